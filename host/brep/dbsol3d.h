@@ -1,0 +1,119 @@
+// Solids, regions and swept surfaces on the solid modeller.
+#pragma once
+#include <string>
+#include "db/dbents.h"
+
+namespace AcDb {
+enum BoolOperType { kBoolUnite = 0, kBoolIntersect = 1, kBoolSubtract = 2 };
+}
+
+class AcDbBody;   // the modeller's body behind a solid, region or surface (host side only)
+
+class AcDbRegion : public AcDbEntity {
+public:
+    ACRX_DECLARE_MEMBERS(AcDbRegion);
+    AcDbRegion();
+    ~AcDbRegion() override;
+    // One region per closed loop among the curves (lines, arcs, circles, ellipses, polylines,
+    // splines; pointers to AcDbCurve). Regions are new objects owned by the caller.
+    // Open curves answer eNotClosed (or eInvalidInput) and produce nothing.
+    static Acad::ErrorStatus createFromCurves(const AcDbVoidPtrArray& curveSegments,
+                                              AcDbVoidPtrArray& regions);
+    bool isNull() const;
+    Acad::ErrorStatus getArea(double& area) const;
+    Acad::ErrorStatus getPlane(AcGePoint3d& origin, AcGeVector3d& normal) const;
+    Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override;
+    void list() const override;
+    AcDbBody* body() const { return m_pBody; }
+
+protected:
+    Acad::ErrorStatus hostWriteKeptGeometry(AcDbDwgFiler* filer) const override;
+    Acad::ErrorStatus hostReadKeptGeometry(AcDbDwgFiler* filer) override;
+    Acad::ErrorStatus hostTransformKeptGeometry(const AcGeMatrix3d& xform) override;
+    bool hostKeptGeometryExtents(AcDbExtents& extents) const override;
+
+private:
+    AcDbBody* m_pBody;
+};
+
+struct AcDbMassProps {
+    double volume = 0.0;
+    AcGePoint3d centroid;
+};
+
+class AcDb3dSolid : public AcDbEntity {
+public:
+    ACRX_DECLARE_MEMBERS(AcDb3dSolid);
+    AcDb3dSolid();
+    ~AcDb3dSolid() override;
+
+    bool isNull() const;                       // no body
+    Acad::ErrorStatus extrudeAlongPath(const AcDbRegion* region, const AcDbCurve* path,
+                                       double taperAngle = 0.0);
+    Acad::ErrorStatus revolve(const AcDbRegion* region, const AcGePoint3d& axisPoint,
+                              const AcGeVector3d& axisDir, double angleOfRevolution);
+    // The other solid's body is consumed (left empty) on success.
+    Acad::ErrorStatus booleanOper(AcDb::BoolOperType operation, AcDb3dSolid* solid);
+    Acad::ErrorStatus cleanBody();            // merges faces that lie on the same surface
+    Acad::ErrorStatus createBox(double xLen, double yLen, double zLen);
+    Acad::ErrorStatus createSphere(double radius);
+    Acad::ErrorStatus createFrustum(double height, double xRadius, double yRadius, double topXRadius);
+    Acad::ErrorStatus getMassProps(AcDbMassProps& props) const;
+    Acad::ErrorStatus getVolume(double& volume) const;
+    Acad::ErrorStatus getArea(double& area) const;
+    // Area of the section by the plane through `origin` with `normal`.
+    Acad::ErrorStatus getSectionArea(const AcGePoint3d& origin, const AcGeVector3d& normal, double& area) const;
+    // Bounds of the section (for checking where a section lies).
+    Acad::ErrorStatus getSectionExtents(const AcGePoint3d& origin, const AcGeVector3d& normal,
+                                        AcDbExtents& extents) const;
+    bool checkValid() const;
+    int numFaces() const;
+    Acad::ErrorStatus setBody(AcDbBody* body);   // takes ownership
+    AcDbBody* body() const { return m_pBody; }
+
+    Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override;
+    void list() const override;
+
+    // Open Cascade exports.
+    Acad::ErrorStatus exportStep(const char* path) const;
+    Acad::ErrorStatus exportStl(const char* path) const;
+
+protected:
+    Acad::ErrorStatus hostWriteKeptGeometry(AcDbDwgFiler* filer) const override;
+    Acad::ErrorStatus hostReadKeptGeometry(AcDbDwgFiler* filer) override;
+    Acad::ErrorStatus hostTransformKeptGeometry(const AcGeMatrix3d& xform) override;
+    bool hostKeptGeometryExtents(AcDbExtents& extents) const override;
+
+private:
+    AcDbBody* m_pBody;
+};
+
+// A surface swept from a profile (a circle) along a path (a spline or polyline).
+class AcDbSweptSurface : public AcDbEntity {
+public:
+    ACRX_DECLARE_MEMBERS(AcDbSweptSurface);
+    AcDbSweptSurface();
+    ~AcDbSweptSurface() override;
+    Acad::ErrorStatus createSweptSurface(const AcDbEntity* sweepEntity, const AcDbEntity* pathEntity);
+    bool isNull() const;
+    Acad::ErrorStatus getArea(double& area) const;
+    bool checkValid() const;
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+    Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override;
+    Acad::ErrorStatus getGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
+                                    AcDbIntArray& geomIds) const override;
+    using AcDbEntity::getGripPoints;
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    void list() const override;
+    AcDbBody* body() const { return m_pBody; }
+    Acad::ErrorStatus exportStep(const char* path) const;
+    Acad::ErrorStatus exportStl(const char* path) const;
+
+protected:
+    bool hostKeptGeometryExtents(AcDbExtents& extents) const override;
+
+private:
+    AcDbBody* m_pBody;
+    AcGePoint3dArray m_pathPoints;   // grips: the path's points
+};

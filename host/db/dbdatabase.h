@@ -1,0 +1,104 @@
+// The drawing database: its object table, header variables, tables and dictionaries.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+#include "db/dbobject.h"
+
+class AcDbBlockTable;
+class AcDbDictionary;
+class AcDbEntity;
+class AcDbDatabaseImpl;
+struct AcDbFileReport;
+
+class AcDbDatabase : public AcRxObject {
+public:
+    ACRX_DECLARE_MEMBERS(AcDbDatabase);
+    // buildDefaultDrawing: block table with "*Model_Space", named-object dictionary with
+    // "ACAD_GROUP", layer "0", text style "Standard".
+    explicit AcDbDatabase(bool buildDefaultDrawing = true);
+    ~AcDbDatabase() override;
+
+    // Adds an object: the database owns it from now on and gives it an id and a new handle.
+    // The object stays open for write; the caller closes it.
+    Acad::ErrorStatus addAcDbObject(AcDbObjectId& objId, AcDbObject* obj);
+    Acad::ErrorStatus getAcDbObjectId(AcDbObjectId& retId, bool createIfNotFound,
+                                      const AcDbHandle& handle);
+    AcDbObjectId blockTableId() const;
+    AcDbObjectId textStyleTableId() const;
+    AcDbObjectId namedObjectsDictionaryId() const;
+    AcDbObjectId groupDictionaryId() const;
+    AcDbObjectId modelSpaceId() const;
+    Acad::ErrorStatus getBlockTable(AcDbBlockTable*& table, AcDb::OpenMode mode);
+    Acad::ErrorStatus getNamedObjectsDictionary(AcDbDictionary*& dict, AcDb::OpenMode mode);
+    Acad::ErrorStatus getGroupDictionary(AcDbDictionary*& dict, AcDb::OpenMode mode);
+
+    // Header variables (LUNITS, LUPREC, INSUNITS, ...).
+    int lunits() const;
+    void setLunits(int units);
+    int luprec() const;
+    void setLuprec(int precision);
+    int insunits() const;
+    void setInsunits(int units);
+    // The drawing's file name as the host reports it (DWGNAME): empty for a new drawing.
+    const ACHAR* fileName() const;
+    void setFileName(const ACHAR* name);
+
+    // Layers by name with their colour index (1..255). Unknown layers answer colour 7.
+    void setLayerColor(const ACHAR* layer, Adesk::UInt16 color);
+    Adesk::UInt16 layerColor(const ACHAR* layer) const;
+    std::map<std::u16string, Adesk::UInt16> layerColors() const;
+
+    // The drawing file (see docs/drawing-format.md). Reading reports damaged records in the
+    // report and keeps them as proxies.
+    Acad::ErrorStatus readDwgFile(const char* path, AcDbFileReport* report = nullptr);
+    Acad::ErrorStatus saveAs(const char* path);
+
+    // Every live object id, in handle order (for dump, audit, info).
+    std::vector<AcDbObjectId> allObjectIds(bool includeErased = false) const;
+
+    AcDbDatabaseImpl* impl() const { return m_pImpl; }
+
+private:
+    AcDbDatabaseImpl* m_pImpl;
+};
+
+// What reading a drawing found: one line per problem, naming handle, class, item and reason.
+struct AcDbFileProblem {
+    AcDbHandle handle;
+    std::u16string className;
+    std::string item;      // "item 7 (int32)" or empty when not about one item
+    std::string reason;
+};
+struct AcDbFileReport {
+    std::vector<AcDbFileProblem> problems;
+    int proxyCount = 0;
+};
+
+class AcDbHostApplicationServices {
+public:
+    AcDbDatabase* workingDatabase() const { return m_pWorking; }
+    void setWorkingDatabase(AcDbDatabase* db) { m_pWorking = db; }
+
+private:
+    AcDbDatabase* m_pWorking = nullptr;
+};
+AcDbHostApplicationServices* acdbHostApplicationServices();
+
+// Opening objects. A class filter other than null refuses objects of other classes
+// (eNotThatKindOfClass); erased objects open only with openErased.
+Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode,
+                                     bool openErased = false, const AcRxClass* filter = nullptr);
+Acad::ErrorStatus acdbOpenAcDbEntity(AcDbEntity*& ent, AcDbObjectId id, AcDb::OpenMode mode,
+                                     bool openErased = false);
+Acad::ErrorStatus acdbOpenObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode,
+                                 bool openErased = false);
+
+template <typename T>
+Acad::ErrorStatus acdbOpenObject(T*& obj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased = false)
+{
+    AcDbObject* p = nullptr;
+    Acad::ErrorStatus es = acdbOpenAcDbObject(p, id, mode, openErased, T::desc());
+    obj = (es == Acad::eOk) ? static_cast<T*>(p) : nullptr;
+    return es;
+}

@@ -1,0 +1,74 @@
+// The host's drawer: records every primitive with the traits in force. The recording serves the
+// tests, the SVG and DXF writers, the program's draw output and proxy graphics alike.
+#pragma once
+#include <string>
+#include <vector>
+#include "gi/gi.h"
+
+struct AcGiPrimitive {
+    enum Kind : Adesk::UInt8 { kPolyline = 1, kPolygon = 2, kMesh = 3, kCircle = 4, kArc = 5, kText = 6 };
+    Kind kind = kPolyline;
+    Adesk::UInt16 color = 256;          // colour index in force; 256 = by layer, 0 = by block
+    std::u16string layer = u"0";
+    int lineWeight = -1;                // hundredths of a millimetre; negative = by layer/default
+    // Polyline and polygon: the vertices. Mesh: rows x columns vertices, row by row.
+    // Circle and arc: the centre. Text: the position.
+    std::vector<AcGePoint3d> points;
+    // Mesh only.
+    Adesk::UInt32 rows = 0;
+    Adesk::UInt32 columns = 0;
+    std::vector<Adesk::UInt8> edgeVisibility;   // empty = all visible
+    std::vector<Adesk::UInt8> faceVisibility;   // empty = all visible
+    // Circle and arc: radius and normal. Arc: start vector (unit) and sweep (radians, about the
+    // normal). Three-point forms are recorded in this centre form.
+    double radius = 0.0;
+    AcGeVector3d normal{0.0, 0.0, 1.0};
+    AcGeVector3d startVector{1.0, 0.0, 0.0};
+    double sweep = 0.0;
+    // Text: direction is the baseline direction.
+    std::u16string text;
+    AcGeVector3d direction{1.0, 0.0, 0.0};
+    double height = 0.0;
+    double widthFactor = 1.0;
+    double oblique = 0.0;
+};
+
+// What one entity drew.
+struct AcGiEntityRecording {
+    AcDbHandle handle;
+    std::u16string className;
+    std::u16string layer = u"0";       // the entity's own layer (SVG groups by it)
+    std::vector<AcGiPrimitive> primitives;
+};
+
+class AcGiRecordingDraw : public AcGiWorldDraw {
+public:
+    explicit AcGiRecordingDraw(AcDbDatabase* db = nullptr, bool dragging = false,
+                               AcGiRegenType::Type regen = AcGiRegenType::kAcGiStandardDisplay);
+    ~AcGiRecordingDraw() override;
+
+    AcGiRegenType::Type regenType() const override;
+    AcGiSubEntityTraits& subEntityTraits() const override;
+    AcGiWorldGeometry& geometry() const override;
+    AcGiContext* context() override;
+    const AcGiContext* context() const override;
+
+    // Sets the traits to an entity's own (colour, layer, lineweight) before it draws.
+    void beginEntity(Adesk::UInt16 color, const ACHAR* layer, int lineWeight);
+    const std::vector<AcGiPrimitive>& primitives() const;
+    std::vector<AcGiPrimitive> takePrimitives();
+    void clear();
+
+private:
+    struct Impl;
+    Impl* m_pImpl;
+};
+
+// Proxy graphics: the binary form of a recording kept in the drawing file.
+void acgiWriteRecording(const std::vector<AcGiPrimitive>& prims, std::vector<Adesk::UInt8>& out);
+bool acgiReadRecording(const std::vector<Adesk::UInt8>& in, std::vector<AcGiPrimitive>& prims,
+                       std::string& error);
+// Applies a transform to recorded graphics (a proxy moved without its class).
+void acgiTransformRecording(std::vector<AcGiPrimitive>& prims, const AcGeMatrix3d& xform);
+// Bounds of recorded graphics; false when nothing was drawn.
+bool acgiRecordingExtents(const std::vector<AcGiPrimitive>& prims, AcGePoint3d& minPt, AcGePoint3d& maxPt);

@@ -1,0 +1,26 @@
+// Writers of recordings: SVG for people to look at, DXF for other programs, JSON for tools.
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+#include "gi/girecord.h"
+
+enum class AcGiView { kTop, kFront, kRight, kIso };
+
+struct AcGiSvgOptions {
+    AcGiView view = AcGiView::kTop;
+    int sizePx = 1024;                                  // width of the picture
+    std::map<std::u16string, Adesk::UInt16> layerColors;   // resolves colour 256 (by layer)
+};
+
+// The drawing as SVG: y up, viewBox fitted to the extents, one group per layer and one per
+// entity (with data-handle and data-class attributes), arcs as arcs, meshes as visible edges.
+std::string acgiWriteSvg(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options);
+
+// The drawing as ASCII DXF (R2000): each primitive as a plain entity, layer and colour kept.
+std::string acgiWriteDxf(const std::vector<AcGiEntityRecording>& entities,
+                         const std::map<std::u16string, Adesk::UInt16>& layerColors);
+
+// RGB of a colour index (the standard 256-entry table); 7 is black on the light background.
+void acgiColorIndexToRgb(Adesk::UInt16 colorIndex, int& r, int& g, int& b);

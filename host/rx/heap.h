@@ -1,0 +1,20 @@
+// Raw memory for host objects: plug-ins create their objects in it through creation functions.
+#pragma once
+#include <cstddef>
+
+class AcHeapOperators {
+public:
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p);
+    static void* operator new[](std::size_t size);
+    static void operator delete[](void* p);
+    static void* operator new(std::size_t, void* place) { return place; }
+    static void operator delete(void*, void*) {}
+
+    // Null when memory is exhausted (or when a test made the host heap fail).
+    static void* allocRawMem(std::size_t size);
+    static void freeRawMem(void* p);
+};
+
+// Test hook: after `n` more successful raw allocations, allocRawMem answers null (n < 0: never).
+void hostSetRawMemFailAfter(int n);
