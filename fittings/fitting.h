@@ -1,0 +1,12 @@
+// The fitting entity base.
+#pragma once
+#include "db/dbentity.h"
+#include "module/rxmembers.h"
+
+class SAFitting : public AcDbEntity {
+    NY_DECLARE_MEMBERS(SAFitting)
+
+public:
+    SAFitting();
+    ~SAFitting() override;
+};
