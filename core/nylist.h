@@ -48,8 +48,8 @@ public:
         return nullptr;
     }
 
-    void Clear() { ReleaseNodes(false); }
-    void ClearAndDestroy() { ReleaseNodes(true); }
+    void Clear() { ReleaseNodes<false>(); }
+    void ClearAndDestroy() { ReleaseNodes<true>(); }
 
     void SetPointer(int iIndex, T* pElement)
     {
@@ -101,12 +101,13 @@ private:
         return pElement;
     }
 
-    void ReleaseNodes(bool bDestroyElements)
+    // A template so that Clear works on lists of incomplete element types.
+    template <bool bDestroyElements> void ReleaseNodes()
     {
         Node* pNode = m_pLast;
         while (pNode) {
             Node* pPrev = pNode->pPrev;
-            if (bDestroyElements)
+            if constexpr (bDestroyElements)
                 delete pNode->pElement;
             Deallocate(pNode);
             pNode = pPrev;
