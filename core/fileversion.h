@@ -1,6 +1,5 @@
 // The record version that the module's classes write, taken from the CAD module's version text.
 #pragma once
-#include "core/nyexport.h"
 
 class CCad3DBase;
 
