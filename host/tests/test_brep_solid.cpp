@@ -388,8 +388,9 @@ TEST(SolidDraw, EdgesAsCirclesAndLinesShadingWithHiddenEdges)
     }
     EXPECT_GT(meshes, 20);
     for (const AcGiPrimitive& p : prims) {
-        if (p.kind == AcGiPrimitive::kCircle)
+        if (p.kind == AcGiPrimitive::kCircle) {
             EXPECT_NEAR(p.radius, 5.0, 1e-9);
+        }
     }
 }
 
