@@ -88,7 +88,8 @@ std::string architectural(double inches, int precision)
     Fraction in = all;
     const long long feet = all.whole / 12;
     in.whole = all.whole % 12;
-    const std::string inchText = fractionText(in, false) + '"';
+    // With feet shown, inches below one keep their zero: 3'-0 1/16".
+    const std::string inchText = fractionText(in, feet != 0) + '"';
     if (feet == 0)
         return inchText;
     return std::to_string(feet) + "'-" + inchText;
