@@ -128,12 +128,12 @@ int currentVar(const ACHAR* name, int fallback)
     return fallback;
 }
 
-// A distance in the current units, right-aligned in eight columns.
+// A distance in the current units, right-aligned in nine columns.
 std::u16string distanceText(double value)
 {
     std::u16string text = hostFormatDistance(value, currentVar(u"LUNITS", 2), currentVar(u"LUPREC", 4));
-    if (text.size() < 8)
-        text.insert(0, 8 - text.size(), u' ');
+    if (text.size() < 9)
+        text.insert(0, 9 - text.size(), u' ');
     return text;
 }
 
@@ -154,8 +154,8 @@ void listPoint(const ACHAR* label, const AcGePoint3d& pt)
 
 void listVector(const ACHAR* label, const AcGeVector3d& v)
 {
-    acutPrintf(u"%22s, X=%s  Y=%s  Z=%s\n", label, numberText(v.x, "%8.4f").c_str(),
-               numberText(v.y, "%8.4f").c_str(), numberText(v.z, "%8.4f").c_str());
+    acutPrintf(u"%22s, X=%s  Y=%s  Z=%s\n", label, numberText(v.x, "%9.4f").c_str(),
+               numberText(v.y, "%9.4f").c_str(), numberText(v.z, "%9.4f").c_str());
 }
 
 void listDistance(const ACHAR* label, double value)
@@ -165,7 +165,7 @@ void listDistance(const ACHAR* label, double value)
 
 void listAngle(const ACHAR* label, double radians)
 {
-    acutPrintf(u"%22s %s\n", label, numberText(radians * 180.0 / 3.141592653589793, "%8.4f").c_str());
+    acutPrintf(u"%22s %s\n", label, numberText(radians * 180.0 / 3.141592653589793, "%9.4f").c_str());
 }
 
 void listValue(const ACHAR* label, const ACHAR* text)
@@ -175,7 +175,7 @@ void listValue(const ACHAR* label, const ACHAR* text)
 
 void listNumber(const ACHAR* label, double value)
 {
-    acutPrintf(u"%22s %s\n", label, numberText(value, "%8.4f").c_str());
+    acutPrintf(u"%22s %s\n", label, numberText(value, "%9.4f").c_str());
 }
 
 void addSnap(AcGePoint3dArray& snapPoints, const AcGePoint3d& pt)
