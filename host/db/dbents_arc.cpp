@@ -164,7 +164,7 @@ Acad::ErrorStatus AcDbArc::dwgInFields(AcDbDwgFiler* filer)
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
     AcGeVector3d unit;
-    if (!dbents::unitNormal(normal, unit) || !std::isfinite(radius) || radius < 0.0 || !std::isfinite(start) ||
+    if (!dbents::filedNormal(normal, unit) || !std::isfinite(radius) || radius < 0.0 || !std::isfinite(start) ||
         !std::isfinite(end) || !std::isfinite(thickness)) {
         filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
         return Acad::eDwgObjectImproperlyRead;

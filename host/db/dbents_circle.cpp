@@ -89,7 +89,7 @@ Acad::ErrorStatus AcDbCircle::dwgInFields(AcDbDwgFiler* filer)
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
     AcGeVector3d unit;
-    if (!dbents::unitNormal(normal, unit) || !std::isfinite(radius) || radius < 0.0) {
+    if (!dbents::filedNormal(normal, unit) || !std::isfinite(radius) || radius < 0.0) {
         filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
         return Acad::eDwgObjectImproperlyRead;
     }

@@ -141,7 +141,7 @@ Acad::ErrorStatus AcDbEllipse::dwgInFields(AcDbDwgFiler* filer)
         return Acad::eDwgObjectImproperlyRead;
     }
     m_ptCenter = center;
-    dbents::unitNormal(normal, m_vecNormal);
+    dbents::filedNormal(normal, m_vecNormal);
     m_vecMajor = major;
     m_dRatio = std::min(ratio, 1.0);
     normalizeRange(start, end, m_dStart, m_dEnd);

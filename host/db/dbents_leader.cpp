@@ -138,7 +138,7 @@ Acad::ErrorStatus AcDbLeader::dwgInFields(AcDbDwgFiler* filer)
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
     AcGeVector3d unit;
-    if (!dbents::unitNormal(normal, unit) || !std::isfinite(scale) || scale < 0.0 || !std::isfinite(size) ||
+    if (!dbents::filedNormal(normal, unit) || !std::isfinite(scale) || scale < 0.0 || !std::isfinite(size) ||
         size < 0.0) {
         filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
         return Acad::eDwgObjectImproperlyRead;

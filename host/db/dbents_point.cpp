@@ -80,9 +80,13 @@ Acad::ErrorStatus AcDbPoint::dwgInFields(AcDbDwgFiler* filer)
     filer->readDouble(&thickness);
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
+    AcGeVector3d unit;
+    if (!dbents::filedNormal(normal, unit) || !std::isfinite(thickness)) {
+        filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
+        return Acad::eDwgObjectImproperlyRead;
+    }
     m_ptPosition = pos;
-    if (!dbents::unitNormal(normal, m_vecNormal))
-        m_vecNormal = AcGeVector3d(0.0, 0.0, 1.0);
+    m_vecNormal = unit;
     m_dThickness = thickness;
     return Acad::eOk;
 }

@@ -316,7 +316,7 @@ Acad::ErrorStatus AcDbPolyline::dwgInFields(AcDbDwgFiler* filer)
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
     AcGeVector3d unit;
-    if (!dbents::unitNormal(normal, unit)) {
+    if (!dbents::filedNormal(normal, unit)) {
         filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
         return Acad::eDwgObjectImproperlyRead;
     }

@@ -243,7 +243,7 @@ Acad::ErrorStatus AcDbText::dwgInFields(AcDbDwgFiler* filer)
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
     AcGeVector3d unit;
-    if (!dbents::unitNormal(normal, unit) || horz < AcDb::kTextLeft || horz > AcDb::kTextFit ||
+    if (!dbents::filedNormal(normal, unit) || horz < AcDb::kTextLeft || horz > AcDb::kTextFit ||
         vert < AcDb::kTextBase || vert > AcDb::kTextTop || !std::isfinite(height) || !std::isfinite(rotation) ||
         !std::isfinite(widthFactor) || !std::isfinite(oblique)) {
         filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);

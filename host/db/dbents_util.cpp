@@ -55,6 +55,15 @@ bool unitNormal(const AcGeVector3d& v, AcGeVector3d& unit)
     return true;
 }
 
+bool filedNormal(const AcGeVector3d& v, AcGeVector3d& unit)
+{
+    if (std::isfinite(v.lengthSqrd()) && std::fabs(v.lengthSqrd() - 1.0) <= 1.0e-12) {
+        unit = v;
+        return true;
+    }
+    return unitNormal(v, unit);
+}
+
 bool isPlanarSimilarity(const AcGeMatrix3d& xform, const AcGeVector3d& normal, double& scale)
 {
     AcGeVector3d x, y;

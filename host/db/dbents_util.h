@@ -15,6 +15,9 @@ AcGeMatrix3d worldToOcs(const AcGeVector3d& normal);
 
 // A unit normal from a vector; false when the vector has no direction.
 bool unitNormal(const AcGeVector3d& v, AcGeVector3d& unit);
+// A normal read from a record: kept exactly when already of unit length (so that records
+// round-trip bit for bit), else made unit; false when it has no direction.
+bool filedNormal(const AcGeVector3d& v, AcGeVector3d& unit);
 
 // True when the transform maps the plane with the given normal onto a plane as a similarity
 // (circles stay circles); `scale` receives the in-plane scale factor.

@@ -67,6 +67,11 @@ EntityPtr filledSpline()
     return std::make_unique<AcDbSpline>(pts, AcGeVector3d(1.0, 1.0, 0.0), AcGeVector3d(1.0, -1.0, 0.0), 3, 0.01);
 }
 
+void PrintTo(const FilingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 std::vector<FilingCase> filingCases()
 {
     return {
