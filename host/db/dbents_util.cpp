@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include "db/dbtaggedfiler.h"
 #include "ed/ed.h"
@@ -127,54 +126,24 @@ Acad::ErrorStatus readCount(AcDbDwgFiler* filer, std::size_t minItemBytes, Adesk
     return Acad::eOk;
 }
 
-namespace {
-
-int currentVar(const ACHAR* name, int fallback)
-{
-    resbuf rb;
-    if (acedGetVar(name, &rb) == RTNORM && rb.restype == RTSHORT)
-        return rb.resval.rint;
-    return fallback;
-}
-
-// A distance in the current units, right-aligned in nine columns.
-std::u16string distanceText(double value)
-{
-    std::u16string text = hostFormatDistance(value, currentVar(u"LUNITS", 2), currentVar(u"LUPREC", 4));
-    if (text.size() < 9)
-        text.insert(0, 9 - text.size(), u' ');
-    return text;
-}
-
-std::u16string numberText(double value, const char* format)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, value);
-    return std::u16string(buf, buf + std::char_traits<char>::length(buf));
-}
-
-} // namespace
-
 void listPoint(const ACHAR* label, const AcGePoint3d& pt)
 {
-    acutPrintf(u"%22s, X=%s  Y=%s  Z=%s\n", label, distanceText(pt.x).c_str(), distanceText(pt.y).c_str(),
-               distanceText(pt.z).c_str());
+    acutPrintf(u"%22s, X=%9q  Y=%9q  Z=%9q\n", label, pt.x, pt.y, pt.z);
 }
 
 void listVector(const ACHAR* label, const AcGeVector3d& v)
 {
-    acutPrintf(u"%22s, X=%s  Y=%s  Z=%s\n", label, numberText(v.x, "%9.4f").c_str(),
-               numberText(v.y, "%9.4f").c_str(), numberText(v.z, "%9.4f").c_str());
+    acutPrintf(u"%22s, X=%9.4f  Y=%9.4f  Z=%9.4f\n", label, v.x, v.y, v.z);
 }
 
 void listDistance(const ACHAR* label, double value)
 {
-    acutPrintf(u"%22s %s\n", label, distanceText(value).c_str());
+    acutPrintf(u"%22s %9q\n", label, value);
 }
 
 void listAngle(const ACHAR* label, double radians)
 {
-    acutPrintf(u"%22s %s\n", label, numberText(radians * 180.0 / 3.141592653589793, "%9.4f").c_str());
+    acutPrintf(u"%22s %9.4f\n", label, radians * 180.0 / 3.141592653589793);
 }
 
 void listValue(const ACHAR* label, const ACHAR* text)
@@ -184,12 +153,7 @@ void listValue(const ACHAR* label, const ACHAR* text)
 
 void listNumber(const ACHAR* label, double value)
 {
-    acutPrintf(u"%22s %s\n", label, numberText(value, "%9.4f").c_str());
-}
-
-void addSnap(AcGePoint3dArray& snapPoints, const AcGePoint3d& pt)
-{
-    snapPoints.append(pt);
+    acutPrintf(u"%22s %9.4f\n", label, value);
 }
 
 } // namespace dbents

@@ -34,15 +34,13 @@ double ocsAngle(const AcGeVector3d& v, const AcGeVector3d& normal);
 // takes at least `minItemBytes` bytes of tagged data in the filer's buffer, when it has one).
 Acad::ErrorStatus readCount(AcDbDwgFiler* filer, std::size_t minItemBytes, Adesk::UInt32& count);
 
-// list() lines: a label right-aligned in 22 columns, then the values.
+// list() lines: a label right-aligned in 22 columns, then the values (distances in the
+// current units, nine columns wide).
 void listPoint(const ACHAR* label, const AcGePoint3d& pt);
 void listVector(const ACHAR* label, const AcGeVector3d& v);
 void listDistance(const ACHAR* label, double value);
 void listAngle(const ACHAR* label, double radians);
 void listValue(const ACHAR* label, const ACHAR* text);
 void listNumber(const ACHAR* label, double value);
-
-// Snap helpers.
-void addSnap(AcGePoint3dArray& snapPoints, const AcGePoint3d& pt);
 
 } // namespace dbents

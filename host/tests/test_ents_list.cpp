@@ -61,6 +61,10 @@ TEST_F(EntityList, CommonDataFirstThenOwnValues)
                      {"            from point, X=   1.0000  Y=   2.0000  Z=   3.0000\n",
                       "              to point, X=   4.0000  Y=   6.0000  Z=   3.0000\n",
                       "              Length =    5.0000\n"}});
+    cases.push_back({"arc", std::make_unique<AcDbArc>(P(0, 0, 0), 2.0, entstest::kPi / 2.0, entstest::kPi),
+                     {"          center point, X=   0.0000  Y=   0.0000  Z=   0.0000\n",
+                      "                radius    2.0000\n", "           start angle   90.0000\n",
+                      "             end angle  180.0000\n"}});
     cases.push_back({"point", std::make_unique<AcDbPoint>(P(-1.5, 0, 2)),
                      {"              at point, X=  -1.5000  Y=   0.0000  Z=   2.0000\n"}});
     cases.push_back({"polyline", std::move(pl),

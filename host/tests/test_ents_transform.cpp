@@ -189,6 +189,21 @@ TEST(EntityTransform, TextFollowsRotationAndScale)
     EXPECT_DOUBLE_EQ(text.widthFactor(), 1.0);
 }
 
+// A mirrored text is the mirror image: its baseline runs the other way and its normal turns
+// over, so that its up direction stays the mirrored one.
+TEST(EntityTransform, MirroredTextIsTheMirrorImage)
+{
+    AcDbText text(P(1, 0, 0), u"T", AcDbObjectId::kNull, 2.0, 0.0);
+    ASSERT_EQ(text.transformBy(AcGeMatrix3d().setToMirroring(P(0, 0, 0), V(1, 0, 0))), Acad::eOk);
+    EXPECT_TRUE(near(text.position(), P(-1, 0, 0)));
+    EXPECT_TRUE(near(text.normal(), V(0, 0, -1)));
+    const auto prims = entstest::record(text);
+    ASSERT_EQ(prims.size(), 1u);
+    EXPECT_TRUE(near(prims[0].direction, V(-1, 0, 0)));
+    EXPECT_TRUE(near(prims[0].normal.crossProduct(prims[0].direction), V(0, 1, 0)));
+    EXPECT_DOUBLE_EQ(prims[0].height, 2.0);
+}
+
 TEST(EntityTransform, LeaderArrowGrowsWithScale)
 {
     AcDbLeader leader;
