@@ -158,6 +158,18 @@ TEST_P(EntityFiling, TruncatedRecordFailsAndChangesNothing)
     }
 }
 
+// Cloning goes through the class's creation function and its filing.
+TEST_P(EntityFiling, CloneIsAnEqualEntityOfTheSameClass)
+{
+    EntityPtr original = GetParam().makeFilled();
+    ASSERT_NE(original->isA(), nullptr);
+    std::unique_ptr<AcRxObject> copy(original->clone());
+    auto* ent = AcDbEntity::cast(copy.get());
+    ASSERT_NE(ent, nullptr);
+    EXPECT_EQ(ent->isA(), original->isA());
+    EXPECT_EQ(recordOf(*ent), recordOf(*original));
+}
+
 INSTANTIATE_TEST_SUITE_P(HostEntities, EntityFiling, ::testing::ValuesIn(filingCases()),
                          [](const ::testing::TestParamInfo<FilingCase>& info) { return info.param.name; });
 
