@@ -91,7 +91,9 @@ public:
     virtual Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const;
     virtual Acad::ErrorStatus getEndPoint(AcGePoint3d& point) const;
     virtual Acad::ErrorStatus getPointAtParam(double param, AcGePoint3d& point) const;
-    // A sampled polyline of the curve (what regions, sweeps and writers use).
+    // A sampled polyline of the curve (what regions, sweeps and writers use); 2 to
+    // kMaxSamplePoints points.
+    static constexpr int kMaxSamplePoints = 1 << 20;
     virtual Acad::ErrorStatus getSamplePoints(int numSample, AcGePoint3dArray& points) const;
     virtual Acad::ErrorStatus getSpline(AcDbSpline*& spline) const;
 };

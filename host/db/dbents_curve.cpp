@@ -53,7 +53,7 @@ Acad::ErrorStatus AcDbCurve::getEndPoint(AcGePoint3d& point) const
 // Evenly spaced in the parameter, both ends included.
 Acad::ErrorStatus AcDbCurve::getSamplePoints(int numSample, AcGePoint3dArray& points) const
 {
-    if (numSample < 2)
+    if (numSample < 2 || numSample > kMaxSamplePoints)
         return Acad::eInvalidInput;
     double start = 0.0;
     double end = 0.0;

@@ -162,10 +162,11 @@ void AcDbFace::list() const
 {
     assertReadEnabled();
     AcDbEntity::list();
-    static const ACHAR* const kLabels[4] = {u"first point", u"second point", u"third point", u"fourth point"};
-    for (int i = 0; i < 4; ++i) {
-        dbents::listPoint(kLabels[i], m_pts[i]);
+    static const ACHAR* const kCorners[4] = {u"first point", u"second point", u"third point", u"fourth point"};
+    static const ACHAR* const kEdges[4] = {u"first edge", u"second edge", u"third edge", u"fourth edge"};
+    for (int i = 0; i < 4; ++i)
+        dbents::listPoint(kCorners[i], m_pts[i]);
+    for (int i = 0; i < 4; ++i)
         if (!m_bEdgeVisible[i])
-            dbents::listValue(u"edge", u"invisible");
-    }
+            dbents::listValue(kEdges[i], u"invisible");
 }

@@ -342,7 +342,7 @@ Acad::ErrorStatus AcDbSpline::getPointAtParam(double param, AcGePoint3d& point) 
 Acad::ErrorStatus AcDbSpline::getSamplePoints(int numSample, AcGePoint3dArray& points) const
 {
     assertReadEnabled();
-    if (numSample < 2)
+    if (numSample < 2 || numSample > kMaxSamplePoints)
         return Acad::eInvalidInput;
     if (m_fitPoints.isEmpty())
         return Acad::eDegenerateGeometry;

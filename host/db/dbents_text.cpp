@@ -3,9 +3,10 @@
 #include "db/dbents_util.h"
 
 #include <cmath>
+#include <string>
 #include "db/dbdatabase.h"
 #include "db/dbsymtb.h"
-#include "db/dbtaggedfiler.h"
+#include "rx/heap.h"
 
 ACRX_DEFINE_MEMBERS_HOST(AcDbText)
 
@@ -52,15 +53,13 @@ const ACHAR* AcDbText::textStringConst() const
     return m_text.c_str();
 }
 
-// The copy comes from the host's text allocation (the one filers use), so acdbFree releases it.
+// The copy is host raw memory, which acdbFree releases; null when memory is exhausted.
 ACHAR* AcDbText::textString() const
 {
     assertReadEnabled();
-    AcDbMemoryFiler filer;
-    filer.writeString(m_text.c_str());
-    filer.rewind();
-    ACHAR* copy = nullptr;
-    filer.readString(&copy);
+    auto* copy = static_cast<ACHAR*>(AcHeapOperators::allocRawMem((m_text.size() + 1) * sizeof(ACHAR)));
+    if (copy != nullptr)
+        std::char_traits<ACHAR>::copy(copy, m_text.c_str(), m_text.size() + 1);
     return copy;
 }
 
