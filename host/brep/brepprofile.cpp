@@ -32,7 +32,7 @@ bool faceFrame(const TopoDS_Face& face, gp_Pnt& centre, gp_Dir& normal)
     if (face.Orientation() == TopAbs_REVERSED)
         normal.Reverse();
     GProp_GProps props;
-    BRepGProp::SurfaceProperties(face, props);
+    BRepGProp::SurfaceProperties(face, props, 1e-9);
     centre = props.CentreOfMass();
     return true;
 }

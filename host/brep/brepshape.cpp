@@ -33,24 +33,28 @@ bool isValidShape(const TopoDS_Shape& shape)
     }
 }
 
+// Adaptive integration: the plain rule is off by as much as a percent on spline faces (a
+// stretched cylinder, say).
+constexpr double kPropertyTolerance = 1e-9;
+
 double shapeVolume(const TopoDS_Shape& shape)
 {
     GProp_GProps props;
-    BRepGProp::VolumeProperties(shape, props);
+    BRepGProp::VolumeProperties(shape, props, kPropertyTolerance);
     return props.Mass();
 }
 
 double shapeArea(const TopoDS_Shape& shape)
 {
     GProp_GProps props;
-    BRepGProp::SurfaceProperties(shape, props);
+    BRepGProp::SurfaceProperties(shape, props, kPropertyTolerance);
     return props.Mass();
 }
 
 AcGePoint3d shapeCentroid(const TopoDS_Shape& shape)
 {
     GProp_GProps props;
-    BRepGProp::VolumeProperties(shape, props);
+    BRepGProp::VolumeProperties(shape, props, kPropertyTolerance);
     const gp_Pnt c = props.CentreOfMass();
     return AcGePoint3d(c.X(), c.Y(), c.Z());
 }

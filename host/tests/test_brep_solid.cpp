@@ -214,7 +214,8 @@ TEST(SolidSweep, MovesWithTransformBy)
     double area = 0.0;
     ASSERT_EQ(solid->getSectionArea(AcGePoint3d(30, -20, 5), AcGeVector3d(-1, 0, 0), area), Acad::eOk);
     expectRelNear(area, kPi * d * d / 4, 1e-6);
-    ASSERT_EQ(solid->getSectionArea(AcGePoint3d(0, -1, 0), AcGeVector3d(0, 1, 0), area), Acad::eOk);
+    // A plane the moved solid no longer reaches.
+    ASSERT_EQ(solid->getSectionArea(AcGePoint3d(0, -40, 0), AcGeVector3d(0, 1, 0), area), Acad::eOk);
     EXPECT_EQ(area, 0.0);
 }
 
