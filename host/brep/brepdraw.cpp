@@ -114,8 +114,9 @@ void drawShape(const TopoDS_Shape& shape, AcGiWorldDraw* mode)
         for (int i = 1; i <= edges.Extent(); ++i)
             drawEdge(TopoDS::Edge(edges(i)), deflection, geom);
         // Proxy graphics keep the outline only: a shaded triangulation would swell every saved
-        // record many times over for what a viewer without the class can live without.
-        if (mode->regenType() != AcGiRegenType::kAcGiSaveWorldDrawForProxy)
+        // record many times over for what a viewer without the class can live without. A drag
+        // redraws at every step, so it shows the outline alone too.
+        if (mode->regenType() != AcGiRegenType::kAcGiSaveWorldDrawForProxy && !mode->isDragging())
             drawShading(shape, deflection, geom);
     } catch (...) {
         // A shape the modeller cannot draw draws what it managed so far.

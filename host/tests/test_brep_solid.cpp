@@ -395,15 +395,29 @@ TEST(SolidDraw, EdgesAsCirclesAndLinesShadingWithHiddenEdges)
     }
 }
 
-TEST(SolidDraw, ProxyGraphicsKeepOnlyTheEdges)
+struct OutlineCase {
+    const char* name;
+    bool dragging;
+    AcGiRegenType::Type regen;
+};
+
+class SolidOutlineTest : public ::testing::TestWithParam<OutlineCase> {};
+
+TEST_P(SolidOutlineTest, ProxyGraphicsAndDragsKeepOnlyTheEdges)
 {
     auto solid = ring(10);
-    AcGiRecordingDraw draw(nullptr, false, AcGiRegenType::kAcGiSaveWorldDrawForProxy);
+    AcGiRecordingDraw draw(nullptr, GetParam().dragging, GetParam().regen);
     ASSERT_TRUE(solid->worldDraw(&draw));
     EXPECT_EQ(countKind(draw.primitives(), AcGiPrimitive::kMesh), 0);
     // The ring's three edges are circles about the axis.
     EXPECT_EQ(countKind(draw.primitives(), AcGiPrimitive::kCircle), 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Draws, SolidOutlineTest,
+    ::testing::Values(OutlineCase{"proxyGraphics", false, AcGiRegenType::kAcGiSaveWorldDrawForProxy},
+                      OutlineCase{"dragging", true, AcGiRegenType::kAcGiStandardDisplay}),
+    [](const ::testing::TestParamInfo<OutlineCase>& info) { return std::string(info.param.name); });
 
 TEST(SolidList, PrintsTheVolume)
 {
