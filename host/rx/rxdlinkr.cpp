@@ -104,6 +104,9 @@ bool AcRxDynamicLinker::unloadModule(const std::string& path)
     if (!it->unlocked)
         return false;   // stays mapped and recorded, as the host does for locked applications
     dlclose(it->handle);
+    // Its code is gone: descriptors of its classes would hand out dangling creation functions.
+    for (const auto& name : it->classes)
+        delete acrxClassDictionary()->remove(name.c_str());
     m_pImpl->modules.erase(it);
     return true;
 }

@@ -1,0 +1,38 @@
+// ducthost: opens, lists, renders, snaps, grips, transforms, audits, exports and saves drawings
+// with the object enabler loaded as a plug-in.
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "commands.h"
+#include "session.h"
+
+int main(int argc, char** argv)
+{
+    CLI::App app{"ducthost: work with ductwork drawings from the command line"};
+    app.require_subcommand(1);
+    GlobalOptions globals;
+    app.add_option("--load", globals.plugins, "Load another plug-in (repeatable)")->type_name("FILE");
+    app.add_flag("--no-enabler", globals.noEnabler, "Do not load the object enabler: custom objects open as proxies");
+
+    CommandRunner runner;
+    addModulesCommand(app, runner);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int rc = app.exit(e);
+        return rc == 0 ? 0 : 2;
+    }
+    try {
+        HostSession session;
+        std::string error;
+        if (!session.start(!globals.noEnabler, globals.plugins, error))
+            throw UserError{error};
+        if (runner)
+            runner(session);
+    } catch (const UserError& e) {
+        std::cerr << "ducthost: " << e.message << "\n";
+        return 1;
+    }
+    return 0;
+}
