@@ -67,6 +67,31 @@ void GenFitData::DeleteAll()
     outlinePoints.ClearAndDestroy();
 }
 
+namespace {
+
+template <class T> void MoveElements(NyTPtrDList<T>& target, NyTPtrDList<T>& source)
+{
+    while (T* pElement = source.Remove(0))
+        InsertOwned(target, pElement);
+}
+
+} // namespace
+
+void GenFitData::TakeGeometryFrom(GenFitData& source)
+{
+    if (this == &source)
+        return;
+    DeleteAll();
+    for (int i = 0; i < 7; ++i) {
+        aptSide1[i] = source.aptSide1[i];
+        aptSide2[i] = source.aptSide2[i];
+    }
+    MoveElements(connectors.list, source.connectors.list);
+    MoveElements(vanes, source.vanes);
+    MoveElements(meshes, source.meshes);
+    MoveElements(outlinePoints, source.outlinePoints);
+}
+
 void GenFitData::AddConnector(const NyFitConnector& connector)
 {
     InsertOwned(connectors.list, new NyFitConnector(connector));

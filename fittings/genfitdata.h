@@ -71,6 +71,9 @@ public:
 
     // Deletes every element of every list.
     void DeleteAll();
+    // Replaces this geometry's side tables and lists by `source`'s, moving the elements as
+    // they are (connectors keep their status word); `kind` stays. `source` is left empty.
+    void TakeGeometryFrom(GenFitData& source);
 
     NyTPtrDList<FitVane> vanes;
     NyTPtrDList<FitMesh> meshes;

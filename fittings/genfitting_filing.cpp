@@ -74,11 +74,13 @@ Acad::ErrorStatus ReadGeometry(AcDbDwgFiler* filer, GenFitData& data)
     }
     if (DwgReadCount(filer, iCount) != Acad::eOk)
         return filer->filerStatus();
+    // Read in place rather than copied: a copy would drop the filed status word, and the
+    // record would not be written back as it was read.
     for (Adesk::Int32 i = 0; i < iCount; ++i) {
-        NyFitConnector connector;
-        if (DwgReadRaw(filer, connector) != Acad::eOk || !Ok(filer))
+        std::unique_ptr<NyFitConnector> pConnector(new NyFitConnector);
+        if (DwgReadRaw(filer, *pConnector) != Acad::eOk || !Ok(filer))
             return DwgMarkDamaged(filer);
-        data.AddConnector(connector);
+        InsertOwned(data.connectors.list, pConnector.release());
     }
     return filer->filerStatus();
 }
@@ -256,7 +258,9 @@ Acad::ErrorStatus SAGenFitting::dwgInFields(AcDbDwgFiler* filer)
     filer->readSoftPointerId(&m_idGroup);
     if (!Ok(filer))
         return filer->filerStatus();
-    m_data = fresh;
+    // Moved rather than assigned: an assignment's copies would drop the connectors' filed
+    // status words, and `kind` is not part of the record.
+    m_data.TakeGeometryFrom(fresh);
     m_frame.TakePlacement(frame);
 
     for (int i = 3; i >= 0; --i)
