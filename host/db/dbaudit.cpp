@@ -58,7 +58,8 @@ int acdbAuditDatabase(AcDbDatabase* db, AcDbFileReport& report)
         }
         std::vector<AcDbFilerItem> items;
         std::string error;
-        if (!acdbDecodeTaggedRecord(filer.buffer(), items, error))
+        // A proxy's damaged record was reported when it was read; its sound items are still checked.
+        if (!acdbDecodeTaggedRecord(filer.buffer(), items, error) && hostProxyContentOf(obj) == nullptr)
             report.problems.push_back({id.handle(), cls, "", error});
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (!isIdItem(items[i].type))
