@@ -93,7 +93,9 @@ TEST(DbDatabase, DictionaryEntries)
         keys.emplace_back(it->name());
     delete it;
     EXPECT_EQ(keys, (std::vector<std::u16string>{u"a", u"c"}));
-    EXPECT_EQ(mine->setAt(ACRX_T(""), new AcDbDictionary, removed), Acad::eInvalidKey);
+    AcDbDictionary refused;   // a refused entry stays the caller's
+    EXPECT_EQ(mine->setAt(ACRX_T(""), &refused, removed), Acad::eInvalidKey);
+    EXPECT_EQ(refused.database(), nullptr);
     mine->close();
     named->close();
 }

@@ -515,6 +515,22 @@ TEST_F(DbFile, AuditOfASoundDrawingFindsNothingAndOfAnErasedTargetFindsIt)
     EXPECT_EQ(inMemory.problems[0].reason, "names handle " + widget.asHex() + ", which was erased");
 }
 
+TEST_F(DbFile, ContainerStartsWithMagicAndEndsWithMarkerAndChecksum)
+{
+    const std::vector<Adesk::UInt8> bytes = hkReadBytes(savedDrawing());
+    ASSERT_GT(bytes.size(), 20u);
+    const std::vector<Adesk::UInt8> head(bytes.begin(), bytes.begin() + 12);
+    EXPECT_EQ(head, (std::vector<Adesk::UInt8>{0x89, 'D', 'R', 'W', 0x0D, 0x0A, 0x1A, 0x0A, 1, 0, 0, 0}));
+    const std::size_t end = bytes.size() - 8;
+    EXPECT_EQ(std::vector<Adesk::UInt8>(bytes.begin() + static_cast<std::ptrdiff_t>(end), bytes.end() - 4),
+              (std::vector<Adesk::UInt8>{'E', 'N', 'D', 0x1A}));
+    Adesk::UInt32 crc = 0;
+    std::memcpy(&crc, bytes.data() + bytes.size() - 4, 4);
+    EXPECT_EQ(crc, hostCrc32(bytes.data(), bytes.size() - 4));
+    const Adesk::UInt8 check[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    EXPECT_EQ(hostCrc32(check, sizeof check), 0xCBF43926u);
+}
+
 TEST(DbFileMissing, MissingFileIsFileNotFound)
 {
     AcDbDatabase db(false);
