@@ -79,9 +79,9 @@ inline double OverlapVolume(const TestRing& a, const TestRing& b)
 {
     const AcGeVector3d v = a.vecAxis.perpVector().normal();
     const AcGeVector3d w = a.vecAxis.crossProduct(v).normal();
-    constexpr int nT = 120;
-    constexpr int nR = 40;
-    constexpr int nTheta = 360;
+    constexpr int nT = 60;
+    constexpr int nR = 24;
+    constexpr int nTheta = 240;
     const double dt = (a.tEnd - a.tStart) / nT;
     const double dTheta = 2.0 * kTestPi / nTheta;
     double dVolume = 0.0;

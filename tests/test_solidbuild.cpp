@@ -308,13 +308,13 @@ TEST_F(SolidBuildTest, RingSampleIsOneSolidOfTheDescribedRingsWhateverThePoints)
 
     const std::vector<TestRing> rings = SampleRings();
     const double dExpected = UnionVolume(rings);
-    EXPECT_NEAR(first.dVolume, dExpected, 2e-3 * dExpected);
+    EXPECT_NEAR(first.dVolume, dExpected, 5e-4 * dExpected);
     AcGePoint3d ptMin(1e300, 1e300, 1e300);
     AcGePoint3d ptMax(-1e300, -1e300, -1e300);
     for (const TestRing& ring : rings)
         ring.AddBounds(ptMin, ptMax);
-    ExpectNear(first.extents.minPoint(), ptMin, 0.5);
-    ExpectNear(first.extents.maxPoint(), ptMax, 0.5);
+    ExpectNear(first.extents.minPoint(), ptMin, 0.01);
+    ExpectNear(first.extents.maxPoint(), ptMax, 0.01);
 
     const AcGePoint2d aptMany[4] = {{5, 5}, {-3, 8}, {40, 1}, {7, 7}};
     const SampleResult second = BuildSample(aptMany, 4);
