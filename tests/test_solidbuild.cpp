@@ -130,13 +130,21 @@ TEST_F(SolidBuildTest, RevolvingAnOpenPolylineReportsTheRegionFailureAndDeletesI
 TEST_F(SolidBuildTest, ConstructionSlotsRefuseMissingPointsAndAddNothing)
 {
     using Slot = Acad::ErrorStatus (*)(Ny3DSolid&, const AcGePoint2d*, int);
-    const AcGeMatrix3d identity;
-    static const AcGeMatrix3d& xform = identity;
     const std::pair<const char*, Slot> slots[] = {
-        {"SweepRoundProfile", [](Ny3DSolid& s, const AcGePoint2d* p, int n) { return s.SweepRoundProfile(10.0, 0, xform, p, n); }},
-        {"DrawSubdividedSplines", [](Ny3DSolid& s, const AcGePoint2d* p, int n) { return s.DrawSubdividedSplines(10.0, 0, xform, p, n); }},
-        {"BuildCorrugatedSolid", [](Ny3DSolid& s, const AcGePoint2d* p, int n) { return s.BuildCorrugatedSolid(p, n); }},
-        {"BuildRingSample", [](Ny3DSolid& s, const AcGePoint2d* p, int n) { return s.BuildRingSample(10.0, 0, xform, p, n); }},
+        {"SweepRoundProfile",
+         [](Ny3DSolid& s, const AcGePoint2d* p, int n) {
+             return s.SweepRoundProfile(10.0, 0, AcGeMatrix3d::kIdentity, p, n);
+         }},
+        {"DrawSubdividedSplines",
+         [](Ny3DSolid& s, const AcGePoint2d* p, int n) {
+             return s.DrawSubdividedSplines(10.0, 0, AcGeMatrix3d::kIdentity, p, n);
+         }},
+        {"BuildCorrugatedSolid",
+         [](Ny3DSolid& s, const AcGePoint2d* p, int n) { return s.BuildCorrugatedSolid(p, n); }},
+        {"BuildRingSample",
+         [](Ny3DSolid& s, const AcGePoint2d* p, int n) {
+             return s.BuildRingSample(10.0, 0, AcGeMatrix3d::kIdentity, p, n);
+         }},
     };
     const AcGePoint2d apt[2] = {{0, 0}, {100, 0}};
     const std::pair<const AcGePoint2d*, int> inputs[] = {{nullptr, 2}, {apt, 0}, {apt, -1}, {nullptr, 0}};
