@@ -1,13 +1,31 @@
-// Loading and unloading the plug-ins of one run of the host program.
+// Loading and unloading the plug-ins of one run of the host program, and the drawings it opens.
 #include "session.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 
+#include "commands.h"
+#include "db/dbdatabase.h"
+#include "status.h"
 #include "rx/rxdlinkr.h"
 
-HostSession::~HostSession() { acrxDynamicLinker()->unloadAll(); }
+HostSession::HostSession() = default;
+
+HostSession::~HostSession()
+{
+    closeDrawings();
+    acrxDynamicLinker()->unloadAll();
+}
+
+void HostSession::closeDrawings()
+{
+    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    m_drawings.clear();
+}
 
 std::string HostSession::programFolder()
 {
@@ -34,4 +52,37 @@ bool HostSession::start(bool loadEnabler, const std::vector<std::string>& extraP
             return false;
     }
     return true;
+}
+
+AcDbDatabase* HostSession::openDrawing(const std::string& path)
+{
+    // The reader's own statuses do not tell a missing file from an unreadable one; the
+    // file system does.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        throw UserError{path + ": " + std::strerror(errno)};
+    if (S_ISDIR(st.st_mode))
+        throw UserError{path + ": is a folder, not a drawing"};
+    if (::access(path.c_str(), R_OK) != 0)
+        throw UserError{path + ": " + std::strerror(errno)};
+
+    auto db = std::make_unique<AcDbDatabase>(false);
+    AcDbFileReport report;
+    const Acad::ErrorStatus es = db->readDwgFile(path.c_str(), &report);
+    if (es != Acad::eOk)
+        throw UserError{path + ": not a readable drawing (" + statusText(es) + ")"};
+    AcDbDatabase* result = db.get();
+    m_drawings.push_back(OpenedDrawing{std::move(db), std::move(report)});
+    acdbHostApplicationServices()->setWorkingDatabase(result);
+    return result;
+}
+
+const AcDbFileReport& HostSession::readReport(const AcDbDatabase* db) const
+{
+    for (const OpenedDrawing& d : m_drawings) {
+        if (d.db.get() == db)
+            return d.report;
+    }
+    static const AcDbFileReport kNone;
+    return kNone;
 }
