@@ -25,7 +25,7 @@ void addGripMoveCommand(CLI::App& app, CommandRunner& runner)
         ->required()
         ->delimiter(',')
         ->type_name("I[,J...]")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Range(0, 1000000));
     addPointOption(cmd, "--by", args->by, "The displacement")->required();
     cmd->add_flag("--dragging", args->dragging, "Move as while dragging (the entity may draw and move less)");
     addOutputOption(cmd, args->out, "The drawing to write");

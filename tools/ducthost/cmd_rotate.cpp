@@ -21,7 +21,7 @@ void addRotateCommand(CLI::App& app, CommandRunner& runner)
     addHandleOption(cmd, args->handle, true);
     cmd->add_option("--angle", args->angle, "The angle in degrees, anticlockwise about the axis")
         ->required()
-        ->check(CLI::Range(-360000.0, 360000.0));
+        ->check(CLI::Range(-3600.0, 3600.0));
     addPointOption(cmd, "--about", args->about, "The centre of rotation (default 0,0,0)");
     addPointOption(cmd, "--axis", args->axis, "The axis direction (default 0,0,1)");
     addOutputOption(cmd, args->out, "The drawing to write");

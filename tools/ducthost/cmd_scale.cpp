@@ -1,5 +1,6 @@
 // `ducthost scale`: transformBy with a uniform scaling about a point, then save.
 #include <CLI/CLI.hpp>
+#include <cmath>
 
 #include "commands.h"
 #include "edit.h"
@@ -21,7 +22,14 @@ void addScaleCommand(CLI::App& app, CommandRunner& runner)
     // A zero or negative factor would collapse or mirror the entity: not a scaling.
     cmd->add_option("--factor", args->factor, "The scale factor (greater than 0)")
         ->required()
-        ->check(CLI::Range(1e-9, 1e9));
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                double value = 0.0;
+                if (!CLI::detail::lexical_cast(text, value) || !(value > 0.0) || !std::isfinite(value))
+                    return "the factor must be a number greater than 0, not '" + text + "'";
+                return {};
+            },
+            "F"));
     addPointOption(cmd, "--about", args->about, "The base point (default 0,0,0)");
     addOutputOption(cmd, args->out, "The drawing to write");
     cmd->callback([&runner, args] {

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <exception>
 #include <iostream>
+#include <string>
 
 #include "commands.h"
 #include "session.h"
@@ -11,6 +12,10 @@ int main(int argc, char** argv)
 {
     CLI::App app{"ducthost: work with ductwork drawings from the command line"};
     app.require_subcommand(1);
+    // Bad arguments get one line, like user errors.
+    app.failure_message([](const CLI::App*, const CLI::Error& e) {
+        return std::string("ducthost: ") + e.what() + " (see --help)\n";
+    });
     GlobalOptions globals;
     app.add_option("--load", globals.plugins, "Load another plug-in (repeatable)")->type_name("FILE");
     app.add_flag("--no-enabler", globals.noEnabler, "Do not load the object enabler: custom objects open as proxies");
