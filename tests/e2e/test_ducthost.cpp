@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -25,12 +27,12 @@ const char16_t kText[] = u"Z\u00fcrich \u20ac 5\u00b0";   // Zürich € 5°
 const char kTextUtf8[] = "Z\xc3\xbcrich \xe2\x82\xac 5\xc2\xb0";
 
 // The drawing every test reads, made once: a line on layer DUCT, a circle, a closed polyline,
-// a text with characters outside ASCII, and a 2 x 3 x 4 box solid.
+// a text with characters outside ASCII, a 2 x 3 x 4 box solid and a sphere of radius 1.5.
 struct Sample {
     std::string dir;
     std::string drawing;
     std::string notDrawing;
-    std::string line, circle, polyline, text, solid;   // handles
+    std::string line, circle, polyline, text, solid, sphere;   // handles
 };
 
 Sample* gSample = nullptr;
@@ -75,6 +77,9 @@ void buildSample(Sample& s)
     auto* box = new AcDb3dSolid();
     ASSERT_EQ(box->createBox(2, 3, 4), Acad::eOk);
     s.solid = appendEntity(ms, box);
+    auto* ball = new AcDb3dSolid();
+    ASSERT_EQ(ball->createSphere(1.5), Acad::eOk);
+    s.sphere = appendEntity(ms, ball);
     ms->close();
 
     ASSERT_EQ(db.saveAs(s.drawing.c_str()), Acad::eOk);
@@ -172,7 +177,7 @@ TEST_F(DucthostTest, InfoCountsEachClassAndShowsHeader)
     EXPECT_EQ(counts["AcDbCircle"], 1);
     EXPECT_EQ(counts["AcDbPolyline"], 1);
     EXPECT_EQ(counts["AcDbText"], 1);
-    EXPECT_EQ(counts["AcDb3dSolid"], 1);
+    EXPECT_EQ(counts["AcDb3dSolid"], 2);
     EXPECT_TRUE(info["proxies"].empty());
 
     const ProcessResult text = ducthost({"info", s().drawing});
@@ -185,7 +190,7 @@ TEST_F(DucthostTest, ListIsEachEntitysListInModelSpaceOrder)
     const ProcessResult all = ducthost({"list", s().drawing});
     ASSERT_EQ(all.exitCode, 0) << all.err;
     std::string joined;
-    for (const std::string& h : {s().line, s().circle, s().polyline, s().text, s().solid}) {
+    for (const std::string& h : {s().line, s().circle, s().polyline, s().text, s().solid, s().sphere}) {
         const ProcessResult one = ducthost({"list", s().drawing, "--handle", h});
         ASSERT_EQ(one.exitCode, 0) << one.err;
         EXPECT_FALSE(one.out.empty()) << h;
@@ -198,7 +203,7 @@ TEST_F(DucthostTest, ListIsEachEntitysListInModelSpaceOrder)
 TEST_F(DucthostTest, DrawRecordsPrimitivesWithTraits)
 {
     const json d = ducthostJson({"draw", s().drawing, "--json"});
-    ASSERT_EQ(d["entities"].size(), 5u);
+    ASSERT_EQ(d["entities"].size(), 6u);
     for (const json& e : d["entities"]) {
         for (const char* key : {"handle", "class", "primitives"})
             EXPECT_TRUE(e.contains(key)) << key;
@@ -309,10 +314,14 @@ TEST_F(DucthostTest, AuditIsCleanAndChecksTheSolid)
     const json j = ducthostJson({"audit", s().drawing, "--json"});
     EXPECT_TRUE(j["clean"].get<bool>());
     EXPECT_TRUE(j["problems"].empty());
-    ASSERT_EQ(j["bodies"].size(), 1u);
-    EXPECT_EQ(j["bodies"][0]["handle"], s().solid);
-    EXPECT_TRUE(j["bodies"][0]["valid"].get<bool>());
-    EXPECT_NEAR(j["bodies"][0]["volume"].get<double>(), 24.0, 1e-6);
+    std::map<std::string, double> volumes;
+    for (const json& b : j["bodies"]) {
+        EXPECT_TRUE(b["valid"].get<bool>());
+        volumes[b["handle"].get<std::string>()] = b["volume"].get<double>();
+    }
+    ASSERT_EQ(volumes.size(), 2u);
+    EXPECT_NEAR(volumes[s().solid], 24.0, 1e-6);
+    EXPECT_NEAR(volumes[s().sphere], 4.0 / 3.0 * M_PI * 1.5 * 1.5 * 1.5, 1e-3);
 }
 
 TEST_F(DucthostTest, OpensWithoutTheEnabler)
@@ -370,14 +379,32 @@ TEST_F(DucthostTest, ExportDxfPassesEzdxfAudit)
     EXPECT_NE(py.out.find("DUCT"), std::string::npos) << py.out;
 }
 
-TEST_F(DucthostTest, ExportWritesSolidsAsStepAndStl)
+int occurrences(const std::string& text, const std::string& word)
+{
+    int n = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++n;
+    return n;
+}
+
+TEST_F(DucthostTest, ExportWritesEverySolidIntoOneStepOrStlFile)
 {
     const std::string step = path("solids.step");
-    ASSERT_EQ(ducthost({"export", s().drawing, "--step", step}).exitCode, 0);
-    EXPECT_EQ(readFileBytes(step).substr(0, 12), "ISO-10303-21");
+    const ProcessResult r = ducthost({"export", s().drawing, "--step", step});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string stepText = readFileBytes(step);
+    EXPECT_EQ(stepText.substr(0, 12), "ISO-10303-21");
+    EXPECT_EQ(occurrences(stepText, "MANIFOLD_SOLID_BREP"), 2) << "both solids in one file";
+
     const std::string stl = path("solids.stl");
     ASSERT_EQ(ducthost({"export", s().drawing, "--stl", stl}).exitCode, 0);
-    EXPECT_GT(readFileBytes(stl).size(), 84u);
+    const std::string stlBytes = readFileBytes(stl);
+    ASSERT_GT(stlBytes.size(), 84u);
+    // Binary STL: 80-byte header, triangle count, 50 bytes per triangle. A box alone has 12.
+    std::uint32_t triangles = 0;
+    std::memcpy(&triangles, stlBytes.data() + 80, 4);
+    EXPECT_EQ(stlBytes.size(), 84u + 50u * triangles);
+    EXPECT_GT(triangles, 12u) << "the sphere's triangles come with the box's";
 }
 
 // ---- edits -----------------------------------------------------------------------------------
