@@ -1,0 +1,541 @@
+// DXF writer of recordings: ASCII R2000 with the tables, blocks and objects a reader expects,
+// each primitive as a plain entity of model space.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include "gi/giprimgeom.h"
+#include "gi/giwriters.h"
+
+namespace {
+
+// Strings go out as ASCII; other characters as \U+XXXX, which DXF readers decode.
+std::string dxfText(const std::u16string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c >= 0x20 && c < 0x7f) {
+            out += char(c);
+        } else if (c < 0x20 || c == 0x7f) {
+            out += ' ';   // a line break or control character would break the tag structure
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            out += '?';   // outside the basic plane: \U+ takes four digits only
+            if (c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+                ++i;
+        } else {
+            char buf[12];
+            std::snprintf(buf, sizeof buf, "\\U+%04X", unsigned(c));
+            out += buf;
+        }
+    }
+    return out;
+}
+
+// Layer names may not hold < > / \ " : ; ? * | = ` in DXF.
+std::string dxfLayerName(const std::u16string& layer)
+{
+    std::u16string clean = layer.empty() ? u"0" : layer;
+    for (char16_t& c : clean)
+        if (std::u16string(u"<>/\\\":;?*|=`").find(c) != std::u16string::npos || c < 0x20)
+            c = u'_';
+    return dxfText(clean);
+}
+
+int dxfLineWeight(int lineWeight)
+{
+    static const int kValid[] = {0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+    int best = kValid[0];
+    for (int v : kValid)
+        if (std::abs(v - lineWeight) < std::abs(best - lineWeight))
+            best = v;
+    return best;
+}
+
+// The object coordinate system of an extrusion direction, by the arbitrary axis rule.
+struct Ocs {
+    AcGeVector3d ax, ay, az;
+    explicit Ocs(const AcGeVector3d& normal) : az(normal.normal())
+    {
+        const double limit = 1.0 / 64.0;
+        if (std::fabs(az.x) < limit && std::fabs(az.y) < limit)
+            ax = AcGeVector3d::kYAxis.crossProduct(az).normal();
+        else
+            ax = AcGeVector3d::kZAxis.crossProduct(az).normal();
+        ay = az.crossProduct(ax).normal();
+    }
+    bool isWorld() const { return az.x == 0.0 && az.y == 0.0 && az.z == 1.0; }
+    AcGePoint3d toOcs(const AcGePoint3d& p) const
+    {
+        const AcGeVector3d v = p.asVector();
+        return {v.dotProduct(ax), v.dotProduct(ay), v.dotProduct(az)};
+    }
+    double angleOf(const AcGeVector3d& v) const { return std::atan2(v.dotProduct(ay), v.dotProduct(ax)); }
+};
+
+double degrees360(double radians)
+{
+    double d = std::fmod(radians * 180.0 / kAcGiPi, 360.0);
+    if (d < 0.0)
+        d += 360.0;
+    return d;
+}
+
+class DxfOut {
+public:
+    void tag(int code, const std::string& value)
+    {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "%3d\n", code);
+        m_s += buf;
+        m_s += value;
+        m_s += '\n';
+    }
+    void num(int code, double value)
+    {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.17g", std::isfinite(value) ? value : 0.0);
+        std::string s = buf;
+        if (s.find_first_of(".eEn") == std::string::npos)
+            s += ".0";
+        tag(code, s);
+    }
+    void integer(int code, long long value) { tag(code, std::to_string(value)); }
+    void handle(int code, Adesk::UInt64 h)
+    {
+        char buf[24];
+        std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(h));
+        tag(code, buf);
+    }
+    void point(int code, const AcGePoint3d& p)
+    {
+        num(code, p.x);
+        num(code + 10, p.y);
+        num(code + 20, p.z);
+    }
+    std::string& str() { return m_s; }
+
+private:
+    std::string m_s;
+};
+
+// Handles in the order the file needs them; everything is numbered before anything is written
+// so that owners can be named ahead of their entries.
+struct Handles {
+    Adesk::UInt64 next = 1;
+    Adesk::UInt64 take() { return next++; }
+};
+
+class DxfWriter {
+public:
+    DxfWriter(const std::vector<AcGiEntityRecording>& entities,
+              const std::map<std::u16string, Adesk::UInt16>& layerColors)
+        : m_entities(entities), m_layerColors(layerColors)
+    {
+        m_layers.push_back("0");
+        for (const AcGiEntityRecording& e : entities) {
+            addLayer(e.layer);
+            for (const AcGiPrimitive& p : e.primitives)
+                addLayer(p.layer);
+        }
+        for (Adesk::UInt64* h : {&m_vportTable, &m_ltypeTable, &m_layerTable, &m_styleTable, &m_viewTable,
+                                 &m_ucsTable, &m_appidTable, &m_dimstyleTable, &m_blockRecordTable,
+                                 &m_vport, &m_ltypeByBlock, &m_ltypeByLayer, &m_ltypeContinuous, &m_style,
+                                 &m_appid, &m_dimstyle, &m_modelRecord, &m_paperRecord, &m_modelBlock,
+                                 &m_modelEnd, &m_paperBlock, &m_paperEnd, &m_rootDict, &m_groupDict})
+            *h = m_handles.take();
+        for (std::size_t i = 0; i < m_layers.size(); ++i)
+            m_layerHandles.push_back(m_handles.take());
+    }
+
+    std::string write()
+    {
+        // Entities first into their own buffer: the header's handle seed must follow them all.
+        DxfOut entities;
+        for (const AcGiEntityRecording& e : m_entities)
+            for (const AcGiPrimitive& p : e.primitives)
+                primitive(entities, p, e.layer);
+        DxfOut objects;
+        writeObjects(objects);
+
+        DxfOut out;
+        writeHeader(out);
+        writeTables(out);
+        writeBlocks(out);
+        out.tag(0, "SECTION");
+        out.tag(2, "ENTITIES");
+        out.str() += entities.str();
+        out.tag(0, "ENDSEC");
+        out.str() += objects.str();
+        out.tag(0, "EOF");
+        return out.str();
+    }
+
+private:
+    void addLayer(const std::u16string& layer)
+    {
+        const std::string name = dxfLayerName(layer);
+        if (std::find(m_layers.begin(), m_layers.end(), name) == m_layers.end()) {
+            m_layers.push_back(name);
+            const auto it = m_layerColors.find(layer);
+            m_layerColorOf[name] = it != m_layerColors.end() ? it->second : 7;
+        }
+    }
+
+    void writeHeader(DxfOut& out)
+    {
+        out.tag(0, "SECTION");
+        out.tag(2, "HEADER");
+        out.tag(9, "$ACADVER");
+        out.tag(1, "AC1015");
+        out.tag(9, "$DWGCODEPAGE");
+        out.tag(3, "ANSI_1252");
+        std::vector<AcGiPrimitive> all;
+        for (const AcGiEntityRecording& e : m_entities)
+            all.insert(all.end(), e.primitives.begin(), e.primitives.end());
+        AcGePoint3d minPt, maxPt;
+        if (acgiRecordingExtents(all, minPt, maxPt)) {
+            out.tag(9, "$EXTMIN");
+            out.point(10, minPt);
+            out.tag(9, "$EXTMAX");
+            out.point(10, maxPt);
+        }
+        out.tag(9, "$HANDSEED");
+        out.handle(5, m_handles.next);
+        out.tag(0, "ENDSEC");
+    }
+
+    void tableHead(DxfOut& out, const char* name, Adesk::UInt64 handle, std::size_t count)
+    {
+        out.tag(0, "TABLE");
+        out.tag(2, name);
+        out.handle(5, handle);
+        out.handle(330, 0);
+        out.tag(100, "AcDbSymbolTable");
+        out.integer(70, (long long)count);
+    }
+
+    void record(DxfOut& out, const char* type, Adesk::UInt64 handle, Adesk::UInt64 owner, const char* subclass,
+                const std::string& name, int handleCode = 5)
+    {
+        out.tag(0, type);
+        out.handle(handleCode, handle);
+        out.handle(330, owner);
+        out.tag(100, "AcDbSymbolTableRecord");
+        out.tag(100, subclass);
+        out.tag(2, name);
+        out.integer(70, 0);
+    }
+
+    void writeTables(DxfOut& out)
+    {
+        out.tag(0, "SECTION");
+        out.tag(2, "TABLES");
+
+        tableHead(out, "VPORT", m_vportTable, 1);
+        record(out, "VPORT", m_vport, m_vportTable, "AcDbViewportTableRecord", "*Active");
+        out.num(10, 0.0); out.num(20, 0.0);
+        out.num(11, 1.0); out.num(21, 1.0);
+        out.num(12, 0.0); out.num(22, 0.0);
+        out.num(13, 0.0); out.num(23, 0.0);
+        out.num(14, 0.5); out.num(24, 0.5);
+        out.num(15, 0.5); out.num(25, 0.5);
+        out.point(16, AcGePoint3d(0.0, 0.0, 1.0));
+        out.point(17, AcGePoint3d());
+        out.num(40, 1000.0); out.num(41, 1.34); out.num(42, 50.0); out.num(43, 0.0); out.num(44, 0.0);
+        out.num(50, 0.0); out.num(51, 0.0);
+        out.integer(71, 0); out.integer(72, 1000); out.integer(73, 1); out.integer(74, 3);
+        out.integer(75, 0); out.integer(76, 0); out.integer(77, 0); out.integer(78, 0);
+        out.tag(0, "ENDTAB");
+
+        tableHead(out, "LTYPE", m_ltypeTable, 3);
+        const std::pair<Adesk::UInt64, const char*> ltypes[] = {
+            {m_ltypeByBlock, "ByBlock"}, {m_ltypeByLayer, "ByLayer"}, {m_ltypeContinuous, "Continuous"}};
+        for (const auto& lt : ltypes) {
+            record(out, "LTYPE", lt.first, m_ltypeTable, "AcDbLinetypeTableRecord", lt.second);
+            out.tag(3, lt.second == std::string("Continuous") ? "Solid line" : "");
+            out.integer(72, 65);
+            out.integer(73, 0);
+            out.num(40, 0.0);
+        }
+        out.tag(0, "ENDTAB");
+
+        tableHead(out, "LAYER", m_layerTable, m_layers.size());
+        for (std::size_t i = 0; i < m_layers.size(); ++i) {
+            record(out, "LAYER", m_layerHandles[i], m_layerTable, "AcDbLayerTableRecord", m_layers[i]);
+            const auto it = m_layerColorOf.find(m_layers[i]);
+            const int color = it != m_layerColorOf.end() ? it->second : 7;
+            out.integer(62, color >= 1 && color <= 255 ? color : 7);
+            out.tag(6, "Continuous");
+            out.integer(370, -3);
+        }
+        out.tag(0, "ENDTAB");
+
+        tableHead(out, "STYLE", m_styleTable, 1);
+        record(out, "STYLE", m_style, m_styleTable, "AcDbTextStyleTableRecord", "Standard");
+        out.num(40, 0.0);
+        out.num(41, 1.0);
+        out.num(50, 0.0);
+        out.integer(71, 0);
+        out.num(42, 2.5);
+        out.tag(3, "txt");
+        out.tag(4, "");
+        out.tag(0, "ENDTAB");
+
+        tableHead(out, "VIEW", m_viewTable, 0);
+        out.tag(0, "ENDTAB");
+        tableHead(out, "UCS", m_ucsTable, 0);
+        out.tag(0, "ENDTAB");
+
+        tableHead(out, "APPID", m_appidTable, 1);
+        record(out, "APPID", m_appid, m_appidTable, "AcDbRegAppTableRecord", "ACAD");
+        out.tag(0, "ENDTAB");
+
+        tableHead(out, "DIMSTYLE", m_dimstyleTable, 1);
+        out.tag(100, "AcDbDimStyleTable");
+        record(out, "DIMSTYLE", m_dimstyle, m_dimstyleTable, "AcDbDimStyleTableRecord", "Standard", 105);
+        out.tag(0, "ENDTAB");
+
+        tableHead(out, "BLOCK_RECORD", m_blockRecordTable, 2);
+        record(out, "BLOCK_RECORD", m_modelRecord, m_blockRecordTable, "AcDbBlockTableRecord", "*Model_Space");
+        record(out, "BLOCK_RECORD", m_paperRecord, m_blockRecordTable, "AcDbBlockTableRecord", "*Paper_Space");
+        out.tag(0, "ENDTAB");
+
+        out.tag(0, "ENDSEC");
+    }
+
+    void block(DxfOut& out, Adesk::UInt64 begin, Adesk::UInt64 end, Adesk::UInt64 owner, const char* name)
+    {
+        out.tag(0, "BLOCK");
+        out.handle(5, begin);
+        out.handle(330, owner);
+        out.tag(100, "AcDbEntity");
+        out.tag(8, "0");
+        out.tag(100, "AcDbBlockBegin");
+        out.tag(2, name);
+        out.integer(70, 0);
+        out.point(10, AcGePoint3d());
+        out.tag(3, name);
+        out.tag(1, "");
+        out.tag(0, "ENDBLK");
+        out.handle(5, end);
+        out.handle(330, owner);
+        out.tag(100, "AcDbEntity");
+        out.tag(8, "0");
+        out.tag(100, "AcDbBlockEnd");
+    }
+
+    void writeBlocks(DxfOut& out)
+    {
+        out.tag(0, "SECTION");
+        out.tag(2, "BLOCKS");
+        block(out, m_modelBlock, m_modelEnd, m_modelRecord, "*Model_Space");
+        block(out, m_paperBlock, m_paperEnd, m_paperRecord, "*Paper_Space");
+        out.tag(0, "ENDSEC");
+    }
+
+    void writeObjects(DxfOut& out)
+    {
+        out.tag(0, "SECTION");
+        out.tag(2, "OBJECTS");
+        out.tag(0, "DICTIONARY");
+        out.handle(5, m_rootDict);
+        out.handle(330, 0);
+        out.tag(100, "AcDbDictionary");
+        out.integer(281, 1);
+        out.tag(3, "ACAD_GROUP");
+        out.handle(350, m_groupDict);
+        out.tag(0, "DICTIONARY");
+        out.handle(5, m_groupDict);
+        out.handle(330, m_rootDict);
+        out.tag(100, "AcDbDictionary");
+        out.integer(281, 1);
+        out.tag(0, "ENDSEC");
+    }
+
+    // The common part of a model-space entity; returns its handle.
+    Adesk::UInt64 entityHead(DxfOut& out, const char* type, const AcGiPrimitive& p, Adesk::UInt64 owner = 0)
+    {
+        const Adesk::UInt64 h = m_handles.take();
+        out.tag(0, type);
+        out.handle(5, h);
+        out.handle(330, owner != 0 ? owner : m_modelRecord);
+        out.tag(100, "AcDbEntity");
+        out.tag(8, dxfLayerName(p.layer));
+        out.integer(62, p.color <= 256 ? p.color : 256);
+        if (p.lineWeight >= 0)
+            out.integer(370, dxfLineWeight(p.lineWeight));
+        return h;
+    }
+
+    void extrusion(DxfOut& out, const Ocs& ocs)
+    {
+        if (!ocs.isWorld())
+            out.point(210, AcGePoint3d(ocs.az.x, ocs.az.y, ocs.az.z));
+    }
+
+    void primitive(DxfOut& out, const AcGiPrimitive& p, const std::u16string&)
+    {
+        if (p.points.empty())
+            return;
+        switch (p.kind) {
+        case AcGiPrimitive::kPolyline:
+        case AcGiPrimitive::kPolygon:
+            polyline(out, p, p.points, p.kind == AcGiPrimitive::kPolygon);
+            break;
+        case AcGiPrimitive::kMesh:
+            mesh(out, p);
+            break;
+        case AcGiPrimitive::kCircle:
+        case AcGiPrimitive::kArc:
+            arc(out, p);
+            break;
+        case AcGiPrimitive::kText:
+            text(out, p);
+            break;
+        }
+    }
+
+    // In the XY plane at one height: LWPOLYLINE (coordinates kept exactly, the height as its
+    // elevation); otherwise a 3-D POLYLINE with its vertices.
+    void polyline(DxfOut& out, const AcGiPrimitive& p, const std::vector<AcGePoint3d>& pts, bool closed)
+    {
+        if (pts.size() == 1) {
+            entityHead(out, "POINT", p);
+            out.tag(100, "AcDbPoint");
+            out.point(10, pts.front());
+            return;
+        }
+        const bool flat = std::all_of(pts.begin(), pts.end(), [&](const AcGePoint3d& q) { return q.z == pts.front().z; });
+        if (flat) {
+            entityHead(out, "LWPOLYLINE", p);
+            out.tag(100, "AcDbPolyline");
+            out.integer(90, (long long)pts.size());
+            out.integer(70, closed ? 1 : 0);
+            if (pts.front().z != 0.0)
+                out.num(38, pts.front().z);
+            for (const AcGePoint3d& q : pts) {
+                out.num(10, q.x);
+                out.num(20, q.y);
+            }
+            return;
+        }
+        const Adesk::UInt64 owner = entityHead(out, "POLYLINE", p);
+        out.tag(100, "AcDb3dPolyline");
+        out.integer(66, 1);
+        out.point(10, AcGePoint3d());
+        out.integer(70, closed ? 9 : 8);
+        for (const AcGePoint3d& q : pts) {
+            entityHead(out, "VERTEX", p, owner);
+            out.tag(100, "AcDbVertex");
+            out.tag(100, "AcDb3dPolylineVertex");
+            out.point(10, q);
+            out.integer(70, 32);
+        }
+        out.tag(0, "SEQEND");
+        out.handle(5, m_handles.take());
+        out.handle(330, owner);
+        out.tag(100, "AcDbEntity");
+        out.tag(8, dxfLayerName(p.layer));
+    }
+
+    // One 3DFACE per visible face, its invisible edges flagged; a mesh without faces (one row
+    // or one column) as LINEs along its visible edges.
+    void mesh(DxfOut& out, const AcGiPrimitive& m)
+    {
+        if (m.points.size() != std::size_t(m.rows) * m.columns)
+            return;
+        const auto at = [&](Adesk::UInt64 r, Adesk::UInt64 c) { return m.points[std::size_t(r * m.columns + c)]; };
+        if (acgiMeshFaceCount(m.rows, m.columns) == 0) {
+            for (Adesk::UInt64 r = 0; r < m.rows; ++r)
+                for (Adesk::UInt64 c = 0; c < m.columns; ++c) {
+                    if (c + 1 < m.columns && acgiMeshEdgeVisible(m, acgiMeshRowEdge(m, r, c)))
+                        line(out, m, at(r, c), at(r, c + 1));
+                    if (r + 1 < m.rows && acgiMeshEdgeVisible(m, acgiMeshColumnEdge(m, r, c)))
+                        line(out, m, at(r, c), at(r + 1, c));
+                }
+            return;
+        }
+        for (Adesk::UInt64 r = 0; r + 1 < m.rows; ++r)
+            for (Adesk::UInt64 c = 0; c + 1 < m.columns; ++c) {
+                if (!acgiMeshFaceVisible(m, r * (m.columns - 1) + c))
+                    continue;
+                entityHead(out, "3DFACE", m);
+                out.tag(100, "AcDbFace");
+                out.point(10, at(r, c));
+                out.point(11, at(r, c + 1));
+                out.point(12, at(r + 1, c + 1));
+                out.point(13, at(r + 1, c));
+                int hidden = 0;
+                if (!acgiMeshEdgeVisible(m, acgiMeshRowEdge(m, r, c))) hidden |= 1;
+                if (!acgiMeshEdgeVisible(m, acgiMeshColumnEdge(m, r, c + 1))) hidden |= 2;
+                if (!acgiMeshEdgeVisible(m, acgiMeshRowEdge(m, r + 1, c))) hidden |= 4;
+                if (!acgiMeshEdgeVisible(m, acgiMeshColumnEdge(m, r, c))) hidden |= 8;
+                out.integer(70, hidden);
+            }
+    }
+
+    void line(DxfOut& out, const AcGiPrimitive& p, const AcGePoint3d& a, const AcGePoint3d& b)
+    {
+        entityHead(out, "LINE", p);
+        out.tag(100, "AcDbLine");
+        out.point(10, a);
+        out.point(11, b);
+    }
+
+    // ARC runs anticlockwise about its extrusion, so a negative sweep turns the normal over.
+    void arc(DxfOut& out, const AcGiPrimitive& p)
+    {
+        const bool circle = p.kind == AcGiPrimitive::kCircle || std::fabs(p.sweep) >= kAcGiTwoPi;
+        if (!circle && p.sweep == 0.0)
+            return;   // a zero sweep draws nothing; as an ARC it would read as a whole circle
+        const Ocs ocs(p.sweep < 0.0 && !circle ? -p.normal : p.normal);
+        entityHead(out, circle ? "CIRCLE" : "ARC", p);
+        out.tag(100, "AcDbCircle");
+        out.point(10, ocs.toOcs(p.points.front()));
+        out.num(40, p.radius);
+        extrusion(out, ocs);
+        if (circle)
+            return;
+        const double start = ocs.angleOf(p.startVector);
+        out.tag(100, "AcDbArc");
+        out.num(50, degrees360(start));
+        out.num(51, degrees360(start + std::fabs(p.sweep)));
+    }
+
+    void text(DxfOut& out, const AcGiPrimitive& p)
+    {
+        const Ocs ocs(p.normal);
+        entityHead(out, "TEXT", p);
+        out.tag(100, "AcDbText");
+        out.point(10, ocs.toOcs(p.points.front()));
+        out.num(40, p.height);
+        out.tag(1, dxfText(p.text));
+        out.num(50, degrees360(ocs.angleOf(p.direction)));
+        out.num(41, p.widthFactor);
+        out.num(51, degrees360(p.oblique));
+        out.tag(7, "Standard");
+        extrusion(out, ocs);
+        out.tag(100, "AcDbText");
+    }
+
+    const std::vector<AcGiEntityRecording>& m_entities;
+    const std::map<std::u16string, Adesk::UInt16>& m_layerColors;
+    std::vector<std::string> m_layers;
+    std::map<std::string, int> m_layerColorOf;
+    std::vector<Adesk::UInt64> m_layerHandles;
+    Handles m_handles;
+    Adesk::UInt64 m_vportTable = 0, m_ltypeTable = 0, m_layerTable = 0, m_styleTable = 0, m_viewTable = 0,
+                  m_ucsTable = 0, m_appidTable = 0, m_dimstyleTable = 0, m_blockRecordTable = 0;
+    Adesk::UInt64 m_vport = 0, m_ltypeByBlock = 0, m_ltypeByLayer = 0, m_ltypeContinuous = 0, m_style = 0,
+                  m_appid = 0, m_dimstyle = 0, m_modelRecord = 0, m_paperRecord = 0;
+    Adesk::UInt64 m_modelBlock = 0, m_modelEnd = 0, m_paperBlock = 0, m_paperEnd = 0, m_rootDict = 0, m_groupDict = 0;
+};
+
+} // namespace
+
+std::string acgiWriteDxf(const std::vector<AcGiEntityRecording>& entities,
+                         const std::map<std::u16string, Adesk::UInt16>& layerColors)
+{
+    DxfWriter writer(entities, layerColors);
+    return writer.write();
+}

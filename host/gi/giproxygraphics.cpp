@@ -1,0 +1,311 @@
+// Proxy graphics: the compact little-endian binary form of a recording (docs/proxy-graphics.md).
+#include <cstring>
+#include "gi/giprimgeom.h"
+
+namespace {
+
+constexpr Adesk::UInt8 kMagic[4] = {'G', 'I', 'R', 'C'};
+constexpr Adesk::UInt16 kVersion = 1;
+// Smallest possible primitive: kind, colour, empty layer, lineweight, and an empty point list.
+constexpr std::size_t kMinPrimitiveBytes = 1 + 2 + 4 + 4 + 4;
+
+class ByteWriter {
+public:
+    explicit ByteWriter(std::vector<Adesk::UInt8>& out) : m_out(out) {}
+    void u8(Adesk::UInt8 v) { m_out.push_back(v); }
+    void u16(Adesk::UInt16 v) { little(v, 2); }
+    void u32(Adesk::UInt32 v) { little(v, 4); }
+    void i32(Adesk::Int32 v) { little(Adesk::UInt32(v), 4); }
+    void f64(double v)
+    {
+        Adesk::UInt64 bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        little(bits, 8);
+    }
+    void point(const AcGePoint3d& p) { f64(p.x); f64(p.y); f64(p.z); }
+    void vector(const AcGeVector3d& v) { f64(v.x); f64(v.y); f64(v.z); }
+    void text(const std::u16string& s)
+    {
+        u32(Adesk::UInt32(s.size()));
+        for (char16_t c : s)
+            u16(c);
+    }
+    void bytes(const std::vector<Adesk::UInt8>& b)
+    {
+        u32(Adesk::UInt32(b.size()));
+        m_out.insert(m_out.end(), b.begin(), b.end());
+    }
+
+private:
+    void little(Adesk::UInt64 v, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            m_out.push_back(Adesk::UInt8(v >> (8 * i)));
+    }
+    std::vector<Adesk::UInt8>& m_out;
+};
+
+// Reads with bounds checks; the first failure is kept and every later read yields zero.
+class ByteReader {
+public:
+    explicit ByteReader(const std::vector<Adesk::UInt8>& in) : m_in(in) {}
+    bool ok() const { return m_error.empty(); }
+    const std::string& error() const { return m_error; }
+    std::size_t offset() const { return m_pos; }
+    std::size_t remaining() const { return m_in.size() - m_pos; }
+    void fail(const std::string& what)
+    {
+        if (m_error.empty())
+            m_error = what + " at byte " + std::to_string(m_pos);
+    }
+    // Before a list of `count` items of at least `itemBytes` each: refuses counts that the
+    // remaining bytes cannot hold, so a damaged count never drives a huge allocation.
+    bool fits(Adesk::UInt64 count, std::size_t itemBytes, const char* what)
+    {
+        if (!ok())
+            return false;
+        if (itemBytes != 0 && count > remaining() / itemBytes) {
+            fail(std::string(what) + " count " + std::to_string(count) + " exceeds the remaining " +
+                 std::to_string(remaining()) + " bytes");
+            return false;
+        }
+        return true;
+    }
+    Adesk::UInt8 u8() { return Adesk::UInt8(little(1, "byte")); }
+    Adesk::UInt16 u16() { return Adesk::UInt16(little(2, "16-bit value")); }
+    Adesk::UInt32 u32() { return Adesk::UInt32(little(4, "32-bit value")); }
+    Adesk::Int32 i32() { return Adesk::Int32(Adesk::UInt32(little(4, "32-bit value"))); }
+    double f64()
+    {
+        const Adesk::UInt64 bits = little(8, "double");
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
+    AcGePoint3d point()
+    {
+        const double x = f64(), y = f64(), z = f64();
+        return {x, y, z};
+    }
+    AcGeVector3d vector()
+    {
+        const double x = f64(), y = f64(), z = f64();
+        return {x, y, z};
+    }
+    std::u16string text(const char* what)
+    {
+        const Adesk::UInt32 n = u32();
+        std::u16string s;
+        if (!fits(n, 2, what))
+            return s;
+        s.reserve(n);
+        for (Adesk::UInt32 i = 0; i < n; ++i)
+            s.push_back(char16_t(u16()));
+        return s;
+    }
+    std::vector<AcGePoint3d> points(Adesk::UInt64 n, const char* what)
+    {
+        std::vector<AcGePoint3d> pts;
+        if (!fits(n, 24, what))
+            return pts;
+        pts.reserve(std::size_t(n));
+        for (Adesk::UInt64 i = 0; i < n; ++i)
+            pts.push_back(point());
+        return pts;
+    }
+    std::vector<Adesk::UInt8> bytes(Adesk::UInt64 expected, const char* what)
+    {
+        const Adesk::UInt32 n = u32();
+        std::vector<Adesk::UInt8> b;
+        if (!ok())
+            return b;
+        if (n != 0 && n != expected) {
+            fail(std::string(what) + " count " + std::to_string(n) + " does not match the mesh (" +
+                 std::to_string(expected) + ")");
+            return b;
+        }
+        if (!fits(n, 1, what))
+            return b;
+        b.assign(m_in.begin() + std::ptrdiff_t(m_pos), m_in.begin() + std::ptrdiff_t(m_pos + n));
+        m_pos += n;
+        return b;
+    }
+
+private:
+    Adesk::UInt64 little(std::size_t n, const char* what)
+    {
+        if (!ok())
+            return 0;
+        if (remaining() < n) {
+            fail(std::string("truncated ") + what);
+            return 0;
+        }
+        Adesk::UInt64 v = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            v |= Adesk::UInt64(m_in[m_pos + i]) << (8 * i);
+        m_pos += n;
+        return v;
+    }
+    const std::vector<Adesk::UInt8>& m_in;
+    std::size_t m_pos = 0;
+    std::string m_error;
+};
+
+const char* kindName(int kind)
+{
+    switch (kind) {
+    case AcGiPrimitive::kPolyline: return "polyline";
+    case AcGiPrimitive::kPolygon: return "polygon";
+    case AcGiPrimitive::kMesh: return "mesh";
+    case AcGiPrimitive::kCircle: return "circle";
+    case AcGiPrimitive::kArc: return "arc";
+    case AcGiPrimitive::kText: return "text";
+    default: return "unknown";
+    }
+}
+
+void writePrimitive(ByteWriter& w, const AcGiPrimitive& p)
+{
+    w.u8(p.kind);
+    w.u16(p.color);
+    w.text(p.layer);
+    w.i32(p.lineWeight);
+    switch (p.kind) {
+    case AcGiPrimitive::kPolyline:
+    case AcGiPrimitive::kPolygon:
+        w.u32(Adesk::UInt32(p.points.size()));
+        for (const AcGePoint3d& pt : p.points)
+            w.point(pt);
+        break;
+    case AcGiPrimitive::kMesh: {
+        // An inconsistent mesh is written empty rather than as bytes no reader accepts.
+        const bool consistent = p.points.size() == Adesk::UInt64(p.rows) * p.columns;
+        w.u32(consistent ? p.rows : 0);
+        w.u32(consistent ? p.columns : 0);
+        if (consistent)
+            for (const AcGePoint3d& pt : p.points)
+                w.point(pt);
+        const auto visibility = [&](const std::vector<Adesk::UInt8>& v, Adesk::UInt64 expected) {
+            w.bytes(consistent && v.size() == expected ? v : std::vector<Adesk::UInt8>());
+        };
+        visibility(p.edgeVisibility, acgiMeshEdgeCount(p.rows, p.columns));
+        visibility(p.faceVisibility, acgiMeshFaceCount(p.rows, p.columns));
+        break;
+    }
+    case AcGiPrimitive::kCircle:
+    case AcGiPrimitive::kArc:
+        w.point(p.points.empty() ? AcGePoint3d() : p.points.front());
+        w.f64(p.radius);
+        w.vector(p.normal);
+        if (p.kind == AcGiPrimitive::kArc) {
+            w.vector(p.startVector);
+            w.f64(p.sweep);
+        }
+        break;
+    case AcGiPrimitive::kText:
+        w.point(p.points.empty() ? AcGePoint3d() : p.points.front());
+        w.vector(p.normal);
+        w.vector(p.direction);
+        w.f64(p.height);
+        w.f64(p.widthFactor);
+        w.f64(p.oblique);
+        w.text(p.text);
+        break;
+    }
+}
+
+void readPrimitive(ByteReader& r, AcGiPrimitive& p)
+{
+    const Adesk::UInt8 kind = r.u8();
+    p.kind = AcGiPrimitive::Kind(kind);
+    if (r.ok() && (kind < AcGiPrimitive::kPolyline || kind > AcGiPrimitive::kText)) {
+        r.fail("unknown primitive kind " + std::to_string(kind));
+        return;
+    }
+    p.color = r.u16();
+    p.layer = r.text("layer name");
+    p.lineWeight = r.i32();
+    switch (p.kind) {
+    case AcGiPrimitive::kPolyline:
+    case AcGiPrimitive::kPolygon:
+        p.points = r.points(r.u32(), "point");
+        break;
+    case AcGiPrimitive::kMesh: {
+        p.rows = r.u32();
+        p.columns = r.u32();
+        p.points = r.points(Adesk::UInt64(p.rows) * p.columns, "mesh vertex");
+        p.edgeVisibility = r.bytes(acgiMeshEdgeCount(p.rows, p.columns), "edge visibility");
+        p.faceVisibility = r.bytes(acgiMeshFaceCount(p.rows, p.columns), "face visibility");
+        break;
+    }
+    case AcGiPrimitive::kCircle:
+    case AcGiPrimitive::kArc:
+        p.points = {r.point()};
+        p.radius = r.f64();
+        p.normal = r.vector();
+        if (p.kind == AcGiPrimitive::kArc) {
+            p.startVector = r.vector();
+            p.sweep = r.f64();
+        } else {
+            p.sweep = kAcGiTwoPi;
+        }
+        break;
+    case AcGiPrimitive::kText:
+        p.points = {r.point()};
+        p.normal = r.vector();
+        p.direction = r.vector();
+        p.height = r.f64();
+        p.widthFactor = r.f64();
+        p.oblique = r.f64();
+        p.text = r.text("text");
+        break;
+    }
+}
+
+} // namespace
+
+void acgiWriteRecording(const std::vector<AcGiPrimitive>& prims, std::vector<Adesk::UInt8>& out)
+{
+    out.clear();
+    ByteWriter w(out);
+    for (Adesk::UInt8 b : kMagic)
+        w.u8(b);
+    w.u16(kVersion);
+    w.u32(Adesk::UInt32(prims.size()));
+    for (const AcGiPrimitive& p : prims)
+        writePrimitive(w, p);
+}
+
+bool acgiReadRecording(const std::vector<Adesk::UInt8>& in, std::vector<AcGiPrimitive>& prims,
+                       std::string& error)
+{
+    prims.clear();
+    error.clear();
+    ByteReader r(in);
+    for (Adesk::UInt8 b : kMagic)
+        if (r.u8() != b && r.ok())
+            r.fail("not proxy graphics (bad signature)");
+    const Adesk::UInt16 version = r.u16();
+    if (r.ok() && version != kVersion)
+        r.fail("unsupported proxy graphics version " + std::to_string(version));
+    const Adesk::UInt32 count = r.u32();
+    r.fits(count, kMinPrimitiveBytes, "primitive");
+    std::vector<AcGiPrimitive> read;
+    for (Adesk::UInt32 i = 0; i < count && r.ok(); ++i) {
+        AcGiPrimitive p;
+        readPrimitive(r, p);
+        if (!r.ok()) {
+            error = "proxy graphics: primitive " + std::to_string(i) + " (" + kindName(p.kind) + "): " + r.error();
+            return false;
+        }
+        read.push_back(std::move(p));
+    }
+    if (r.ok() && r.remaining() != 0)
+        r.fail(std::to_string(r.remaining()) + " bytes after the last primitive");
+    if (!r.ok()) {
+        error = "proxy graphics: " + r.error();
+        return false;
+    }
+    prims = std::move(read);
+    return true;
+}

@@ -1,0 +1,304 @@
+// The recording drawer: keeps every primitive drawn through it, with the traits in force.
+#include <cmath>
+#include "gi/giprimgeom.h"
+
+namespace {
+
+// Unit vector of v with its component along `normal` removed; zero when nothing is left.
+AcGeVector3d inPlaneUnit(const AcGeVector3d& v, const AcGeVector3d& normal)
+{
+    AcGeVector3d w = v - normal * v.dotProduct(normal);
+    const double len = w.length();
+    return len > 0.0 ? w / len : AcGeVector3d();
+}
+
+AcGeVector3d unitOrZero(const AcGeVector3d& v)
+{
+    const double len = v.length();
+    return len > 0.0 ? v / len : AcGeVector3d();
+}
+
+} // namespace
+
+struct AcGiRecordingDraw::Impl {
+    class Traits : public AcGiSubEntityTraits {
+    public:
+        void setColor(Adesk::UInt16 c) override { m_color = c; }
+        Adesk::UInt16 color() const override { return m_color; }
+        void setLayer(const AcDbObjectId& id) override { m_layerId = id; }
+        AcDbObjectId layerId() const override { return m_layerId; }
+        void setLayerName(const ACHAR* name) override { m_layer = (name != nullptr && *name) ? name : u"0"; }
+        const ACHAR* layerName() const override { return m_layer.c_str(); }
+        void setLineWeight(int w) override { m_lineWeight = w; }
+        int lineWeight() const override { return m_lineWeight; }
+        void setSelectionMarker(Adesk::Int64) override {}
+        void setFillType(int) override {}
+
+        // The geometry reads and restores these directly.
+        Adesk::UInt16 m_color = 256;
+        std::u16string m_layer = u"0";
+        int m_lineWeight = -1;
+        AcDbObjectId m_layerId;
+    };
+
+    class Context : public AcGiContext {
+    public:
+        AcDbDatabase* database() const override { return db; }
+        bool isDragging() const override { return dragging; }
+        AcDbDatabase* db = nullptr;
+        bool dragging = false;
+    };
+
+    class Geometry : public AcGiWorldGeometry {
+    public:
+        explicit Geometry(AcGiRecordingDraw& owner) : m_owner(owner) {}
+
+        Adesk::Boolean circle(const AcGePoint3d& center, double radius, const AcGeVector3d& normal) const override
+        {
+            const AcGeVector3d n = unitOrZero(normal);
+            if (!(radius > 0.0) || n.isZeroLength())
+                return false;
+            AcGiPrimitive& p = add(AcGiPrimitive::kCircle);
+            p.points = {center};
+            p.radius = radius;
+            p.normal = n;
+            p.startVector = n.perpVector().normal();
+            p.sweep = kAcGiTwoPi;
+            return false;
+        }
+
+        Adesk::Boolean circle(const AcGePoint3d& p1, const AcGePoint3d& p2, const AcGePoint3d& p3) const override
+        {
+            AcGePoint3d center;
+            AcGeVector3d normal;
+            if (!circumcircle(p1, p2, p3, center, normal)) {
+                addPolyline({p1, p2, p3});
+                return false;
+            }
+            AcGiPrimitive& p = add(AcGiPrimitive::kCircle);
+            p.points = {center};
+            p.radius = (p1 - center).length();
+            p.normal = normal;
+            p.startVector = (p1 - center).normal();
+            p.sweep = kAcGiTwoPi;
+            return false;
+        }
+
+        Adesk::Boolean circularArc(const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
+                                   const AcGeVector3d& startVector, double sweepAngle,
+                                   AcGi::ArcType arcType) const override
+        {
+            const AcGeVector3d n = unitOrZero(normal);
+            const AcGeVector3d s = inPlaneUnit(startVector, n);
+            if (!(radius > 0.0) || n.isZeroLength() || s.isZeroLength() || !std::isfinite(sweepAngle))
+                return false;
+            addArc(center, radius, n, s, sweepAngle, arcType);
+            return false;
+        }
+
+        Adesk::Boolean circularArc(const AcGePoint3d& start, const AcGePoint3d& point, const AcGePoint3d& end,
+                                   AcGi::ArcType arcType) const override
+        {
+            AcGePoint3d center;
+            AcGeVector3d normal;
+            if (!circumcircle(start, point, end, center, normal)) {
+                addPolyline({start, point, end});
+                return false;
+            }
+            // The normal follows the turn start -> point -> end, so the arc runs anticlockwise
+            // about it from start through point to end.
+            const AcGeVector3d s = start - center;
+            const AcGeVector3d e = end - center;
+            const double sweep = std::atan2(normal.dotProduct(s.crossProduct(e)), s.dotProduct(e));
+            addArc(center, s.length(), normal, s.normal(), sweep < 0.0 ? sweep + kAcGiTwoPi : sweep, arcType);
+            return false;
+        }
+
+        Adesk::Boolean polyline(Adesk::UInt32 nbPoints, const AcGePoint3d* pVertexList, const AcGeVector3d*,
+                                Adesk::Int64) const override
+        {
+            if (nbPoints == 0 || pVertexList == nullptr)
+                return false;
+            addPolyline(std::vector<AcGePoint3d>(pVertexList, pVertexList + nbPoints));
+            return false;
+        }
+
+        Adesk::Boolean polygon(Adesk::UInt32 nbPoints, const AcGePoint3d* pVertexList) const override
+        {
+            if (nbPoints == 0 || pVertexList == nullptr)
+                return false;
+            AcGiPrimitive& p = add(AcGiPrimitive::kPolygon);
+            p.points.assign(pVertexList, pVertexList + nbPoints);
+            return false;
+        }
+
+        Adesk::Boolean mesh(Adesk::UInt32 rows, Adesk::UInt32 columns, const AcGePoint3d* pVertexList,
+                            const AcGiEdgeData* pEdgeData, const AcGiFaceData* pFaceData, const void*,
+                            bool) const override
+        {
+            if (rows == 0 || columns == 0 || pVertexList == nullptr)
+                return false;
+            AcGiPrimitive& p = add(AcGiPrimitive::kMesh);
+            p.rows = rows;
+            p.columns = columns;
+            p.points.assign(pVertexList, pVertexList + std::size_t(rows) * columns);
+            if (pEdgeData != nullptr && pEdgeData->visibility() != nullptr)
+                p.edgeVisibility.assign(pEdgeData->visibility(),
+                                        pEdgeData->visibility() + acgiMeshEdgeCount(rows, columns));
+            if (pFaceData != nullptr && pFaceData->visibility() != nullptr)
+                p.faceVisibility.assign(pFaceData->visibility(),
+                                        pFaceData->visibility() + acgiMeshFaceCount(rows, columns));
+            return false;
+        }
+
+        Adesk::Boolean text(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
+                            double height, double width, double oblique, const ACHAR* pMsg) const override
+        {
+            addText(position, normal, direction, height, width, oblique, acgiDisplayText(pMsg, -1, false));
+            return false;
+        }
+
+        Adesk::Boolean text(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
+                            const ACHAR* pMsg, Adesk::Int32 length, Adesk::Boolean raw,
+                            const AcGiTextStyle& style) const override
+        {
+            addText(position, normal, direction, style.textSize(), style.xScale(), style.obliquingAngle(),
+                    acgiDisplayText(pMsg, length, raw));
+            return false;
+        }
+
+        Adesk::Boolean draw(AcGiDrawable* pDrawable) const override
+        {
+            if (pDrawable == nullptr)
+                return false;
+            // The nested drawable may change the traits; what it sets stays with its own primitives.
+            Traits& traits = m_owner.m_pImpl->traits;
+            const Traits saved = traits;
+            pDrawable->worldDraw(&m_owner);
+            traits = saved;
+            return false;
+        }
+
+    private:
+        AcGiPrimitive& add(AcGiPrimitive::Kind kind) const
+        {
+            Impl& impl = *m_owner.m_pImpl;
+            impl.prims.emplace_back();
+            AcGiPrimitive& p = impl.prims.back();
+            p.kind = kind;
+            p.color = impl.traits.m_color;
+            p.layer = impl.traits.m_layer;
+            p.lineWeight = impl.traits.m_lineWeight;
+            return p;
+        }
+
+        void addPolyline(std::vector<AcGePoint3d> pts) const
+        {
+            add(AcGiPrimitive::kPolyline).points = std::move(pts);
+        }
+
+        void addArc(const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
+                    const AcGeVector3d& startVector, double sweep, AcGi::ArcType arcType) const
+        {
+            AcGiPrimitive& p = add(AcGiPrimitive::kArc);
+            p.points = {center};
+            p.radius = radius;
+            p.normal = normal;
+            p.startVector = startVector;
+            p.sweep = sweep;
+            if (arcType == AcGi::kAcGiArcSimple)
+                return;
+            const AcGiArcFrame frame = acgiArcFrame(p);
+            const AcGePoint3d s = acgiArcPoint(p, frame, 0.0);
+            const AcGePoint3d e = acgiArcPoint(p, frame, sweep);
+            if (arcType == AcGi::kAcGiArcSector)
+                addPolyline({e, center, s});
+            else
+                addPolyline({e, s});
+        }
+
+        void addText(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
+                     double height, double widthFactor, double oblique, std::u16string shown) const
+        {
+            AcGeVector3d n = unitOrZero(normal);
+            if (n.isZeroLength())
+                n = AcGeVector3d::kZAxis;
+            AcGeVector3d d = inPlaneUnit(direction, n);
+            if (d.isZeroLength())
+                d = n.perpVector().normal();
+            AcGiPrimitive& p = add(AcGiPrimitive::kText);
+            p.points = {position};
+            p.normal = n;
+            p.direction = d;
+            p.height = height;
+            p.widthFactor = widthFactor;
+            p.oblique = oblique;
+            p.text = std::move(shown);
+        }
+
+        // Centre and unit normal of the circle through three points (normal along
+        // (b - a) x (c - b)); false when the points are collinear or coincide.
+        static bool circumcircle(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c,
+                                 AcGePoint3d& center, AcGeVector3d& normal)
+        {
+            const AcGeVector3d u = a - c;
+            const AcGeVector3d v = b - c;
+            const AcGeVector3d w = u.crossProduct(v);
+            const double w2 = w.lengthSqrd();
+            const double scale = std::max(u.lengthSqrd(), v.lengthSqrd());
+            if (!(w2 > 1e-24 * scale * scale))
+                return false;
+            const AcGeVector3d t = (v * u.lengthSqrd() - u * v.lengthSqrd()).crossProduct(w);
+            center = c + t / (2.0 * w2);
+            normal = (b - a).crossProduct(c - b).normal();
+            return true;
+        }
+
+        AcGiRecordingDraw& m_owner;
+    };
+
+    explicit Impl(AcGiRecordingDraw& owner) : geometry(owner) {}
+
+    Traits traits;
+    Geometry geometry;
+    Context context;
+    AcGiRegenType::Type regen = AcGiRegenType::kAcGiStandardDisplay;
+    std::vector<AcGiPrimitive> prims;
+};
+
+AcGiRecordingDraw::AcGiRecordingDraw(AcDbDatabase* db, bool dragging, AcGiRegenType::Type regen)
+    : m_pImpl(new Impl(*this))
+{
+    m_pImpl->context.db = db;
+    m_pImpl->context.dragging = dragging;
+    m_pImpl->regen = regen;
+}
+
+AcGiRecordingDraw::~AcGiRecordingDraw()
+{
+    delete m_pImpl;
+}
+
+AcGiRegenType::Type AcGiRecordingDraw::regenType() const { return m_pImpl->regen; }
+AcGiSubEntityTraits& AcGiRecordingDraw::subEntityTraits() const { return m_pImpl->traits; }
+AcGiWorldGeometry& AcGiRecordingDraw::geometry() const { return m_pImpl->geometry; }
+AcGiContext* AcGiRecordingDraw::context() { return &m_pImpl->context; }
+const AcGiContext* AcGiRecordingDraw::context() const { return &m_pImpl->context; }
+
+void AcGiRecordingDraw::beginEntity(Adesk::UInt16 color, const ACHAR* layer, int lineWeight)
+{
+    m_pImpl->traits.setColor(color);
+    m_pImpl->traits.setLayerName(layer);
+    m_pImpl->traits.setLineWeight(lineWeight);
+}
+
+const std::vector<AcGiPrimitive>& AcGiRecordingDraw::primitives() const { return m_pImpl->prims; }
+
+std::vector<AcGiPrimitive> AcGiRecordingDraw::takePrimitives()
+{
+    std::vector<AcGiPrimitive> out;
+    out.swap(m_pImpl->prims);
+    return out;
+}
+
+void AcGiRecordingDraw::clear() { m_pImpl->prims.clear(); }

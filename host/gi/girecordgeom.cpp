@@ -1,0 +1,129 @@
+// Geometry of recordings: transforming recorded graphics and their extents.
+#include <algorithm>
+#include <cmath>
+#include "gi/giprimgeom.h"
+
+std::vector<AcGePoint3d> acgiSampleArc(const AcGiPrimitive& prim, double sweep, double stepRadians)
+{
+    const AcGiArcFrame frame = acgiArcFrame(prim);
+    const double span = std::fabs(sweep);
+    const int steps = std::max(1, std::min(4096, int(std::ceil(span / std::max(stepRadians, 1e-3)))));
+    std::vector<AcGePoint3d> pts;
+    pts.reserve(std::size_t(steps) + 1);
+    for (int i = 0; i <= steps; ++i)
+        pts.push_back(acgiArcPoint(prim, frame, sweep * double(i) / double(steps)));
+    return pts;
+}
+
+namespace {
+
+// Maps an in-plane frame (x, y) through the linear part of the transform; returns the new unit
+// x axis and normal and the factor that lengths along x were scaled by. The normal comes from
+// the images of both axes, so a mirror keeps the arc's points where the mirror puts them.
+void transformFrame(const AcGeMatrix3d& xform, const AcGeVector3d& x, const AcGeVector3d& normal,
+                    AcGeVector3d& newX, AcGeVector3d& newNormal, double& scale)
+{
+    const AcGeVector3d y = normal.crossProduct(x);
+    const AcGeVector3d mx = xform * x;
+    const AcGeVector3d my = xform * y;
+    scale = mx.length();
+    newX = mx.normal();
+    const AcGeVector3d n = mx.crossProduct(my);
+    newNormal = n.isZeroLength() ? normal : n.normal();
+}
+
+void grow(const AcGePoint3d& p, AcGePoint3d& minPt, AcGePoint3d& maxPt, bool& any)
+{
+    if (!any) {
+        minPt = maxPt = p;
+        any = true;
+        return;
+    }
+    minPt.set(std::min(minPt.x, p.x), std::min(minPt.y, p.y), std::min(minPt.z, p.z));
+    maxPt.set(std::max(maxPt.x, p.x), std::max(maxPt.y, p.y), std::max(maxPt.z, p.z));
+}
+
+// True extents of an arc: its ends and, per axis, the angles where that coordinate peaks.
+void growArc(const AcGiPrimitive& p, AcGePoint3d& minPt, AcGePoint3d& maxPt, bool& any)
+{
+    const AcGiArcFrame frame = acgiArcFrame(p);
+    double sweep = p.kind == AcGiPrimitive::kCircle ? kAcGiTwoPi : p.sweep;
+    if (std::fabs(sweep) > kAcGiTwoPi)
+        sweep = sweep < 0.0 ? -kAcGiTwoPi : kAcGiTwoPi;
+    grow(acgiArcPoint(p, frame, 0.0), minPt, maxPt, any);
+    grow(acgiArcPoint(p, frame, sweep), minPt, maxPt, any);
+    for (unsigned int axis = 0; axis < 3; ++axis) {
+        const double peak = std::atan2(frame.yAxis[axis], frame.xAxis[axis]);
+        for (double t : {peak, peak + kAcGiPi}) {
+            // Bring t into the swept interval's turn: [0, 2 pi) for a positive sweep, (-2 pi, 0] else.
+            t = std::fmod(t, kAcGiTwoPi);
+            if (sweep >= 0.0 && t < 0.0)
+                t += kAcGiTwoPi;
+            if (sweep < 0.0 && t > 0.0)
+                t -= kAcGiTwoPi;
+            if (std::fabs(t) <= std::fabs(sweep))
+                grow(acgiArcPoint(p, frame, t), minPt, maxPt, any);
+        }
+    }
+}
+
+} // namespace
+
+void acgiTransformRecording(std::vector<AcGiPrimitive>& prims, const AcGeMatrix3d& xform)
+{
+    for (AcGiPrimitive& p : prims) {
+        for (AcGePoint3d& pt : p.points)
+            pt.transformBy(xform);
+        double scale = 1.0;
+        switch (p.kind) {
+        case AcGiPrimitive::kCircle:
+        case AcGiPrimitive::kArc:
+            transformFrame(xform, p.startVector, p.normal, p.startVector, p.normal, scale);
+            p.radius *= scale;
+            break;
+        case AcGiPrimitive::kText: {
+            const AcGeVector3d up = p.normal.crossProduct(p.direction);
+            const double upScale = (xform * up).length();
+            transformFrame(xform, p.direction, p.normal, p.direction, p.normal, scale);
+            // Height follows the text's up direction; the width factor keeps the text's width.
+            if (upScale > 0.0) {
+                p.widthFactor *= scale / upScale;
+                p.height *= upScale;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+bool acgiRecordingExtents(const std::vector<AcGiPrimitive>& prims, AcGePoint3d& minPt, AcGePoint3d& maxPt)
+{
+    bool any = false;
+    for (const AcGiPrimitive& p : prims) {
+        switch (p.kind) {
+        case AcGiPrimitive::kCircle:
+        case AcGiPrimitive::kArc:
+            if (!p.points.empty())
+                growArc(p, minPt, maxPt, any);
+            break;
+        case AcGiPrimitive::kText: {
+            if (p.points.empty())
+                break;
+            // The text's box: each character 0.6 of the height wide, times the width factor.
+            const AcGePoint3d& at = p.points.front();
+            const AcGeVector3d along = p.direction * (double(p.text.size()) * 0.6 * p.height * p.widthFactor);
+            const AcGeVector3d up = p.normal.crossProduct(p.direction) * p.height;
+            for (const AcGePoint3d& corner : {at, at + along, at + up, at + along + up})
+                grow(corner, minPt, maxPt, any);
+            break;
+        }
+        default:
+            for (const AcGePoint3d& pt : p.points)
+                grow(pt, minPt, maxPt, any);
+            break;
+        }
+    }
+    return any;
+}

@@ -1,0 +1,379 @@
+// SVG writer of recordings: a chosen view, y up, fitted viewBox, one group per layer and entity.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include "gi/giprimgeom.h"
+#include "gi/giwriters.h"
+#include "text/codepage.h"
+
+namespace {
+
+struct Vec2 {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// The view's screen axes in world coordinates; screen y is up here and flipped on output.
+struct Projector {
+    AcGeVector3d right;
+    AcGeVector3d up;
+
+    explicit Projector(AcGiView view)
+    {
+        switch (view) {
+        case AcGiView::kTop: right = {1, 0, 0}; up = {0, 1, 0}; break;
+        case AcGiView::kFront: right = {1, 0, 0}; up = {0, 0, 1}; break;
+        case AcGiView::kRight: right = {0, 1, 0}; up = {0, 0, 1}; break;
+        case AcGiView::kIso:
+            // Seen from (1, -1, 1): x runs to the lower right, y to the upper right, z up.
+            right = AcGeVector3d(1, 1, 0) / std::sqrt(2.0);
+            up = AcGeVector3d(-1, 1, 2) / std::sqrt(6.0);
+            break;
+        }
+    }
+    Vec2 point(const AcGePoint3d& p) const { return {p.asVector().dotProduct(right), p.asVector().dotProduct(up)}; }
+    Vec2 vector(const AcGeVector3d& v) const { return {v.dotProduct(right), v.dotProduct(up)}; }
+};
+
+struct Bounds {
+    double minX = std::numeric_limits<double>::infinity();
+    double minY = std::numeric_limits<double>::infinity();
+    double maxX = -std::numeric_limits<double>::infinity();
+    double maxY = -std::numeric_limits<double>::infinity();
+    bool empty() const { return !(minX <= maxX); }
+    void add(const Vec2& p)
+    {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return;
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+};
+
+bool isPlanView(AcGiView view, const AcGeVector3d& normal)
+{
+    return view == AcGiView::kTop && std::fabs(normal.x) < 1e-12 && std::fabs(normal.y) < 1e-12;
+}
+
+double clampedSweep(const AcGiPrimitive& p)
+{
+    if (p.kind == AcGiPrimitive::kCircle)
+        return kAcGiTwoPi;
+    return std::max(-kAcGiTwoPi, std::min(kAcGiTwoPi, p.sweep));
+}
+
+// Exact screen bounds of an arc: the projection is c + r (cos t X + sin t Y) with X, Y the
+// projected in-plane axes, so each screen axis peaks where tan t = Y/X.
+void addArcBounds(const Projector& proj, const AcGiPrimitive& p, Bounds& b)
+{
+    const AcGiArcFrame frame = acgiArcFrame(p);
+    const Vec2 c = proj.point(p.points.front());
+    const Vec2 X = proj.vector(frame.xAxis * p.radius);
+    const Vec2 Y = proj.vector(frame.yAxis * p.radius);
+    const double sweep = clampedSweep(p);
+    const auto at = [&](double t) { return Vec2{c.x + X.x * std::cos(t) + Y.x * std::sin(t), c.y + X.y * std::cos(t) + Y.y * std::sin(t)}; };
+    b.add(at(0.0));
+    b.add(at(sweep));
+    for (const double peak : {std::atan2(Y.x, X.x), std::atan2(Y.y, X.y)}) {
+        for (double t : {peak, peak + kAcGiPi}) {
+            t = std::fmod(t, kAcGiTwoPi);
+            if (sweep >= 0.0 && t < 0.0)
+                t += kAcGiTwoPi;
+            if (sweep < 0.0 && t > 0.0)
+                t -= kAcGiTwoPi;
+            if (std::fabs(t) <= std::fabs(sweep))
+                b.add(at(t));
+        }
+    }
+}
+
+std::vector<AcGePoint3d> textCorners(const AcGiPrimitive& p)
+{
+    const AcGePoint3d& at = p.points.front();
+    const AcGeVector3d along = p.direction * (double(p.text.size()) * 0.6 * p.height * p.widthFactor);
+    const AcGeVector3d up = p.normal.crossProduct(p.direction) * p.height;
+    return {at, at + along, at + up, at + along + up};
+}
+
+void addBounds(const Projector& proj, const AcGiPrimitive& p, Bounds& b)
+{
+    if (p.points.empty())
+        return;
+    switch (p.kind) {
+    case AcGiPrimitive::kCircle:
+    case AcGiPrimitive::kArc:
+        addArcBounds(proj, p, b);
+        break;
+    case AcGiPrimitive::kText:
+        for (const AcGePoint3d& q : textCorners(p))
+            b.add(proj.point(q));
+        break;
+    default:
+        for (const AcGePoint3d& q : p.points)
+            b.add(proj.point(q));
+        break;
+    }
+}
+
+std::string xmlEscape(const std::u16string& text)
+{
+    const std::string utf8 = hostWideToUtf8(text);
+    std::string out;
+    out.reserve(utf8.size());
+    for (const char ch : utf8) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default:
+            // Control characters other than tab, newline and return are not allowed in XML.
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                out += ' ';
+            else
+                out += ch;
+        }
+    }
+    return out;
+}
+
+class SvgWriter {
+public:
+    SvgWriter(const AcGiSvgOptions& options, const Bounds& bounds)
+        : m_options(options), m_proj(options.view)
+    {
+        double w = bounds.empty() ? 0.0 : bounds.maxX - bounds.minX;
+        double h = bounds.empty() ? 0.0 : bounds.maxY - bounds.minY;
+        const double size = std::max(w, h);
+        m_margin = size > 0.0 ? 0.05 * size : 1.0;
+        m_originX = bounds.empty() ? 0.0 : bounds.minX;
+        m_originY = bounds.empty() ? 0.0 : bounds.maxY;
+        m_width = w + 2.0 * m_margin;
+        m_height = h + 2.0 * m_margin;
+        m_snap = std::max(m_width, m_height) * 1e-12;
+    }
+
+    std::string header() const
+    {
+        const int widthPx = std::max(1, m_options.sizePx);
+        const int heightPx = std::max(1, int(std::lround(widthPx * m_height / m_width)));
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(widthPx) +
+               "\" height=\"" + std::to_string(heightPx) + "\" viewBox=\"0 0 " + num(m_width) + " " +
+               num(m_height) + "\">\n<rect x=\"0\" y=\"0\" width=\"" + num(m_width) + "\" height=\"" +
+               num(m_height) + "\" fill=\"white\"/>\n";
+    }
+
+    void primitive(const AcGiPrimitive& p, std::string& out) const
+    {
+        if (p.points.empty())
+            return;
+        switch (p.kind) {
+        case AcGiPrimitive::kPolyline:
+        case AcGiPrimitive::kPolygon: {
+            const char* tag = p.kind == AcGiPrimitive::kPolygon ? "polygon" : "polyline";
+            out += std::string("<") + tag + " points=\"" + pointList(p.points) + "\"" + stroke(p) + "/>\n";
+            break;
+        }
+        case AcGiPrimitive::kMesh:
+            mesh(p, out);
+            break;
+        case AcGiPrimitive::kCircle:
+        case AcGiPrimitive::kArc:
+            arc(p, out);
+            break;
+        case AcGiPrimitive::kText:
+            text(p, out);
+            break;
+        }
+    }
+
+private:
+    // Screen coordinates relative to the drawing's top-left corner, so numbers stay small
+    // even for drawings far from the origin.
+    Vec2 screen(const AcGePoint3d& p) const
+    {
+        const Vec2 v = m_proj.point(p);
+        return {v.x - m_originX + m_margin, m_originY - v.y + m_margin};
+    }
+    std::string num(double v) const
+    {
+        if (std::fabs(v) < m_snap || !std::isfinite(v))
+            v = 0.0;
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.9g", v);
+        return buf;
+    }
+    std::string xy(const Vec2& v) const { return num(v.x) + "," + num(v.y); }
+    std::string pointList(const std::vector<AcGePoint3d>& pts) const
+    {
+        std::string s;
+        for (const AcGePoint3d& q : pts) {
+            if (!s.empty())
+                s += ' ';
+            s += xy(screen(q));
+        }
+        return s;
+    }
+
+    std::string rgb(const AcGiPrimitive& p) const
+    {
+        Adesk::UInt16 index = p.color;
+        if (index == 256) {
+            const auto it = m_options.layerColors.find(p.layer);
+            index = it != m_options.layerColors.end() ? it->second : 7;
+        }
+        int r, g, b;
+        acgiColorIndexToRgb(index, r, g, b);
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "#%02x%02x%02x", r & 0xff, g & 0xff, b & 0xff);
+        return buf;
+    }
+
+    // Lineweights are hundredths of a millimetre; at 96 px per inch, never thinner than 1 px.
+    std::string stroke(const AcGiPrimitive& p) const
+    {
+        const double px = p.lineWeight > 0 ? std::max(1.0, p.lineWeight / 100.0 * 96.0 / 25.4) : 1.0;
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%.3g", px);
+        return " fill=\"none\" stroke=\"" + rgb(p) + "\" stroke-width=\"" + buf +
+               "\" vector-effect=\"non-scaling-stroke\" stroke-linecap=\"round\" stroke-linejoin=\"round\"";
+    }
+
+    void mesh(const AcGiPrimitive& m, std::string& out) const
+    {
+        if (m.points.size() != std::size_t(m.rows) * m.columns)
+            return;
+        std::string d;
+        const auto edge = [&](std::size_t a, std::size_t b) {
+            d += (d.empty() ? "M" : " M") + xy(screen(m.points[a])) + " L" + xy(screen(m.points[b]));
+        };
+        for (Adesk::UInt32 r = 0; r < m.rows; ++r)
+            for (Adesk::UInt32 c = 0; c + 1 < m.columns; ++c)
+                if (acgiMeshEdgeVisible(m, acgiMeshRowEdge(m, r, c)))
+                    edge(std::size_t(r) * m.columns + c, std::size_t(r) * m.columns + c + 1);
+        for (Adesk::UInt32 r = 0; r + 1 < m.rows; ++r)
+            for (Adesk::UInt32 c = 0; c < m.columns; ++c)
+                if (acgiMeshEdgeVisible(m, acgiMeshColumnEdge(m, r, c)))
+                    edge(std::size_t(r) * m.columns + c, std::size_t(r + 1) * m.columns + c);
+        if (!d.empty())
+            out += "<path d=\"" + d + "\"" + stroke(m) + "/>\n";
+    }
+
+    void arc(const AcGiPrimitive& p, std::string& out) const
+    {
+        const double sweep = clampedSweep(p);
+        const bool full = std::fabs(sweep) >= kAcGiTwoPi - 1e-12;
+        const Vec2 c = screen(p.points.front());
+        if (full) {
+            ellipse(p, c, out);
+            return;
+        }
+        if (isPlanView(m_options.view, p.normal)) {
+            // y is flipped, so anticlockwise about +Z is the SVG's positive (clockwise) sweep.
+            const bool positive = (sweep >= 0.0) == (p.normal.z > 0.0);
+            const int pieces = std::max(1, int(std::ceil(std::fabs(sweep) / (kAcGiPi / 2.0) - 1e-9)));
+            const AcGiArcFrame frame = acgiArcFrame(p);
+            std::string d = "M" + xy(screen(acgiArcPoint(p, frame, 0.0)));
+            for (int i = 1; i <= pieces; ++i)
+                d += " A" + num(p.radius) + "," + num(p.radius) + " 0 0 " + (positive ? "1 " : "0 ") +
+                     xy(screen(acgiArcPoint(p, frame, sweep * i / pieces)));
+            out += "<path d=\"" + d + "\"" + stroke(p) + "/>\n";
+            return;
+        }
+        out += "<polyline points=\"" + pointList(acgiSampleArc(p, sweep, kAcGiPi / 90.0)) + "\"" + stroke(p) + "/>\n";
+    }
+
+    // A whole circle: a circle in plan, else the ellipse it projects to (a line when seen edge-on).
+    void ellipse(const AcGiPrimitive& p, const Vec2& c, std::string& out) const
+    {
+        if (isPlanView(m_options.view, p.normal)) {
+            out += "<circle cx=\"" + num(c.x) + "\" cy=\"" + num(c.y) + "\" r=\"" + num(p.radius) + "\"" + stroke(p) + "/>\n";
+            return;
+        }
+        const AcGiArcFrame frame = acgiArcFrame(p);
+        Vec2 X = m_proj.vector(frame.xAxis * p.radius);
+        Vec2 Y = m_proj.vector(frame.yAxis * p.radius);
+        X.y = -X.y;
+        Y.y = -Y.y;
+        // Conjugate semi-diameters X, Y to principal axes: |X cos t + Y sin t| peaks at t0.
+        const double t0 = 0.5 * std::atan2(2.0 * (X.x * Y.x + X.y * Y.y), (X.x * X.x + X.y * X.y) - (Y.x * Y.x + Y.y * Y.y));
+        const Vec2 a{X.x * std::cos(t0) + Y.x * std::sin(t0), X.y * std::cos(t0) + Y.y * std::sin(t0)};
+        const Vec2 b{-X.x * std::sin(t0) + Y.x * std::cos(t0), -X.y * std::sin(t0) + Y.y * std::cos(t0)};
+        const double ra = std::hypot(a.x, a.y);
+        const double rb = std::hypot(b.x, b.y);
+        if (rb < ra * 1e-9) {
+            out += "<line x1=\"" + num(c.x - a.x) + "\" y1=\"" + num(c.y - a.y) + "\" x2=\"" + num(c.x + a.x) +
+                   "\" y2=\"" + num(c.y + a.y) + "\"" + stroke(p) + "/>\n";
+            return;
+        }
+        char angle[32];
+        std::snprintf(angle, sizeof angle, "%.9g", std::atan2(a.y, a.x) * 180.0 / kAcGiPi);
+        out += "<ellipse cx=\"0\" cy=\"0\" rx=\"" + num(ra) + "\" ry=\"" + num(rb) + "\" transform=\"translate(" +
+               num(c.x) + "," + num(c.y) + ") rotate(" + angle + ")\"" + stroke(p) + "/>\n";
+    }
+
+    // Text of font size 1 placed by a matrix: its x axis along the projected baseline (times
+    // height and width factor), its y axis down the projected up direction, slanted by the
+    // obliquing angle.
+    void text(const AcGiPrimitive& p, std::string& out) const
+    {
+        const Vec2 at = screen(p.points.front());
+        Vec2 d = m_proj.vector(p.direction * (p.height * p.widthFactor));
+        Vec2 u = m_proj.vector(p.normal.crossProduct(p.direction) * p.height);
+        d.y = -d.y;
+        u.y = -u.y;
+        const double slant = std::tan(p.oblique);
+        const Vec2 down{-u.x - d.x * slant, -u.y - d.y * slant};
+        char m[192];
+        std::snprintf(m, sizeof m, "matrix(%.9g %.9g %.9g %.9g ", d.x, d.y, down.x, down.y);
+        out += "<text x=\"0\" y=\"0\" font-size=\"1\" font-family=\"sans-serif\" fill=\"" + rgb(p) +
+               "\" xml:space=\"preserve\" transform=\"" + m + num(at.x) + " " + num(at.y) + ")\">" +
+               xmlEscape(p.text) + "</text>\n";
+    }
+
+    const AcGiSvgOptions& m_options;
+    Projector m_proj;
+    double m_margin = 1.0;
+    double m_originX = 0.0;
+    double m_originY = 0.0;
+    double m_width = 2.0;
+    double m_height = 2.0;
+    double m_snap = 0.0;
+};
+
+} // namespace
+
+std::string acgiWriteSvg(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options)
+{
+    const Projector proj(options.view);
+    Bounds bounds;
+    std::vector<std::u16string> layers;
+    for (const AcGiEntityRecording& e : entities) {
+        for (const AcGiPrimitive& p : e.primitives)
+            addBounds(proj, p, bounds);
+        if (std::find(layers.begin(), layers.end(), e.layer) == layers.end())
+            layers.push_back(e.layer);
+    }
+    const SvgWriter writer(options, bounds);
+    std::string out = writer.header();
+    for (const std::u16string& layer : layers) {
+        out += "<g data-layer=\"" + xmlEscape(layer) + "\">\n";
+        for (const AcGiEntityRecording& e : entities) {
+            if (e.layer != layer)
+                continue;
+            out += "<g data-handle=\"" + e.handle.asHex() + "\" data-class=\"" + xmlEscape(e.className) + "\">\n";
+            for (const AcGiPrimitive& p : e.primitives)
+                writer.primitive(p, out);
+            out += "</g>\n";
+        }
+        out += "</g>\n";
+    }
+    out += "</svg>\n";
+    return out;
+}
