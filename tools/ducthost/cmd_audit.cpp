@@ -1,17 +1,17 @@
-// `ducthost audit`: reads every record, checks that its ids point at objects, checks every
-// solid and surface body, and lists the proxies with the application that would enable them.
-// Exit status 1 when a problem was found, with a line per problem.
+// `ducthost audit`: the host's audit of the file (damaged records, ids that point nowhere), a
+// check of every solid and surface body, and the proxies with the application that would
+// enable them. Exit status 1 when a problem was found, with a line per problem.
 #include <CLI/CLI.hpp>
 #include <iostream>
 
 #include "brep/dbsol3d.h"
 #include "commands.h"
+#include "db/dbaudit.h"
 #include "drawing.h"
 #include "jsonout.h"
 #include "options.h"
 #include "progress.h"
 #include "recordclass.h"
-#include "recorditems.h"
 #include "session.h"
 #include "status.h"
 #include "text/codepage.h"
@@ -30,36 +30,6 @@ struct AuditResult {
     nlohmann::json bodies = nlohmann::json::array();
     nlohmann::json proxies = nlohmann::json::array();
 };
-
-bool isPointerItem(AcDb::FilerItemType type)
-{
-    return type == AcDb::kItemSoftPointerId || type == AcDb::kItemHardPointerId ||
-           type == AcDb::kItemSoftOwnershipId || type == AcDb::kItemHardOwnershipId;
-}
-
-void checkIds(AcDbDatabase* db, const AcDbObject* obj, const RecordClass& rc, AuditResult& result)
-{
-    const std::string handle = obj->handle().asHex();
-    const RecordItems record = recordItemsOf(obj);
-    if (record.status != Acad::eOk)
-        result.problems.push_back({handle, rc.name, "", "dwgOutFields answered " + statusText(record.status)});
-    if (!record.complete)
-        result.problems.push_back({handle, rc.name, "", "record does not split into items: " + record.error});
-    for (std::size_t i = 0; i < record.items.size(); ++i) {
-        const AcDbFilerItem& item = record.items[i];
-        if (!isPointerItem(item.type))
-            continue;
-        const nlohmann::json value = itemValueJson(item);
-        AcDbHandle target;
-        if (!value.is_string() || !AcDbHandle::fromHex(value.get<std::string>(), target) || target.isNull())
-            continue;   // a null id is a valid "none"
-        AcDbObjectId id;
-        if (db->getAcDbObjectId(id, false, target) != Acad::eOk || id.isNull() || id.objectClass() == nullptr)
-            result.problems.push_back({handle, rc.name,
-                                       "item " + std::to_string(i) + " (" + AcDb::filerItemTypeName(item.type) + ")",
-                                       "points to handle " + target.asHex() + ", which holds no object"});
-    }
-}
 
 void checkBody(const AcDbObject* obj, const RecordClass& rc, AuditResult& result)
 {
@@ -89,10 +59,14 @@ void checkBody(const AcDbObject* obj, const RecordClass& rc, AuditResult& result
     }
 }
 
-AuditResult audit(HostSession& session, AcDbDatabase* db)
+AuditResult audit(AcDbDatabase* db, const std::string& file)
 {
     AuditResult result;
-    for (const AcDbFileProblem& p : session.readReport(db).problems)
+    AcDbFileReport report;
+    const Acad::ErrorStatus es = acdbAuditDrawingFile(file.c_str(), report);
+    if (es != Acad::eOk)
+        throw UserError{file + ": cannot audit (" + statusText(es) + ")"};
+    for (const AcDbFileProblem& p : report.problems)
         result.problems.push_back({p.handle.asHex(), hostWideToUtf8(p.className), p.item, p.reason});
     const std::vector<AcDbObjectId> ids = db->allObjectIds();
     Progress progress("auditing", ids.size());
@@ -104,7 +78,6 @@ AuditResult audit(HostSession& session, AcDbDatabase* db)
             continue;
         }
         const RecordClass rc = recordClassOf(obj);
-        checkIds(db, obj, rc, result);
         checkBody(obj, rc, result);
         if (rc.proxy)
             result.proxies.push_back({{"handle", id.handle().asHex()}, {"class", rc.name}, {"application", rc.appName}});
@@ -130,7 +103,7 @@ void addAuditCommand(CLI::App& app, CommandRunner& runner)
     cmd->callback([&runner, args] {
         runner = [args](HostSession& session) -> int {
             AcDbDatabase* db = session.openDrawing(args->file);
-            const AuditResult result = audit(session, db);
+            const AuditResult result = audit(db, args->file);
             if (args->json) {
                 nlohmann::json problems = nlohmann::json::array();
                 for (const Problem& p : result.problems)

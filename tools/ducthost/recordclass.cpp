@@ -1,12 +1,8 @@
 // The class a record belongs to as the drawing knows it, proxies included.
 #include "recordclass.h"
 
-#include "db/dbobject.h"
-#include "text/codepage.h"
-#if __has_include("db/dbproxy.h")
 #include "db/dbproxy.h"
-#define DUCTHOST_HAVE_PROXY 1
-#endif
+#include "text/codepage.h"
 
 RecordClass recordClassOf(const AcRxClass* cls)
 {
@@ -21,15 +17,10 @@ RecordClass recordClassOf(const AcRxClass* cls)
 
 RecordClass recordClassOf(const AcDbObject* obj)
 {
-#ifdef DUCTHOST_HAVE_PROXY
-    if (const AcDbProxyEntity* pe = AcDbProxyEntity::cast(obj)) {
-        return {hostWideToUtf8(pe->originalClassName()), hostWideToUtf8(pe->originalDxfName()),
-                hostWideToUtf8(pe->applicationDescription()), true};
+    // A proxy keeps the class table entry its record was filed under.
+    if (const AcDbProxyContent* content = hostProxyContentOf(obj)) {
+        const AcDbFileClass& fc = content->fileClass;
+        return {hostWideToUtf8(fc.name), hostWideToUtf8(fc.dxfName), hostWideToUtf8(fc.appName), true};
     }
-    if (const AcDbProxyObject* po = AcDbProxyObject::cast(obj)) {
-        return {hostWideToUtf8(po->originalClassName()), hostWideToUtf8(po->originalDxfName()),
-                hostWideToUtf8(po->applicationDescription()), true};
-    }
-#endif
     return recordClassOf(obj->isA());
 }

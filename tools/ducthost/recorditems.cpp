@@ -9,6 +9,9 @@
 
 namespace {
 
+// Strings and byte blocks start with a 32-bit count.
+constexpr std::size_t kCountSize = 4;
+
 // Payloads are little-endian, as the drawing file stores them.
 template <typename T> bool readLe(const std::vector<Adesk::UInt8>& bytes, std::size_t at, T& value)
 {
@@ -82,12 +85,17 @@ nlohmann::json itemValueJson(const AcDbFilerItem& item)
     case AcDb::kItemBool: return p.empty() ? nlohmann::json() : nlohmann::json(p[0] != 0);
     case AcDb::kItemDouble: return numberOrNull<double>(p);
     case AcDb::kItemString: {
+        // A 32-bit count of UTF-16 code units, then the units.
         std::u16string text;
-        for (std::size_t i = 0; i + 1 < p.size(); i += 2)
+        for (std::size_t i = kCountSize; i + 1 < p.size(); i += 2)
             text += static_cast<char16_t>(p[i] | (p[i + 1] << 8));
         return wideUtf8(text);
     }
-    case AcDb::kItemBytes: return {{"size", p.size()}, {"hex", hexOf(p, 64)}};
+    case AcDb::kItemBytes: {
+        // A 32-bit count of bytes, then the bytes.
+        const std::vector<Adesk::UInt8> block(p.size() > kCountSize ? p.begin() + kCountSize : p.end(), p.end());
+        return {{"size", block.size()}, {"hex", hexOf(block, 64)}};
+    }
     case AcDb::kItemHandle:
     case AcDb::kItemSoftPointerId:
     case AcDb::kItemHardPointerId:

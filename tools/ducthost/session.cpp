@@ -69,20 +69,13 @@ AcDbDatabase* HostSession::openDrawing(const std::string& path)
     auto db = std::make_unique<AcDbDatabase>(false);
     AcDbFileReport report;
     const Acad::ErrorStatus es = db->readDwgFile(path.c_str(), &report);
-    if (es != Acad::eOk)
-        throw UserError{path + ": not a readable drawing (" + statusText(es) + ")"};
+    if (es != Acad::eOk) {
+        const std::string why = report.problems.empty() ? statusText(es) : report.problems.front().reason;
+        throw UserError{path + ": not a readable drawing (" + why + ")"};
+    }
     AcDbDatabase* result = db.get();
-    m_drawings.push_back(OpenedDrawing{std::move(db), std::move(report)});
+    m_drawings.push_back(std::move(db));
     acdbHostApplicationServices()->setWorkingDatabase(result);
     return result;
 }
 
-const AcDbFileReport& HostSession::readReport(const AcDbDatabase* db) const
-{
-    for (const OpenedDrawing& d : m_drawings) {
-        if (d.db.get() == db)
-            return d.report;
-    }
-    static const AcDbFileReport kNone;
-    return kNone;
-}

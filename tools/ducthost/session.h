@@ -23,8 +23,6 @@ public:
     // Reads a drawing and makes it the working database. Throws UserError naming the file
     // when it is missing or not a drawing. The session owns the database.
     AcDbDatabase* openDrawing(const std::string& path);
-    // What reading an opened drawing found (damaged records kept as proxies).
-    const AcDbFileReport& readReport(const AcDbDatabase* db) const;
 
     // The folder of the running program, where the enabler and designapp are built.
     static std::string programFolder();
@@ -34,9 +32,5 @@ public:
 private:
     void closeDrawings();
 
-    struct OpenedDrawing {
-        std::unique_ptr<AcDbDatabase> db;
-        AcDbFileReport report;
-    };
-    std::vector<OpenedDrawing> m_drawings;
+    std::vector<std::unique_ptr<AcDbDatabase>> m_drawings;
 };
