@@ -471,9 +471,11 @@ TEST_F(DucthostTest, SaveKeepsEveryRecord)
     const ProcessResult r = ducthost({"save", s().drawing, "-o", copy});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(ducthost({"dump", copy}).out, ducthost({"dump", s().drawing}).out);
-    const std::string again = path("copy-again.drw");
+    // The file records its own name (DWGNAME): save under the same name elsewhere.
+    fs::create_directory(path("again"));
+    const std::string again = path("again/copy.drw");
     ASSERT_EQ(ducthost({"save", copy, "-o", again}).exitCode, 0);
-    EXPECT_EQ(readFileBytes(again), readFileBytes(copy));
+    EXPECT_TRUE(readFileBytes(again) == readFileBytes(copy)) << "a second save must give the same bytes";
 }
 
 // ---- failures ------------------------------------------------------------------------------

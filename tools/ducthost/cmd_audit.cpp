@@ -27,8 +27,8 @@ struct Problem {
 
 struct AuditResult {
     std::vector<Problem> problems;
-    nlohmann::json bodies = nlohmann::json::array();
-    nlohmann::json proxies = nlohmann::json::array();
+    nlohmann::ordered_json bodies = nlohmann::ordered_json::array();
+    nlohmann::ordered_json proxies = nlohmann::ordered_json::array();
 };
 
 void checkBody(const AcDbObject* obj, const RecordClass& rc, AuditResult& result)
@@ -105,7 +105,7 @@ void addAuditCommand(CLI::App& app, CommandRunner& runner)
             AcDbDatabase* db = session.openDrawing(args->file);
             const AuditResult result = audit(db, args->file);
             if (args->json) {
-                nlohmann::json problems = nlohmann::json::array();
+                nlohmann::ordered_json problems = nlohmann::ordered_json::array();
                 for (const Problem& p : result.problems)
                     problems.push_back(
                         {{"handle", p.handle}, {"class", p.className}, {"item", p.item}, {"reason", p.reason}});

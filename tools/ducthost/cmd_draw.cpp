@@ -26,7 +26,7 @@ void addDrawCommand(CLI::App& app, CommandRunner& runner)
             AcDbDatabase* db = session.openDrawing(args->file);
             const auto recordings =
                 recordEntities(db, selectedEntityIds(db, args->file, args->handle), args->file, "drawing");
-            nlohmann::json entities = nlohmann::json::array();
+            nlohmann::ordered_json entities = nlohmann::ordered_json::array();
             for (const AcGiEntityRecording& rec : recordings)
                 entities.push_back(recordingJson(rec));
             printJson({{"entities", std::move(entities)}});

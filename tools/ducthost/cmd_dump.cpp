@@ -14,14 +14,14 @@
 
 namespace {
 
-nlohmann::json objectJson(const AcDbObject* obj)
+nlohmann::ordered_json objectJson(const AcDbObject* obj)
 {
     const RecordClass rc = recordClassOf(obj);
     const RecordItems record = recordItemsOf(obj);
-    nlohmann::json items = nlohmann::json::array();
+    nlohmann::ordered_json items = nlohmann::ordered_json::array();
     for (const AcDbFilerItem& item : record.items)
         items.push_back({{"type", AcDb::filerItemTypeName(item.type)}, {"value", itemValueJson(item)}});
-    nlohmann::json j = {{"handle", obj->handle().asHex()},
+    nlohmann::ordered_json j = {{"handle", obj->handle().asHex()},
                         {"class", rc.name},
                         {"owner", obj->ownerId().isNull() ? std::string("0") : obj->ownerId().handle().asHex()},
                         {"proxy", rc.proxy},
@@ -52,7 +52,7 @@ void addDumpCommand(CLI::App& app, CommandRunner& runner)
                                                       ? db->allObjectIds()
                                                       : std::vector<AcDbObjectId>{objectIdFromHandleText(
                                                             db, args->file, args->handle)};
-            nlohmann::json objects = nlohmann::json::array();
+            nlohmann::ordered_json objects = nlohmann::ordered_json::array();
             Progress progress("dumping", ids.size());
             for (const AcDbObjectId& id : ids) {
                 AcDbObject* obj = nullptr;

@@ -34,7 +34,7 @@ void addGripsCommand(CLI::App& app, CommandRunner& runner)
                 throw UserError{args->file + ": entity " + id.handle().asHex() + " gave no grip points (" +
                                 statusText(es) + ")"};
             if (args->json) {
-                nlohmann::json pts = nlohmann::json::array();
+                nlohmann::ordered_json pts = nlohmann::ordered_json::array();
                 for (int i = 0; i < grips.length(); ++i)
                     pts.push_back(pointJson(grips[i]));
                 printJson({{"handle", id.handle().asHex()}, {"points", pts}});

@@ -19,12 +19,12 @@ struct ClassCount {
     int count = 0;
 };
 
-nlohmann::json buildInfo(AcDbDatabase* db)
+nlohmann::ordered_json buildInfo(AcDbDatabase* db)
 {
     // Classes in the order their first record appears; a class seen as a proxy is a proxy.
     std::vector<ClassCount> classes;
     std::map<std::string, std::size_t> indexOf;
-    nlohmann::json proxies = nlohmann::json::array();
+    nlohmann::ordered_json proxies = nlohmann::ordered_json::array();
     for (const AcDbObjectId& id : db->allObjectIds()) {
         AcDbObject* obj = nullptr;
         if (acdbOpenAcDbObject(obj, id, AcDb::kForRead) != Acad::eOk || obj == nullptr)
@@ -40,24 +40,24 @@ nlohmann::json buildInfo(AcDbDatabase* db)
         if (rc.proxy)
             proxies.push_back({{"handle", id.handle().asHex()}, {"class", rc.name}, {"application", rc.appName}});
     }
-    nlohmann::json classJson = nlohmann::json::array();
+    nlohmann::ordered_json classJson = nlohmann::ordered_json::array();
     for (const ClassCount& c : classes)
         classJson.push_back({{"name", c.cls.name},
                              {"dxfName", c.cls.dxfName},
                              {"application", c.cls.appName},
                              {"count", c.count},
                              {"proxy", c.cls.proxy}});
-    nlohmann::json modules = nlohmann::json::array();
+    nlohmann::ordered_json modules = nlohmann::ordered_json::array();
     for (const AcRxLoadedModule& m : acrxDynamicLinker()->loadedModules())
         modules.push_back(m.path);
-    nlohmann::json header = {{"LUNITS", db->lunits()},
+    nlohmann::ordered_json header = {{"LUNITS", db->lunits()},
                              {"LUPREC", db->luprec()},
                              {"INSUNITS", db->insunits()},
                              {"DWGNAME", hostWideToUtf8(db->fileName())}};
     return {{"header", header}, {"classes", classJson}, {"modules", modules}, {"proxies", proxies}};
 }
 
-void printInfo(const nlohmann::json& info)
+void printInfo(const nlohmann::ordered_json& info)
 {
     std::cout << "header\n";
     for (const auto& [name, value] : info["header"].items())
@@ -90,7 +90,7 @@ void addInfoCommand(CLI::App& app, CommandRunner& runner)
     cmd->callback([&runner, args] {
         runner = [args](HostSession& session) -> int {
             AcDbDatabase* db = session.openDrawing(args->file);
-            const nlohmann::json info = buildInfo(db);
+            const nlohmann::ordered_json info = buildInfo(db);
             if (args->json)
                 printJson(info);
             else

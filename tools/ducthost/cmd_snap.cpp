@@ -56,7 +56,7 @@ void addSnapCommand(CLI::App& app, CommandRunner& runner)
             for (int i = 0; i < snapPoints.length(); ++i)
                 points.push_back(snapPoints[i]);
             if (args->json) {
-                nlohmann::json pts = nlohmann::json::array();
+                nlohmann::ordered_json pts = nlohmann::ordered_json::array();
                 for (const AcGePoint3d& pt : points)
                     pts.push_back(pointJson(pt));
                 printJson({{"handle", id.handle().asHex()}, {"mode", args->mode}, {"points", pts}});

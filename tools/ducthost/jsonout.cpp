@@ -6,15 +6,15 @@
 
 #include "text/codepage.h"
 
-nlohmann::json pointJson(const AcGePoint3d& pt) { return nlohmann::json::array({pt.x, pt.y, pt.z}); }
+nlohmann::ordered_json pointJson(const AcGePoint3d& pt) { return nlohmann::ordered_json::array({pt.x, pt.y, pt.z}); }
 
-nlohmann::json vectorJson(const AcGeVector3d& v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+nlohmann::ordered_json vectorJson(const AcGeVector3d& v) { return nlohmann::ordered_json::array({v.x, v.y, v.z}); }
 
 std::string wideUtf8(const std::u16string& text) { return hostWideToUtf8(text); }
 
-void printJson(const nlohmann::json& value)
+void printJson(const nlohmann::ordered_json& value)
 {
-    std::cout << value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    std::cout << value.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
 }
 
 std::string pointText(const AcGePoint3d& pt)

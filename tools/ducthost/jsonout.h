@@ -7,10 +7,10 @@
 #include "ge/gepnt3d.h"
 #include "rx/adesk.h"
 
-nlohmann::json pointJson(const AcGePoint3d& pt);
-nlohmann::json vectorJson(const AcGeVector3d& v);
+nlohmann::ordered_json pointJson(const AcGePoint3d& pt);
+nlohmann::ordered_json vectorJson(const AcGeVector3d& v);
 std::string wideUtf8(const std::u16string& text);
 // Prints with two-space indentation; invalid UTF-8 is replaced rather than thrown on.
-void printJson(const nlohmann::json& value);
+void printJson(const nlohmann::ordered_json& value);
 // "x,y,z" with up to 12 significant digits.
 std::string pointText(const AcGePoint3d& pt);

@@ -43,14 +43,14 @@ const char* primitiveKindName(AcGiPrimitive::Kind kind)
     return "unknown";
 }
 
-nlohmann::json primitiveJson(const AcGiPrimitive& prim)
+nlohmann::ordered_json primitiveJson(const AcGiPrimitive& prim)
 {
-    nlohmann::json j;
+    nlohmann::ordered_json j;
     j["kind"] = primitiveKindName(prim.kind);
     j["color"] = prim.color;
     j["layer"] = wideUtf8(prim.layer);
     j["lineWeight"] = prim.lineWeight;
-    nlohmann::json points = nlohmann::json::array();
+    nlohmann::ordered_json points = nlohmann::ordered_json::array();
     for (const AcGePoint3d& pt : prim.points)
         points.push_back(pointJson(pt));
     j["points"] = std::move(points);
@@ -86,9 +86,9 @@ nlohmann::json primitiveJson(const AcGiPrimitive& prim)
     return j;
 }
 
-nlohmann::json recordingJson(const AcGiEntityRecording& rec)
+nlohmann::ordered_json recordingJson(const AcGiEntityRecording& rec)
 {
-    nlohmann::json prims = nlohmann::json::array();
+    nlohmann::ordered_json prims = nlohmann::ordered_json::array();
     for (const AcGiPrimitive& prim : rec.primitives)
         prims.push_back(primitiveJson(prim));
     return {{"handle", rec.handle.asHex()},

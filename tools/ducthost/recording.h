@@ -13,5 +13,5 @@ std::vector<AcGiEntityRecording> recordEntities(AcDbDatabase* db, const std::vec
 
 // "polyline", "polygon", "mesh", "circle", "arc", "text".
 const char* primitiveKindName(AcGiPrimitive::Kind kind);
-nlohmann::json primitiveJson(const AcGiPrimitive& prim);
-nlohmann::json recordingJson(const AcGiEntityRecording& rec);
+nlohmann::ordered_json primitiveJson(const AcGiPrimitive& prim);
+nlohmann::ordered_json recordingJson(const AcGiEntityRecording& rec);

@@ -28,15 +28,15 @@ template <typename T> bool readLe(const std::vector<Adesk::UInt8>& bytes, std::s
     return true;
 }
 
-template <typename T> nlohmann::json numberOrNull(const std::vector<Adesk::UInt8>& bytes)
+template <typename T> nlohmann::ordered_json numberOrNull(const std::vector<Adesk::UInt8>& bytes)
 {
     T value{};
-    return readLe(bytes, 0, value) ? nlohmann::json(value) : nlohmann::json();
+    return readLe(bytes, 0, value) ? nlohmann::ordered_json(value) : nlohmann::ordered_json();
 }
 
-nlohmann::json doublesAsPoint(const std::vector<Adesk::UInt8>& bytes, int count)
+nlohmann::ordered_json doublesAsPoint(const std::vector<Adesk::UInt8>& bytes, int count)
 {
-    nlohmann::json arr = nlohmann::json::array();
+    nlohmann::ordered_json arr = nlohmann::ordered_json::array();
     for (int i = 0; i < count; ++i) {
         double v = 0.0;
         if (!readLe(bytes, static_cast<std::size_t>(i) * 8, v))
@@ -70,7 +70,7 @@ RecordItems recordItemsOf(const AcDbObject* obj)
     return result;
 }
 
-nlohmann::json itemValueJson(const AcDbFilerItem& item)
+nlohmann::ordered_json itemValueJson(const AcDbFilerItem& item)
 {
     const std::vector<Adesk::UInt8>& p = item.payload;
     switch (item.type) {
@@ -82,7 +82,7 @@ nlohmann::json itemValueJson(const AcDbFilerItem& item)
     case AcDb::kItemUInt16: return numberOrNull<Adesk::UInt16>(p);
     case AcDb::kItemUInt32: return numberOrNull<Adesk::UInt32>(p);
     case AcDb::kItemUInt64: return numberOrNull<Adesk::UInt64>(p);
-    case AcDb::kItemBool: return p.empty() ? nlohmann::json() : nlohmann::json(p[0] != 0);
+    case AcDb::kItemBool: return p.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(p[0] != 0);
     case AcDb::kItemDouble: return numberOrNull<double>(p);
     case AcDb::kItemString: {
         // A 32-bit count of UTF-16 code units, then the units.
@@ -102,7 +102,7 @@ nlohmann::json itemValueJson(const AcDbFilerItem& item)
     case AcDb::kItemSoftOwnershipId:
     case AcDb::kItemHardOwnershipId: {
         Adesk::UInt64 value = 0;
-        return readLe(p, 0, value) ? nlohmann::json(AcDbHandle(value).asHex()) : nlohmann::json();
+        return readLe(p, 0, value) ? nlohmann::ordered_json(AcDbHandle(value).asHex()) : nlohmann::ordered_json();
     }
     case AcDb::kItemPoint2d: return doublesAsPoint(p, 2);
     case AcDb::kItemPoint3d:

@@ -21,4 +21,4 @@ RecordItems recordItemsOf(const AcDbObject* obj);
 
 // The value of one item: numbers, booleans, UTF-8 text, handles as hexadecimal text, points as
 // [x, y, z], byte blocks as {"size", "hex"} (the first 64 bytes).
-nlohmann::json itemValueJson(const AcDbFilerItem& item);
+nlohmann::ordered_json itemValueJson(const AcDbFilerItem& item);
