@@ -1,4 +1,4 @@
-// The node point entity.
+// SANode: a point entity that remembers one associated object of the design application.
 #pragma once
 #include "db/dbents.h"
 #include "module/rxmembers.h"
@@ -9,4 +9,11 @@ class SANode : public AcDbPoint {
 public:
     SANode();
     ~SANode() override;
+
+    Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override;
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+
+    AcDbObjectId linkId;
 };
