@@ -24,6 +24,7 @@ using CommandRunner = std::function<int(HostSession&)>;
 
 // Each command registers its options on `app` and sets `runner` to what runs when it is chosen.
 void addModulesCommand(CLI::App& app, CommandRunner& runner);
+void addDemoCommand(CLI::App& app, CommandRunner& runner);
 void addInfoCommand(CLI::App& app, CommandRunner& runner);
 void addListCommand(CLI::App& app, CommandRunner& runner);
 void addDrawCommand(CLI::App& app, CommandRunner& runner);

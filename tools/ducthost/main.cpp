@@ -22,6 +22,7 @@ int main(int argc, char** argv)
 
     CommandRunner runner;
     addModulesCommand(app, runner);
+    addDemoCommand(app, runner);
     addInfoCommand(app, runner);
     addListCommand(app, runner);
     addDrawCommand(app, runner);

@@ -54,6 +54,13 @@ bool HostSession::start(bool loadEnabler, const std::vector<std::string>& extraP
     return true;
 }
 
+AcDbDatabase* HostSession::newDrawing()
+{
+    m_drawings.push_back(std::make_unique<AcDbDatabase>(true));
+    acdbHostApplicationServices()->setWorkingDatabase(m_drawings.back().get());
+    return m_drawings.back().get();
+}
+
 AcDbDatabase* HostSession::openDrawing(const std::string& path)
 {
     // The reader's own statuses do not tell a missing file from an unreadable one; the

@@ -23,6 +23,8 @@ public:
     // Reads a drawing and makes it the working database. Throws UserError naming the file
     // when it is missing or not a drawing. The session owns the database.
     AcDbDatabase* openDrawing(const std::string& path);
+    // A new empty drawing (model space, dictionaries, standard style) made the working database.
+    AcDbDatabase* newDrawing();
 
     // The folder of the running program, where the enabler and designapp are built.
     static std::string programFolder();
