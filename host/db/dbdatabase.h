@@ -50,7 +50,8 @@ public:
     std::map<std::u16string, Adesk::UInt16> layerColors() const;
 
     // The drawing file (see docs/drawing-format.md). Reading reports damaged records in the
-    // report and keeps them as proxies.
+    // report and keeps them as proxies. Reading replaces everything the database held (ids and
+    // pointers from before become invalid); a file that cannot be read leaves it empty.
     Acad::ErrorStatus readDwgFile(const char* path, AcDbFileReport* report = nullptr);
     Acad::ErrorStatus saveAs(const char* path);
 

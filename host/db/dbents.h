@@ -91,7 +91,9 @@ public:
     virtual Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const;
     virtual Acad::ErrorStatus getEndPoint(AcGePoint3d& point) const;
     virtual Acad::ErrorStatus getPointAtParam(double param, AcGePoint3d& point) const;
-    // A sampled polyline of the curve (what regions, sweeps and writers use).
+    // A sampled polyline of the curve (what regions, sweeps and writers use); 2 to
+    // kMaxSamplePoints points.
+    static constexpr int kMaxSamplePoints = 1 << 20;
     virtual Acad::ErrorStatus getSamplePoints(int numSample, AcGePoint3dArray& points) const;
     virtual Acad::ErrorStatus getSpline(AcDbSpline*& spline) const;
 };
@@ -158,6 +160,9 @@ public:
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
     void list() const override;
     Adesk::Boolean isClosed() const override { return true; }
+    Adesk::Boolean isPlanar() const override { return true; }
+    Acad::ErrorStatus getPlane(AcGePoint3d& origin, AcGeVector3d& normal) const override;
+    Acad::ErrorStatus getStartParam(double& param) const override;
     Acad::ErrorStatus getPointAtParam(double param, AcGePoint3d& point) const override;
     Acad::ErrorStatus getEndParam(double& param) const override;
 
@@ -165,6 +170,61 @@ private:
     AcGePoint3d m_ptCenter;
     AcGeVector3d m_vecNormal{0.0, 0.0, 1.0};
     double m_dRadius = 0.0;
+};
+
+// A circular arc: anticlockwise about its normal from the start to the end angle, angles
+// measured in the arc's object coordinate system (the arbitrary-axis rule of its normal).
+class AcDbArc : public AcDbCurve {
+public:
+    ACRX_DECLARE_MEMBERS(AcDbArc);
+    AcDbArc();
+    AcDbArc(const AcGePoint3d& center, double radius, double startAngle, double endAngle);
+    AcDbArc(const AcGePoint3d& center, const AcGeVector3d& normal, double radius, double startAngle,
+            double endAngle);
+    ~AcDbArc() override;
+    AcGePoint3d center() const;
+    Acad::ErrorStatus setCenter(const AcGePoint3d& pt);
+    double radius() const;
+    Acad::ErrorStatus setRadius(double r);
+    double startAngle() const;
+    Acad::ErrorStatus setStartAngle(double angle);
+    double endAngle() const;
+    Acad::ErrorStatus setEndAngle(double angle);
+    AcGeVector3d normal() const;
+    Acad::ErrorStatus setNormal(const AcGeVector3d& v);
+    double thickness() const;
+    Acad::ErrorStatus setThickness(double t);
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+    Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override;
+    Acad::ErrorStatus getGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
+                                    AcDbIntArray& geomIds) const override;
+    using AcDbEntity::getGripPoints;
+    Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode osnapMode, Adesk::GsMarker gsSelectionMark,
+                                     const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                     const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                     AcDbIntArray& geomIds) const override;
+    using AcDbEntity::getOsnapPoints;
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    void list() const override;
+    Adesk::Boolean isPlanar() const override { return true; }
+    Acad::ErrorStatus getPlane(AcGePoint3d& origin, AcGeVector3d& normal) const override;
+    // The parameter is the angle, from the start angle to the end angle (above it when the arc
+    // passes angle 0).
+    Acad::ErrorStatus getStartParam(double& param) const override;
+    Acad::ErrorStatus getEndParam(double& param) const override;
+    Acad::ErrorStatus getPointAtParam(double param, AcGePoint3d& point) const override;
+    // The geometry as an arc of the geometry library (reference vector: the object x axis).
+    AcGeCircArc3d getArc() const;
+    double sweep() const;
+
+private:
+    AcGePoint3d m_ptCenter;
+    AcGeVector3d m_vecNormal{0.0, 0.0, 1.0};
+    double m_dRadius = 0.0;
+    double m_dStart = 0.0;
+    double m_dEnd = 0.0;
+    double m_dThickness = 0.0;
 };
 
 class AcDbEllipse : public AcDbCurve {
@@ -193,7 +253,15 @@ public:
     using AcDbEntity::getGripPoints;
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
     void list() const override;
+    Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode osnapMode, Adesk::GsMarker gsSelectionMark,
+                                     const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                     const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                     AcDbIntArray& geomIds) const override;
+    using AcDbEntity::getOsnapPoints;
     Adesk::Boolean isClosed() const override;
+    Adesk::Boolean isPlanar() const override { return true; }
+    Acad::ErrorStatus getPlane(AcGePoint3d& origin, AcGeVector3d& normal) const override;
+    // The parameter is the angle of the ellipse's parametric form from the major axis.
     Acad::ErrorStatus getPointAtParam(double param, AcGePoint3d& point) const override;
     Acad::ErrorStatus getStartParam(double& param) const override;
     Acad::ErrorStatus getEndParam(double& param) const override;
@@ -254,8 +322,8 @@ public:
                                      AcDbIntArray& geomIds) const override;
     using AcDbEntity::getOsnapPoints;
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
-    // Into new AcDbLine and arc entities (arcs as AcDbCircle-based arcs where a full circle, else
-    // as polylines of one arc segment), owned by the caller.
+    // Into new AcDbLine and AcDbArc entities, one per segment of non-zero length, in segment
+    // order, on the polyline's layer with its colour; owned by the caller.
     Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const override;
     void list() const override;
     Adesk::Boolean isPlanar() const override { return true; }
@@ -414,6 +482,12 @@ public:
     using AcDbEntity::getOsnapPoints;
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
     void list() const override;
+    // The parameter runs from 0 at the first vertex by 1 per segment.
+    Acad::ErrorStatus getStartParam(double& param) const override;
+    Acad::ErrorStatus getEndParam(double& param) const override;
+    Acad::ErrorStatus getPointAtParam(double param, AcGePoint3d& point) const override;
+    // The arrowhead's outline (tip first) when the leader has an arrowhead and a first segment.
+    bool getArrowHead(AcGePoint3d (&corners)[3]) const;
 
 private:
     AcGePoint3dArray m_verts;

@@ -20,6 +20,8 @@ public:
     // back what was written.
     const std::vector<Adesk::UInt8>& buffer() const { return m_bytes; }
     void setBuffer(std::vector<Adesk::UInt8> bytes);
+    // Gives the buffer back to the caller (the filer is left empty).
+    std::vector<Adesk::UInt8> takeBuffer();
     void rewind();
     std::size_t position() const { return m_pos; }
     bool atEnd() const { return m_pos >= m_bytes.size(); }
@@ -71,6 +73,8 @@ public:
     Acad::ErrorStatus writePoint2d(const AcGePoint2d& value) override;
     Acad::ErrorStatus writePoint3d(const AcGePoint3d& value) override;
     Acad::ErrorStatus writeVector3d(const AcGeVector3d& value) override;
+    // Appends items that are already encoded (a proxy writing back the bytes it keeps).
+    Acad::ErrorStatus writeRawItems(const Adesk::UInt8* data, std::size_t size);
 
 protected:
     // Ids are stored as handles; reading resolves a handle in the filer's database (an entry
@@ -78,8 +82,18 @@ protected:
     virtual AcDbObjectId idFromHandle(const AcDbHandle& handle);
 
 private:
+    // Checks the next item's tag and that `size` payload bytes follow, and moves past the tag.
+    // A failure is recorded (the first one only) and answers false.
+    bool beginItem(AcDb::FilerItemType type, std::size_t size);
+    void fail(Acad::ErrorStatus status, const std::string& what);
+    bool readPayload(AcDb::FilerItemType type, void* out, std::size_t size);
+    Acad::ErrorStatus put(AcDb::FilerItemType type, const void* payload, std::size_t size);
+    Acad::ErrorStatus readId(AcDb::FilerItemType type, AcDbObjectId* value);
+    Acad::ErrorStatus writeId(AcDb::FilerItemType type, const AcDbObjectId& value);
+
     AcDb::FilerType m_type;
     AcDbDatabase* m_pDb;
+    AcDbDatabase* m_pIdDb = nullptr;   // without m_pDb: the database of the ids written
     Acad::ErrorStatus m_status = Acad::eOk;
     std::vector<Adesk::UInt8> m_bytes;
     std::size_t m_pos = 0;

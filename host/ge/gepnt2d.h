@@ -4,8 +4,8 @@
 
 class AcGePoint2d {
 public:
-    AcGePoint2d() = default;
-    AcGePoint2d(double xx, double yy) : x(xx), y(yy) {}
+    constexpr AcGePoint2d() = default;
+    constexpr AcGePoint2d(double xx, double yy) : x(xx), y(yy) {}
     static const AcGePoint2d kOrigin;
     double distanceTo(const AcGePoint2d& p) const;
     bool isEqualTo(const AcGePoint2d& p, const AcGeTol& tol = AcGeContext::gTol) const;

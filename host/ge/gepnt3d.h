@@ -6,8 +6,8 @@ class AcGeMatrix3d;
 
 class AcGePoint3d {
 public:
-    AcGePoint3d() = default;
-    AcGePoint3d(double xx, double yy, double zz) : x(xx), y(yy), z(zz) {}
+    constexpr AcGePoint3d() = default;
+    constexpr AcGePoint3d(double xx, double yy, double zz) : x(xx), y(yy), z(zz) {}
     static const AcGePoint3d kOrigin;
 
     AcGePoint3d operator+(const AcGeVector3d& v) const { return {x + v.x, y + v.y, z + v.z}; }

@@ -6,8 +6,8 @@ class AcGeMatrix3d;
 
 class AcGeVector3d {
 public:
-    AcGeVector3d() = default;
-    AcGeVector3d(double xx, double yy, double zz) : x(xx), y(yy), z(zz) {}
+    constexpr AcGeVector3d() = default;
+    constexpr AcGeVector3d(double xx, double yy, double zz) : x(xx), y(yy), z(zz) {}
     static const AcGeVector3d kIdentity;   // zero vector
     static const AcGeVector3d kXAxis;
     static const AcGeVector3d kYAxis;
@@ -40,6 +40,7 @@ public:
     AcGeVector3d& normalize(const AcGeTol& tol = AcGeContext::gTol);
     // A vector perpendicular to this one by the arbitrary-axis rule: (1,0,0) gives (0,1,0)
     // and (0,1,0) gives (-1,0,0), so a horizontal vector turns 90 degrees anticlockwise.
+    // Wz x v, or Wy x v when v lies within 1/64 of the z axis; the length of v is kept.
     AcGeVector3d perpVector() const;
     // Angle in [0, pi] between the vectors.
     double angleTo(const AcGeVector3d& v) const;

@@ -64,7 +64,6 @@ public:
     // Called by a plug-in from its entry point with the appId it was given.
     bool unlockApplication(void* appId);
     bool lockApplication(void* appId);
-    bool isApplicationLocked(const ACHAR* appName) const;
     bool registerAppMDIAware(void* appId);
     bool registerAppNotMDIAware(void* appId);
 

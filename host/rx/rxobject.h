@@ -28,6 +28,12 @@ public:
               const ACHAR* appName, AppNameChangeFuncPtr appNameChange = nullptr);
     ~AcRxClass() override;
     static AcRxClass* desc();
+    // Descriptors are told apart by their C++ type, so that the class dictionary can be read
+    // while the host's own classes are still being registered.
+    static AcRxClass* cast(const AcRxObject* inPtr)
+    {
+        return dynamic_cast<AcRxClass*>(const_cast<AcRxObject*>(inPtr));
+    }
     AcRxClass* isA() const override;
 
     const ACHAR* name() const;

@@ -1,0 +1,39 @@
+// Shared filing helpers of the module's records.
+#include "core/filing.h"
+
+Acad::ErrorStatus DwgReadString(AcDbDwgFiler* filer, NyString& str)
+{
+    str = "";
+    ACHAR* pwszText = nullptr;
+    Acad::ErrorStatus es = filer->readString(&pwszText);
+    if (pwszText != nullptr) {
+        if (es == Acad::eOk)
+            str = static_cast<const ACHAR*>(pwszText);
+        acdbFree(pwszText);
+    }
+    return es;
+}
+
+Acad::ErrorStatus DwgWriteString(AcDbDwgFiler* filer, const NyString& str)
+{
+    return filer->writeString(NarrowToWide(str));
+}
+
+Acad::ErrorStatus DwgMarkDamaged(AcDbDwgFiler* filer)
+{
+    if (filer->filerStatus() == Acad::eOk)
+        filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus DwgReadCount(AcDbDwgFiler* filer, Adesk::Int32& iCount, Adesk::Int32 iMax)
+{
+    iCount = 0;
+    Adesk::Int32 iStored = 0;
+    if (filer->readInt32(&iStored) != Acad::eOk || filer->filerStatus() != Acad::eOk)
+        return filer->filerStatus() != Acad::eOk ? filer->filerStatus() : DwgMarkDamaged(filer);
+    if (iStored < 0 || iStored > iMax)
+        return DwgMarkDamaged(filer);
+    iCount = iStored;
+    return Acad::eOk;
+}

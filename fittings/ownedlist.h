@@ -1,0 +1,23 @@
+// Helpers for lists whose user owns the elements (the fitting records' lists).
+#pragma once
+#include "core/nylist.h"
+
+// Appends an element the list's user owns; the element is deleted when no node can be had,
+// so a "Mem Error" leaves nothing behind.
+template <class T> void InsertOwned(NyTPtrDList<T>& list, T* pElement)
+{
+    try {
+        list.Insert(pElement);
+    } catch (...) {
+        delete pElement;
+        throw;
+    }
+}
+
+// Appends a copy of every element of `source` to `target`, in order.
+template <class T> void AppendCopies(NyTPtrDList<T>& target, const NyTPtrDList<T>& source)
+{
+    NyTPtrDListIterator<T> it(source);
+    while (const T* pElement = it.Advance())
+        InsertOwned(target, new T(*pElement));
+}

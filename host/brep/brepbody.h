@@ -1,0 +1,97 @@
+// The modeller's body behind solids, regions and surfaces, and the shape routines the three
+// entity classes share. Private to host/brep: the only place Open CASCADE types meet host types.
+#pragma once
+#include <cstddef>
+#include <exception>
+#include <vector>
+#include <Standard_Failure.hxx>
+#include <gp_Dir.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Vec.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shape.hxx>
+#include <TopoDS_Wire.hxx>
+#include "brep/dbsol3d.h"
+
+class AcDbBody {
+public:
+    AcDbBody() = default;
+    explicit AcDbBody(const TopoDS_Shape& shape) : m_shape(shape) {}
+    const TopoDS_Shape& shape() const { return m_shape; }
+    void setShape(const TopoDS_Shape& shape) { m_shape = shape; }
+    bool isNull() const { return m_shape.IsNull(); }
+
+private:
+    TopoDS_Shape m_shape;
+};
+
+namespace hostbrep {
+
+// Runs a modeller step; any exception it raises becomes `failure`, so nothing leaves the host API.
+template <typename Step>
+Acad::ErrorStatus guarded(Step step, Acad::ErrorStatus failure = Acad::eGeneralModelingFailure)
+{
+    try {
+        return step();
+    } catch (const Standard_Failure&) {
+        return failure;
+    } catch (const std::exception&) {
+        return failure;
+    } catch (...) {
+        return failure;
+    }
+}
+
+// Curves into edges (lines, arcs, circles, ellipses, polylines with bulges, splines, and any
+// other curve through its sample points). Zero-length pieces are left out.
+Acad::ErrorStatus curveEdges(const AcDbEntity* curve, std::vector<TopoDS_Edge>& edges);
+// A curve as one connected wire (a sweep path).
+Acad::ErrorStatus curveWire(const AcDbEntity* curve, TopoDS_Wire& wire);
+// Closed loops among the edges; eNotClosed when any edge is left in an open chain.
+Acad::ErrorStatus closedWires(const std::vector<TopoDS_Edge>& edges, std::vector<TopoDS_Wire>& wires);
+
+// Profiles and paths: the first face of a shape; a planar face's centre and normal (the normal
+// as the face is oriented); where a wire starts and its direction there.
+bool firstFace(const TopoDS_Shape& shape, TopoDS_Face& face);
+bool faceFrame(const TopoDS_Face& face, gp_Pnt& centre, gp_Dir& normal);
+bool wireStart(const TopoDS_Wire& wire, gp_Pnt& start, gp_Vec& tangent);
+
+// Geometry of a shape.
+bool isValidShape(const TopoDS_Shape& shape);
+double shapeVolume(const TopoDS_Shape& shape);
+double shapeArea(const TopoDS_Shape& shape);
+AcGePoint3d shapeCentroid(const TopoDS_Shape& shape);
+int countSubShapes(const TopoDS_Shape& shape, int topAbsType);
+bool shapeExtents(const TopoDS_Shape& shape, AcDbExtents& extents);
+// The shape moved by a host matrix (similarity transforms keep the exact geometry; other affine
+// maps convert it); eInvalidInput for a singular or projective matrix.
+Acad::ErrorStatus transformShape(const TopoDS_Shape& shape, const AcGeMatrix3d& xform, TopoDS_Shape& result);
+
+// Drawing: the edges (lines, arcs and circles as such, other curves sampled) and, unless the
+// graphics are being kept as proxy graphics, the shaded triangles as meshes with hidden edges.
+void drawShape(const TopoDS_Shape& shape, AcGiWorldDraw* mode);
+
+// Filing of a body: a 32-bit byte count, then (when not 0) the binary shape form as one byte block.
+Acad::ErrorStatus writeBody(AcDbDwgFiler* filer, const AcDbBody* body);
+// Reads what writeBody wrote into an entity's body slot (the count 0 leaves no body); on failure
+// the slot keeps the body it had.
+Acad::ErrorStatus readBody(AcDbDwgFiler* filer, AcDbBody*& slot);
+// Moves a body (nothing to do without one); on failure the body is as it was.
+Acad::ErrorStatus transformBody(AcDbBody* body, const AcGeMatrix3d& xform);
+bool bodyExtents(const AcDbBody* body, AcDbExtents& extents);
+// Marks a read as failed on a damaged record (when the filer has not failed already).
+Acad::ErrorStatus failRead(AcDbDwgFiler* filer);
+// How many bytes a record may still hold: what is left of a tagged filer's buffer, else `fallback`.
+std::size_t readLimit(AcDbDwgFiler* filer, std::size_t fallback);
+// The binary shape form alone (also used to copy bodies).
+bool shapeToBytes(const TopoDS_Shape& shape, std::vector<char>& bytes);
+bool shapeFromBytes(const std::vector<char>& bytes, TopoDS_Shape& shape);
+
+Acad::ErrorStatus exportStep(const TopoDS_Shape& shape, const char* path);
+Acad::ErrorStatus exportStl(const TopoDS_Shape& shape, const char* path);
+
+// Replaces an entity's body pointer (deleting the old one); a null shape leaves no body.
+void replaceBody(AcDbBody*& slot, const TopoDS_Shape& shape);
+
+} // namespace hostbrep

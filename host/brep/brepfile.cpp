@@ -1,0 +1,118 @@
+// Filing of bodies: the modeller's binary shape form, kept as one byte block in a record.
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <sstream>
+#include <BinTools.hxx>
+#include "brep/brepbody.h"
+#include "db/dbtaggedfiler.h"
+
+namespace hostbrep {
+namespace {
+
+// What the binary shape form starts with; anything else is not a body and is not handed to the
+// modeller's reader (which reports such input on standard output).
+const char kShapeFormMark[] = "\nOpen CASCADE Topology V";
+// Upper bound of a body block for filers that cannot tell how much is left to read.
+constexpr Adesk::Int32 kMaxBodyBytes = 1 << 28;
+
+} // namespace
+
+Acad::ErrorStatus failRead(AcDbDwgFiler* filer)
+{
+    if (filer->filerStatus() == Acad::eOk)
+        filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
+    return Acad::eDwgObjectImproperlyRead;
+}
+
+std::size_t readLimit(AcDbDwgFiler* filer, std::size_t fallback)
+{
+    if (const auto* tagged = dynamic_cast<const AcDbTaggedFiler*>(filer))
+        return tagged->buffer().size() - std::min(tagged->position(), tagged->buffer().size());
+    return fallback;
+}
+
+bool shapeToBytes(const TopoDS_Shape& shape, std::vector<char>& bytes)
+{
+    try {
+        std::ostringstream out(std::ios::out | std::ios::binary);
+        BinTools::Write(shape, out, Standard_False, Standard_False, BinTools_FormatVersion_VERSION_3);
+        if (!out)
+            return false;
+        const std::string s = out.str();
+        bytes.assign(s.begin(), s.end());
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool shapeFromBytes(const std::vector<char>& bytes, TopoDS_Shape& shape)
+{
+    const std::size_t markLen = sizeof(kShapeFormMark) - 1;
+    if (bytes.size() < markLen || std::memcmp(bytes.data(), kShapeFormMark, markLen) != 0)
+        return false;
+    try {
+        std::istringstream in(std::string(bytes.begin(), bytes.end()), std::ios::in | std::ios::binary);
+        TopoDS_Shape read;
+        BinTools::Read(read, in);
+        if (read.IsNull())
+            return false;
+        shape = read;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+Acad::ErrorStatus writeBody(AcDbDwgFiler* filer, const AcDbBody* body)
+{
+    if (filer == nullptr)
+        return Acad::eInvalidInput;
+    std::vector<char> bytes;
+    if (body != nullptr && !body->isNull()) {
+        if (!shapeToBytes(body->shape(), bytes) ||
+            bytes.size() > static_cast<std::size_t>(std::numeric_limits<Adesk::Int32>::max())) {
+            filer->setFilerStatus(Acad::eGeneralModelingFailure);
+            return Acad::eGeneralModelingFailure;
+        }
+    }
+    Acad::ErrorStatus es = filer->writeInt32(static_cast<Adesk::Int32>(bytes.size()));
+    if (es == Acad::eOk && !bytes.empty())
+        es = filer->writeBytes(bytes.data(), bytes.size());
+    return es != Acad::eOk ? es : filer->filerStatus();
+}
+
+Acad::ErrorStatus readBody(AcDbDwgFiler* filer, AcDbBody*& slot)
+{
+    if (filer == nullptr)
+        return Acad::eInvalidInput;
+    Adesk::Int32 count = 0;
+    Acad::ErrorStatus es = filer->readInt32(&count);
+    if (es != Acad::eOk)
+        return es;
+    if (count == 0) {
+        if (filer->filerStatus() != Acad::eOk)
+            return filer->filerStatus();
+        replaceBody(slot, TopoDS_Shape());
+        return Acad::eOk;
+    }
+    // The block follows as one item: a count beyond what is left is a damaged record, refused
+    // before anything is allocated for it.
+    const std::size_t limit = readLimit(filer, static_cast<std::size_t>(kMaxBodyBytes));
+    if (count < 0 || static_cast<std::size_t>(count) > limit)
+        return failRead(filer);
+    std::vector<char> bytes(static_cast<std::size_t>(count));
+    es = filer->readBytes(bytes.data(), bytes.size());
+    if (es != Acad::eOk)
+        return es;
+    TopoDS_Shape shape;
+    if (!shapeFromBytes(bytes, shape))
+        return failRead(filer);
+    if (filer->filerStatus() != Acad::eOk)
+        return filer->filerStatus();
+    replaceBody(slot, shape);
+    return Acad::eOk;
+}
+
+} // namespace hostbrep

@@ -1,0 +1,222 @@
+// Measures, bounds, transforms and exports of modeller shapes.
+#include <cmath>
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_GTransform.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <Bnd_Box.hxx>
+#include <GProp_GProps.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_PrinterOStream.hxx>
+#include <STEPControl_Writer.hxx>
+#include <StlAPI_Writer.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <gp_GTrsf.hxx>
+#include <gp_Trsf.hxx>
+#include "brep/brepbody.h"
+
+namespace hostbrep {
+
+bool isValidShape(const TopoDS_Shape& shape)
+{
+    if (shape.IsNull())
+        return false;
+    try {
+        return BRepCheck_Analyzer(shape).IsValid();
+    } catch (...) {
+        return false;
+    }
+}
+
+// Adaptive integration: the plain rule is off by as much as a percent on spline faces (a
+// stretched cylinder, say).
+constexpr double kPropertyTolerance = 1e-9;
+
+double shapeVolume(const TopoDS_Shape& shape)
+{
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shape, props, kPropertyTolerance);
+    return props.Mass();
+}
+
+double shapeArea(const TopoDS_Shape& shape)
+{
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(shape, props, kPropertyTolerance);
+    return props.Mass();
+}
+
+AcGePoint3d shapeCentroid(const TopoDS_Shape& shape)
+{
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shape, props, kPropertyTolerance);
+    const gp_Pnt c = props.CentreOfMass();
+    return AcGePoint3d(c.X(), c.Y(), c.Z());
+}
+
+int countSubShapes(const TopoDS_Shape& shape, int topAbsType)
+{
+    if (shape.IsNull())
+        return 0;
+    TopTools_IndexedMapOfShape map;
+    TopExp::MapShapes(shape, static_cast<TopAbs_ShapeEnum>(topAbsType), map);
+    return map.Extent();
+}
+
+bool shapeExtents(const TopoDS_Shape& shape, AcDbExtents& extents)
+{
+    if (shape.IsNull())
+        return false;
+    try {
+        Bnd_Box box;
+        BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
+        if (box.IsVoid())
+            return false;
+        double x0, y0, z0, x1, y1, z1;
+        box.Get(x0, y0, z0, x1, y1, z1);
+        extents.set(AcGePoint3d(x0, y0, z0), AcGePoint3d(x1, y1, z1));
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+namespace {
+
+// True when the linear part is a rotation or reflection times one scale factor.
+bool isSimilarity(const double a[3][3])
+{
+    double col[3][3];
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r)
+            col[c][r] = a[r][c];
+    auto dot = [&](int i, int j) { return col[i][0] * col[j][0] + col[i][1] * col[j][1] + col[i][2] * col[j][2]; };
+    const double s2 = dot(0, 0);
+    const double tol = 1e-9 * s2;
+    return std::fabs(dot(1, 1) - s2) <= tol && std::fabs(dot(2, 2) - s2) <= tol && std::fabs(dot(0, 1)) <= tol &&
+           std::fabs(dot(0, 2)) <= tol && std::fabs(dot(1, 2)) <= tol;
+}
+
+} // namespace
+
+Acad::ErrorStatus transformShape(const TopoDS_Shape& shape, const AcGeMatrix3d& m, TopoDS_Shape& result)
+{
+    for (int c = 0; c < 4; ++c)
+        if (!std::isfinite(m.entry[0][c]) || !std::isfinite(m.entry[1][c]) || !std::isfinite(m.entry[2][c]))
+            return Acad::eInvalidInput;
+    if (m.entry[3][0] != 0.0 || m.entry[3][1] != 0.0 || m.entry[3][2] != 0.0 || m.entry[3][3] != 1.0)
+        return Acad::eInvalidInput;
+    double a[3][3];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            a[r][c] = m.entry[r][c];
+    const double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+                       a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                       a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+    if (std::fabs(det) < 1e-12)
+        return Acad::eInvalidInput;
+    if (shape.IsNull()) {
+        result = shape;
+        return Acad::eOk;
+    }
+    return guarded([&]() {
+        if (isSimilarity(a)) {
+            gp_Trsf trsf;
+            trsf.SetValues(a[0][0], a[0][1], a[0][2], m.entry[0][3], a[1][0], a[1][1], a[1][2], m.entry[1][3],
+                           a[2][0], a[2][1], a[2][2], m.entry[2][3]);
+            BRepBuilderAPI_Transform mk(shape, trsf, Standard_True);
+            if (!mk.IsDone())
+                return Acad::eGeneralModelingFailure;
+            result = mk.Shape();
+            return Acad::eOk;
+        }
+        gp_GTrsf gtrsf;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                gtrsf.SetValue(r + 1, c + 1, a[r][c]);
+        gtrsf.SetTranslationPart(gp_XYZ(m.entry[0][3], m.entry[1][3], m.entry[2][3]));
+        BRepBuilderAPI_GTransform mk(shape, gtrsf, Standard_True);
+        if (!mk.IsDone())
+            return Acad::eGeneralModelingFailure;
+        result = mk.Shape();
+        return Acad::eOk;
+    });
+}
+
+Acad::ErrorStatus transformBody(AcDbBody* body, const AcGeMatrix3d& xform)
+{
+    if (body == nullptr)
+        return Acad::eOk;
+    TopoDS_Shape moved;
+    const Acad::ErrorStatus es = transformShape(body->shape(), xform, moved);
+    if (es == Acad::eOk)
+        body->setShape(moved);
+    return es;
+}
+
+bool bodyExtents(const AcDbBody* body, AcDbExtents& extents)
+{
+    return body != nullptr && shapeExtents(body->shape(), extents);
+}
+
+void replaceBody(AcDbBody*& slot, const TopoDS_Shape& shape)
+{
+    delete slot;
+    slot = shape.IsNull() ? nullptr : new AcDbBody(shape);
+}
+
+namespace {
+
+// The exchange writers report progress through the default messenger; the host's command line
+// is not the place for it.
+void silenceModellerMessages()
+{
+    static const bool silenced = []() {
+        Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
+        return true;
+    }();
+    (void)silenced;
+}
+
+} // namespace
+
+Acad::ErrorStatus exportStep(const TopoDS_Shape& shape, const char* path)
+{
+    if (path == nullptr || *path == '\0')
+        return Acad::eInvalidInput;
+    if (shape.IsNull())
+        return Acad::eDegenerateGeometry;
+    return guarded([&]() {
+        silenceModellerMessages();
+        STEPControl_Writer writer;
+        if (writer.Transfer(shape, STEPControl_AsIs) != IFSelect_RetDone)
+            return Acad::eGeneralModelingFailure;
+        return writer.Write(path) == IFSelect_RetDone ? Acad::eOk : Acad::eFileAccessErr;
+    });
+}
+
+Acad::ErrorStatus exportStl(const TopoDS_Shape& shape, const char* path)
+{
+    if (path == nullptr || *path == '\0')
+        return Acad::eInvalidInput;
+    if (shape.IsNull())
+        return Acad::eDegenerateGeometry;
+    return guarded([&]() {
+        silenceModellerMessages();
+        AcDbExtents ext;
+        if (!shapeExtents(shape, ext))
+            return Acad::eDegenerateGeometry;
+        const double diag = ext.maxPoint().distanceTo(ext.minPoint());
+        BRepMesh_IncrementalMesh mesh(shape, diag * 1e-3, Standard_False, 0.2, Standard_False);
+        StlAPI_Writer writer;
+        writer.ASCIIMode() = Standard_False;
+        return writer.Write(shape, path) ? Acad::eOk : Acad::eFileAccessErr;
+    });
+}
+
+} // namespace hostbrep

@@ -1,0 +1,127 @@
+// AcDbRegion: a planar face bounded by one closed loop of curves.
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include "brep/brepbody.h"
+#include "ed/ed.h"
+
+ACRX_DEFINE_MEMBERS_HOST(AcDbRegion);
+
+using namespace hostbrep;
+
+AcDbRegion::AcDbRegion() : m_pBody(nullptr) {}
+
+AcDbRegion::~AcDbRegion()
+{
+    delete m_pBody;
+}
+
+Acad::ErrorStatus AcDbRegion::createFromCurves(const AcDbVoidPtrArray& curveSegments, AcDbVoidPtrArray& regions)
+{
+    if (curveSegments.isEmpty())
+        return Acad::eInvalidInput;
+    std::vector<TopoDS_Face> faces;
+    const Acad::ErrorStatus es = guarded([&]() {
+        std::vector<TopoDS_Edge> edges;
+        for (int i = 0; i < curveSegments.length(); ++i) {
+            const auto* ent = static_cast<const AcDbEntity*>(curveSegments[i]);
+            if (ent == nullptr)
+                return Acad::eInvalidInput;
+            const Acad::ErrorStatus curveEs = curveEdges(ent, edges);
+            // A curve that has shrunk to a point bounds nothing; it is passed over.
+            if (curveEs != Acad::eOk && curveEs != Acad::eDegenerateGeometry)
+                return curveEs;
+        }
+        std::vector<TopoDS_Wire> wires;
+        const Acad::ErrorStatus loopEs = closedWires(edges, wires);
+        if (loopEs != Acad::eOk)
+            return loopEs;
+        for (const TopoDS_Wire& wire : wires) {
+            BRepBuilderAPI_MakeFace mk(wire, Standard_True);
+            if (!mk.IsDone())
+                return Acad::eNonPlanarEntity;
+            const TopoDS_Face face = mk.Face();
+            if (!(shapeArea(face) > 1e-12) || !isValidShape(face))
+                return Acad::eDegenerateGeometry;
+            faces.push_back(face);
+        }
+        return Acad::eOk;
+    });
+    if (es != Acad::eOk)
+        return es;
+    // Nothing is handed out until every loop has made its region.
+    for (const TopoDS_Face& face : faces) {
+        auto* region = new AcDbRegion;
+        region->m_pBody = new AcDbBody(face);
+        regions.append(region);
+    }
+    return Acad::eOk;
+}
+
+bool AcDbRegion::isNull() const
+{
+    assertReadEnabled();
+    return m_pBody == nullptr || m_pBody->isNull();
+}
+
+Acad::ErrorStatus AcDbRegion::getArea(double& area) const
+{
+    assertReadEnabled();
+    if (m_pBody == nullptr || m_pBody->isNull())
+        return Acad::eInvalidInput;
+    return guarded([&]() {
+        area = shapeArea(m_pBody->shape());
+        return Acad::eOk;
+    });
+}
+
+Acad::ErrorStatus AcDbRegion::getPlane(AcGePoint3d& origin, AcGeVector3d& normal) const
+{
+    assertReadEnabled();
+    if (m_pBody == nullptr || m_pBody->isNull())
+        return Acad::eInvalidInput;
+    return guarded([&]() {
+        TopoDS_Face face;
+        gp_Pnt c;
+        gp_Dir n;
+        if (!firstFace(m_pBody->shape(), face) || !faceFrame(face, c, n))
+            return Acad::eNonPlanarEntity;
+        origin.set(c.X(), c.Y(), c.Z());
+        normal.set(n.X(), n.Y(), n.Z());
+        return Acad::eOk;
+    });
+}
+
+Adesk::Boolean AcDbRegion::worldDraw(AcGiWorldDraw* mode)
+{
+    assertReadEnabled();
+    if (m_pBody != nullptr)
+        drawShape(m_pBody->shape(), mode);
+    return Adesk::kTrue;
+}
+
+void AcDbRegion::list() const
+{
+    AcDbEntity::list();
+    double area = 0.0;
+    if (getArea(area) == Acad::eOk)
+        acutPrintf(ACRX_T("                  Area: %f\n"), area);
+}
+
+Acad::ErrorStatus AcDbRegion::hostWriteKeptGeometry(AcDbDwgFiler* filer) const
+{
+    return writeBody(filer, m_pBody);
+}
+
+Acad::ErrorStatus AcDbRegion::hostReadKeptGeometry(AcDbDwgFiler* filer)
+{
+    return readBody(filer, m_pBody);
+}
+
+Acad::ErrorStatus AcDbRegion::hostTransformKeptGeometry(const AcGeMatrix3d& xform)
+{
+    return transformBody(m_pBody, xform);
+}
+
+bool AcDbRegion::hostKeptGeometryExtents(AcDbExtents& extents) const
+{
+    return bodyExtents(m_pBody, extents);
+}

@@ -1,0 +1,473 @@
+// AcDb3dSolid: a solid body on the modeller, built by sweeping, revolving, primitives and
+// booleans; measured, sectioned, drawn, filed and exported.
+#include <cmath>
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAlgoAPI_Common.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepLProp_SLProps.hxx>
+#include <BRepOffsetAPI_MakePipeShell.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <BRepGProp.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <gp_Ax1.hxx>
+#include <gp_GTrsf.hxx>
+#include <gp_Pln.hxx>
+#include <BRepBuilderAPI_GTransform.hxx>
+#include "brep/brepbody.h"
+#include "ed/ed.h"
+
+ACRX_DEFINE_MEMBERS_HOST(AcDb3dSolid);
+
+using namespace hostbrep;
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+// A shape holding solids as the body of a solid: one solid is kept bare, several in a compound.
+bool solidResult(const TopoDS_Shape& shape, TopoDS_Shape& result)
+{
+    const int solids = countSubShapes(shape, TopAbs_SOLID);
+    if (solids == 0)
+        return false;
+    if (solids == 1) {
+        TopExp_Explorer ex(shape, TopAbs_SOLID);
+        result = ex.Current();
+    } else {
+        result = shape;
+    }
+    return true;
+}
+
+// A swept or revolved solid is kept only when it is sound and encloses something.
+Acad::ErrorStatus acceptSolid(const TopoDS_Shape& made, TopoDS_Shape& result)
+{
+    TopoDS_Shape solid;
+    if (!solidResult(made, solid) || !isValidShape(solid))
+        return Acad::eGeneralModelingFailure;
+    double volume = shapeVolume(solid);
+    if (volume < 0.0) {
+        solid.Reverse();
+        volume = -volume;
+    }
+    if (!(volume > 0.0))
+        return Acad::eDegenerateGeometry;
+    result = solid;
+    return Acad::eOk;
+}
+
+// The plane section of a shape as faces (empty when the plane misses it).
+Acad::ErrorStatus sectionFaces(const TopoDS_Shape& shape, const AcGePoint3d& origin, const AcGeVector3d& normal,
+                               TopoDS_Shape& section)
+{
+    if (normal.isZeroLength())
+        return Acad::eInvalidInput;
+    AcDbExtents ext;
+    if (!shapeExtents(shape, ext))
+        return Acad::eDegenerateGeometry;
+    const AcGePoint3d mid = ext.minPoint() + (ext.maxPoint() - ext.minPoint()) * 0.5;
+    const double size = ext.maxPoint().distanceTo(ext.minPoint()) + origin.distanceTo(mid) + 1.0;
+    const gp_Pln plane(gp_Pnt(origin.x, origin.y, origin.z), gp_Dir(normal.x, normal.y, normal.z));
+    const TopoDS_Face face = BRepBuilderAPI_MakeFace(plane, -size, size, -size, size).Face();
+    BRepAlgoAPI_Common common(shape, face);
+    if (!common.IsDone() || common.HasErrors())
+        return Acad::eGeneralModelingFailure;
+    section = common.Shape();
+    return Acad::eOk;
+}
+
+// False when the axis lies in the profile's plane and passes through the profile's inside: the
+// revolved profile would cut through itself.
+bool axisClearOfProfile(const TopoDS_Face& face, const gp_Ax1& axis)
+{
+    gp_Pnt centre;
+    gp_Dir normal;
+    if (!faceFrame(face, centre, normal))
+        return true;
+    const gp_Vec dir(axis.Direction());
+    const gp_Vec n(normal);
+    if (std::fabs(n.Dot(dir)) > 1e-9 || std::fabs(gp_Vec(axis.Location(), centre).Dot(n)) > 1e-6)
+        return true;
+    double lo = 0.0, hi = 0.0;
+    for (TopExp_Explorer ex(face, TopAbs_EDGE); ex.More(); ex.Next()) {
+        BRepAdaptor_Curve curve(TopoDS::Edge(ex.Current()));
+        for (int i = 0; i <= 16; ++i) {
+            const double t = curve.FirstParameter() + (curve.LastParameter() - curve.FirstParameter()) * i / 16.0;
+            const double side = gp_Vec(axis.Location(), curve.Value(t)).Crossed(dir).Dot(n);
+            lo = std::min(lo, side);
+            hi = std::max(hi, side);
+        }
+    }
+    const double tol = 1e-7 * std::max(1.0, hi - lo);
+    return !(lo < -tol && hi > tol);
+}
+
+} // namespace
+
+AcDb3dSolid::AcDb3dSolid() : m_pBody(nullptr) {}
+
+AcDb3dSolid::~AcDb3dSolid()
+{
+    delete m_pBody;
+}
+
+bool AcDb3dSolid::isNull() const
+{
+    assertReadEnabled();
+    return m_pBody == nullptr || m_pBody->isNull();
+}
+
+Acad::ErrorStatus AcDb3dSolid::setBody(AcDbBody* body)
+{
+    assertWriteEnabled();
+    if (body != m_pBody) {
+        delete m_pBody;
+        m_pBody = body;
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dSolid::extrudeAlongPath(const AcDbRegion* region, const AcDbCurve* path, double taperAngle)
+{
+    assertWriteEnabled();
+    if (region == nullptr || path == nullptr || region->body() == nullptr || region->body()->isNull())
+        return Acad::eInvalidInput;
+    if (!std::isfinite(taperAngle))
+        return Acad::eInvalidInput;
+    if (taperAngle != 0.0)
+        return Acad::eNotImplementedYet;
+    return guarded([&]() {
+        TopoDS_Face face;
+        if (!firstFace(region->body()->shape(), face))
+            return Acad::eInvalidInput;
+        TopoDS_Wire spine;
+        Acad::ErrorStatus es = curveWire(path, spine);
+        if (es != Acad::eOk)
+            return es;
+        // The path is carried to the profile: the sweep starts where the region lies.
+        gp_Pnt centre;
+        gp_Dir normal;
+        gp_Pnt start;
+        gp_Vec tangent;
+        if (!faceFrame(face, centre, normal) || !wireStart(spine, start, tangent))
+            return Acad::eDegenerateGeometry;
+        if (std::fabs(tangent.Normalized().Dot(gp_Vec(normal))) < 1e-6)
+            return Acad::eDegenerateGeometry;   // the path runs in the profile's plane
+        gp_Trsf shift;
+        shift.SetTranslation(start, centre);
+        spine = TopoDS::Wire(BRepBuilderAPI_Transform(spine, shift, Standard_True).Shape());
+
+        BRepOffsetAPI_MakePipeShell pipe(spine);
+        pipe.SetMode(Standard_False);                          // corrected Frenet frame
+        pipe.SetTransitionMode(BRepBuilderAPI_RightCorner);   // mitred corners keep length x area
+        pipe.Add(BRepTools::OuterWire(face), Standard_False, Standard_False);
+        pipe.Build();
+        if (!pipe.IsDone() || !pipe.MakeSolid())
+            return Acad::eGeneralModelingFailure;
+        TopoDS_Shape solid;
+        es = acceptSolid(pipe.Shape(), solid);
+        if (es != Acad::eOk)
+            return es;
+        replaceBody(m_pBody, solid);
+        return Acad::eOk;
+    });
+}
+
+Acad::ErrorStatus AcDb3dSolid::revolve(const AcDbRegion* region, const AcGePoint3d& axisPoint,
+                                       const AcGeVector3d& axisDir, double angleOfRevolution)
+{
+    assertWriteEnabled();
+    if (region == nullptr || region->body() == nullptr || region->body()->isNull())
+        return Acad::eInvalidInput;
+    if (!std::isfinite(angleOfRevolution) || angleOfRevolution <= 0.0)
+        return Acad::eInvalidInput;
+    if (axisDir.isZeroLength())
+        return Acad::eInvalidAxis;
+    const double angle = std::min(angleOfRevolution, kTwoPi);
+    return guarded([&]() {
+        TopoDS_Face face;
+        if (!firstFace(region->body()->shape(), face))
+            return Acad::eInvalidInput;
+        const gp_Ax1 axis(gp_Pnt(axisPoint.x, axisPoint.y, axisPoint.z), gp_Dir(axisDir.x, axisDir.y, axisDir.z));
+        if (!axisClearOfProfile(face, axis))
+            return Acad::eInvalidAxis;
+        BRepPrimAPI_MakeRevol revol(face, axis, angle);
+        if (!revol.IsDone())
+            return Acad::eGeneralModelingFailure;
+        TopoDS_Shape solid;
+        Acad::ErrorStatus es = acceptSolid(revol.Shape(), solid);
+        if (es != Acad::eOk)
+            return es;
+        replaceBody(m_pBody, solid);
+        return Acad::eOk;
+    });
+}
+
+Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType operation, AcDb3dSolid* solid)
+{
+    assertWriteEnabled();
+    if (solid == nullptr || solid == this)
+        return Acad::eInvalidInput;
+    if (operation != AcDb::kBoolUnite && operation != AcDb::kBoolIntersect && operation != AcDb::kBoolSubtract)
+        return Acad::eInvalidInput;
+    if (solid->m_pBody == nullptr || solid->m_pBody->isNull())
+        return Acad::eInvalidInput;
+    if (m_pBody == nullptr || m_pBody->isNull()) {
+        if (operation != AcDb::kBoolUnite)
+            return Acad::eInvalidInput;
+        // Nothing united with a body is that body.
+        std::swap(m_pBody, solid->m_pBody);
+        delete solid->m_pBody;
+        solid->m_pBody = nullptr;
+        return Acad::eOk;
+    }
+    return guarded([&]() {
+        const TopoDS_Shape& a = m_pBody->shape();
+        const TopoDS_Shape& b = solid->m_pBody->shape();
+        TopoDS_Shape made;
+        bool ok = false;
+        if (operation == AcDb::kBoolUnite) {
+            BRepAlgoAPI_Fuse op(a, b);
+            ok = op.IsDone() && !op.HasErrors();
+            if (ok)
+                made = op.Shape();
+        } else if (operation == AcDb::kBoolSubtract) {
+            BRepAlgoAPI_Cut op(a, b);
+            ok = op.IsDone() && !op.HasErrors();
+            if (ok)
+                made = op.Shape();
+        } else {
+            BRepAlgoAPI_Common op(a, b);
+            ok = op.IsDone() && !op.HasErrors();
+            if (ok)
+                made = op.Shape();
+        }
+        if (!ok)
+            return Acad::eGeneralModelingFailure;
+        TopoDS_Shape result;
+        if (solidResult(made, result)) {
+            if (!isValidShape(result))
+                return Acad::eGeneralModelingFailure;
+            replaceBody(m_pBody, result);
+        } else {
+            // A subtraction or intersection that leaves nothing leaves an empty solid.
+            replaceBody(m_pBody, TopoDS_Shape());
+        }
+        delete solid->m_pBody;
+        solid->m_pBody = nullptr;
+        return Acad::eOk;
+    });
+}
+
+Acad::ErrorStatus AcDb3dSolid::cleanBody()
+{
+    assertWriteEnabled();
+    if (m_pBody == nullptr || m_pBody->isNull())
+        return Acad::eInvalidInput;
+    return guarded([&]() {
+        const TopoDS_Shape& before = m_pBody->shape();
+        ShapeUpgrade_UnifySameDomain unify(before, Standard_True, Standard_True, Standard_False);
+        unify.Build();
+        const TopoDS_Shape after = unify.Shape();
+        if (after.IsNull() || !isValidShape(after))
+            return Acad::eGeneralModelingFailure;
+        const double v0 = shapeVolume(before);
+        if (std::fabs(shapeVolume(after) - v0) > 1e-7 * std::max(1.0, std::fabs(v0)))
+            return Acad::eGeneralModelingFailure;
+        replaceBody(m_pBody, after);
+        return Acad::eOk;
+    });
+}
+
+Acad::ErrorStatus AcDb3dSolid::createBox(double xLen, double yLen, double zLen)
+{
+    assertWriteEnabled();
+    if (!(xLen > 0.0 && yLen > 0.0 && zLen > 0.0) || !std::isfinite(xLen + yLen + zLen))
+        return Acad::eInvalidInput;
+    return guarded([&]() {
+        replaceBody(m_pBody, BRepPrimAPI_MakeBox(gp_Pnt(-xLen / 2, -yLen / 2, -zLen / 2), xLen, yLen, zLen).Shape());
+        return Acad::eOk;
+    });
+}
+
+Acad::ErrorStatus AcDb3dSolid::createSphere(double radius)
+{
+    assertWriteEnabled();
+    if (!(radius > 0.0) || !std::isfinite(radius))
+        return Acad::eInvalidInput;
+    return guarded([&]() {
+        replaceBody(m_pBody, BRepPrimAPI_MakeSphere(radius).Shape());
+        return Acad::eOk;
+    });
+}
+
+Acad::ErrorStatus AcDb3dSolid::createFrustum(double height, double xRadius, double yRadius, double topXRadius)
+{
+    assertWriteEnabled();
+    if (!(height > 0.0 && xRadius > 0.0 && yRadius > 0.0 && topXRadius >= 0.0) ||
+        !std::isfinite(height + xRadius + yRadius + topXRadius))
+        return Acad::eInvalidInput;
+    return guarded([&]() {
+        // Centred on the origin along z; an elliptical base is a round one stretched in y.
+        const gp_Ax2 base(gp_Pnt(0, 0, -height / 2), gp_Dir(0, 0, 1));
+        TopoDS_Shape shape = std::fabs(topXRadius - xRadius) <= 1e-12 * xRadius
+                                 ? BRepPrimAPI_MakeCylinder(base, xRadius, height).Shape()
+                                 : BRepPrimAPI_MakeCone(base, xRadius, topXRadius, height).Shape();
+        if (std::fabs(yRadius - xRadius) > 1e-12 * xRadius) {
+            gp_GTrsf stretch;
+            stretch.SetValue(2, 2, yRadius / xRadius);
+            shape = BRepBuilderAPI_GTransform(shape, stretch, Standard_True).Shape();
+        }
+        replaceBody(m_pBody, shape);
+        return Acad::eOk;
+    });
+}
+
+Acad::ErrorStatus AcDb3dSolid::getMassProps(AcDbMassProps& props) const
+{
+    assertReadEnabled();
+    if (m_pBody == nullptr || m_pBody->isNull())
+        return Acad::eInvalidInput;
+    return guarded([&]() {
+        props.volume = shapeVolume(m_pBody->shape());
+        props.centroid = shapeCentroid(m_pBody->shape());
+        return Acad::eOk;
+    });
+}
+
+Acad::ErrorStatus AcDb3dSolid::getVolume(double& volume) const
+{
+    AcDbMassProps props;
+    const Acad::ErrorStatus es = getMassProps(props);
+    if (es == Acad::eOk)
+        volume = props.volume;
+    return es;
+}
+
+Acad::ErrorStatus AcDb3dSolid::getArea(double& area) const
+{
+    assertReadEnabled();
+    if (m_pBody == nullptr || m_pBody->isNull())
+        return Acad::eInvalidInput;
+    return guarded([&]() {
+        area = shapeArea(m_pBody->shape());
+        return Acad::eOk;
+    });
+}
+
+Acad::ErrorStatus AcDb3dSolid::getSectionArea(const AcGePoint3d& origin, const AcGeVector3d& normal, double& area) const
+{
+    assertReadEnabled();
+    if (m_pBody == nullptr || m_pBody->isNull())
+        return Acad::eInvalidInput;
+    return guarded([&]() {
+        TopoDS_Shape section;
+        const Acad::ErrorStatus es = sectionFaces(m_pBody->shape(), origin, normal, section);
+        if (es == Acad::eOk)
+            area = countSubShapes(section, TopAbs_FACE) == 0 ? 0.0 : shapeArea(section);
+        return es;
+    });
+}
+
+Acad::ErrorStatus AcDb3dSolid::getSectionExtents(const AcGePoint3d& origin, const AcGeVector3d& normal,
+                                                 AcDbExtents& extents) const
+{
+    assertReadEnabled();
+    if (m_pBody == nullptr || m_pBody->isNull())
+        return Acad::eInvalidInput;
+    return guarded([&]() {
+        TopoDS_Shape section;
+        const Acad::ErrorStatus es = sectionFaces(m_pBody->shape(), origin, normal, section);
+        if (es != Acad::eOk)
+            return es;
+        if (countSubShapes(section, TopAbs_FACE) == 0 || !shapeExtents(section, extents))
+            return Acad::eInvalidExtents;
+        return Acad::eOk;
+    });
+}
+
+bool AcDb3dSolid::checkValid() const
+{
+    assertReadEnabled();
+    if (m_pBody == nullptr || m_pBody->isNull())
+        return false;
+    return countSubShapes(m_pBody->shape(), TopAbs_SOLID) > 0 && isValidShape(m_pBody->shape());
+}
+
+int AcDb3dSolid::numFaces() const
+{
+    assertReadEnabled();
+    return m_pBody == nullptr ? 0 : countSubShapes(m_pBody->shape(), TopAbs_FACE);
+}
+
+Adesk::Boolean AcDb3dSolid::worldDraw(AcGiWorldDraw* mode)
+{
+    assertReadEnabled();
+    if (m_pBody != nullptr)
+        drawShape(m_pBody->shape(), mode);
+    return Adesk::kTrue;
+}
+
+void AcDb3dSolid::list() const
+{
+    AcDbEntity::list();
+    if (m_pBody == nullptr || m_pBody->isNull()) {
+        acutPrintf(ACRX_T("                  (empty solid)\n"));
+        return;
+    }
+    double volume = 0.0;
+    if (getVolume(volume) == Acad::eOk)
+        acutPrintf(ACRX_T("                  Volume: %f\n"), volume);
+    acutPrintf(ACRX_T("                  Faces: %d\n"), numFaces());
+}
+
+Acad::ErrorStatus AcDb3dSolid::exportStep(const char* path) const
+{
+    assertReadEnabled();
+    if (m_pBody == nullptr || m_pBody->isNull())
+        return Acad::eInvalidInput;
+    return hostbrep::exportStep(m_pBody->shape(), path);
+}
+
+Acad::ErrorStatus AcDb3dSolid::exportStl(const char* path) const
+{
+    assertReadEnabled();
+    if (m_pBody == nullptr || m_pBody->isNull())
+        return Acad::eInvalidInput;
+    return hostbrep::exportStl(m_pBody->shape(), path);
+}
+
+Acad::ErrorStatus AcDb3dSolid::hostWriteKeptGeometry(AcDbDwgFiler* filer) const
+{
+    return writeBody(filer, m_pBody);
+}
+
+Acad::ErrorStatus AcDb3dSolid::hostReadKeptGeometry(AcDbDwgFiler* filer)
+{
+    return readBody(filer, m_pBody);
+}
+
+Acad::ErrorStatus AcDb3dSolid::hostTransformKeptGeometry(const AcGeMatrix3d& xform)
+{
+    return transformBody(m_pBody, xform);
+}
+
+bool AcDb3dSolid::hostKeptGeometryExtents(AcDbExtents& extents) const
+{
+    return bodyExtents(m_pBody, extents);
+}

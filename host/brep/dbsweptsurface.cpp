@@ -1,0 +1,255 @@
+// AcDbSweptSurface: the open pipe surface of a closed profile (a circle) swept along a path.
+#include <cmath>
+#include <memory>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepOffsetAPI_MakePipeShell.hxx>
+#include <TopAbs_ShapeEnum.hxx>
+#include <TopoDS.hxx>
+#include <gp_Ax3.hxx>
+#include <gp_Trsf.hxx>
+#include "brep/brepbody.h"
+#include "ed/ed.h"
+
+ACRX_DEFINE_MEMBERS_HOST(AcDbSweptSurface);
+
+using namespace hostbrep;
+
+namespace {
+
+constexpr Adesk::UInt32 kRecordVersion = 1;
+// A 3-D point item: its tag and three doubles.
+constexpr std::size_t kPointItemBytes = 1 + 3 * sizeof(double);
+constexpr std::size_t kMaxPathPoints = 1u << 20;
+
+// The points a path is gripped by: a polyline's vertices, a spline's fit points, else its ends.
+void pathGripPoints(const AcDbEntity* path, AcGePoint3dArray& points)
+{
+    if (const AcDbPolyline* pl = AcDbPolyline::cast(path)) {
+        for (unsigned int i = 0; i < pl->numVerts(); ++i) {
+            AcGePoint3d p;
+            if (pl->getPointAt(i, p) == Acad::eOk)
+                points.append(p);
+        }
+        return;
+    }
+    if (const AcDbSpline* sp = AcDbSpline::cast(path)) {
+        for (int i = 0; i < sp->numFitPoints(); ++i) {
+            AcGePoint3d p;
+            if (sp->getFitPointAt(i, p) == Acad::eOk)
+                points.append(p);
+        }
+        return;
+    }
+    if (const AcDbCurve* cv = AcDbCurve::cast(path)) {
+        AcGePoint3d a, b;
+        if (cv->getStartPoint(a) == Acad::eOk)
+            points.append(a);
+        if (cv->getEndPoint(b) == Acad::eOk && (points.isEmpty() || b != a))
+            points.append(b);
+    }
+}
+
+} // namespace
+
+AcDbSweptSurface::AcDbSweptSurface() : m_pBody(nullptr) {}
+
+AcDbSweptSurface::~AcDbSweptSurface()
+{
+    delete m_pBody;
+}
+
+Acad::ErrorStatus AcDbSweptSurface::createSweptSurface(const AcDbEntity* sweepEntity, const AcDbEntity* pathEntity)
+{
+    assertWriteEnabled();
+    if (sweepEntity == nullptr || pathEntity == nullptr)
+        return Acad::eInvalidInput;
+    return guarded([&]() {
+        std::vector<TopoDS_Edge> edges;
+        Acad::ErrorStatus es = curveEdges(sweepEntity, edges);
+        if (es != Acad::eOk)
+            return es;
+        std::vector<TopoDS_Wire> loops;
+        es = closedWires(edges, loops);
+        if (es != Acad::eOk)
+            return es;
+        if (loops.size() != 1)
+            return Acad::eInvalidInput;
+        BRepBuilderAPI_MakeFace profileFace(loops.front(), Standard_True);
+        if (!profileFace.IsDone())
+            return Acad::eNonPlanarEntity;
+        gp_Pnt centre;
+        gp_Dir normal;
+        if (!faceFrame(profileFace.Face(), centre, normal))
+            return Acad::eNonPlanarEntity;
+
+        TopoDS_Wire spine;
+        es = curveWire(pathEntity, spine);
+        if (es != Acad::eOk)
+            return es;
+        gp_Pnt start;
+        gp_Vec tangent;
+        if (!wireStart(spine, start, tangent))
+            return Acad::eDegenerateGeometry;
+        // The profile is carried onto the path: its centre to the path's start, its plane square
+        // to the path there.
+        gp_Trsf place;
+        place.SetDisplacement(gp_Ax3(centre, normal), gp_Ax3(start, gp_Dir(tangent)));
+        const TopoDS_Wire profile =
+            TopoDS::Wire(BRepBuilderAPI_Transform(loops.front(), place, Standard_True).Shape());
+
+        BRepOffsetAPI_MakePipeShell pipe(spine);
+        pipe.SetMode(Standard_False);
+        pipe.SetTransitionMode(BRepBuilderAPI_RightCorner);
+        pipe.Add(profile, Standard_False, Standard_False);
+        pipe.Build();
+        if (!pipe.IsDone())
+            return Acad::eGeneralModelingFailure;
+        const TopoDS_Shape surface = pipe.Shape();
+        if (countSubShapes(surface, TopAbs_FACE) == 0 || !isValidShape(surface) || !(shapeArea(surface) > 0.0))
+            return Acad::eGeneralModelingFailure;
+        AcGePoint3dArray grips;
+        pathGripPoints(pathEntity, grips);
+        replaceBody(m_pBody, surface);
+        m_pathPoints = grips;
+        return Acad::eOk;
+    });
+}
+
+bool AcDbSweptSurface::isNull() const
+{
+    assertReadEnabled();
+    return m_pBody == nullptr || m_pBody->isNull();
+}
+
+Acad::ErrorStatus AcDbSweptSurface::getArea(double& area) const
+{
+    assertReadEnabled();
+    if (m_pBody == nullptr || m_pBody->isNull())
+        return Acad::eInvalidInput;
+    return guarded([&]() {
+        area = shapeArea(m_pBody->shape());
+        return Acad::eOk;
+    });
+}
+
+bool AcDbSweptSurface::checkValid() const
+{
+    assertReadEnabled();
+    return m_pBody != nullptr && isValidShape(m_pBody->shape());
+}
+
+// Record after the entity's own fields: version (UInt32, 1), the body block (Int32 count, bytes),
+// the number of path points (Int32) and the points.
+Acad::ErrorStatus AcDbSweptSurface::dwgOutFields(AcDbDwgFiler* filer) const
+{
+    assertReadEnabled();
+    Acad::ErrorStatus es = AcDbEntity::dwgOutFields(filer);
+    if (es != Acad::eOk)
+        return es;
+    if ((es = filer->writeUInt32(kRecordVersion)) != Acad::eOk)
+        return es;
+    if ((es = writeBody(filer, m_pBody)) != Acad::eOk)
+        return es;
+    filer->writeInt32(m_pathPoints.length());
+    for (const AcGePoint3d& p : m_pathPoints)
+        filer->writePoint3d(p);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbSweptSurface::dwgInFields(AcDbDwgFiler* filer)
+{
+    assertWriteEnabled();
+    Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer);
+    if (es != Acad::eOk)
+        return es;
+    Adesk::UInt32 version = 0;
+    if ((es = filer->readUInt32(&version)) != Acad::eOk)
+        return es;
+    if (version > kRecordVersion)
+        return Acad::eMakeMeProxy;
+    // Read into a scratch surface so that a damaged record changes nothing.
+    AcDbBody* body = nullptr;
+    if ((es = readBody(filer, body)) != Acad::eOk)
+        return es;
+    std::unique_ptr<AcDbBody> bodyOwner(body);
+    Adesk::Int32 count = 0;
+    if ((es = filer->readInt32(&count)) != Acad::eOk)
+        return es;
+    if (count < 0 || static_cast<std::size_t>(count) > kMaxPathPoints ||
+        static_cast<std::size_t>(count) * kPointItemBytes > readLimit(filer, kMaxPathPoints * kPointItemBytes))
+        return failRead(filer);
+    AcGePoint3dArray points(count);
+    for (Adesk::Int32 i = 0; i < count; ++i) {
+        AcGePoint3d p;
+        if ((es = filer->readPoint3d(&p)) != Acad::eOk)
+            return es;
+        points.append(p);
+    }
+    if (filer->filerStatus() != Acad::eOk)
+        return filer->filerStatus();
+    delete m_pBody;
+    m_pBody = bodyOwner.release();
+    m_pathPoints = points;
+    return Acad::eOk;
+}
+
+Adesk::Boolean AcDbSweptSurface::worldDraw(AcGiWorldDraw* mode)
+{
+    assertReadEnabled();
+    if (m_pBody != nullptr)
+        drawShape(m_pBody->shape(), mode);
+    return Adesk::kTrue;
+}
+
+Acad::ErrorStatus AcDbSweptSurface::getGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
+                                                  AcDbIntArray& geomIds) const
+{
+    assertReadEnabled();
+    if (m_pathPoints.isEmpty())
+        return AcDbEntity::getGripPoints(gripPoints, osnapModes, geomIds);
+    gripPoints.append(m_pathPoints);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSweptSurface::transformBy(const AcGeMatrix3d& xform)
+{
+    assertWriteEnabled();
+    const Acad::ErrorStatus es = transformBody(m_pBody, xform);
+    if (es != Acad::eOk)
+        return es;
+    AcGePoint3dArray moved;
+    for (const AcGePoint3d& p : m_pathPoints)
+        moved.append(xform * p);
+    m_pathPoints = moved;
+    return Acad::eOk;
+}
+
+void AcDbSweptSurface::list() const
+{
+    AcDbEntity::list();
+    double area = 0.0;
+    if (getArea(area) == Acad::eOk)
+        acutPrintf(ACRX_T("                  Surface area: %f\n"), area);
+}
+
+Acad::ErrorStatus AcDbSweptSurface::exportStep(const char* path) const
+{
+    assertReadEnabled();
+    if (m_pBody == nullptr || m_pBody->isNull())
+        return Acad::eInvalidInput;
+    return hostbrep::exportStep(m_pBody->shape(), path);
+}
+
+Acad::ErrorStatus AcDbSweptSurface::exportStl(const char* path) const
+{
+    assertReadEnabled();
+    if (m_pBody == nullptr || m_pBody->isNull())
+        return Acad::eInvalidInput;
+    return hostbrep::exportStl(m_pBody->shape(), path);
+}
+
+bool AcDbSweptSurface::hostKeptGeometryExtents(AcDbExtents& extents) const
+{
+    return bodyExtents(m_pBody, extents);
+}

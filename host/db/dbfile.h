@@ -1,0 +1,67 @@
+// The drawing file's container (docs/drawing-format.md): its parts as plain data, the byte
+// reader and writer of the container, and the save hook for tests.
+#pragma once
+#include <string>
+#include <vector>
+#include "db/dbid.h"
+#include "ge/gemat3d.h"
+
+// One class table entry: what the file knows of a class, kept by proxies of it.
+struct AcDbFileClass {
+    std::u16string name;
+    std::u16string parentName;
+    std::u16string dxfName;
+    std::u16string appName;
+    Adesk::Int32 proxyFlags = 0;
+    Adesk::Int32 dwgVersion = 0;
+    Adesk::Int32 maintVersion = 0;
+    bool isEntity = false;
+
+    bool operator==(const AcDbFileClass& o) const
+    {
+        return name == o.name && parentName == o.parentName && dxfName == o.dxfName && appName == o.appName &&
+               proxyFlags == o.proxyFlags && dwgVersion == o.dwgVersion && maintVersion == o.maintVersion &&
+               isEntity == o.isEntity;
+    }
+};
+
+// One object table entry.
+struct AcDbFileObject {
+    Adesk::UInt64 handle = 0;
+    Adesk::UInt64 ownerHandle = 0;
+    Adesk::UInt32 classIndex = 0;
+    bool hasPendingTransform = false;   // a transform made on a proxy, for the class to apply
+    AcGeMatrix3d pendingTransform;
+    std::vector<Adesk::UInt8> record;     // the object's tagged dwgOutFields items
+    std::vector<Adesk::UInt8> graphics;   // proxy graphics (empty for non-entities)
+};
+
+struct AcDbFileLayer {
+    std::u16string name;
+    Adesk::UInt16 color = 7;
+};
+
+struct AcDbFileImage {
+    std::vector<Adesk::UInt8> header;   // tagged items: (name, value) pairs of header variables
+    std::vector<AcDbFileLayer> layers;
+    std::vector<AcDbFileClass> classes;
+    std::vector<AcDbFileObject> objects;
+};
+
+constexpr Adesk::UInt32 kAcDbFileFormatVersion = 1;
+
+// Serialises the image (with its end marker and checksum).
+void hostWriteFileImage(const AcDbFileImage& image, std::vector<Adesk::UInt8>& out);
+// Parses a whole file. A fault in the container (magic, version, framing, a class index past the
+// class table) answers an error status with a one-line reason. A checksum that does not match
+// is not fatal: `checksumOk` tells, and the records are checked one by one by their tags.
+Acad::ErrorStatus hostReadFileImage(const std::vector<Adesk::UInt8>& bytes, AcDbFileImage& image,
+                                    bool& checksumOk, std::string& error);
+
+// CRC-32 (the common reflected polynomial 0xEDB88320) of a byte range.
+Adesk::UInt32 hostCrc32(const Adesk::UInt8* data, std::size_t size);
+
+// Test hook: the next saves write at most `bytes` bytes of the new file and then fail as a full
+// disk would (negative: never fail).
+void hostSetSaveFailAfterBytes(long long bytes);
+long long hostSaveFailAfterBytes();

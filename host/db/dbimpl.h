@@ -1,0 +1,101 @@
+// Host-side bookkeeping of the database: object table entries (stubs), per-object state and the
+// database's own state. Private to host/db.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+#include "db/dbdatabase.h"
+
+// One entry of a database's object table. An id points at its stub; the stub outlives the
+// object's erasure and holds no object while it is only reserved (a handle seen in a reference
+// before its record, or one that points nowhere).
+class AcDbStub {
+public:
+    AcDbHandle handle;
+    AcDbObject* object = nullptr;
+    AcDbDatabase* database = nullptr;
+    bool erased = false;
+    int readers = 0;
+    bool writer = false;
+    int notifiers = 0;
+
+    bool isOpen() const { return readers > 0 || writer || notifiers > 0; }
+};
+
+class AcDbObjectImpl {
+public:
+    AcDbStub* stub = nullptr;      // null while the object is not in a database
+    AcDbObjectId owner;
+    std::vector<AcDbObjectId> reactors;
+    bool isNew = false;
+};
+
+class AcDbDatabaseImpl {
+public:
+    explicit AcDbDatabaseImpl(AcDbDatabase* db) : self(db) {}
+
+    AcDbStub* findStub(Adesk::UInt64 handle) const;
+    AcDbStub* reserveStub(Adesk::UInt64 handle);
+    // Puts the object into the entry: the object belongs to the database from now on.
+    void attach(AcDbStub* stub, AcDbObject* obj);
+    // Deletes every object and entry (before reading a file into the database).
+    void clear();
+
+    AcDbDatabase* self;
+    std::map<Adesk::UInt64, std::unique_ptr<AcDbStub>> stubs;   // by handle
+    Adesk::UInt64 nextHandle = 1;
+    AcDbObjectId blockTable;
+    AcDbObjectId modelSpace;
+    AcDbObjectId namedObjects;
+    AcDbObjectId groups;
+    AcDbObjectId textStyles;
+    int lunits = 2;
+    int luprec = 4;
+    int insunits = 1;
+    std::u16string fileName;
+    std::map<std::u16string, Adesk::UInt16> layers{{u"0", 7}};
+    std::vector<Adesk::UInt8> extraHeader;   // header variables this host does not know, kept
+};
+
+// Lets host code read an object that nobody opened (saving, lookups inside the database):
+// counts as one reader while it lives, unless the object is readable already.
+class AcDbHostReadAccess {
+public:
+    explicit AcDbHostReadAccess(const AcDbObject* obj);
+    ~AcDbHostReadAccess();
+    AcDbHostReadAccess(const AcDbHostReadAccess&) = delete;
+    AcDbHostReadAccess& operator=(const AcDbHostReadAccess&) = delete;
+
+private:
+    AcDbStub* m_pStub = nullptr;
+};
+
+// The same for writing (the file reader fills new objects with it).
+class AcDbHostWriteAccess {
+public:
+    explicit AcDbHostWriteAccess(AcDbObject* obj);
+    ~AcDbHostWriteAccess();
+    AcDbHostWriteAccess(const AcDbHostWriteAccess&) = delete;
+    AcDbHostWriteAccess& operator=(const AcDbHostWriteAccess&) = delete;
+
+private:
+    AcDbStub* m_pStub = nullptr;
+};
+
+// Sets an object's owner without the open-for-write check of setOwnerId (owners link their
+// children whatever the child's open state).
+void hostSetOwner(AcDbObject* obj, AcDbObjectId owner);
+// The object behind an id without opening it (null when there is none).
+AcDbObject* hostObjectOf(AcDbObjectId id);
+
+// Reads a text item into a wide string, releasing the host's copy.
+Acad::ErrorStatus hostReadText(AcDbDwgFiler* filer, std::u16string& out);
+// Reads a count of elements that follow; counts are 32-bit unsigned.
+Acad::ErrorStatus hostReadCount(AcDbDwgFiler* filer, Adesk::UInt32& count);
+
+// A short name for an error status ("eWasOpenedForRead").
+const char* hostErrorStatusName(Acad::ErrorStatus es);
+
+// The reason the reader gives for a handle that records refer to but no record has.
+const char* hostDanglingReferenceReason();

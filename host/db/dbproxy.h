@@ -1,0 +1,115 @@
+// Proxies: objects and entities of classes the host cannot read, kept byte for byte.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+#include "db/dbentity.h"
+#include "db/dbfile.h"
+#include "gi/girecord.h"
+
+namespace AcDbProxy {
+// The operations a class allows on its proxies (the proxy flags of its registration).
+enum AllowedOperationBit : int {
+    kNoOperation = 0,
+    kEraseAllowed = 0x1,
+    kTransformAllowed = 0x2,
+    kColorChangeAllowed = 0x4,
+    kLayerChangeAllowed = 0x8,
+    kLinetypeChangeAllowed = 0x10,
+    kLinetypeScaleChangeAllowed = 0x20,
+    kVisibilityChangeAllowed = 0x40,
+    kCloningAllowed = 0x80,
+    kLineWeightChangeAllowed = 0x100,
+    kPlotStyleNameChangeAllowed = 0x200,
+    kAllButCloningAllowed = 0x37F,
+    kAllAllowedBits = 0x3FF,
+    kDisableProxyWarning = 0x400,   // kept and written back; this host warns about no proxy
+    kMaterialChangeAllowed = 0x800,
+};
+} // namespace AcDbProxy
+
+// What a proxy keeps of the record it stands for.
+struct AcDbProxyContent {
+    AcDbFileClass fileClass;
+    std::vector<Adesk::UInt8> record;     // as read, exactly
+    // The leading AcDbObject (and AcDbEntity) items were decoded into the proxy's own fields and
+    // re-encode to the same bytes; the class's own items start at tailOffset.
+    bool commonDecoded = false;
+    std::size_t tailOffset = 0;
+    std::vector<Adesk::UInt8> graphics;   // proxy graphics as read
+    bool graphicsEdited = false;          // primitives were transformed since reading
+    std::vector<AcGiPrimitive> primitives;
+    bool primitivesRead = false;
+    bool hasPendingTransform = false;
+    AcGeMatrix3d pendingTransform;
+    std::string graphicsError;            // the stored graphics could not be decoded
+    std::string reason;                   // why the record is a proxy
+    Adesk::UInt16 readColor = 256;        // the entity's colour and layer as read: primitives
+    std::u16string readLayer;             // drawn in them follow later changes
+};
+
+class AcDbProxyObject : public AcDbObject {
+public:
+    ACRX_DECLARE_MEMBERS(AcDbProxyObject);
+    AcDbProxyObject();
+    ~AcDbProxyObject() override;
+    const AcDbFileClass& originalClass() const;
+    const ACHAR* originalClassName() const;
+    int proxyFlags() const;
+    const std::string& reason() const;
+
+    // Proxies are made by the drawing reader only; a filer cannot fill one.
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+    AcRxObject* clone() const override;   // null unless the class allows cloning
+    Acad::ErrorStatus subErase(Adesk::Boolean erasing) override;
+
+    // Host side: the file reader hands over what it read.
+    void hostSetContent(std::unique_ptr<AcDbProxyContent> content);
+    AcDbProxyContent& content() const { return *m_pContent; }
+
+private:
+    std::unique_ptr<AcDbProxyContent> m_pContent;
+};
+
+class AcDbProxyEntity : public AcDbEntity {
+public:
+    ACRX_DECLARE_MEMBERS(AcDbProxyEntity);
+    AcDbProxyEntity();
+    ~AcDbProxyEntity() override;
+    const AcDbFileClass& originalClass() const;
+    const ACHAR* originalClassName() const;
+    int proxyFlags() const;
+    const std::string& reason() const;
+    // The transform made on the proxy since the class last read it (identity: none).
+    bool pendingTransform(AcGeMatrix3d& xform) const;
+    // The stored graphics, moved by the transforms made on the proxy.
+    const std::vector<AcGiPrimitive>& graphics() const;
+
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+    AcRxObject* clone() const override;
+    Acad::ErrorStatus subErase(Adesk::Boolean erasing) override;
+    Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override;
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+    void list() const override;
+
+    void hostSetContent(std::unique_ptr<AcDbProxyContent> content);
+    AcDbProxyContent& content() const { return *m_pContent; }
+    // The graphics bytes to save: as read unless they were transformed.
+    void hostGraphicsBytes(std::vector<Adesk::UInt8>& out) const;
+
+private:
+    std::unique_ptr<AcDbProxyContent> m_pContent;
+};
+
+// The proxy flags of a proxy, or -1 for an object that is not a proxy.
+int hostProxyFlagsOf(const AcDbObject* obj);
+// Whether a property change is allowed on an entity (always, unless it is a proxy whose class
+// forbids it).
+bool hostProxyAllows(const AcDbEntity* ent, int operationBit);
+// The proxy content of an object, or null for an object that is not a proxy.
+AcDbProxyContent* hostProxyContentOf(const AcDbObject* obj);
+
+// Makes a proxy for a record: decodes the leading common items when they are sound.
+AcDbObject* hostMakeProxy(AcDbDatabase* db, std::unique_ptr<AcDbProxyContent> content);

@@ -1,0 +1,4 @@
+// The host's global default tolerance.
+#include "ge/getol.h"
+
+AcGeTol AcGeContext::gTol;

@@ -1,0 +1,165 @@
+// The dynamic linker: loads plug-ins with dlopen, drives their entry points, keeps a record.
+#include "rx/rxdlinkr.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <set>
+
+extern "C" int acrxHostApiVersion() { return kHostApiVersion; }
+
+struct AcRxDynamicLinker::Impl {
+    std::vector<AcRxLoadedModule> modules;
+    // The module whose entry point is running: lock and MDI calls arrive during kInitAppMsg.
+    AcRxLoadedModule* initialising = nullptr;
+
+    AcRxLoadedModule* find(void* appId)
+    {
+        if (initialising != nullptr && initialising->handle == appId)
+            return initialising;
+        for (auto& m : modules)
+            if (m.handle == appId)
+                return &m;
+        return nullptr;
+    }
+};
+
+ACRX_DEFINE_MEMBERS_HOST(AcRxDynamicLinker)
+
+AcRxDynamicLinker::AcRxDynamicLinker() : m_pImpl(new Impl) {}
+AcRxDynamicLinker::~AcRxDynamicLinker() { delete m_pImpl; }
+
+static std::set<std::u16string> namesIn(AcRxDictionary* dict)
+{
+    std::set<std::u16string> names;
+    for (AcRxDictionaryIterator it(dict); !it.done(); it.next())
+        names.insert(it.key());
+    return names;
+}
+
+static std::vector<std::u16string> addedNames(AcRxDictionary* dict, const std::set<std::u16string>& before)
+{
+    std::vector<std::u16string> added;
+    for (AcRxDictionaryIterator it(dict); !it.done(); it.next())
+        if (before.count(it.key()) == 0)
+            added.emplace_back(it.key());
+    return added;
+}
+
+bool AcRxDynamicLinker::loadModule(const std::string& path, std::string& error)
+{
+    for (const auto& m : m_pImpl->modules) {
+        if (m.path == path) {
+            error = path + ": already loaded";
+            return false;
+        }
+    }
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* why = dlerror();
+        error = path + ": not a loadable module (" + (why != nullptr ? why : "unknown reason") + ")";
+        return false;
+    }
+    auto entry = reinterpret_cast<AcRxEntryPointFn>(dlsym(handle, "acrxEntryPoint"));
+    auto version = reinterpret_cast<AcRxGetApiVersionFn>(dlsym(handle, "acrxGetApiVersion"));
+    if (entry == nullptr || version == nullptr) {
+        dlclose(handle);
+        error = path + ": not a plug-in (acrxEntryPoint or acrxGetApiVersion is missing)";
+        return false;
+    }
+    if (version() != kHostApiVersion) {
+        dlclose(handle);
+        error = path + ": built for API version " + std::to_string(version()) + ", this host speaks " +
+                std::to_string(kHostApiVersion);
+        return false;
+    }
+    AcRxLoadedModule module;
+    module.path = path;
+    module.handle = handle;
+    const auto classesBefore = namesIn(acrxClassDictionary());
+    const auto servicesBefore = namesIn(acrxServiceDictionary());
+    m_pImpl->initialising = &module;
+    const AcRx::AppRetCode rc = entry(AcRx::kInitAppMsg, handle);
+    m_pImpl->initialising = nullptr;
+    if (rc != AcRx::kRetOK) {
+        // A plug-in that refuses to start keeps its code mapped: it may have registered classes.
+        error = path + ": the plug-in refused to initialise";
+        return false;
+    }
+    module.classes = addedNames(acrxClassDictionary(), classesBefore);
+    module.services = addedNames(acrxServiceDictionary(), servicesBefore);
+    m_pImpl->modules.push_back(std::move(module));
+    return true;
+}
+
+bool AcRxDynamicLinker::unloadModule(const std::string& path)
+{
+    auto it = std::find_if(m_pImpl->modules.begin(), m_pImpl->modules.end(),
+                           [&](const AcRxLoadedModule& m) { return m.path == path; });
+    if (it == m_pImpl->modules.end())
+        return false;
+    auto entry = reinterpret_cast<AcRxEntryPointFn>(dlsym(it->handle, "acrxEntryPoint"));
+    if (entry != nullptr)
+        entry(AcRx::kUnloadAppMsg, it->handle);
+    if (!it->unlocked)
+        return false;   // stays mapped and recorded, as the host does for locked applications
+    dlclose(it->handle);
+    // Its code is gone: descriptors of its classes would hand out dangling creation functions.
+    for (const auto& name : it->classes)
+        delete acrxClassDictionary()->remove(name.c_str());
+    m_pImpl->modules.erase(it);
+    return true;
+}
+
+void AcRxDynamicLinker::unloadAll()
+{
+    // Last loaded first: later plug-ins may build on earlier ones.
+    std::vector<std::string> paths;
+    for (const auto& m : m_pImpl->modules)
+        paths.push_back(m.path);
+    for (auto p = paths.rbegin(); p != paths.rend(); ++p)
+        unloadModule(*p);
+}
+
+const std::vector<AcRxLoadedModule>& AcRxDynamicLinker::loadedModules() const { return m_pImpl->modules; }
+
+bool AcRxDynamicLinker::unlockApplication(void* appId)
+{
+    AcRxLoadedModule* m = m_pImpl->find(appId);
+    if (m == nullptr)
+        return false;
+    m->unlocked = true;
+    return true;
+}
+
+bool AcRxDynamicLinker::lockApplication(void* appId)
+{
+    AcRxLoadedModule* m = m_pImpl->find(appId);
+    if (m == nullptr)
+        return false;
+    m->unlocked = false;
+    return true;
+}
+
+bool AcRxDynamicLinker::registerAppMDIAware(void* appId)
+{
+    AcRxLoadedModule* m = m_pImpl->find(appId);
+    if (m == nullptr)
+        return false;
+    m->mdiAware = true;
+    return true;
+}
+
+bool AcRxDynamicLinker::registerAppNotMDIAware(void* appId)
+{
+    AcRxLoadedModule* m = m_pImpl->find(appId);
+    if (m == nullptr)
+        return false;
+    m->mdiAware = false;
+    return true;
+}
+
+AcRxDynamicLinker* acrxDynamicLinker()
+{
+    return static_cast<AcRxDynamicLinker*>(acrxSysRegistry()->at(ACRX_DYNAMIC_LINKER));
+}

@@ -1,0 +1,542 @@
+// The drawing file: round trips, proxies of unknown classes, damaged files and safe saving.
+#include "test_db_support.h"
+
+#include <cstring>
+#include <functional>
+
+#include "db/dbaudit.h"
+#include "db/dbdict.h"
+#include "db/dbents.h"
+#include "db/dbfile.h"
+#include "db/dbgroup.h"
+#include "db/dbproxy.h"
+#include "db/dbtaggedfiler.h"
+
+namespace {
+
+// A drawing with host entities, a custom entity and object, a dictionary and a group.
+void buildDrawing(AcDbDatabase& db)
+{
+    db.setLunits(4);
+    db.setLuprec(2);
+    db.setInsunits(4);
+    db.setLayerColor(ACRX_T("DUCT"), 3);
+    auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0));
+    line->setLayer(ACRX_T("DUCT"));
+    const AcDbObjectId lineId = hkAppend(db, line);
+    hkAppend(db, new AcDbCircle(AcGePoint3d(5, 5, 0), AcGeVector3d::kZAxis, 2.0));
+    hkAppend(db, new AcDbText(AcGePoint3d(0, 8, 0), ACRX_T("SUPPLY"), AcDbObjectId::kNull, 0.5));
+    auto* pline = new AcDbPolyline;
+    pline->addVertexAt(0, AcGePoint2d(0, 0));
+    pline->addVertexAt(1, AcGePoint2d(4, 0), 0.5);
+    pline->addVertexAt(2, AcGePoint2d(4, 4));
+    hkAppend(db, pline);
+    const AcDbObjectId widgetId = hkAppend(db, hkNewWidget(20, 7, 3));
+
+    AcDbDictionary* named = nullptr;
+    db.getNamedObjectsDictionary(named, AcDb::kForWrite);
+    auto* notes = new AcDbDictionary;
+    AcDbObjectId notesId;
+    named->setAt(ACRX_T("HK_NOTES"), notes, notesId);
+    named->close();
+    auto* note = new HkNote;
+    note->m_text = u"check clearance";
+    note->m_idTarget = widgetId;
+    AcDbObjectId noteId;
+    notes->setAt(ACRX_T("N1"), note, noteId);
+    note->close();
+    notes->close();
+
+    AcDbDictionary* groups = nullptr;
+    db.getGroupDictionary(groups, AcDb::kForWrite);
+    auto* group = new AcDbGroup(ACRX_T("run"));
+    AcDbObjectId groupId;
+    groups->setAt(ACRX_T("RUN1"), group, groupId);
+    group->append(widgetId);
+    group->append(lineId);
+    group->close();
+    groups->close();
+}
+
+class DbFile : public ::testing::Test {
+protected:
+    void SetUp() override { hkRegisterTestClasses(); }
+    void TearDown() override
+    {
+        hostSetSaveFailAfterBytes(-1);
+        hkUnregisterTestClasses();
+    }
+
+    // A saved drawing of buildDrawing.
+    std::string savedDrawing(const std::string& name = "plan.drw")
+    {
+        AcDbDatabase db;
+        buildDrawing(db);
+        const std::string path = m_dir.file(name);
+        EXPECT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+        return path;
+    }
+
+    HkTempDir m_dir;
+};
+
+AcDbObjectId groupEntry(AcDbDatabase& db, const ACHAR* key)
+{
+    AcDbDictionary* groups = nullptr;
+    AcDbObjectId id;
+    if (db.getGroupDictionary(groups, AcDb::kForRead) == Acad::eOk) {
+        groups->getAt(key, id);
+        groups->close();
+    }
+    return id;
+}
+
+TEST_F(DbFile, ReopenedDrawingSavesByteIdentical)
+{
+    const std::string path = savedDrawing();
+    const std::vector<Adesk::UInt8> first = hkReadBytes(path);
+    AcDbDatabase db(false);
+    AcDbFileReport report;
+    ASSERT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eOk);
+    EXPECT_TRUE(report.problems.empty());
+    EXPECT_EQ(report.proxyCount, 0);
+    EXPECT_EQ(db.lunits(), 4);
+    EXPECT_EQ(db.luprec(), 2);
+    EXPECT_EQ(db.insunits(), 4);
+    EXPECT_EQ(std::u16string(db.fileName()), u"plan.drw");
+    EXPECT_EQ(db.layerColor(ACRX_T("DUCT")), 3);
+
+    const AcDbObjectIdArray model = hkModelSpace(db);
+    ASSERT_EQ(model.length(), 5);
+    const AcRxClass* expected[] = {AcDbLine::desc(), AcDbCircle::desc(), AcDbText::desc(), AcDbPolyline::desc(),
+                                   HkWidget::desc()};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(model[i].objectClass(), expected[i]) << i;
+    HkWidget* w = nullptr;
+    ASSERT_EQ(acdbOpenObject(w, model[4], AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(w->m_iValue, 7);
+    EXPECT_EQ(w->m_pts.size(), 3u);
+    EXPECT_EQ(w->ownerId(), db.modelSpaceId());
+    w->close();
+
+    AcDbGroup* group = nullptr;
+    ASSERT_EQ(acdbOpenObject(group, groupEntry(db, ACRX_T("RUN1")), AcDb::kForRead), Acad::eOk);
+    AcDbObjectIdArray members;
+    group->allEntityIds(members);
+    EXPECT_EQ(std::u16string(group->description()), u"run");
+    group->close();
+    ASSERT_EQ(members.length(), 2);
+    EXPECT_EQ(members[0], model[4]);
+    EXPECT_EQ(members[1], model[0]);
+
+    ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+    EXPECT_EQ(hkReadBytes(path), first);
+}
+
+TEST_F(DbFile, UnregisteredClassesBecomeProxiesAndComeBackWhenRegistered)
+{
+    const std::string path = savedDrawing();
+    const std::vector<Adesk::UInt8> first = hkReadBytes(path);
+    hkUnregisterTestClasses();
+    {
+        AcDbDatabase db(false);
+        AcDbFileReport report;
+        ASSERT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eOk);
+        EXPECT_TRUE(report.problems.empty());
+        EXPECT_EQ(report.proxyCount, 2);   // the widget and the note
+        const AcDbObjectIdArray model = hkModelSpace(db);
+        ASSERT_EQ(model.length(), 5);
+        AcDbProxyEntity* proxy = nullptr;
+        ASSERT_EQ(acdbOpenObject(proxy, model[4], AcDb::kForRead), Acad::eOk);
+        EXPECT_EQ(std::u16string(proxy->originalClassName()), u"HkWidget");
+        EXPECT_EQ(proxy->proxyFlags(), 895);
+        AcDbExtents ext;   // drawn from the stored graphics
+        ASSERT_EQ(proxy->getGeomExtents(ext), Acad::eOk);
+        EXPECT_EQ(ext.minPoint(), AcGePoint3d(20, 0, 0));
+        EXPECT_EQ(ext.maxPoint(), AcGePoint3d(21, 1, 0));
+        proxy->close();
+        ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+        EXPECT_EQ(hkReadBytes(path), first);
+    }
+    hkRegisterTestClasses();
+    AcDbDatabase db(false);
+    AcDbFileReport report;
+    ASSERT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eOk);
+    EXPECT_EQ(report.proxyCount, 0);
+    HkWidget* w = nullptr;
+    ASSERT_EQ(acdbOpenObject(w, hkModelSpace(db)[4], AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(w->m_iValue, 7);
+    w->close();
+}
+
+TEST_F(DbFile, RecordAnsweringMakeMeProxyRoundTripsUnchanged)
+{
+    AcDbDatabase db;
+    HkWidget* later = hkNewWidget(3, 11);
+    later->m_iWrittenVersion = HkWidget::kVersion + 1;
+    hkAppend(db, later);
+    const std::string path = m_dir.file("later.drw");
+    ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+    const std::vector<Adesk::UInt8> first = hkReadBytes(path);
+
+    AcDbDatabase back(false);
+    AcDbFileReport report;
+    ASSERT_EQ(back.readDwgFile(path.c_str(), &report), Acad::eOk);
+    EXPECT_TRUE(report.problems.empty());
+    EXPECT_EQ(report.proxyCount, 1);
+    AcDbProxyEntity* proxy = nullptr;
+    ASSERT_EQ(acdbOpenObject(proxy, hkModelSpace(back)[0], AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(proxy->reason(), "the class asked to be kept as a proxy");
+    proxy->close();
+    ASSERT_EQ(back.saveAs(path.c_str()), Acad::eOk);
+    EXPECT_EQ(hkReadBytes(path), first);
+}
+
+// Proxy edits as the class's proxy flags allow them.
+struct ProxyEdit {
+    const char* name;
+    int allowedBy;
+    std::function<Acad::ErrorStatus(AcDbEntity*)> edit;
+};
+
+TEST_F(DbFile, ProxyEditsFollowTheProxyFlags)
+{
+    const ProxyEdit edits[] = {
+        {"erase", AcDbProxy::kEraseAllowed, [](AcDbEntity* e) { return e->erase(); }},
+        {"transform", AcDbProxy::kTransformAllowed,
+         [](AcDbEntity* e) { return e->transformBy(AcGeMatrix3d::translation(AcGeVector3d(1, 0, 0))); }},
+        {"colour", AcDbProxy::kColorChangeAllowed, [](AcDbEntity* e) { return e->setColorIndex(1); }},
+        {"layer", AcDbProxy::kLayerChangeAllowed, [](AcDbEntity* e) { return e->setLayer(ACRX_T("X")); }},
+        {"linetype", AcDbProxy::kLinetypeChangeAllowed, [](AcDbEntity* e) { return e->setLinetype(ACRX_T("DASHED")); }},
+        {"visibility", AcDbProxy::kVisibilityChangeAllowed,
+         [](AcDbEntity* e) { return e->setVisibility(AcDb::kInvisible); }},
+        {"lineweight", AcDbProxy::kLineWeightChangeAllowed,
+         [](AcDbEntity* e) { return e->setLineWeight(AcDb::kLnWt050); }},
+        {"clone", AcDbProxy::kCloningAllowed,
+         [](AcDbEntity* e) {
+             AcRxObject* copy = e->clone();
+             const bool made = copy != nullptr;
+             delete copy;
+             return made ? Acad::eOk : Acad::eNotAllowedForThisProxy;
+         }},
+    };
+    for (int flags : {0, 895, 3071}) {
+        hkUnregisterTestClasses();
+        hkRegisterTestClasses(flags);
+        const std::string path = savedDrawing("flags" + std::to_string(flags) + ".drw");
+        hkUnregisterTestClasses();
+        for (const ProxyEdit& e : edits) {
+            SCOPED_TRACE(testing::Message() << "flags " << flags << ", " << e.name);
+            AcDbDatabase db(false);
+            ASSERT_EQ(db.readDwgFile(path.c_str()), Acad::eOk);
+            AcDbEntity* proxy = nullptr;
+            ASSERT_EQ(acdbOpenAcDbEntity(proxy, hkModelSpace(db)[4], AcDb::kForWrite), Acad::eOk);
+            ASSERT_NE(AcDbProxyEntity::cast(proxy), nullptr);
+            EXPECT_EQ(e.edit(proxy), (flags & e.allowedBy) ? Acad::eOk : Acad::eNotAllowedForThisProxy);
+            proxy->close();
+        }
+    }
+}
+
+TEST_F(DbFile, EditsMadeOnAProxyReachTheClassWhenItReturns)
+{
+    const std::string path = savedDrawing();
+    hkUnregisterTestClasses();
+    {
+        AcDbDatabase db(false);
+        ASSERT_EQ(db.readDwgFile(path.c_str()), Acad::eOk);
+        AcDbEntity* proxy = nullptr;
+        ASSERT_EQ(acdbOpenAcDbEntity(proxy, hkModelSpace(db)[4], AcDb::kForWrite), Acad::eOk);
+        ASSERT_EQ(proxy->transformBy(AcGeMatrix3d::translation(AcGeVector3d(0, 5, 0))), Acad::eOk);
+        ASSERT_EQ(proxy->setLayer(ACRX_T("RETURN")), Acad::eOk);
+        ASSERT_EQ(proxy->setColorIndex(4), Acad::eOk);
+        AcDbExtents ext;
+        ASSERT_EQ(proxy->getGeomExtents(ext), Acad::eOk);
+        EXPECT_EQ(ext.minPoint(), AcGePoint3d(20, 5, 0));   // its graphics moved with it
+        proxy->close();
+        ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+    }
+    {
+        // Still without the class: the transform is kept, and it is the same transform.
+        AcDbDatabase db(false);
+        ASSERT_EQ(db.readDwgFile(path.c_str()), Acad::eOk);
+        AcDbProxyEntity* proxy = nullptr;
+        ASSERT_EQ(acdbOpenObject(proxy, hkModelSpace(db)[4], AcDb::kForRead), Acad::eOk);
+        AcGeMatrix3d kept;
+        EXPECT_TRUE(proxy->pendingTransform(kept));
+        EXPECT_TRUE(kept.isEqualTo(AcGeMatrix3d::translation(AcGeVector3d(0, 5, 0))));
+        proxy->close();
+    }
+    hkRegisterTestClasses();
+    AcDbDatabase db(false);
+    ASSERT_EQ(db.readDwgFile(path.c_str()), Acad::eOk);
+    HkWidget* w = nullptr;
+    ASSERT_EQ(acdbOpenObject(w, hkModelSpace(db)[4], AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(w->m_ptPos, AcGePoint3d(20, 5, 0));
+    EXPECT_EQ(w->m_pts[2], AcGePoint3d(20, 7, 0));
+    EXPECT_EQ(std::u16string(w->layer()), u"RETURN");
+    EXPECT_EQ(w->colorIndex(), 4);
+    EXPECT_EQ(w->m_iValue, 7);
+    w->close();
+}
+
+// Damage done to a saved drawing through its container, so that only the intended fault is in it.
+void damage(const std::string& path, const std::function<void(AcDbFileImage&)>& change)
+{
+    AcDbFileImage image;
+    bool crcOk = false;
+    std::string error;
+    ASSERT_EQ(hostReadFileImage(hkReadBytes(path), image, crcOk, error), Acad::eOk) << error;
+    change(image);
+    std::vector<Adesk::UInt8> bytes;
+    hostWriteFileImage(image, bytes);
+    hkWriteBytes(path, bytes);
+}
+
+AcDbFileObject& objectOfClass(AcDbFileImage& image, const std::u16string& cls)
+{
+    for (AcDbFileObject& o : image.objects)
+        if (image.classes[o.classIndex].name == cls)
+            return o;
+    return image.objects.front();
+}
+
+// The offset of the widget's own first item (its version), after the common entity items.
+std::size_t widgetOwnItem(const AcDbFileObject& o, std::size_t k)
+{
+    std::vector<AcDbFilerItem> items;
+    std::string error;
+    acdbDecodeTaggedRecord(o.record, items, error);
+    return items.at(7 + k).offset;   // reactor count, 6 entity fields
+}
+
+struct DamagedRecord {
+    const char* name;
+    std::function<void(AcDbFileImage&)> change;
+    const char* item;
+    const char* reason;
+};
+
+TEST_F(DbFile, DamagedRecordBecomesAReportedProxyAndTheRestOpens)
+{
+    const DamagedRecord cases[] = {
+        {"record cut in the middle",
+         [](AcDbFileImage& im) {
+             AcDbFileObject& w = objectOfClass(im, u"HkWidget");
+             w.record.resize(widgetOwnItem(w, 1) + 10);
+         },
+         "item 8 (point3d)", "cut off (24 bytes needed, 9 left)"},
+        {"item of the wrong type",
+         [](AcDbFileImage& im) {
+             AcDbFileObject& w = objectOfClass(im, u"HkWidget");
+             w.record[widgetOwnItem(w, 2)] = AcDb::kItemUInt32;
+         },
+         "item 9 (int32)", "found uint32"},
+        {"count past the record",
+         [](AcDbFileImage& im) {
+             AcDbFileObject& w = objectOfClass(im, u"HkWidget");
+             const Adesk::UInt32 huge = 0x7FFFFFFF;
+             std::memcpy(w.record.data() + widgetOwnItem(w, 3) + 1, &huge, 4);
+         },
+         "item 14 (point3d)", "past the end of the record"},
+        {"items the class does not read",
+         [](AcDbFileImage& im) {
+             AcDbFileObject& w = objectOfClass(im, u"HkWidget");
+             w.record.insert(w.record.end(), {AcDb::kItemBool, 1});
+         },
+         "item 14", "the record holds 2 bytes of items after what the class reads"},
+    };
+    for (const DamagedRecord& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = savedDrawing();
+        damage(path, c.change);
+        const std::vector<Adesk::UInt8> damaged = hkReadBytes(path);
+        AcDbDatabase db(false);
+        AcDbFileReport report;
+        ASSERT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eOk);
+        ASSERT_EQ(report.problems.size(), 1u);
+        const AcDbFileProblem& p = report.problems[0];
+        EXPECT_EQ(p.className, u"HkWidget");
+        EXPECT_EQ(p.item, c.item);
+        EXPECT_EQ(p.reason, c.reason);
+        const AcDbObjectIdArray model = hkModelSpace(db);
+        ASSERT_EQ(model.length(), 5);
+        EXPECT_EQ(p.handle, model[4].handle());
+        EXPECT_EQ(model[4].objectClass(), AcDbProxyEntity::desc());
+        EXPECT_EQ(model[0].objectClass(), AcDbLine::desc());
+        // Nothing is lost: the damaged record is written back as it was.
+        ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+        EXPECT_EQ(hkReadBytes(path), damaged);
+        AcDbFileReport audit;
+        ASSERT_EQ(acdbAuditDrawingFile(path.c_str(), audit), Acad::eOk);
+        ASSERT_EQ(audit.problems.size(), 1u) << audit.problems.back().item << ": " << audit.problems.back().reason;
+        EXPECT_EQ(audit.problems[0].item, c.item);
+    }
+}
+
+TEST_F(DbFile, HandleThatPointsNowhereIsReportedAndOpensAsAnError)
+{
+    const std::string path = savedDrawing();
+    damage(path, [](AcDbFileImage& im) {
+        AcDbFileObject& note = objectOfClass(im, u"HkNote");
+        const Adesk::UInt64 nowhere = 0x999;
+        std::memcpy(note.record.data() + note.record.size() - 8, &nowhere, 8);
+    });
+    AcDbDatabase db(false);
+    AcDbFileReport report;
+    ASSERT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eOk);
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_EQ(report.problems[0].handle.value(), 0x999u);
+    EXPECT_EQ(report.problems[0].reason, "referenced but not in the drawing");
+
+    AcDbFileReport audit;
+    ASSERT_EQ(acdbAuditDrawingFile(path.c_str(), audit), Acad::eOk);
+    ASSERT_EQ(audit.problems.size(), 1u);
+    EXPECT_EQ(audit.problems[0].className, u"HkNote");
+    EXPECT_EQ(audit.problems[0].item, "item 2 (softPointerId)");
+    EXPECT_EQ(audit.problems[0].reason, "names handle 999, which holds no object");
+
+    AcDbDictionary* named = nullptr;
+    ASSERT_EQ(db.getNamedObjectsDictionary(named, AcDb::kForRead), Acad::eOk);
+    AcDbObjectId notesId;
+    named->getAt(ACRX_T("HK_NOTES"), notesId);
+    named->close();
+    AcDbDictionary* notes = nullptr;
+    ASSERT_EQ(acdbOpenObject(notes, notesId, AcDb::kForRead), Acad::eOk);
+    AcDbObject* obj = nullptr;
+    ASSERT_EQ(notes->getAt(ACRX_T("N1"), obj, AcDb::kForRead), Acad::eOk);
+    notes->close();
+    const AcDbObjectId target = static_cast<HkNote*>(obj)->m_idTarget;
+    obj->close();
+    AcDbObject* missing = nullptr;
+    EXPECT_EQ(acdbOpenAcDbObject(missing, target, AcDb::kForRead), Acad::eUnknownHandle);
+}
+
+struct DamagedFile {
+    const char* name;
+    std::function<void(std::vector<Adesk::UInt8>&)> change;
+    Acad::ErrorStatus status;
+    const char* reasonStart;
+};
+
+TEST_F(DbFile, DamagedContainerGivesOneClearError)
+{
+    const DamagedFile cases[] = {
+        {"empty", [](std::vector<Adesk::UInt8>& b) { b.clear(); }, Acad::eBadDwgHeader, "empty file"},
+        {"cut in the magic", [](std::vector<Adesk::UInt8>& b) { b.resize(5); }, Acad::eEndOfFile, "file truncated"},
+        {"cut in the header", [](std::vector<Adesk::UInt8>& b) { b.resize(20); }, Acad::eEndOfFile, "file truncated"},
+        {"cut in the objects", [](std::vector<Adesk::UInt8>& b) { b.resize(b.size() / 2); }, Acad::eEndOfFile,
+         "file truncated"},
+        {"cut in the checksum", [](std::vector<Adesk::UInt8>& b) { b.resize(b.size() - 1); }, Acad::eEndOfFile,
+         "file truncated: the checksum"},
+        {"wrong magic", [](std::vector<Adesk::UInt8>& b) { b[1] = 'X'; }, Acad::eBadDwgHeader,
+         "not a drawing file"},
+        {"later format", [](std::vector<Adesk::UInt8>& b) { b[8] = 2; }, Acad::eInvalidDwgVersion,
+         "drawing format version 2"},
+        {"bytes after the end", [](std::vector<Adesk::UInt8>& b) { b.push_back(0); }, Acad::eFilerError,
+         "1 bytes after the end"},
+    };
+    for (const DamagedFile& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = savedDrawing();
+        std::vector<Adesk::UInt8> bytes = hkReadBytes(path);
+        c.change(bytes);
+        hkWriteBytes(path, bytes);
+        AcDbDatabase db(false);
+        AcDbFileReport report;
+        EXPECT_EQ(db.readDwgFile(path.c_str(), &report), c.status);
+        ASSERT_EQ(report.problems.size(), 1u);
+        EXPECT_EQ(report.problems[0].reason.rfind(c.reasonStart, 0), 0u) << report.problems[0].reason;
+        EXPECT_TRUE(db.allObjectIds().empty());
+    }
+}
+
+TEST_F(DbFile, ClassIndexPastTheClassTableIsAContainerError)
+{
+    const std::string path = savedDrawing();
+    damage(path, [](AcDbFileImage& im) { im.objects[3].classIndex = 99; });
+    AcDbDatabase db(false);
+    AcDbFileReport report;
+    EXPECT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eFilerError);
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_NE(report.problems[0].reason.find("class index 99 is past the class table"), std::string::npos);
+}
+
+TEST_F(DbFile, ChangedBytesShowAsAChecksumMismatch)
+{
+    const std::string path = savedDrawing();
+    std::vector<Adesk::UInt8> bytes = hkReadBytes(path);
+    bytes[bytes.size() - 1] ^= 0xFF;
+    hkWriteBytes(path, bytes);
+    AcDbDatabase db(false);
+    AcDbFileReport report;
+    ASSERT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eOk);
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_EQ(report.problems[0].reason.rfind("checksum mismatch", 0), 0u);
+    EXPECT_EQ(hkModelSpace(db).length(), 5);
+}
+
+TEST_F(DbFile, InterruptedSaveLeavesTheOldFileIntact)
+{
+    const std::string path = savedDrawing();
+    const std::vector<Adesk::UInt8> before = hkReadBytes(path);
+    AcDbDatabase db(false);
+    ASSERT_EQ(db.readDwgFile(path.c_str()), Acad::eOk);
+    hkAppend(db, new AcDbPoint(AcGePoint3d(9, 9, 9)));
+    for (long long failAfter : {0LL, 100LL, static_cast<long long>(before.size())}) {
+        hostSetSaveFailAfterBytes(failAfter);
+        EXPECT_EQ(db.saveAs(path.c_str()), Acad::eFileSystemErr);
+        EXPECT_EQ(hkReadBytes(path), before);
+        EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    }
+    hostSetSaveFailAfterBytes(-1);
+    ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+    EXPECT_NE(hkReadBytes(path), before);
+}
+
+TEST_F(DbFile, AuditOfASoundDrawingFindsNothingAndOfAnErasedTargetFindsIt)
+{
+    const std::string path = savedDrawing();
+    AcDbFileReport report;
+    ASSERT_EQ(acdbAuditDrawingFile(path.c_str(), report), Acad::eOk);
+    EXPECT_TRUE(report.problems.empty());
+
+    AcDbDatabase db(false);
+    ASSERT_EQ(db.readDwgFile(path.c_str()), Acad::eOk);
+    AcDbEntity* w = nullptr;
+    ASSERT_EQ(acdbOpenAcDbEntity(w, hkModelSpace(db)[4], AcDb::kForWrite), Acad::eOk);
+    const AcDbHandle widget = w->handle();
+    w->erase();
+    w->close();
+    AcDbFileReport inMemory;
+    EXPECT_EQ(acdbAuditDatabase(&db, inMemory), 1);   // the note's link (the group drops erased members)
+    ASSERT_EQ(inMemory.problems.size(), 1u);
+    EXPECT_EQ(inMemory.problems[0].className, u"HkNote");
+    EXPECT_EQ(inMemory.problems[0].reason, "names handle " + widget.asHex() + ", which was erased");
+}
+
+TEST_F(DbFile, ContainerStartsWithMagicAndEndsWithMarkerAndChecksum)
+{
+    const std::vector<Adesk::UInt8> bytes = hkReadBytes(savedDrawing());
+    ASSERT_GT(bytes.size(), 20u);
+    const std::vector<Adesk::UInt8> head(bytes.begin(), bytes.begin() + 12);
+    EXPECT_EQ(head, (std::vector<Adesk::UInt8>{0x89, 'D', 'R', 'W', 0x0D, 0x0A, 0x1A, 0x0A, 1, 0, 0, 0}));
+    const std::size_t end = bytes.size() - 8;
+    EXPECT_EQ(std::vector<Adesk::UInt8>(bytes.begin() + static_cast<std::ptrdiff_t>(end), bytes.end() - 4),
+              (std::vector<Adesk::UInt8>{'E', 'N', 'D', 0x1A}));
+    Adesk::UInt32 crc = 0;
+    std::memcpy(&crc, bytes.data() + bytes.size() - 4, 4);
+    EXPECT_EQ(crc, hostCrc32(bytes.data(), bytes.size() - 4));
+    const Adesk::UInt8 check[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    EXPECT_EQ(hostCrc32(check, sizeof check), 0xCBF43926u);
+}
+
+TEST(DbFileMissing, MissingFileIsFileNotFound)
+{
+    AcDbDatabase db(false);
+    AcDbFileReport report;
+    EXPECT_EQ(db.readDwgFile("/nonexistent/dir/x.drw", &report), Acad::eFileNotFound);
+    EXPECT_EQ(report.problems.size(), 1u);
+}
+
+} // namespace

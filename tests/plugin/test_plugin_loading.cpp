@@ -1,0 +1,181 @@
+// Loading the enabler into a host process with dlopen: what it registers at load and what it
+// withdraws at unload; the host program's refusal of files that are not plug-ins.
+#include <dlfcn.h>
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "rx/rxdlinkr.h"
+
+namespace {
+
+// The build's output folder: given by the test runner, else the folder of this program.
+std::string binDir()
+{
+    if (const char* dir = std::getenv("DUCT_BIN_DIR"))
+        return dir;
+    char buf[4096];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+    std::string self(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+    return self.substr(0, self.rfind('/'));
+}
+
+std::string enablerPath() { return binDir() + "/ductenabler.so"; }
+
+AcRxClass* classNamed(const ACHAR* name) { return AcRxClass::cast(acrxClassDictionary()->at(name)); }
+
+struct ExpectedClass {
+    const ACHAR* name;
+    const ACHAR* parent;
+    const ACHAR* dxfName;
+    int proxyFlags;
+};
+
+const ExpectedClass kRegisteredAtLoad[] = {
+    {u"SAGenFitting", u"AcDbEntity", u"KELFITTING", 895},
+    {u"Ny3DSolid", u"AcDb3dSolid", u"KELSOLID", 895},
+    {u"SALinerFitting", u"AcDbEntity", u"KELFITTING", 895},
+    {u"SAUtilityItem", u"AcDb3dSolid", u"SAUTILITEM", 3071},
+    {u"SANode", u"AcDbPoint", u"SANODE", 3071},
+    {u"SAFace", u"AcDbEntity", u"KELFITTING", 895},
+};
+
+const ACHAR* const kNotRegisteredAtLoad[] = {
+    u"SAFitting",      u"SAFitGenData", u"SATagLabel", u"TorvaDuct",  u"Ny3DFlex",  u"NyDrawingUnits",
+    u"NyElevZone",     u"NyFitGroup",   u"NyGroupNum", u"NyText",     u"NyxUnit",
+};
+
+// One load for the whole suite, as a host process does it.
+class PluginLoading : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        std::string error;
+        ASSERT_TRUE(acrxDynamicLinker()->loadModule(enablerPath(), error)) << error;
+    }
+    static const AcRxLoadedModule& module()
+    {
+        return acrxDynamicLinker()->loadedModules().front();
+    }
+    static AcRxEntryPointFn entryPoint()
+    {
+        return reinterpret_cast<AcRxEntryPointFn>(dlsym(module().handle, "acrxEntryPoint"));
+    }
+};
+
+TEST_F(PluginLoading, RegistersTheSixClassesWithTheirDataInOrder)
+{
+    ASSERT_EQ(module().classes.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) {
+        const ExpectedClass& e = kRegisteredAtLoad[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(module().classes[i], e.name);
+        AcRxClass* cls = classNamed(e.name);
+        ASSERT_NE(cls, nullptr);
+        ASSERT_NE(cls->myParent(), nullptr);
+        EXPECT_EQ(std::u16string(cls->myParent()->name()), e.parent);
+        EXPECT_EQ(std::u16string(cls->dxfName()), e.dxfName);
+        EXPECT_EQ(std::u16string(cls->appName()), u"ReRezIvo");
+        EXPECT_EQ(cls->proxyFlags(), e.proxyFlags);
+        int maint = 0;
+        EXPECT_EQ(cls->dwgVersion(maint), 27);
+        EXPECT_EQ(maint, 50);
+        EXPECT_NE(cls->constructor(), nullptr);
+    }
+}
+
+TEST_F(PluginLoading, LeavesTheOtherElevenClassesUnregistered)
+{
+    for (const ACHAR* name : kNotRegisteredAtLoad)
+        EXPECT_EQ(classNamed(name), nullptr);
+}
+
+TEST_F(PluginLoading, UnlocksItselfDeclaresMdiAwarenessAndRegistersItsService)
+{
+    EXPECT_TRUE(module().unlocked);
+    EXPECT_TRUE(module().mdiAware);
+    EXPECT_TRUE(acrxServiceIsRegistered(u"ReRezIvo"));
+    ASSERT_EQ(module().services.size(), 1u);
+    EXPECT_EQ(module().services[0], u"ReRezIvo");
+}
+
+TEST_F(PluginLoading, CreationFunctionMakesAnObjectOfTheClass)
+{
+    AcRxClass* cls = classNamed(u"SAGenFitting");
+    ASSERT_NE(cls, nullptr);
+    AcRxObject* obj = cls->create();
+    ASSERT_NE(obj, nullptr);
+    EXPECT_EQ(obj->isA(), cls);
+    EXPECT_TRUE(obj->isKindOf(classNamed(u"AcDbEntity")));
+    delete obj;
+}
+
+TEST_F(PluginLoading, OtherMessagesChangeNothingAndAnswerOk)
+{
+    const auto classesBefore = acrxClassDictionary()->numEntries();
+    const AcRx::AppMsgCode others[] = {AcRx::kLoadDwgMsg, AcRx::kUnloadDwgMsg, AcRx::kInvkSubrMsg,
+                                       AcRx::kQuitMsg, AcRx::kSaveMsg, static_cast<AcRx::AppMsgCode>(99)};
+    for (AcRx::AppMsgCode msg : others) {
+        EXPECT_EQ(entryPoint()(msg, module().handle), AcRx::kRetOK);
+        EXPECT_EQ(acrxClassDictionary()->numEntries(), classesBefore);
+        EXPECT_TRUE(acrxServiceIsRegistered(u"ReRezIvo"));
+    }
+}
+
+// Runs last in this suite (gtest keeps declaration order within a file).
+TEST_F(PluginLoading, UnloadWithdrawsTheServiceKeepsTheClassesAndIsSafeTwice)
+{
+    EXPECT_EQ(entryPoint()(AcRx::kUnloadAppMsg, module().handle), AcRx::kRetOK);
+    EXPECT_FALSE(acrxServiceIsRegistered(u"ReRezIvo"));
+    for (const ExpectedClass& e : kRegisteredAtLoad)
+        EXPECT_NE(classNamed(e.name), nullptr);
+    // The service is already gone: nothing to delete, still OK.
+    EXPECT_EQ(entryPoint()(AcRx::kUnloadAppMsg, module().handle), AcRx::kRetOK);
+    // The plug-in unlocked itself, so the host may unmap it.
+    EXPECT_TRUE(acrxDynamicLinker()->unloadModule(enablerPath()));
+    EXPECT_TRUE(acrxDynamicLinker()->loadedModules().empty());
+}
+
+TEST(PluginRefusal, FilesThatAreNotPluginsAreRefusedWithOneLine)
+{
+    const std::string notLibrary = ::testing::TempDir() + "not_a_module.so";
+    std::ofstream(notLibrary) << "plain text\n";
+    struct Case {
+        std::string path;
+        const char* says;
+    } cases[] = {
+        {notLibrary, "not a loadable module"},
+        {::testing::TempDir() + "missing.so", "not a loadable module"},
+        {binDir() + "/libhostkit.so", "not a plug-in"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(acrxDynamicLinker()->loadModule(c.path, error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+        EXPECT_NE(error.find(c.path), std::string::npos);
+    }
+}
+
+TEST(PluginRefusal, HostProgramExitsOneOnAFileThatIsNotAPlugin)
+{
+    const std::string notLibrary = ::testing::TempDir() + "not_a_module2.so";
+    std::ofstream(notLibrary) << "plain text\n";
+    const std::string errFile = ::testing::TempDir() + "ducthost_err.txt";
+    const std::string cmd = binDir() + "/ducthost --load " + notLibrary + " modules >/dev/null 2>" + errFile;
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream in(errFile);
+    std::string line, extra;
+    std::getline(in, line);
+    EXPECT_NE(line.find(notLibrary), std::string::npos) << line;
+    EXPECT_NE(line.find("not a loadable module"), std::string::npos) << line;
+    EXPECT_FALSE(std::getline(in, extra)) << "more than one line: " << extra;
+}
+
+} // namespace
