@@ -86,10 +86,19 @@ TEST(GiRecordingGeometry, TransformMovesEveryPointWhereTheTransformPutsIt)
             ASSERT_EQ(a.points.size(), b.points.size());
             for (std::size_t k = 0; k < a.points.size(); ++k)
                 expectNear(c.xform * a.points[k], b.points[k]);
-            if (a.kind == AcGiPrimitive::kArc || a.kind == AcGiPrimitive::kCircle) {
+            if (a.kind == AcGiPrimitive::kArc) {
                 // The same parameter lands on the image of the original's point.
                 for (double t : {0.0, 0.5 * a.sweep, a.sweep, 0.3})
                     expectNear(c.xform * arcPointAt(a, t), arcPointAt(b, t));
+            }
+            if (a.kind == AcGiPrimitive::kCircle) {
+                // Images of the original's points lie on the new circle.
+                EXPECT_NEAR(b.startVector.dotProduct(b.normal), 0.0, 1e-12);
+                for (double t : {0.0, 1.0, 2.0, 4.0}) {
+                    const AcGeVector3d r = c.xform * arcPointAt(a, t) - b.points.front();
+                    EXPECT_NEAR(r.length(), b.radius, 1e-9);
+                    EXPECT_NEAR(r.dotProduct(b.normal), 0.0, 1e-9);
+                }
             }
             if (a.kind == AcGiPrimitive::kText) {
                 const AcGeVector3d along = c.xform * a.direction * (a.height * a.widthFactor);

@@ -30,7 +30,7 @@ void expectSamePrimitive(const AcGiPrimitive& a, const AcGiPrimitive& b)
         EXPECT_EQ(a.normal.z, b.normal.z);
         EXPECT_EQ(a.sweep, b.sweep);
     }
-    if (a.kind == AcGiPrimitive::kArc) {
+    if (a.kind == AcGiPrimitive::kArc || a.kind == AcGiPrimitive::kCircle) {
         EXPECT_EQ(a.startVector.x, b.startVector.x);
         EXPECT_EQ(a.startVector.y, b.startVector.y);
         EXPECT_EQ(a.startVector.z, b.startVector.z);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include "db/dbdatabase.h"
+#include "db/dbsymtb.h"
 #include "gi/girecord.h"
 #include "test_gi_drawing.h"
 
@@ -207,6 +209,41 @@ TEST(GiTextStyle, ExtentsFollowCharacterCountSizeAndXScale)
     EXPECT_DOUBLE_EQ(style.extents(u"abcd%%d", false, -1, true).x, 7 * 0.6);
 }
 
+TEST(GiTextStyle, LoadsTheDrawingValuesOfATextStyleRecord)
+{
+    AcDbDatabase db;
+    auto* record = new AcDbTextStyleTableRecord;
+    record->setName(u"Labels");
+    record->setTextSize(2.5);
+    record->setXScale(0.8);
+    record->setObliquingAngle(0.25);
+    record->setFileName(u"simplex");
+    AcDbObjectId id;
+    ASSERT_EQ(acdbAddTextStyle(&db, record, id), Acad::eOk);
+    record->close();
+
+    AcGiTextStyle byId;
+    ASSERT_EQ(fromAcDbTextStyle(byId, id), Acad::eOk);
+    EXPECT_DOUBLE_EQ(byId.textSize(), 2.5);
+    EXPECT_DOUBLE_EQ(byId.xScale(), 0.8);
+    EXPECT_DOUBLE_EQ(byId.obliquingAngle(), 0.25);
+    EXPECT_EQ(std::u16string(byId.fileName()), u"simplex");
+    EXPECT_EQ(std::u16string(byId.styleName()), u"Labels");
+
+    AcDbDatabase* const previous = acdbHostApplicationServices()->workingDatabase();
+    acdbHostApplicationServices()->setWorkingDatabase(&db);
+    AcGiTextStyle byName;
+    EXPECT_EQ(fromAcDbTextStyle(byName, u"Labels"), Acad::eOk);
+    EXPECT_DOUBLE_EQ(byName.xScale(), 0.8);
+    AcGiTextStyle missing;
+    EXPECT_EQ(fromAcDbTextStyle(missing, u"Nothing"), Acad::eKeyNotFound);
+    EXPECT_DOUBLE_EQ(missing.textSize(), 1.0);   // left as it was
+    acdbHostApplicationServices()->setWorkingDatabase(previous);
+
+    AcGiTextStyle notAStyle;
+    EXPECT_NE(fromAcDbTextStyle(notAStyle, db.modelSpaceId()), Acad::eOk);
+}
+
 class ColouredLine : public AcGiDrawable {
 public:
     Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override
@@ -224,10 +261,10 @@ public:
 
 TEST(GiRecordingDraw, DrawsANestedDrawableIntoTheSameRecording)
 {
-    AcDbDatabase* const fakeDb = reinterpret_cast<AcDbDatabase*>(0x1000);   // only compared
-    AcGiRecordingDraw draw(fakeDb, true);
+    AcDbDatabase db;
+    AcGiRecordingDraw draw(&db, true);
     EXPECT_TRUE(draw.isDragging());
-    EXPECT_EQ(draw.context()->database(), fakeDb);
+    EXPECT_EQ(draw.context()->database(), &db);
     EXPECT_EQ(draw.regenType(), AcGiRegenType::kAcGiStandardDisplay);
     draw.beginEntity(2, u"Outer", -1);
     ColouredLine inner;
@@ -235,7 +272,7 @@ TEST(GiRecordingDraw, DrawsANestedDrawableIntoTheSameRecording)
     const AcGePoint3d pts[] = {{0, 0, 0}, {1, 0, 0}};
     draw.geometry().polyline(2, pts);
     EXPECT_TRUE(inner.seenDragging);
-    EXPECT_EQ(inner.seenDatabase, fakeDb);
+    EXPECT_EQ(inner.seenDatabase, &db);
     ASSERT_EQ(draw.primitives().size(), 2u);
     EXPECT_EQ(draw.primitives()[0].color, 4);
     EXPECT_EQ(draw.primitives()[1].color, 2);   // the outer entity's colour is back in force
