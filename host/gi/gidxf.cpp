@@ -154,7 +154,7 @@ public:
         DxfOut entities;
         for (const AcGiEntityRecording& e : m_entities)
             for (const AcGiPrimitive& p : e.primitives)
-                primitive(entities, p, e.layer);
+                primitive(entities, p);
         DxfOut objects;
         writeObjects(objects);
 
@@ -374,7 +374,7 @@ private:
             out.point(210, AcGePoint3d(ocs.az.x, ocs.az.y, ocs.az.z));
     }
 
-    void primitive(DxfOut& out, const AcGiPrimitive& p, const std::u16string&)
+    void primitive(DxfOut& out, const AcGiPrimitive& p)
     {
         if (p.points.empty())
             return;

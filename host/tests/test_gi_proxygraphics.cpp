@@ -95,6 +95,23 @@ TEST(GiProxyGraphics, RoundTripsEveryKindOfPrimitiveExactly)
     EXPECT_TRUE(back.empty());
 }
 
+TEST(GiProxyGraphics, WritesTheDocumentedBytes)
+{
+    // The example of docs/proxy-graphics.md.
+    AcGiPrimitive line;
+    line.points = {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)};
+    std::vector<Adesk::UInt8> bytes;
+    acgiWriteRecording({line}, bytes);
+    std::vector<Adesk::UInt8> expected = {'G', 'I', 'R', 'C', 1, 0, 1, 0, 0, 0,
+                                          1, 0x00, 0x01, 1, 0, 0, 0, '0', 0, 0xff, 0xff, 0xff, 0xff,
+                                          2, 0, 0, 0};
+    expected.resize(expected.size() + 24, 0);
+    const Adesk::UInt8 one[8] = {0, 0, 0, 0, 0, 0, 0xf0, 0x3f};
+    expected.insert(expected.end(), one, one + 8);
+    expected.resize(expected.size() + 16, 0);
+    EXPECT_EQ(bytes, expected);
+}
+
 TEST(GiProxyGraphics, RefusesDamagedBytesWithAMessage)
 {
     const std::vector<Adesk::UInt8> polylineOfOne =
