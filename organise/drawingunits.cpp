@@ -1,7 +1,144 @@
-// The drawing-units record.
+// The drawing-units record, its dictionary, and the unit system and scale of the working
+// drawing (cached per drawing file name).
 #include "organise/drawingunits.h"
+
+#include <string>
+
+#include "core/fileversion.h"
+#include "db/dbdatabase.h"
 
 NY_DEFINE_MEMBERS(NyDrawingUnits, ACRX_T("AcDbObject"), ACRX_T("KELFITTING"), kNyProxyAllButCloning)
 
-NyDrawingUnits::NyDrawingUnits() = default;
+namespace {
+// Reads one filed text into `str` ("" when the filer yields none).
+void ReadText(AcDbDwgFiler* filer, NyString& str)
+{
+    str = "";
+    ACHAR* pwszText = nullptr;
+    filer->readString(&pwszText);
+    if (pwszText != nullptr) {
+        str = pwszText;
+        acdbFree(pwszText);
+    }
+}
+
+// The last unit system read and the file name of the drawing it came from (process-wide).
+struct UnitsCache {
+    int iUnits = -1;
+    bool bHasName = false;
+    std::u16string strFileName;
+};
+UnitsCache g_unitsCache;
+} // namespace
+
+NyDrawingUnits::NyDrawingUnits() : units(0), option(0) {}
+
 NyDrawingUnits::~NyDrawingUnits() = default;
+
+void NyDrawingUnits::setUnits(const NyDrawingUnits& other)
+{
+    assertWriteEnabled();
+    units = other.units;
+    option = other.option;
+    text1 = other.text1;
+    text2 = other.text2;
+    text3 = other.text3;
+}
+
+Acad::ErrorStatus NyDrawingUnits::dwgInFields(AcDbDwgFiler* filer)
+{
+    assertWriteEnabled();
+    AcDbObject::dwgInFields(filer);
+    text1 = "";
+    text2 = "";
+    text3 = "";
+    Adesk::Int32 iVersion = 0;
+    filer->readInt32(&iVersion);
+    filer->readInt32(&units);
+    filer->readInt32(&option);
+    ReadText(filer, text1);
+    ReadText(filer, text2);
+    ReadText(filer, text3);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus NyDrawingUnits::dwgOutFields(AcDbDwgFiler* filer) const
+{
+    assertReadEnabled();
+    AcDbObject::dwgOutFields(filer);
+    filer->writeInt32(FileVersion());
+    filer->writeInt32(units);
+    filer->writeInt32(option);
+    filer->writeString(NarrowToWide(text1));
+    filer->writeString(NarrowToWide(text2));
+    filer->writeString(NarrowToWide(text3));
+    return filer->filerStatus();
+}
+
+AcDbDictionary* OpenDrawUnitDict()
+{
+    AcDbDatabase* pDb = acdbHostApplicationServices()->workingDatabase();
+    if (pDb == nullptr)
+        return nullptr;
+    AcDbDictionary* pNamed = nullptr;
+    if (pDb->getNamedObjectsDictionary(pNamed, AcDb::kForWrite) != Acad::eOk)
+        return nullptr;
+    AcDbObject* pEntry = nullptr;
+    const Acad::ErrorStatus es = pNamed->getAt(NY_DRAWUNIT_DICTIONARY, pEntry, AcDb::kForWrite);
+    pNamed->close();
+    if (es != Acad::eOk)
+        return nullptr;
+    AcDbDictionary* pDict = AcDbDictionary::cast(pEntry);
+    if (pDict == nullptr)
+        pEntry->close();
+    return pDict;
+}
+
+NyDrawingUnits* GetDrawingUnits(const char* pszName)
+{
+    std::u16string strKey = NY_GLOBAL_DRAWUNITS;
+    if (pszName != nullptr) {
+        strKey = NarrowToWide(pszName);
+        if (strKey.size() > static_cast<std::size_t>(kNyMaxDrawUnitKey))
+            return nullptr;   // no entry is ever filed under a longer name
+    }
+    AcDbDictionary* pDict = OpenDrawUnitDict();
+    if (pDict == nullptr)
+        return nullptr;
+    AcDbObject* pEntry = nullptr;
+    const Acad::ErrorStatus es = pDict->getAt(strKey.c_str(), pEntry, AcDb::kForWrite);
+    pDict->close();
+    if (es != Acad::eOk)
+        return nullptr;
+    NyDrawingUnits* pUnits = NyDrawingUnits::cast(pEntry);
+    if (pUnits == nullptr)
+        pEntry->close();   // an entry of another class describes no unit system
+    return pUnits;
+}
+
+int GetDocUnits()
+{
+    AcDbDatabase* pDb = acdbHostApplicationServices()->workingDatabase();
+    const ACHAR* pwszName = pDb != nullptr ? pDb->fileName() : nullptr;
+    const std::u16string strFileName = pwszName != nullptr ? pwszName : u"";
+
+    UnitsCache& cache = g_unitsCache;
+    if ((cache.iUnits == 0 || cache.iUnits == 1) && cache.bHasName && cache.strFileName == strFileName)
+        return cache.iUnits;
+
+    cache.iUnits = -1;
+    NyDrawingUnits* pUnits = GetDrawingUnits(nullptr);
+    if (pUnits == nullptr)
+        return 0;
+    const int iUnits = pUnits->units;
+    cache.iUnits = iUnits;
+    cache.strFileName = strFileName;
+    cache.bHasName = true;
+    pUnits->close();
+    return iUnits;
+}
+
+double GetUnitScale()
+{
+    return GetDocUnits() != 0 ? 25.4 : 1.0;
+}

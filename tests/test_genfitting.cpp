@@ -237,7 +237,7 @@ struct MeshTables {
         counts[iSide] = iSections;
         kinds[iSide] = chKind;
         types[iSide] = chType;
-        sections[iSide].resize(static_cast<std::size_t>(iSections) + 1);
+        sections[iSide].resize(static_cast<std::size_t>(iSections > 0 ? iSections : 0) + 1);
         for (int l = 1; l <= iSections; ++l)
             sections[iSide][l] = FitMeshSection{{l * 10.0, 0, 0}, {l * 10.0, 10.0, 0}};
         table[iSide] = sections[iSide].data();

@@ -2,6 +2,9 @@
 // drawing file, written again byte for byte, and what reading replaces.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -129,10 +132,14 @@ TEST_F(FittingRecord, FullFittingSurvivesADrawingFileSavedTwiceAlike)
 {
     SAGenFitting::rxInit();
     acrxBuildClassHierarchy();
-    const std::string base = ::testing::TempDir() + "genfitting_roundtrip_" +
-                             std::to_string(reinterpret_cast<std::uintptr_t>(this));
-    const std::string firstPath = base + "_1.drw";
-    const std::string secondPath = base + "_2.drw";
+    // The same file name in two folders: the drawing keeps the name it was saved under.
+    const std::string base = ::testing::TempDir() + "genfitting_roundtrip_" + std::to_string(::getpid());
+    const std::string firstDir = base + "_1";
+    const std::string secondDir = base + "_2";
+    ASSERT_EQ(::mkdir(firstDir.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(secondDir.c_str(), 0700), 0);
+    const std::string firstPath = firstDir + "/fitting.drw";
+    const std::string secondPath = secondDir + "/fitting.drw";
 
     SAGenFitting* pWritten = new SAGenFitting;
     FillSampleFitting(*pWritten, m_aidLinks);
@@ -166,6 +173,8 @@ TEST_F(FittingRecord, FullFittingSurvivesADrawingFileSavedTwiceAlike)
     EXPECT_EQ(FileBytes(secondPath), first);
     std::remove(firstPath.c_str());
     std::remove(secondPath.c_str());
+    ::rmdir(firstDir.c_str());
+    ::rmdir(secondDir.c_str());
 }
 
 } // namespace

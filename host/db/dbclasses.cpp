@@ -53,6 +53,7 @@ void hostRegisterDbClasses()
         {ACRX_T("AcDbFace"), ACRX_T("AcDbEntity"), ACRX_T("3DFACE"), hostCreate<AcDbFace>},
         {ACRX_T("AcDbCurve"), ACRX_T("AcDbEntity"), ACRX_T(""), nullptr},
         {ACRX_T("AcDbLine"), ACRX_T("AcDbCurve"), ACRX_T("LINE"), hostCreate<AcDbLine>},
+        {ACRX_T("AcDbArc"), ACRX_T("AcDbCurve"), ACRX_T("ARC"), hostCreate<AcDbArc>},
         {ACRX_T("AcDbCircle"), ACRX_T("AcDbCurve"), ACRX_T("CIRCLE"), hostCreate<AcDbCircle>},
         {ACRX_T("AcDbEllipse"), ACRX_T("AcDbCurve"), ACRX_T("ELLIPSE"), hostCreate<AcDbEllipse>},
         {ACRX_T("AcDbPolyline"), ACRX_T("AcDbCurve"), ACRX_T("LWPOLYLINE"), hostCreate<AcDbPolyline>},

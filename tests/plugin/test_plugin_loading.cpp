@@ -1,6 +1,7 @@
 // Loading the enabler into a host process with dlopen: what it registers at load and what it
 // withdraws at unload; the host program's refusal of files that are not plug-ins.
 #include <dlfcn.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,10 +13,15 @@
 
 namespace {
 
+// The build's output folder: given by the test runner, else the folder of this program.
 std::string binDir()
 {
-    const char* dir = std::getenv("DUCT_BIN_DIR");
-    return dir != nullptr ? dir : "./bin";
+    if (const char* dir = std::getenv("DUCT_BIN_DIR"))
+        return dir;
+    char buf[4096];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+    std::string self(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+    return self.substr(0, self.rfind('/'));
 }
 
 std::string enablerPath() { return binDir() + "/ductenabler.so"; }

@@ -1,0 +1,84 @@
+// Test helper: a fresh drawing made the working database for the life of a test, with
+// questions about what its model space holds, and a capture of the command line.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "db/dbdatabase.h"
+#include "db/dbsymtb.h"
+#include "ed/ed.h"
+
+class WorkingDrawing {
+public:
+    WorkingDrawing() : m_pPrevious(acdbHostApplicationServices()->workingDatabase())
+    {
+        acdbHostApplicationServices()->setWorkingDatabase(&m_db);
+    }
+    ~WorkingDrawing() { acdbHostApplicationServices()->setWorkingDatabase(m_pPrevious); }
+    WorkingDrawing(const WorkingDrawing&) = delete;
+    WorkingDrawing& operator=(const WorkingDrawing&) = delete;
+
+    AcDbDatabase& db() { return m_db; }
+
+    // Live model-space entities by class name.
+    std::map<std::string, int> CountByClass()
+    {
+        std::map<std::string, int> counts;
+        for (const AcDbObjectId& id : ModelSpaceIds()) {
+            const AcRxClass* pClass = id.objectClass();
+            const std::u16string name = pClass != nullptr ? pClass->name() : u"?";
+            ++counts[std::string(name.begin(), name.end())];
+        }
+        return counts;
+    }
+
+    AcDbObjectIdArray ModelSpaceIds()
+    {
+        AcDbObjectIdArray ids;
+        AcDbBlockTableRecord* pModelSpace = nullptr;
+        if (acdbOpenObject(pModelSpace, m_db.modelSpaceId(), AcDb::kForRead) == Acad::eOk) {
+            ids = pModelSpace->entityIds();
+            pModelSpace->close();
+        }
+        return ids;
+    }
+
+    // Adds `pEntity` to model space and closes it; answers its id.
+    AcDbObjectId Add(AcDbEntity* pEntity)
+    {
+        AcDbObjectId id;
+        AcDbBlockTableRecord* pModelSpace = nullptr;
+        EXPECT_EQ(acdbOpenObject(pModelSpace, m_db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+        EXPECT_EQ(pModelSpace->appendAcDbEntity(id, pEntity), Acad::eOk);
+        pEntity->close();
+        pModelSpace->close();
+        return id;
+    }
+
+private:
+    AcDbDatabase m_db;
+    AcDbDatabase* m_pPrevious;
+};
+
+// Everything printed on the host's command line while it lives.
+class CommandLineCapture {
+public:
+    CommandLineCapture()
+    {
+        hostSetCommandLineSink([this](const std::string& text) { m_text += text; });
+    }
+    ~CommandLineCapture() { hostResetCommandLineSink(); }
+    const std::string& text() const { return m_text; }
+
+private:
+    std::string m_text;
+};
+
+// Sets the editor's dragging state for the life of a scope.
+class DraggingScope {
+public:
+    explicit DraggingScope(bool bDragging) { hostSetDragging(bDragging); }
+    ~DraggingScope() { hostSetDragging(false); }
+};

@@ -1,0 +1,332 @@
+// Tests of the drawing-units record, its dictionary lookups, and the unit system and scale of
+// the working drawing with their per-file-name cache.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "db/dbtaggedfiler.h"
+#include "organise/drawingunits.h"
+#include "solid_drawing.h"
+
+namespace {
+
+// Opens of the drawing-units dictionary and of its records, as the host reports them.
+int g_iOpens = 0;
+
+class CountingDictionary : public AcDbDictionary {
+public:
+    Acad::ErrorStatus subOpen(AcDb::OpenMode mode) override
+    {
+        ++g_iOpens;
+        return AcDbDictionary::subOpen(mode);
+    }
+};
+
+class CountingUnits : public NyDrawingUnits {
+public:
+    Acad::ErrorStatus subOpen(AcDb::OpenMode mode) override
+    {
+        ++g_iOpens;
+        return NyDrawingUnits::subOpen(mode);
+    }
+};
+
+class DrawingUnitsTest : public ::testing::Test {
+protected:
+    void SetUp() override { NyDrawingUnits::rxInit(); }
+};
+
+// Gives `db` the drawing-units dictionary (when absent) and an entry `pwszKey` with `iUnits`.
+AcDbObjectId AddUnits(AcDbDatabase& db, Adesk::Int32 iUnits, const ACHAR* pwszKey = NY_GLOBAL_DRAWUNITS)
+{
+    AcDbDictionary* pNamed = nullptr;
+    EXPECT_EQ(db.getNamedObjectsDictionary(pNamed, AcDb::kForWrite), Acad::eOk);
+    AcDbObject* pObject = nullptr;
+    AcDbDictionary* pDict = nullptr;
+    if (pNamed->getAt(NY_DRAWUNIT_DICTIONARY, pObject, AcDb::kForWrite) == Acad::eOk) {
+        pDict = AcDbDictionary::cast(pObject);
+    } else {
+        pDict = new CountingDictionary();
+        AcDbObjectId idDict;
+        EXPECT_EQ(pNamed->setAt(NY_DRAWUNIT_DICTIONARY, pDict, idDict), Acad::eOk);
+    }
+    pNamed->close();
+    auto* pUnits = new CountingUnits();
+    pUnits->units = iUnits;
+    AcDbObjectId idUnits;
+    EXPECT_EQ(pDict->setAt(pwszKey, pUnits, idUnits), Acad::eOk);
+    pUnits->close();
+    pDict->close();
+    return idUnits;
+}
+
+void SetUnitsBehindTheCache(AcDbObjectId idUnits, Adesk::Int32 iUnits)
+{
+    NyDrawingUnits* pUnits = nullptr;
+    ASSERT_EQ(acdbOpenObject(pUnits, idUnits, AcDb::kForWrite), Acad::eOk);
+    pUnits->units = iUnits;
+    pUnits->close();
+}
+
+// Scale and the number of opens one call took.
+std::pair<double, int> ScaleAndOpens()
+{
+    g_iOpens = 0;
+    const double dScale = GetUnitScale();
+    return {dScale, g_iOpens};
+}
+
+// ---------------------------------------------------------------------------------------
+// Record
+
+TEST_F(DrawingUnitsTest, NewRecordIsInchBasedAndEmpty)
+{
+    NyDrawingUnits units;
+    EXPECT_EQ(units.units, 0);
+    EXPECT_EQ(units.option, 0);
+    EXPECT_STREQ(units.text1, "");
+    EXPECT_STREQ(units.text2, "");
+    EXPECT_STREQ(units.text3, "");
+}
+
+TEST_F(DrawingUnitsTest, RecordsRoundTripEveryField)
+{
+    struct Case {
+        Adesk::Int32 iUnits;
+        Adesk::Int32 iOption;
+        const char* psz1;
+        const char* psz2;
+        const char* psz3;
+    };
+    const Case cases[] = {
+        {1, 7, "Metric", "mm", "caf\xe9"},
+        {0, -3, "", "", ""},
+        {2, 0, "", "middle only", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.psz2);
+        NyDrawingUnits units;
+        units.units = c.iUnits;
+        units.option = c.iOption;
+        units.text1 = c.psz1;
+        units.text2 = c.psz2;
+        units.text3 = c.psz3;
+        AcDbMemoryFiler filer;
+        ASSERT_EQ(units.dwgOutFields(&filer), Acad::eOk);
+
+        filer.rewind();
+        NyDrawingUnits read;
+        read.text1 = "stale";
+        read.text2 = "stale";
+        read.text3 = "stale";
+        ASSERT_EQ(read.dwgInFields(&filer), Acad::eOk);
+        EXPECT_TRUE(filer.atEnd());
+        EXPECT_EQ(read.units, c.iUnits);
+        EXPECT_EQ(read.option, c.iOption);
+        EXPECT_STREQ(read.text1, c.psz1);
+        EXPECT_STREQ(read.text2, c.psz2);
+        EXPECT_STREQ(read.text3, c.psz3);
+    }
+}
+
+TEST_F(DrawingUnitsTest, RecordBeginsWithVersionEightAfterTheBase)
+{
+    NyDrawingUnits units;
+    units.units = 1;
+    AcDbMemoryFiler filer;
+    units.dwgOutFields(&filer);
+    filer.rewind();
+    AcDbObject base;
+    ASSERT_EQ(base.AcDbObject::dwgInFields(&filer), Acad::eOk);
+    Adesk::Int32 iVersion = 0;
+    Adesk::Int32 iUnits = 0;
+    filer.readInt32(&iVersion);
+    filer.readInt32(&iUnits);
+    EXPECT_EQ(iVersion, 8);
+    EXPECT_EQ(iUnits, 1);
+}
+
+TEST_F(DrawingUnitsTest, AnyVersionReadsTheSameFieldsAndATruncatedRecordFails)
+{
+    for (Adesk::Int32 iVersion : {1, 8, 99}) {
+        AcDbMemoryFiler filer;
+        AcDbObject base;
+        base.AcDbObject::dwgOutFields(&filer);
+        filer.writeInt32(iVersion);
+        filer.writeInt32(1);
+        filer.writeInt32(4);
+        filer.writeString(u"a");
+        filer.writeString(u"b");
+        filer.writeString(u"c");
+        filer.rewind();
+        NyDrawingUnits read;
+        EXPECT_EQ(read.dwgInFields(&filer), Acad::eOk) << iVersion;
+        EXPECT_EQ(read.units, 1);
+        EXPECT_EQ(read.option, 4);
+        EXPECT_STREQ(read.text3, "c");
+    }
+    AcDbMemoryFiler filer;
+    AcDbObject base;
+    base.AcDbObject::dwgOutFields(&filer);
+    filer.writeInt32(8);
+    filer.writeInt32(1);
+    filer.rewind();
+    NyDrawingUnits read;
+    EXPECT_NE(read.dwgInFields(&filer), Acad::eOk);
+    EXPECT_EQ(read.units, 1) << "what was read stays";
+    EXPECT_STREQ(read.text1, "");
+}
+
+TEST_F(DrawingUnitsTest, SetUnitsCopiesEveryField)
+{
+    NyDrawingUnits source;
+    source.units = 1;
+    source.option = 9;
+    source.text1 = "one";
+    source.text2 = "two";
+    source.text3 = "three";
+    NyDrawingUnits target;
+    target.setUnits(source);
+    EXPECT_EQ(target.units, 1);
+    EXPECT_EQ(target.option, 9);
+    EXPECT_STREQ(target.text1, "one");
+    EXPECT_STREQ(target.text2, "two");
+    EXPECT_STREQ(target.text3, "three");
+}
+
+// ---------------------------------------------------------------------------------------
+// Dictionary lookups
+
+TEST_F(DrawingUnitsTest, LookupsFindEntriesByNameAndLeaveThemOpenForWrite)
+{
+    WorkingDrawing drawing;
+    EXPECT_EQ(OpenDrawUnitDict(), nullptr);
+    EXPECT_EQ(GetDrawingUnits(nullptr), nullptr);
+
+    AddUnits(drawing.db(), 1);
+    AddUnits(drawing.db(), 2, u"ZONE A");
+    const std::u16string strLongest(kNyMaxDrawUnitKey, u'K');
+    AddUnits(drawing.db(), 3, strLongest.c_str());
+
+    AcDbDictionary* pDict = OpenDrawUnitDict();
+    ASSERT_NE(pDict, nullptr);
+    EXPECT_TRUE(pDict->isWriteEnabled());
+    EXPECT_EQ(pDict->numEntries(), 3u);
+    pDict->close();
+
+    const std::pair<std::string, int> cases[] = {
+        {"ZONE A", 2}, {std::string(kNyMaxDrawUnitKey, 'K'), 3}, {"zone a", -1},
+        {"", -1}, {std::string(kNyMaxDrawUnitKey + 1, 'K'), -1},
+    };
+    for (const auto& [name, iUnits] : cases) {
+        SCOPED_TRACE(name);
+        NyDrawingUnits* pUnits = GetDrawingUnits(name.c_str());
+        if (iUnits < 0) {
+            EXPECT_EQ(pUnits, nullptr);
+            continue;
+        }
+        ASSERT_NE(pUnits, nullptr);
+        EXPECT_TRUE(pUnits->isWriteEnabled());
+        EXPECT_EQ(pUnits->units, iUnits);
+        pUnits->close();
+    }
+    NyDrawingUnits* pGlobal = GetDrawingUnits(nullptr);
+    ASSERT_NE(pGlobal, nullptr);
+    EXPECT_EQ(pGlobal->units, 1);
+    pGlobal->close();
+}
+
+TEST_F(DrawingUnitsTest, AnEntryOfAnotherClassIsNoUnitsRecord)
+{
+    WorkingDrawing drawing;
+    AddUnits(drawing.db(), 1, u"OTHER");
+    AcDbDictionary* pDict = OpenDrawUnitDict();
+    ASSERT_NE(pDict, nullptr);
+    auto* pForeign = new AcDbDictionary();
+    AcDbObjectId idForeign;
+    pDict->setAt(NY_GLOBAL_DRAWUNITS, pForeign, idForeign);
+    pForeign->close();
+    pDict->close();
+
+    EXPECT_EQ(GetDrawingUnits(nullptr), nullptr);
+    AcDbObject* pObject = nullptr;
+    EXPECT_EQ(acdbOpenAcDbObject(pObject, idForeign, AcDb::kForWrite), Acad::eOk) << "closed again";
+    pObject->close();
+}
+
+// ---------------------------------------------------------------------------------------
+// Unit system of the working drawing and its cache
+
+TEST_F(DrawingUnitsTest, DrawingWithoutRecordIsInchBasedAndLooksAgainEachCall)
+{
+    WorkingDrawing drawing;
+    drawing.db().setFileName(u"no-units.drw");
+    EXPECT_EQ(GetDocUnits(), 0);
+    EXPECT_EQ(GetUnitScale(), 1.0);
+    AddUnits(drawing.db(), 1);
+    EXPECT_EQ(GetUnitScale(), 25.4) << "the missing record was not cached";
+}
+
+TEST_F(DrawingUnitsTest, MillimetreDrawingIsServedFromTheCache)
+{
+    WorkingDrawing drawing;
+    drawing.db().setFileName(u"millimetres.drw");
+    const AcDbObjectId idUnits = AddUnits(drawing.db(), 1);
+
+    const auto [dFirst, iFirstOpens] = ScaleAndOpens();
+    EXPECT_EQ(dFirst, 25.4);
+    EXPECT_EQ(iFirstOpens, 2) << "the dictionary and the record";
+
+    SetUnitsBehindTheCache(idUnits, 0);
+    const auto [dSecond, iSecondOpens] = ScaleAndOpens();
+    EXPECT_EQ(dSecond, 25.4);
+    EXPECT_EQ(iSecondOpens, 0);
+    EXPECT_EQ(GetDocUnits(), 1);
+}
+
+TEST_F(DrawingUnitsTest, UnitsOtherThanZeroOrOneAreReadEveryCall)
+{
+    WorkingDrawing drawing;
+    drawing.db().setFileName(u"units-two.drw");
+    AddUnits(drawing.db(), 2);
+    for (int i = 0; i < 3; ++i) {
+        const auto [dScale, iOpens] = ScaleAndOpens();
+        EXPECT_EQ(dScale, 25.4);
+        EXPECT_EQ(iOpens, 2) << "call " << i;
+    }
+}
+
+TEST_F(DrawingUnitsTest, AnotherFileNameReadsItsOwnRecord)
+{
+    WorkingDrawing inches;
+    inches.db().setFileName(u"plant-inches.drw");
+    const AcDbObjectId idInches = AddUnits(inches.db(), 0);
+    EXPECT_EQ(GetUnitScale(), 1.0);
+    {
+        WorkingDrawing millimetres;
+        millimetres.db().setFileName(u"plant-mm.drw");
+        AddUnits(millimetres.db(), 1);
+        const auto [dScale, iOpens] = ScaleAndOpens();
+        EXPECT_EQ(dScale, 25.4);
+        EXPECT_EQ(iOpens, 2);
+    }
+    // Back in the first drawing (working again): its record is read again.
+    SetUnitsBehindTheCache(idInches, 1);
+    const auto [dScale, iOpens] = ScaleAndOpens();
+    EXPECT_EQ(iOpens, 2);
+    EXPECT_EQ(dScale, 25.4);
+}
+
+TEST_F(DrawingUnitsTest, DrawingsWithTheSameFileNameShareTheCachedUnits)
+{
+    WorkingDrawing first;
+    first.db().setFileName(u"shared-name.drw");
+    AddUnits(first.db(), 1);
+    EXPECT_EQ(GetDocUnits(), 1);
+    WorkingDrawing second;
+    second.db().setFileName(u"shared-name.drw");
+    AddUnits(second.db(), 0);
+    EXPECT_EQ(GetDocUnits(), 1);
+}
+
+} // namespace
