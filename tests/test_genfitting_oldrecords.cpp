@@ -14,6 +14,7 @@ namespace {
 
 constexpr Adesk::Int32 kAsWritten = -0x7FFF0000;
 constexpr Adesk::Int32 kHuge = 0x7FFFFFFF;
+constexpr Acad::ErrorStatus kDamaged = Acad::eDwgObjectImproperlyRead;
 
 // A count as a record stores it and the number of elements that really follow.
 struct Counted {
@@ -252,7 +253,8 @@ ListShape ShapeOf(const SAGenFitting& fitting)
 }
 
 // Reads `bytes` into a fitting that holds the sample and checks that the failure is reported,
-// that the lists are whole, and that nothing of the module heap is left behind.
+// that the lists are whole, and that nothing of the module heap is left behind. `expected`
+// eOk stands for any failure of the filer's own.
 void ExpectDamagedRecordRejected(const std::vector<Adesk::UInt8>& bytes, const ListShape& recordShape,
                                  Acad::ErrorStatus expected = Acad::eOk)
 {
@@ -269,10 +271,14 @@ void ExpectDamagedRecordRejected(const std::vector<Adesk::UInt8>& bytes, const L
         filer.setBuffer(bytes);
         const Acad::ErrorStatus es = fitting.dwgInFields(&filer);
         EXPECT_NE(es, Acad::eOk);
-        if (expected != Acad::eOk)
+        if (expected == Acad::eMakeMeProxy) {
             EXPECT_EQ(es, expected);
-        else
-            EXPECT_NE(filer.filerStatus(), Acad::eOk) << "the failure is reported through the filer";
+        } else {
+            EXPECT_EQ(es, filer.filerStatus()) << "the failure is reported through the filer";
+            if (expected != Acad::eOk) {
+                EXPECT_EQ(es, expected);
+            }
+        }
         const ListShape shape = ShapeOf(fitting);
         EXPECT_TRUE(shape == heldShape || shape == recordShape) << "half-built geometry";
         EXPECT_TRUE(fitting.m_attribs.Entries() == iHeldAttributes || fitting.m_attribs.Entries() == 1)
@@ -291,25 +297,25 @@ TEST(GenFittingOldRecords, DamagedCountsMeshesAndVersionsAreRejected)
         Acad::ErrorStatus expected;
     };
     const Case cases[] = {
-        {"21 tags", [](OldRecord& r) { r.tags = Counted{21}; }, Acad::eOk},
-        {"negative tag count", [](OldRecord& r) { r.tags.iStored = -1; }, Acad::eOk},
-        {"negative vanes", [](OldRecord& r) { r.vanes.iStored = -1; }, Acad::eOk},
+        {"21 tags", [](OldRecord& r) { r.tags = Counted{21}; }, kDamaged},
+        {"negative tag count", [](OldRecord& r) { r.tags.iStored = -1; }, kDamaged},
+        {"negative vanes", [](OldRecord& r) { r.vanes.iStored = -1; }, kDamaged},
         {"huge vanes", [](OldRecord& r) { r.vanes.iStored = kHuge; }, Acad::eOk},
-        {"negative points", [](OldRecord& r) { r.points.iStored = -5; }, Acad::eOk},
+        {"negative points", [](OldRecord& r) { r.points.iStored = -5; }, kDamaged},
         {"huge points", [](OldRecord& r) { r.points.iStored = kHuge; }, Acad::eOk},
-        {"negative meshes", [](OldRecord& r) { r.meshes.iStored = -1; }, Acad::eOk},
+        {"negative meshes", [](OldRecord& r) { r.meshes.iStored = -1; }, kDamaged},
         {"huge meshes", [](OldRecord& r) { r.meshes.iStored = kHuge; }, Acad::eOk},
-        {"negative connectors", [](OldRecord& r) { r.connectors.iStored = -1; }, Acad::eOk},
+        {"negative connectors", [](OldRecord& r) { r.connectors.iStored = -1; }, kDamaged},
         {"huge connectors", [](OldRecord& r) { r.connectors.iStored = kHuge; }, Acad::eOk},
-        {"negative attributes", [](OldRecord& r) { r.attributes.iStored = -1; }, Acad::eOk},
+        {"negative attributes", [](OldRecord& r) { r.attributes.iStored = -1; }, kDamaged},
         {"huge attributes", [](OldRecord& r) { r.attributes.iStored = kHuge; }, Acad::eOk},
-        {"negative links", [](OldRecord& r) { r.links.iStored = -1; }, Acad::eOk},
+        {"negative links", [](OldRecord& r) { r.links.iStored = -1; }, kDamaged},
         {"huge links", [](OldRecord& r) { r.links.iStored = kHuge; }, Acad::eOk},
-        {"odd strip points", [](OldRecord& r) { r.meshPoints = Counted{3}; }, Acad::eOk},
-        {"negative mesh points", [](OldRecord& r) { r.meshPoints = Counted{0, -2}; }, Acad::eOk},
+        {"odd strip points", [](OldRecord& r) { r.meshPoints = Counted{3}; }, kDamaged},
+        {"negative mesh points", [](OldRecord& r) { r.meshPoints = Counted{0, -2}; }, kDamaged},
         {"huge mesh points", [](OldRecord& r) { r.meshPoints.iStored = kHuge - 1; }, Acad::eOk},
-        {"version 0", [](OldRecord& r) { r.iVersion = 0; }, Acad::eOk},
-        {"negative version", [](OldRecord& r) { r.iVersion = -3; }, Acad::eOk},
+        {"version 0", [](OldRecord& r) { r.iVersion = 0; }, kDamaged},
+        {"negative version", [](OldRecord& r) { r.iVersion = -3; }, kDamaged},
         {"newer version", [](OldRecord& r) { r.iVersion = 9; }, Acad::eMakeMeProxy},
     };
     for (const Case& c : cases) {
@@ -318,6 +324,23 @@ TEST(GenFittingOldRecords, DamagedCountsMeshesAndVersionsAreRejected)
         c.damage(record);
         ExpectDamagedRecordRejected(BuildOldRecord(record), ListShape{1, 1, 1, 1}, c.expected);
     }
+}
+
+// The table holds twenty labels: a larger count is refused before any label is read, so no
+// entry of the table is touched and the record is kept whole by the host.
+TEST(GenFittingOldRecords, TagCountAboveTheTableIsRefusedBeforeAnyLabel)
+{
+    OldRecord record;
+    record.tags = Counted{21};
+    AcDbMemoryFiler filer;
+    filer.setBuffer(BuildOldRecord(record));
+    SAGenFitting fitting;
+    fitting.m_iTagCount = 2;
+    fitting.m_aTags[0].labelKind = 5;
+    EXPECT_EQ(fitting.dwgInFields(&filer), kDamaged);
+    EXPECT_EQ(fitting.m_iTagCount, 0);
+    EXPECT_EQ(fitting.m_aTags[0].labelKind, 5);
+    EXPECT_EQ(fitting.m_data.meshes.Entries(), 0) << "the geometry read before is not taken";
 }
 
 TEST(GenFittingOldRecords, PolygonWithAnOddPointCountIsAccepted)

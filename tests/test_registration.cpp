@@ -95,6 +95,9 @@ TEST(Registration, SecondFormKeepsTheCallback)
 {
     static bool called = false;
     auto callback = [](const AcRxClass*, ACHAR*&, int) { called = true; };
+    // Start unregistered, whatever other tests in this process did.
+    delete acrxClassDictionary()->remove(u"NyGroupNum");
+    NyGroupNum::gpDesc = nullptr;
     NyGroupNum::rxInit(callback);
     EXPECT_EQ(NyGroupNum::desc()->appNameCallbackPtr(), static_cast<AppNameChangeFuncPtr>(callback));
     EXPECT_FALSE(called);

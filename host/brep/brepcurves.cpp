@@ -167,6 +167,12 @@ Acad::ErrorStatus curveEdges(const AcDbEntity* ent, std::vector<TopoDS_Edge>& ed
         edges.push_back(BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(toPnt(c->center()), toDir(c->normal())), c->radius())).Edge());
         return Acad::eOk;
     }
+    if (const AcDbArc* arc = AcDbArc::cast(ent)) {
+        if (arc->radius() <= kJoinTolerance || arc->normal().isZeroLength())
+            return Acad::eDegenerateGeometry;
+        addArc(arc->getArc(), edges);
+        return Acad::eOk;
+    }
     if (const AcDbEllipse* el = AcDbEllipse::cast(ent))
         return ellipseEdges(el, edges);
     if (const AcDbPolyline* pl = AcDbPolyline::cast(ent))

@@ -117,3 +117,10 @@ private:
     AcDbBody* m_pBody;
     AcGePoint3dArray m_pathPoints;   // grips: the path's points
 };
+
+// Writes the bodies of several solids and swept surfaces into one file: STEP (one compound of
+// every body) or STL (one mesh of every body). Entities without a body are skipped; none with
+// a body answers eInvalidInput and writes nothing.
+enum class AcDbBodyExportFormat { kStep, kStl };
+Acad::ErrorStatus acdbExportBodies(const AcArray<const AcDbEntity*>& entities, AcDbBodyExportFormat format,
+                                   const char* path);

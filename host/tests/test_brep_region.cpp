@@ -66,7 +66,7 @@ TEST_P(RegionTest, ClosedLoopsMakeRegionsOfTheirArea)
     std::sort(expected.begin(), expected.end());
     ASSERT_EQ(areas.size(), expected.size());
     for (std::size_t i = 0; i < areas.size(); ++i)
-        EXPECT_NEAR(areas[i], expected[i], 1e-6 * expected[i]);
+        EXPECT_NEAR(areas[i], expected[i], 1e-9 * expected[i]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,6 +98,14 @@ INSTANTIATE_TEST_SUITE_P(
                    [] {
                        Curves c = lines({{{0, 0, 0}, {10, 0, 0}}});
                        c.emplace_back(polyline({{10, 0}, {0, 0}}, false, {1}).release());
+                       return c;
+                   },
+                   {kPi * 25 / 2}},
+        RegionCase{"lineAndArcEntity",
+                   // The arc's edge is exact: a sampled arc would miss the half disc's area.
+                   [] {
+                       Curves c = lines({{{0, 0, 0}, {10, 0, 0}}});
+                       c.emplace_back(new AcDbArc(AcGePoint3d(5, 0, 0), 5, 0, kPi));
                        return c;
                    },
                    {kPi * 25 / 2}},

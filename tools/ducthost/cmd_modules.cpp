@@ -10,7 +10,7 @@ void addModulesCommand(CLI::App& app, CommandRunner& runner)
 {
     CLI::App* cmd = app.add_subcommand("modules", "The loaded plug-ins, the classes each registered, the services");
     cmd->callback([&runner] {
-        runner = [](HostSession&) {
+        runner = [](HostSession&) -> int {
             const auto& modules = acrxDynamicLinker()->loadedModules();
             if (modules.empty())
                 std::cout << "no plug-ins loaded\n";
@@ -33,6 +33,7 @@ void addModulesCommand(CLI::App& app, CommandRunner& runner)
                 for (const auto& name : m.services)
                     std::cout << "  service " << hostWideToUtf8(name) << "\n";
             }
+            return 0;
         };
     });
 }

@@ -1,22 +1,38 @@
-// One run of the host program: the plug-ins it loaded and their orderly unloading.
+// One run of the host program: the plug-ins it loaded, the drawings it opened, and their
+// orderly release (drawings first, while the plug-ins' code is still mapped).
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "db/dbdatabase.h"
+
 class HostSession {
 public:
-    HostSession() = default;
+    HostSession();
     HostSession(const HostSession&) = delete;
     HostSession& operator=(const HostSession&) = delete;
-    // Unloads every plug-in (kUnloadAppMsg; unmapped only when it unlocked itself).
+    // Deletes every drawing, then unloads every plug-in (kUnloadAppMsg; unmapped only when it
+    // unlocked itself). Objects of plug-in classes must go while their code is mapped.
     ~HostSession();
 
     // Loads the enabler (unless told not to) and the extra plug-ins. On failure returns false
     // with one line naming the file and what is wrong.
     bool start(bool loadEnabler, const std::vector<std::string>& extraPlugins, std::string& error);
 
+    // Reads a drawing and makes it the working database. Throws UserError naming the file
+    // when it is missing or not a drawing. The session owns the database.
+    AcDbDatabase* openDrawing(const std::string& path);
+    // A new empty drawing (model space, dictionaries, standard style) made the working database.
+    AcDbDatabase* newDrawing();
+
     // The folder of the running program, where the enabler and designapp are built.
     static std::string programFolder();
     static std::string enablerPath();
     static std::string designAppPath();
+
+private:
+    void closeDrawings();
+
+    std::vector<std::unique_ptr<AcDbDatabase>> m_drawings;
 };

@@ -1,0 +1,295 @@
+// The demo drawing: a small duct layout that holds every class of the enabler. Each piece is
+// one function, listed in kDemoPieces; a new class gets its own piece there.
+#include "designapp/demo.h"
+
+#include <cmath>
+
+#include "db/dbdict.h"
+#include "db/dbgroup.h"
+#include "db/dbsymtb.h"
+#include "designapp/ductshapes.h"
+#include "fittings/fitgendata.h"
+#include "fittings/genfitting.h"
+#include "organise/drawingunits.h"
+#include "organise/node.h"
+#include "solids/ny3dsolid.h"
+
+namespace {
+
+const double kPi = 4.0 * std::atan(1.0);
+
+// What the pieces share: the drawing and the pieces that later ones connect to.
+struct DemoContext {
+    AcDbDatabase* db = nullptr;
+    AcDbObjectId elbowId;
+    AcDbObjectId roundFittingId;
+    AcDbObjectId roundGroupId;
+    DuctSection elbowOutlet{};
+    DuctSection roundOutlet{};
+};
+
+using DemoPiece = Acad::ErrorStatus (*)(DemoContext&);
+
+Acad::ErrorStatus AppendToModel(AcDbDatabase* db, AcDbEntity* entity, AcDbObjectId& id)
+{
+    AcDbBlockTable* table = nullptr;
+    Acad::ErrorStatus es = db->getBlockTable(table, AcDb::kForRead);
+    if (es != Acad::eOk)
+        return es;
+    AcDbBlockTableRecord* space = nullptr;
+    es = table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite);
+    table->close();
+    if (es != Acad::eOk)
+        return es;
+    es = space->appendAcDbEntity(id, entity);
+    space->close();
+    if (es != Acad::eOk)
+        return es;
+    return entity->close();
+}
+
+// Adds the finished fitting to model space; on failure the fitting is not in the drawing.
+Acad::ErrorStatus AddFitting(DemoContext& ctx, SAGenFitting* fitting, const ACHAR* layer, AcDbObjectId& id)
+{
+    fitting->setLayer(layer);
+    const Acad::ErrorStatus es = AppendToModel(ctx.db, fitting, id);
+    if (es != Acad::eOk)
+        delete fitting;
+    return es;
+}
+
+void PlaceFrame(SAFitting& fitting, const DuctSection& start, const AcGeVector3d& dir, double length)
+{
+    fitting.m_frame.pos = ToCVector(start.center);
+    fitting.m_frame.widthAxis = ToCVector(start.widthDir);
+    fitting.m_frame.dir = ToCVector(dir);
+    fitting.m_frame.depthAxis = ToCVector(start.depthDir);
+    fitting.m_frame.width = start.width;
+    fitting.m_frame.depth = start.depth;
+    fitting.m_frame.length = length;
+}
+
+Acad::ErrorStatus Layers(DemoContext& ctx)
+{
+    ctx.db->setLayerColor(ACRX_T("DUCT"), 5);
+    ctx.db->setLayerColor(ACRX_T("VANES"), 1);
+    ctx.db->setLayerColor(ACRX_T("SOLIDS"), 4);
+    ctx.db->setLayerColor(ACRX_T("EQUIPMENT"), 3);
+    ctx.db->setLayerColor(ACRX_T("NODES"), 6);
+    return Acad::eOk;
+}
+
+// A transition from 36 x 12 to 24 x 12 along x, with tag labels for the schedule.
+Acad::ErrorStatus Transition(DemoContext& ctx)
+{
+    const DuctSection inlet{{0, 0, 6}, {0, 1, 0}, {0, 0, 1}, 36, 12};
+    const DuctSection outlet{{48, 0, 6}, {0, 1, 0}, {0, 0, 1}, 24, 12};
+    auto* fitting = new SAGenFitting;
+    fitting->m_strFitName = "TRANSITION";
+    BuildRectangularShells(fitting->m_data, StraightSections(inlet, outlet, 1), false);
+    fitting->m_data.AddConnector(ConnectorAt(inlet, {-1, 0, 0}));
+    fitting->m_data.AddConnector(ConnectorAt(outlet, {1, 0, 0}));
+    for (const auto& xy : {std::make_pair(0.0, -18.0), std::make_pair(48.0, -12.0), std::make_pair(48.0, 12.0),
+                           std::make_pair(0.0, 18.0)})
+        fitting->m_data.AddPoint(xy.first, xy.second);
+    PlaceFrame(*fitting, inlet, {1, 0, 0}, 48);
+    AddAttribute(*fitting, "Size", "36x12-24x12");
+    AddAttribute(*fitting, "Gauge", "24");
+    AddAttribute(*fitting, "Material", "Galvanised");
+    const char* const tagTexts[][2] = {{"T1", "36x12"}, {"T2", "24x12"}, {"T3", "L48"}};
+    for (const auto& texts : tagTexts) {
+        SATagLabel& tag = fitting->m_aTags[fitting->m_iTagCount++];
+        tag.text1 = texts[0];
+        tag.text2 = texts[1];
+        tag.position = AcGePoint3d(24, -24 - 6.0 * fitting->m_iTagCount, 0);
+        tag.direction = AcGeVector3d::kXAxis;
+        tag.normal = AcGeVector3d::kZAxis;
+    }
+    fitting->m_pTagA = new SATagLabel;
+    fitting->m_pTagA->text1 = "TRANSITION";
+    fitting->m_pTagA->position = AcGePoint3d(24, -20, 0);
+    AcDbObjectId id;
+    return AddFitting(ctx, fitting, ACRX_T("DUCT"), id);
+}
+
+// A 90-degree elbow turning left from the transition, with three turning vanes.
+Acad::ErrorStatus Elbow(DemoContext& ctx)
+{
+    const DuctSection inlet{{48, 0, 6}, {0, 1, 0}, {0, 0, 1}, 24, 12};
+    const AcGePoint3d bendCentre(48, 36, 0);
+    const std::vector<DuctSection> sections = BendSections(inlet, bendCentre, AcGeVector3d::kZAxis, kPi / 2, 8);
+    ctx.elbowOutlet = sections.back();
+    auto* fitting = new SAGenFitting;
+    fitting->m_strFitName = "ELBOW";
+    BuildRectangularShells(fitting->m_data, sections, false);
+    fitting->m_data.AddConnector(ConnectorAt(inlet, {-1, 0, 0}));
+    fitting->m_data.AddConnector(ConnectorAt(ctx.elbowOutlet, {0, 1, 0}));
+    // Vanes across the bend from the inner to the outer cheek, their arcs along the airflow.
+    for (double degrees : {22.5, 45.0, 67.5}) {
+        const double a = -kPi / 2 + degrees * kPi / 180.0;
+        const AcGeVector3d radial(std::cos(a), std::sin(a), 0);
+        FitVane vane;
+        vane.root = ToCVector(bendCentre + radial * 24.0 + AcGeVector3d(0, 0, 12));
+        vane.tip = ToCVector(bendCentre + radial * 48.0 + AcGeVector3d(0, 0, 12));
+        vane.arcAxis = ToCVector(AcGeVector3d(-radial.y, radial.x, 0) * 0.5);
+        fitting->m_data.AddVane(vane);
+    }
+    PlaceFrame(*fitting, inlet, {1, 0, 0}, 36);
+    AddAttribute(*fitting, "Size", "24x12");
+    AddAttribute(*fitting, "Throat", "12");
+    AddAttribute(*fitting, "Vanes", "3");
+    return AddFitting(ctx, fitting, ACRX_T("DUCT"), ctx.elbowId);
+}
+
+// A round fitting rising from the elbow's outlet, shown by a solid swept through it.
+Acad::ErrorStatus RoundRun(DemoContext& ctx)
+{
+    const DuctSection inlet{ctx.elbowOutlet.center, {1, 0, 0}, {0, 0, 1}, 12, 12};
+    DuctSection outlet = inlet;
+    outlet.center += AcGeVector3d(0, 60, 0);
+    ctx.roundOutlet = outlet;
+    auto* fitting = new SAGenFitting;
+    fitting->m_strFitName = "ROUND";
+    BuildRoundShells(fitting->m_data, {inlet, outlet}, 16);
+    fitting->m_data.AddConnector(ConnectorAt(inlet, {0, -1, 0}));
+    fitting->m_data.AddConnector(ConnectorAt(outlet, {0, 1, 0}));
+    PlaceFrame(*fitting, inlet, {0, 1, 0}, 60);
+    AddAttribute(*fitting, "Diameter", "12");
+    Acad::ErrorStatus es = AddFitting(ctx, fitting, ACRX_T("DUCT"), ctx.roundFittingId);
+    if (es != Acad::eOk)
+        return es;
+
+    // The solid: a circle of the duct's diameter swept along the run, placed at its inlet.
+    auto* solid = new Ny3DSolid;
+    solid->setLayer(ACRX_T("SOLIDS"));
+    solid->fittingId = ctx.roundFittingId;
+    const AcGePoint2d path[] = {AcGePoint2d(0, 0), AcGePoint2d(0, 60)};
+    AcGeMatrix3d place = AcGeMatrix3d::translation(inlet.center.asVector());
+    es = solid->SweepRoundProfile(12.0, 0, place, path, 2);
+    AcDbObjectId solidId;
+    if (es == Acad::eOk)
+        es = AppendToModel(ctx.db, solid, solidId);
+    if (es != Acad::eOk) {
+        delete solid;
+        return es;
+    }
+
+    // The run's group: the fitting and its solid, so the fitting leaves its shells to the solid.
+    AcDbDictionary* groups = nullptr;
+    es = ctx.db->getGroupDictionary(groups, AcDb::kForWrite);
+    if (es != Acad::eOk)
+        return es;
+    auto* group = new AcDbGroup(ACRX_T("Round run"));
+    es = groups->setAt(ACRX_T("ROUND_RUN"), group, ctx.roundGroupId);
+    groups->close();
+    if (es != Acad::eOk) {
+        delete group;
+        return es;
+    }
+    group->append(ctx.roundFittingId);
+    group->append(solidId);
+    group->close();
+    SAGenFitting* opened = nullptr;
+    es = acdbOpenObject(opened, ctx.roundFittingId, AcDb::kForWrite);
+    if (es != Acad::eOk)
+        return es;
+    opened->m_idGroup = ctx.roundGroupId;
+    return opened->close();
+}
+
+// A node at the round run's outlet, in the run's group.
+Acad::ErrorStatus Node(DemoContext& ctx)
+{
+    auto* node = new SANode;
+    node->setPosition(ctx.roundOutlet.center);
+    node->setLayer(ACRX_T("NODES"));
+    node->linkId = ctx.roundFittingId;
+    AcDbObjectId id;
+    Acad::ErrorStatus es = AppendToModel(ctx.db, node, id);
+    if (es != Acad::eOk) {
+        delete node;
+        return es;
+    }
+    AcDbGroup* group = nullptr;
+    es = acdbOpenObject(group, ctx.roundGroupId, AcDb::kForWrite);
+    if (es != Acad::eOk)
+        return es;
+    group->append(id);
+    return group->close();
+}
+
+Acad::ErrorStatus SetNamedEntry(AcDbDatabase* db, const ACHAR* key, AcDbObject* object)
+{
+    AcDbDictionary* nod = nullptr;
+    Acad::ErrorStatus es = db->getNamedObjectsDictionary(nod, AcDb::kForWrite);
+    if (es != Acad::eOk)
+        return es;
+    AcDbObjectId id;
+    es = nod->setAt(key, object, id);
+    nod->close();
+    if (es != Acad::eOk)
+        return es;
+    return object->close();
+}
+
+// The generation input of the elbow, kept for the design application.
+Acad::ErrorStatus GenerationData(DemoContext& ctx)
+{
+    auto* data = new SAFitGenData;
+    data->m_strA = "ELBOW";
+    data->m_strB = "RECT";
+    data->m_dA = 24.0;
+    data->m_dB = 12.0;
+    data->m_conn = ConnectorAt(ctx.elbowOutlet, {0, 1, 0});
+    data->m_idA = ctx.elbowId;
+    const Acad::ErrorStatus es = SetNamedEntry(ctx.db, ACRX_T("KEL_FITGENDATA"), data);
+    if (es != Acad::eOk)
+        delete data;
+    return es;
+}
+
+// The drawing's unit system: inch-based.
+Acad::ErrorStatus DrawingUnits(DemoContext& ctx)
+{
+    auto* dict = new AcDbDictionary;
+    Acad::ErrorStatus es = SetNamedEntry(ctx.db, NY_DRAWUNIT_DICTIONARY, dict);
+    if (es != Acad::eOk) {
+        delete dict;
+        return es;
+    }
+    AcDbDictionary* opened = nullptr;
+    es = acdbOpenObject(opened, dict->objectId(), AcDb::kForWrite);
+    if (es != Acad::eOk)
+        return es;
+    auto* units = new NyDrawingUnits;
+    units->units = 0;
+    units->text1 = "Inches";
+    AcDbObjectId id;
+    es = opened->setAt(NY_GLOBAL_DRAWUNITS, units, id);
+    opened->close();
+    if (es != Acad::eOk) {
+        delete units;
+        return es;
+    }
+    return units->close();
+}
+
+const DemoPiece kDemoPieces[] = {
+    Layers, DrawingUnits, Transition, Elbow, RoundRun, Node, GenerationData,
+};
+
+} // namespace
+
+Acad::ErrorStatus designappBuildDemo(AcDbDatabase* db)
+{
+    if (db == nullptr)
+        return Acad::eNoDatabase;
+    DemoContext ctx;
+    ctx.db = db;
+    for (DemoPiece piece : kDemoPieces) {
+        const Acad::ErrorStatus es = piece(ctx);
+        if (es != Acad::eOk)
+            return es;
+    }
+    return Acad::eOk;
+}

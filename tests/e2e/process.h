@@ -1,0 +1,16 @@
+// Running a program as a child process and collecting its exit status and output.
+#pragma once
+#include <string>
+#include <vector>
+
+struct ProcessResult {
+    int exitCode = -1;       // -1 when the process did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs `program` with `args` (no shell), standard input from /dev/null.
+ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args);
+
+std::string readFileBytes(const std::string& path);
+bool fileExists(const std::string& path);

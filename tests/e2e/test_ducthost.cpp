@@ -1,0 +1,627 @@
+// End-to-end tests of ducthost: the built program run as a process on a small drawing of host
+// entities made here, checking outputs, JSON shapes, files written, and the failures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "brep/dbsol3d.h"
+#include "db/dbdatabase.h"
+#include "db/dbents.h"
+#include "db/dbsymtb.h"
+#include "process.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+const char16_t kText[] = u"Z\u00fcrich \u20ac 5\u00b0";   // Zürich € 5°
+const char kTextUtf8[] = "Z\xc3\xbcrich \xe2\x82\xac 5\xc2\xb0";
+
+// The drawing every test reads, made once: a line on layer DUCT, a circle, a closed polyline,
+// a text with characters outside ASCII, a 2 x 3 x 4 box solid and a sphere of radius 1.5.
+struct Sample {
+    std::string dir;
+    std::string drawing;
+    std::string notDrawing;
+    std::string line, circle, polyline, text, solid, sphere;   // handles
+};
+
+Sample* gSample = nullptr;
+
+std::string binDir()
+{
+    const char* dir = std::getenv("DUCT_BIN_DIR");
+    return dir != nullptr ? dir : "bin";
+}
+
+std::string appendEntity(AcDbBlockTableRecord* modelSpace, AcDbEntity* ent)
+{
+    AcDbObjectId id;
+    EXPECT_EQ(modelSpace->appendAcDbEntity(id, ent), Acad::eOk);
+    const std::string handle = id.handle().asHex();
+    ent->close();
+    return handle;
+}
+
+void buildSample(Sample& s)
+{
+    AcDbDatabase db(true);
+    acdbHostApplicationServices()->setWorkingDatabase(&db);
+    db.setLayerColor(u"DUCT", 3);
+    AcDbBlockTable* table = nullptr;
+    ASSERT_EQ(db.getBlockTable(table, AcDb::kForRead), Acad::eOk);
+    AcDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(table->getAt(ACDB_MODEL_SPACE, ms, AcDb::kForWrite), Acad::eOk);
+    table->close();
+
+    auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0));
+    line->setLayer(u"DUCT");
+    s.line = appendEntity(ms, line);
+    s.circle = appendEntity(ms, new AcDbCircle(AcGePoint3d(20, 0, 0), AcGeVector3d::kZAxis, 5.0));
+    auto* pline = new AcDbPolyline();
+    pline->addVertexAt(0, AcGePoint2d(30, 0));
+    pline->addVertexAt(1, AcGePoint2d(40, 0));
+    pline->addVertexAt(2, AcGePoint2d(40, 10));
+    pline->setClosed(true);
+    s.polyline = appendEntity(ms, pline);
+    s.text = appendEntity(ms, new AcDbText(AcGePoint3d(0, 20, 0), kText, AcDbObjectId::kNull, 2.5));
+    auto* box = new AcDb3dSolid();
+    ASSERT_EQ(box->createBox(2, 3, 4), Acad::eOk);
+    s.solid = appendEntity(ms, box);
+    auto* ball = new AcDb3dSolid();
+    ASSERT_EQ(ball->createSphere(1.5), Acad::eOk);
+    s.sphere = appendEntity(ms, ball);
+    ms->close();
+
+    ASSERT_EQ(db.saveAs(s.drawing.c_str()), Acad::eOk);
+    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+}
+
+class DucthostTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        gSample = new Sample;
+        char dirTemplate[] = "/tmp/ducthost-e2e-XXXXXX";
+        ASSERT_NE(::mkdtemp(dirTemplate), nullptr);
+        gSample->dir = dirTemplate;
+        gSample->drawing = gSample->dir + "/sample.drw";
+        gSample->notDrawing = gSample->dir + "/notes.drw";
+        std::FILE* f = std::fopen(gSample->notDrawing.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("these are notes, not a drawing\n", f);
+        std::fclose(f);
+        buildSample(*gSample);
+    }
+    static void TearDownTestSuite()
+    {
+        std::error_code ec;
+        fs::remove_all(gSample->dir, ec);
+        delete gSample;
+        gSample = nullptr;
+    }
+
+    const Sample& s() const { return *gSample; }
+    std::string path(const std::string& name) const { return s().dir + "/" + name; }
+
+    static ProcessResult ducthost(const std::vector<std::string>& args)
+    {
+        return runProcess(binDir() + "/ducthost", args);
+    }
+    // Runs a command that must succeed and print JSON.
+    static json ducthostJson(const std::vector<std::string>& args)
+    {
+        const ProcessResult r = ducthost(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(json::accept(r.out)) << r.out;
+        return json::accept(r.out) ? json::parse(r.out) : json();
+    }
+    static std::vector<std::vector<double>> pointsOf(const json& j)
+    {
+        return j.get<std::vector<std::vector<double>>>();
+    }
+    json primitivesOf(const std::string& file, const std::string& handle) const
+    {
+        const json d = ducthostJson({"draw", file, "--handle", handle, "--json"});
+        return d["entities"].at(0)["primitives"];
+    }
+};
+
+bool samePoint(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return a.size() == 3 && b.size() == 3 && std::fabs(a[0] - b[0]) < 1e-9 && std::fabs(a[1] - b[1]) < 1e-9 &&
+           std::fabs(a[2] - b[2]) < 1e-9;
+}
+
+bool containsPoint(const std::vector<std::vector<double>>& pts, const std::vector<double>& p)
+{
+    for (const auto& q : pts)
+        if (samePoint(q, p))
+            return true;
+    return false;
+}
+
+int lineCount(const std::string& text)
+{
+    int n = 0;
+    for (char c : text)
+        n += c == '\n';
+    return n;
+}
+
+// ---- reading -----------------------------------------------------------------------------
+
+TEST_F(DucthostTest, InfoCountsEachClassAndShowsHeader)
+{
+    const json info = ducthostJson({"info", s().drawing, "--json"});
+    ASSERT_TRUE(info.contains("header"));
+    for (const char* var : {"LUNITS", "LUPREC", "INSUNITS"})
+        EXPECT_TRUE(info["header"].contains(var)) << var;
+    std::map<std::string, int> counts;
+    for (const json& c : info["classes"]) {
+        for (const char* key : {"name", "dxfName", "count", "proxy"})
+            EXPECT_TRUE(c.contains(key)) << key;
+        EXPECT_FALSE(c["proxy"].get<bool>());
+        counts[c["name"].get<std::string>()] = c["count"].get<int>();
+    }
+    EXPECT_EQ(counts["AcDbLine"], 1);
+    EXPECT_EQ(counts["AcDbCircle"], 1);
+    EXPECT_EQ(counts["AcDbPolyline"], 1);
+    EXPECT_EQ(counts["AcDbText"], 1);
+    EXPECT_EQ(counts["AcDb3dSolid"], 2);
+    EXPECT_TRUE(info["proxies"].empty());
+
+    const ProcessResult text = ducthost({"info", s().drawing});
+    EXPECT_EQ(text.exitCode, 0);
+    EXPECT_NE(text.out.find("AcDbCircle"), std::string::npos);
+}
+
+TEST_F(DucthostTest, ListIsEachEntitysListInModelSpaceOrder)
+{
+    const ProcessResult all = ducthost({"list", s().drawing});
+    ASSERT_EQ(all.exitCode, 0) << all.err;
+    std::string joined;
+    for (const std::string& h : {s().line, s().circle, s().polyline, s().text, s().solid, s().sphere}) {
+        const ProcessResult one = ducthost({"list", s().drawing, "--handle", h});
+        ASSERT_EQ(one.exitCode, 0) << one.err;
+        EXPECT_FALSE(one.out.empty()) << h;
+        joined += one.out;
+    }
+    EXPECT_EQ(all.out, joined);
+    EXPECT_NE(ducthost({"list", s().drawing, "--handle", s().line}).out.find("DUCT"), std::string::npos);
+}
+
+TEST_F(DucthostTest, DrawRecordsPrimitivesWithTraits)
+{
+    const json d = ducthostJson({"draw", s().drawing, "--json"});
+    ASSERT_EQ(d["entities"].size(), 6u);
+    for (const json& e : d["entities"]) {
+        for (const char* key : {"handle", "class", "primitives"})
+            EXPECT_TRUE(e.contains(key)) << key;
+        for (const json& p : e["primitives"])
+            for (const char* key : {"kind", "color", "layer", "points"})
+                EXPECT_TRUE(p.contains(key)) << key;
+    }
+
+    const json line = primitivesOf(s().drawing, s().line);
+    ASSERT_EQ(line.size(), 1u);
+    EXPECT_EQ(line[0]["kind"], "polyline");
+    EXPECT_EQ(line[0]["layer"], "DUCT");
+    const auto linePts = pointsOf(line[0]["points"]);
+    ASSERT_EQ(linePts.size(), 2u);
+    EXPECT_TRUE(samePoint(linePts[0], {0, 0, 0}));
+    EXPECT_TRUE(samePoint(linePts[1], {10, 0, 0}));
+
+    const json circle = primitivesOf(s().drawing, s().circle);
+    ASSERT_EQ(circle.size(), 1u);
+    EXPECT_EQ(circle[0]["kind"], "circle");
+    EXPECT_DOUBLE_EQ(circle[0]["radius"].get<double>(), 5.0);
+    EXPECT_TRUE(samePoint(pointsOf(circle[0]["points"]).at(0), {20, 0, 0}));
+
+    bool sawText = false;
+    for (const json& p : primitivesOf(s().drawing, s().text))
+        sawText |= p["kind"] == "text" && p["text"] == kTextUtf8;
+    EXPECT_TRUE(sawText) << "the text must come out as UTF-8";
+}
+
+struct SnapCase {
+    const char* entity;   // "line" or "circle"
+    const char* mode;
+    std::vector<std::vector<double>> expected;
+};
+
+TEST_F(DucthostTest, SnapGivesTheModesPoints)
+{
+    const std::vector<SnapCase> cases = {
+        {"line", "end", {{0, 0, 0}, {10, 0, 0}}},
+        {"line", "mid", {{5, 0, 0}}},
+        {"circle", "center", {{20, 0, 0}}},
+        {"circle", "quadrant", {{25, 0, 0}, {20, 5, 0}, {15, 0, 0}, {20, -5, 0}}},
+    };
+    for (const SnapCase& c : cases) {
+        const std::string handle = std::string(c.entity) == "line" ? s().line : s().circle;
+        const json j = ducthostJson({"snap", s().drawing, "--handle", handle, "--mode", c.mode, "--json"});
+        EXPECT_EQ(j["handle"], handle);
+        EXPECT_EQ(j["mode"], c.mode);
+        const auto pts = pointsOf(j["points"]);
+        EXPECT_EQ(pts.size(), c.expected.size()) << c.entity << " " << c.mode;
+        for (const auto& p : c.expected)
+            EXPECT_TRUE(containsPoint(pts, p)) << c.entity << " " << c.mode;
+    }
+}
+
+TEST_F(DucthostTest, GripsListTheEntitysGripPoints)
+{
+    const json j = ducthostJson({"grips", s().drawing, "--handle", s().line, "--json"});
+    EXPECT_EQ(j["handle"], s().line);
+    EXPECT_FALSE(j.contains("mode"));
+    const auto pts = pointsOf(j["points"]);
+    EXPECT_TRUE(containsPoint(pts, {0, 0, 0}));
+    EXPECT_TRUE(containsPoint(pts, {10, 0, 0}));
+
+    const ProcessResult text = ducthost({"grips", s().drawing, "--handle", s().line});
+    EXPECT_EQ(text.exitCode, 0);
+    EXPECT_EQ(lineCount(text.out), static_cast<int>(pts.size()));
+}
+
+TEST_F(DucthostTest, DumpShowsEveryRecordWithItsItems)
+{
+    const json d = ducthostJson({"dump", s().drawing});
+    ASSERT_TRUE(d["objects"].is_array());
+    bool sawLine = false;
+    for (const json& o : d["objects"]) {
+        for (const char* key : {"handle", "class", "owner", "proxy", "items"})
+            ASSERT_TRUE(o.contains(key)) << key;
+        for (const json& item : o["items"]) {
+            EXPECT_TRUE(item.contains("type"));
+            EXPECT_TRUE(item.contains("value"));
+        }
+        if (o["handle"] == s().line) {
+            sawLine = true;
+            EXPECT_EQ(o["class"], "AcDbLine");
+            std::vector<std::vector<double>> points;
+            for (const json& item : o["items"])
+                if (item["type"] == "point3d")
+                    points.push_back(item["value"].get<std::vector<double>>());
+            EXPECT_TRUE(containsPoint(points, {0, 0, 0}));
+            EXPECT_TRUE(containsPoint(points, {10, 0, 0}));
+        }
+    }
+    EXPECT_TRUE(sawLine);
+
+    const json one = ducthostJson({"dump", s().drawing, "--handle", s().text});
+    ASSERT_EQ(one["objects"].size(), 1u);
+    bool sawText = false;
+    for (const json& item : one["objects"][0]["items"])
+        sawText |= item["type"] == "string" && item["value"] == kTextUtf8;
+    EXPECT_TRUE(sawText);
+}
+
+TEST_F(DucthostTest, AuditIsCleanAndChecksTheSolid)
+{
+    const ProcessResult text = ducthost({"audit", s().drawing});
+    EXPECT_EQ(text.exitCode, 0) << text.out << text.err;
+
+    const json j = ducthostJson({"audit", s().drawing, "--json"});
+    EXPECT_TRUE(j["clean"].get<bool>());
+    EXPECT_TRUE(j["problems"].empty());
+    std::map<std::string, double> volumes;
+    for (const json& b : j["bodies"]) {
+        EXPECT_TRUE(b["valid"].get<bool>());
+        volumes[b["handle"].get<std::string>()] = b["volume"].get<double>();
+    }
+    ASSERT_EQ(volumes.size(), 2u);
+    EXPECT_NEAR(volumes[s().solid], 24.0, 1e-6);
+    EXPECT_NEAR(volumes[s().sphere], 4.0 / 3.0 * M_PI * 1.5 * 1.5 * 1.5, 1e-3);
+}
+
+TEST_F(DucthostTest, OpensWithoutTheEnabler)
+{
+    const json info = ducthostJson({"--no-enabler", "info", s().drawing, "--json"});
+    EXPECT_TRUE(info["modules"].empty());
+    EXPECT_FALSE(info["classes"].empty());
+}
+
+// ---- pictures and exports ------------------------------------------------------------------
+
+TEST_F(DucthostTest, RenderWritesSvgForEveryViewThatRsvgTurnsIntoPng)
+{
+    for (const char* view : {"top", "front", "right", "iso"}) {
+        const std::string svg = path(std::string("plan-") + view + ".svg");
+        const ProcessResult r = ducthost({"render", s().drawing, "-o", svg, "--view", view, "--size", "400"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::string content = readFileBytes(svg);
+        EXPECT_NE(content.find("<svg"), std::string::npos) << view;
+        EXPECT_NE(content.find(s().circle), std::string::npos) << view;
+        const std::string png = path(std::string("plan-") + view + ".png");
+        const ProcessResult conv = runProcess("rsvg-convert", {"-o", png, svg});
+        EXPECT_EQ(conv.exitCode, 0) << view << ": " << conv.err;
+        EXPECT_EQ(readFileBytes(png).substr(0, 4), "\x89PNG") << view;
+    }
+}
+
+TEST_F(DucthostTest, RenderWritesPngThroughTheSvg)
+{
+    const std::string png = path("direct.png");
+    const ProcessResult r = ducthost({"render", s().drawing, "-o", png});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(readFileBytes(png).substr(0, 4), "\x89PNG");
+    EXPECT_FALSE(fileExists(png + ".svg"));
+    for (const auto& entry : fs::directory_iterator(s().dir))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+TEST_F(DucthostTest, ExportDxfPassesEzdxfAudit)
+{
+    const std::string dxf = path("plan.dxf");
+    const ProcessResult r = ducthost({"export", s().drawing, "--dxf", dxf});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string script =
+        "import sys, ezdxf\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "auditor = doc.audit()\n"
+        "kinds = sorted({e.dxftype() for e in doc.modelspace()})\n"
+        "layers = sorted(l.dxf.name for l in doc.layers)\n"
+        "print(len(auditor.errors), ' '.join(kinds), ' '.join(layers))\n";
+    const ProcessResult py = runProcess("/usr/bin/python3", {"-c", script, dxf});
+    ASSERT_EQ(py.exitCode, 0) << py.err;
+    EXPECT_EQ(py.out.substr(0, 2), "0 ") << py.out;
+    EXPECT_NE(py.out.find("CIRCLE"), std::string::npos) << py.out;
+    EXPECT_NE(py.out.find("DUCT"), std::string::npos) << py.out;
+}
+
+int occurrences(const std::string& text, const std::string& word)
+{
+    int n = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++n;
+    return n;
+}
+
+TEST_F(DucthostTest, ExportWritesEverySolidIntoOneStepOrStlFile)
+{
+    const std::string step = path("solids.step");
+    const ProcessResult r = ducthost({"export", s().drawing, "--step", step});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string stepText = readFileBytes(step);
+    EXPECT_EQ(stepText.substr(0, 12), "ISO-10303-21");
+    EXPECT_EQ(occurrences(stepText, "MANIFOLD_SOLID_BREP"), 2) << "both solids in one file";
+
+    const std::string stl = path("solids.stl");
+    ASSERT_EQ(ducthost({"export", s().drawing, "--stl", stl}).exitCode, 0);
+    const std::string stlBytes = readFileBytes(stl);
+    ASSERT_GT(stlBytes.size(), 84u);
+    // Binary STL: 80-byte header, triangle count, 50 bytes per triangle. A box alone has 12.
+    std::uint32_t triangles = 0;
+    std::memcpy(&triangles, stlBytes.data() + 80, 4);
+    EXPECT_EQ(stlBytes.size(), 84u + 50u * triangles);
+    EXPECT_GT(triangles, 12u) << "the sphere's triangles come with the box's";
+}
+
+// ---- edits -----------------------------------------------------------------------------------
+
+struct EditCase {
+    const char* name;
+    std::vector<std::string> args;   // after FILE; "{line}" and "{circle}" stand for handles
+    const char* entity;
+    std::vector<double> expectedFirstPoint;
+};
+
+TEST_F(DucthostTest, EditsTransformAndSave)
+{
+    const std::vector<EditCase> cases = {
+        {"move", {"move", "--by", "1,2,0"}, "line", {1, 2, 0}},
+        {"move-negative", {"move", "--by=-1,0,3"}, "line", {-1, 0, 3}},
+        {"rotate", {"rotate", "--angle", "90"}, "circle", {0, 20, 0}},
+        {"rotate-about", {"rotate", "--angle", "180", "--about", "10,0,0"}, "circle", {0, 0, 0}},
+        {"scale", {"scale", "--factor", "2", "--about", "0,0,0"}, "circle", {40, 0, 0}},
+    };
+    const std::string before = readFileBytes(s().drawing);
+    for (const EditCase& c : cases) {
+        const std::string handle = std::string(c.entity) == "line" ? s().line : s().circle;
+        const std::string out = path(std::string(c.name) + ".drw");
+        std::vector<std::string> args = {c.args[0], s().drawing, "--handle", handle};
+        args.insert(args.end(), c.args.begin() + 1, c.args.end());
+        args.insert(args.end(), {"-o", out});
+        const ProcessResult r = ducthost(args);
+        ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
+        const json prims = primitivesOf(out, handle);
+        EXPECT_TRUE(samePoint(pointsOf(prims.at(0)["points"]).at(0), c.expectedFirstPoint)) << c.name;
+    }
+    EXPECT_EQ(readFileBytes(s().drawing), before) << "the input drawing must not change";
+    const json scaled = primitivesOf(path("scale.drw"), s().circle);
+    EXPECT_DOUBLE_EQ(scaled[0]["radius"].get<double>(), 10.0);
+}
+
+TEST_F(DucthostTest, GripMoveMovesTheChosenGripOnly)
+{
+    const auto grips = pointsOf(ducthostJson({"grips", s().drawing, "--handle", s().line, "--json"})["points"]);
+    int endGrip = -1;
+    for (std::size_t i = 0; i < grips.size(); ++i)
+        if (samePoint(grips[i], {10, 0, 0}))
+            endGrip = static_cast<int>(i);
+    ASSERT_GE(endGrip, 0);
+    for (bool dragging : {false, true}) {
+        const std::string out = path(dragging ? "grip-drag.drw" : "grip.drw");
+        std::vector<std::string> args = {"grip-move", s().drawing, "--handle", s().line, "--grips",
+                                         std::to_string(endGrip), "--by", "0,5,0", "-o", out};
+        if (dragging)
+            args.push_back("--dragging");
+        const ProcessResult r = ducthost(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const auto pts = pointsOf(primitivesOf(out, s().line).at(0)["points"]);
+        ASSERT_EQ(pts.size(), 2u);
+        EXPECT_TRUE(samePoint(pts[0], {0, 0, 0}));
+        EXPECT_TRUE(samePoint(pts[1], {10, 5, 0}));
+    }
+}
+
+TEST_F(DucthostTest, SaveKeepsEveryRecord)
+{
+    const std::string copy = path("copy.drw");
+    const ProcessResult r = ducthost({"save", s().drawing, "-o", copy});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ducthost({"dump", copy}).out, ducthost({"dump", s().drawing}).out);
+    // The file records its own name (DWGNAME): save under the same name elsewhere.
+    fs::create_directory(path("again"));
+    const std::string again = path("again/copy.drw");
+    ASSERT_EQ(ducthost({"save", copy, "-o", again}).exitCode, 0);
+    EXPECT_TRUE(readFileBytes(again) == readFileBytes(copy)) << "a second save must give the same bytes";
+}
+
+// ---- failures ------------------------------------------------------------------------------
+
+// One command line with FILE, HANDLE and OUT standing for what each failure puts there.
+struct Command {
+    std::vector<std::string> args;
+    bool takesHandle;
+    bool writesOut;
+};
+
+std::vector<Command> everyCommand()
+{
+    return {
+        {{"info", "FILE"}, false, false},
+        {{"list", "FILE", "--handle", "HANDLE"}, true, false},
+        {{"draw", "FILE", "--handle", "HANDLE", "--json"}, true, false},
+        {{"render", "FILE", "-o", "OUT.svg"}, false, true},
+        {{"snap", "FILE", "--handle", "HANDLE", "--mode", "end"}, true, false},
+        {{"grips", "FILE", "--handle", "HANDLE"}, true, false},
+        {{"move", "FILE", "--handle", "HANDLE", "--by", "1,0,0", "-o", "OUT.drw"}, true, true},
+        {{"rotate", "FILE", "--handle", "HANDLE", "--angle", "30", "-o", "OUT.drw"}, true, true},
+        {{"scale", "FILE", "--handle", "HANDLE", "--factor", "2", "-o", "OUT.drw"}, true, true},
+        {{"grip-move", "FILE", "--handle", "HANDLE", "--grips", "0", "--by", "1,0,0", "-o", "OUT.drw"}, true, true},
+        {{"save", "FILE", "-o", "OUT.drw"}, false, true},
+        {{"dump", "FILE", "--handle", "HANDLE"}, true, false},
+        {{"audit", "FILE"}, false, false},
+        {{"export", "FILE", "--dxf", "OUT.dxf"}, false, true},
+    };
+}
+
+std::vector<std::string> substitute(const std::vector<std::string>& args, const std::string& file,
+                                    const std::string& handle, const std::string& out)
+{
+    std::vector<std::string> result;
+    for (const std::string& a : args) {
+        if (a == "FILE")
+            result.push_back(file);
+        else if (a == "HANDLE")
+            result.push_back(handle);
+        else if (a.rfind("OUT", 0) == 0)
+            result.push_back(out + a.substr(3));
+        else
+            result.push_back(a);
+    }
+    return result;
+}
+
+TEST_F(DucthostTest, EveryCommandFailsClearlyAndWritesNothing)
+{
+    struct Failure {
+        const char* what;
+        std::string file;
+        std::string handle;
+        std::string mustName;   // the line names this
+        bool onlyWithHandle;
+    };
+    const std::vector<Failure> failures = {
+        {"missing file", path("absent.drw"), s().line, path("absent.drw"), false},
+        {"not a drawing", s().notDrawing, s().line, s().notDrawing, false},
+        {"unknown handle", s().drawing, "FFFF", "FFFF", true},
+    };
+    for (const Command& cmd : everyCommand()) {
+        for (const Failure& f : failures) {
+            if (f.onlyWithHandle && !cmd.takesHandle)
+                continue;
+            const std::string out = path("failed");
+            const ProcessResult r = ducthost(substitute(cmd.args, f.file, f.handle, out));
+            EXPECT_EQ(r.exitCode, 1) << cmd.args[0] << ", " << f.what << ": " << r.err;
+            EXPECT_EQ(lineCount(r.err), 1) << cmd.args[0] << ", " << f.what << ": " << r.err;
+            EXPECT_NE(r.err.find(f.mustName), std::string::npos) << cmd.args[0] << ", " << f.what << ": " << r.err;
+            for (const char* ext : {".svg", ".drw", ".dxf"})
+                EXPECT_FALSE(fileExists(out + ext)) << cmd.args[0] << ", " << f.what;
+        }
+    }
+    for (const auto& entry : fs::directory_iterator(s().dir))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+TEST_F(DucthostTest, BadArgumentsExitTwoWithOneLine)
+{
+    const std::string out = path("bad");
+    const std::vector<std::vector<std::string>> cases = {
+        {"render", s().drawing, "-o", out + ".svg", "--size", "5"},
+        {"render", s().drawing, "-o", out + ".svg", "--view", "sideways"},
+        {"render", s().drawing, "-o", out + ".gif"},
+        {"snap", s().drawing, "--handle", s().line, "--mode", "sideways"},
+        {"snap", s().drawing, "--handle", "not-hex", "--mode", "end"},
+        {"scale", s().drawing, "--handle", s().line, "--factor", "0", "-o", out + ".drw"},
+        {"rotate", s().drawing, "--handle", s().line, "--angle", "30", "--axis", "0,0,0", "-o", out + ".drw"},
+        {"move", s().drawing, "--handle", s().line, "--by", "1,2", "-o", out + ".drw"},
+        {"move", s().drawing, "--handle", s().line, "--by", "1,nan,0", "-o", out + ".drw"},
+        {"move", s().drawing, "--handle", s().line, "--by", "1,0,0", "-o", path("no-such-folder/x.drw")},
+        {"grip-move", s().drawing, "--handle", s().line, "--grips", "-1", "--by", "1,0,0", "-o", out + ".drw"},
+        {"export", s().drawing},
+        {"export", s().drawing, "--dxf", out + ".dxf", "--stl", out + ".stl"},
+        {"draw", s().drawing},
+        {"frobnicate"},
+    };
+    for (const auto& args : cases) {
+        const ProcessResult r = ducthost(args);
+        EXPECT_EQ(r.exitCode, 2) << args[0] << ": " << r.err;
+        EXPECT_EQ(lineCount(r.err), 1) << args[0] << ": " << r.err;
+    }
+    for (const char* ext : {".svg", ".gif", ".drw", ".dxf", ".stl"})
+        EXPECT_FALSE(fileExists(out + ext)) << ext;
+}
+
+TEST_F(DucthostTest, GripThatDoesNotExistIsAUserError)
+{
+    const std::string out = path("no-grip.drw");
+    const ProcessResult r =
+        ducthost({"grip-move", s().drawing, "--handle", s().line, "--grips", "99", "--by", "1,0,0", "-o", out});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("99"), std::string::npos) << r.err;
+    EXPECT_FALSE(fileExists(out));
+}
+
+TEST_F(DucthostTest, ExportOfADrawingWithoutSolidsIsAUserError)
+{
+    const std::string lineOnly = path("line-only.drw");
+    {
+        AcDbDatabase db(true);
+        AcDbBlockTable* table = nullptr;
+        ASSERT_EQ(db.getBlockTable(table, AcDb::kForRead), Acad::eOk);
+        AcDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(table->getAt(ACDB_MODEL_SPACE, ms, AcDb::kForWrite), Acad::eOk);
+        table->close();
+        appendEntity(ms, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+        ms->close();
+        ASSERT_EQ(db.saveAs(lineOnly.c_str()), Acad::eOk);
+    }
+    const std::string step = path("none.step");
+    const ProcessResult r = ducthost({"export", lineOnly, "--step", step});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(lineCount(r.err), 1) << r.err;
+    EXPECT_FALSE(fileExists(step));
+}
+
+TEST_F(DucthostTest, EveryCommandHasHelp)
+{
+    for (const Command& cmd : everyCommand()) {
+        const ProcessResult r = ducthost({cmd.args[0], "--help"});
+        EXPECT_EQ(r.exitCode, 0) << cmd.args[0];
+        EXPECT_NE(r.out.find("FILE"), std::string::npos) << cmd.args[0];
+    }
+}
+
+} // namespace

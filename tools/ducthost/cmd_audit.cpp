@@ -1,0 +1,132 @@
+// `ducthost audit`: the host's audit of the file (damaged records, ids that point nowhere), a
+// check of every solid and surface body, and the proxies with the application that would
+// enable them. Exit status 1 when a problem was found, with a line per problem.
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "brep/dbsol3d.h"
+#include "commands.h"
+#include "db/dbaudit.h"
+#include "drawing.h"
+#include "jsonout.h"
+#include "options.h"
+#include "progress.h"
+#include "recordclass.h"
+#include "session.h"
+#include "status.h"
+#include "text/codepage.h"
+
+namespace {
+
+struct Problem {
+    std::string handle;
+    std::string className;
+    std::string item;
+    std::string reason;
+};
+
+struct AuditResult {
+    std::vector<Problem> problems;
+    nlohmann::ordered_json bodies = nlohmann::ordered_json::array();
+    nlohmann::ordered_json proxies = nlohmann::ordered_json::array();
+};
+
+void checkBody(const AcDbObject* obj, const RecordClass& rc, AuditResult& result)
+{
+    const std::string handle = obj->handle().asHex();
+    if (const AcDb3dSolid* solid = AcDb3dSolid::cast(obj)) {
+        double volume = 0.0;
+        const bool valid = !solid->isNull() && solid->checkValid();
+        const Acad::ErrorStatus es = solid->getVolume(volume);
+        result.bodies.push_back({{"handle", handle}, {"class", rc.name}, {"valid", valid}, {"volume", volume}});
+        if (solid->isNull())
+            result.problems.push_back({handle, rc.name, "body", "the solid has no body"});
+        else if (!valid)
+            result.problems.push_back({handle, rc.name, "body", "the body is not valid"});
+        else if (es != Acad::eOk || !(volume > 0.0))
+            result.problems.push_back({handle, rc.name, "body", "the body has no volume (" + statusText(es) + ")"});
+    } else if (const AcDbSweptSurface* surface = AcDbSweptSurface::cast(obj)) {
+        double area = 0.0;
+        const bool valid = !surface->isNull() && surface->checkValid();
+        const Acad::ErrorStatus es = surface->getArea(area);
+        result.bodies.push_back({{"handle", handle}, {"class", rc.name}, {"valid", valid}, {"area", area}});
+        if (surface->isNull())
+            result.problems.push_back({handle, rc.name, "body", "the surface has no body"});
+        else if (!valid)
+            result.problems.push_back({handle, rc.name, "body", "the body is not valid"});
+        else if (es != Acad::eOk || !(area > 0.0))
+            result.problems.push_back({handle, rc.name, "body", "the surface has no area (" + statusText(es) + ")"});
+    }
+}
+
+AuditResult audit(AcDbDatabase* db, const std::string& file)
+{
+    AuditResult result;
+    AcDbFileReport report;
+    const Acad::ErrorStatus es = acdbAuditDrawingFile(file.c_str(), report);
+    if (es != Acad::eOk)
+        throw UserError{file + ": cannot audit (" + statusText(es) + ")"};
+    for (const AcDbFileProblem& p : report.problems)
+        result.problems.push_back({p.handle.asHex(), hostWideToUtf8(p.className), p.item, p.reason});
+    const std::vector<AcDbObjectId> ids = db->allObjectIds();
+    Progress progress("auditing", ids.size());
+    for (const AcDbObjectId& id : ids) {
+        AcDbObject* obj = nullptr;
+        const Acad::ErrorStatus es = acdbOpenAcDbObject(obj, id, AcDb::kForRead);
+        if (es != Acad::eOk || obj == nullptr) {
+            result.problems.push_back({id.handle().asHex(), "", "", "cannot be opened (" + statusText(es) + ")"});
+            continue;
+        }
+        const RecordClass rc = recordClassOf(obj);
+        checkBody(obj, rc, result);
+        if (rc.proxy)
+            result.proxies.push_back({{"handle", id.handle().asHex()}, {"class", rc.name}, {"application", rc.appName}});
+        obj->close();
+        progress.step();
+    }
+    return result;
+}
+
+} // namespace
+
+void addAuditCommand(CLI::App& app, CommandRunner& runner)
+{
+    CLI::App* cmd = app.add_subcommand(
+        "audit", "Read every record and check ids and bodies; exit 1 with a line per problem");
+    struct Args {
+        std::string file;
+        bool json = false;
+    };
+    auto args = std::make_shared<Args>();
+    addDrawingArgument(cmd, args->file);
+    cmd->add_flag("--json", args->json, "Print JSON");
+    cmd->callback([&runner, args] {
+        runner = [args](HostSession& session) -> int {
+            AcDbDatabase* db = session.openDrawing(args->file);
+            const AuditResult result = audit(db, args->file);
+            if (args->json) {
+                nlohmann::ordered_json problems = nlohmann::ordered_json::array();
+                for (const Problem& p : result.problems)
+                    problems.push_back(
+                        {{"handle", p.handle}, {"class", p.className}, {"item", p.item}, {"reason", p.reason}});
+                printJson({{"clean", result.problems.empty()},
+                           {"problems", problems},
+                           {"bodies", result.bodies},
+                           {"proxies", result.proxies}});
+            } else {
+                for (const Problem& p : result.problems)
+                    std::cout << "problem " << p.handle << " " << (p.className.empty() ? "?" : p.className)
+                              << (p.item.empty() ? "" : " " + p.item) << ": " << p.reason << "\n";
+                for (const auto& b : result.bodies)
+                    std::cout << "body " << b["handle"].get<std::string>() << " " << b["class"].get<std::string>()
+                              << (b["valid"].get<bool>() ? " valid" : " not valid") << "\n";
+                for (const auto& p : result.proxies)
+                    std::cout << "proxy " << p["handle"].get<std::string>() << " " << p["class"].get<std::string>()
+                              << " enabled by " << p["application"].get<std::string>() << "\n";
+                std::cout << (result.problems.empty() ? "clean" : std::to_string(result.problems.size()) + " problems")
+                          << "\n";
+            }
+            return result.problems.empty() ? 0 : 1;
+        };
+    });
+}

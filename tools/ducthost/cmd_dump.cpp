@@ -1,0 +1,71 @@
+// `ducthost dump`: every record as JSON: handle, class, owner, proxy or not, and each filed
+// item with its type and value.
+#include <CLI/CLI.hpp>
+
+#include "commands.h"
+#include "drawing.h"
+#include "jsonout.h"
+#include "options.h"
+#include "progress.h"
+#include "recordclass.h"
+#include "recorditems.h"
+#include "session.h"
+#include "status.h"
+
+namespace {
+
+nlohmann::ordered_json objectJson(const AcDbObject* obj)
+{
+    const RecordClass rc = recordClassOf(obj);
+    const RecordItems record = recordItemsOf(obj);
+    nlohmann::ordered_json items = nlohmann::ordered_json::array();
+    for (const AcDbFilerItem& item : record.items)
+        items.push_back({{"type", AcDb::filerItemTypeName(item.type)}, {"value", itemValueJson(item)}});
+    nlohmann::ordered_json j = {{"handle", obj->handle().asHex()},
+                        {"class", rc.name},
+                        {"owner", obj->ownerId().isNull() ? std::string("0") : obj->ownerId().handle().asHex()},
+                        {"proxy", rc.proxy},
+                        {"items", std::move(items)}};
+    if (record.status != Acad::eOk)
+        j["error"] = "dwgOutFields answered " + statusText(record.status);
+    else if (!record.complete)
+        j["error"] = record.error;
+    return j;
+}
+
+} // namespace
+
+void addDumpCommand(CLI::App& app, CommandRunner& runner)
+{
+    CLI::App* cmd = app.add_subcommand("dump", "Every record as JSON, with each filed item's type and value");
+    struct Args {
+        std::string file;
+        std::string handle;
+    };
+    auto args = std::make_shared<Args>();
+    addDrawingArgument(cmd, args->file);
+    addHandleOption(cmd, args->handle, false)->description("Only the record with this handle (hexadecimal)");
+    cmd->callback([&runner, args] {
+        runner = [args](HostSession& session) -> int {
+            AcDbDatabase* db = session.openDrawing(args->file);
+            const std::vector<AcDbObjectId> ids = args->handle.empty()
+                                                      ? db->allObjectIds()
+                                                      : std::vector<AcDbObjectId>{objectIdFromHandleText(
+                                                            db, args->file, args->handle)};
+            nlohmann::ordered_json objects = nlohmann::ordered_json::array();
+            Progress progress("dumping", ids.size());
+            for (const AcDbObjectId& id : ids) {
+                AcDbObject* obj = nullptr;
+                const Acad::ErrorStatus es = acdbOpenAcDbObject(obj, id, AcDb::kForRead);
+                if (es != Acad::eOk || obj == nullptr)
+                    throw UserError{args->file + ": cannot open object " + id.handle().asHex() + " (" +
+                                    statusText(es) + ")"};
+                objects.push_back(objectJson(obj));
+                obj->close();
+                progress.step();
+            }
+            printJson({{"objects", std::move(objects)}});
+            return 0;
+        };
+    });
+}

@@ -1,0 +1,101 @@
+// `ducthost info`: header variables, the classes of the drawing's records with a count per
+// class, the loaded plug-ins, and the proxies.
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <map>
+
+#include "commands.h"
+#include "jsonout.h"
+#include "options.h"
+#include "recordclass.h"
+#include "rx/rxdlinkr.h"
+#include "session.h"
+#include "text/codepage.h"
+
+namespace {
+
+struct ClassCount {
+    RecordClass cls;
+    int count = 0;
+};
+
+nlohmann::ordered_json buildInfo(AcDbDatabase* db)
+{
+    // Classes in the order their first record appears; a class seen as a proxy is a proxy.
+    std::vector<ClassCount> classes;
+    std::map<std::string, std::size_t> indexOf;
+    nlohmann::ordered_json proxies = nlohmann::ordered_json::array();
+    for (const AcDbObjectId& id : db->allObjectIds()) {
+        AcDbObject* obj = nullptr;
+        if (acdbOpenAcDbObject(obj, id, AcDb::kForRead) != Acad::eOk || obj == nullptr)
+            continue;
+        const RecordClass rc = recordClassOf(obj);
+        obj->close();
+        auto it = indexOf.find(rc.name);
+        if (it == indexOf.end()) {
+            it = indexOf.emplace(rc.name, classes.size()).first;
+            classes.push_back({rc, 0});
+        }
+        ++classes[it->second].count;
+        if (rc.proxy)
+            proxies.push_back({{"handle", id.handle().asHex()}, {"class", rc.name}, {"application", rc.appName}});
+    }
+    nlohmann::ordered_json classJson = nlohmann::ordered_json::array();
+    for (const ClassCount& c : classes)
+        classJson.push_back({{"name", c.cls.name},
+                             {"dxfName", c.cls.dxfName},
+                             {"application", c.cls.appName},
+                             {"count", c.count},
+                             {"proxy", c.cls.proxy}});
+    nlohmann::ordered_json modules = nlohmann::ordered_json::array();
+    for (const AcRxLoadedModule& m : acrxDynamicLinker()->loadedModules())
+        modules.push_back(m.path);
+    nlohmann::ordered_json header = {{"LUNITS", db->lunits()},
+                             {"LUPREC", db->luprec()},
+                             {"INSUNITS", db->insunits()},
+                             {"DWGNAME", hostWideToUtf8(db->fileName())}};
+    return {{"header", header}, {"classes", classJson}, {"modules", modules}, {"proxies", proxies}};
+}
+
+void printInfo(const nlohmann::ordered_json& info)
+{
+    std::cout << "header\n";
+    for (const auto& [name, value] : info["header"].items())
+        std::cout << "  " << name << " = " << (value.is_string() ? value.get<std::string>() : value.dump()) << "\n";
+    std::cout << "classes\n";
+    for (const auto& c : info["classes"])
+        std::cout << "  " << c["name"].get<std::string>() << "  dxf " << c["dxfName"].get<std::string>() << "  count "
+                  << c["count"].get<int>() << (c["proxy"].get<bool>() ? "  (proxy)" : "") << "\n";
+    std::cout << "modules\n";
+    for (const auto& m : info["modules"])
+        std::cout << "  " << m.get<std::string>() << "\n";
+    std::cout << "proxies " << info["proxies"].size() << "\n";
+    for (const auto& p : info["proxies"])
+        std::cout << "  " << p["handle"].get<std::string>() << "  " << p["class"].get<std::string>() << "  app "
+                  << p["application"].get<std::string>() << "\n";
+}
+
+} // namespace
+
+void addInfoCommand(CLI::App& app, CommandRunner& runner)
+{
+    CLI::App* cmd = app.add_subcommand("info", "Header variables, classes with counts, loaded modules, proxies");
+    struct Args {
+        std::string file;
+        bool json = false;
+    };
+    auto args = std::make_shared<Args>();
+    addDrawingArgument(cmd, args->file);
+    cmd->add_flag("--json", args->json, "Print JSON");
+    cmd->callback([&runner, args] {
+        runner = [args](HostSession& session) -> int {
+            AcDbDatabase* db = session.openDrawing(args->file);
+            const nlohmann::ordered_json info = buildInfo(db);
+            if (args->json)
+                printJson(info);
+            else
+                printInfo(info);
+            return 0;
+        };
+    });
+}

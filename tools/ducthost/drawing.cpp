@@ -1,0 +1,76 @@
+// Finding things in an opened drawing: model space in order, objects by handle, open guards.
+#include "drawing.h"
+
+#include "commands.h"
+#include "db/dbsymtb.h"
+#include "status.h"
+#include "text/codepage.h"
+
+std::vector<AcDbObjectId> modelSpaceEntityIds(AcDbDatabase* db)
+{
+    std::vector<AcDbObjectId> ids;
+    AcDbBlockTable* table = nullptr;
+    if (db->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
+        return ids;
+    AcDbBlockTableRecord* modelSpace = nullptr;
+    const Acad::ErrorStatus es = table->getAt(ACDB_MODEL_SPACE, modelSpace, AcDb::kForRead);
+    table->close();
+    if (es != Acad::eOk)
+        return ids;
+    const AcDbObjectIdArray entities = modelSpace->entityIds();
+    modelSpace->close();
+    ids.reserve(static_cast<std::size_t>(entities.length()));
+    for (int i = 0; i < entities.length(); ++i)
+        ids.push_back(entities[i]);
+    return ids;
+}
+
+AcDbObjectId objectIdFromHandleText(AcDbDatabase* db, const std::string& file, const std::string& handleText)
+{
+    AcDbHandle handle;
+    if (!AcDbHandle::fromHex(handleText, handle) || handle.isNull())
+        throw UserError{file + ": '" + handleText + "' is not a handle (hexadecimal, not 0)"};
+    AcDbObjectId id;
+    if (db->getAcDbObjectId(id, false, handle) != Acad::eOk || id.isNull() || !id.isValid() || id.isErased() ||
+        id.objectClass() == nullptr)
+        throw UserError{file + ": no object with handle " + handle.asHex()};
+    return id;
+}
+
+AcDbObjectId entityIdFromHandleText(AcDbDatabase* db, const std::string& file, const std::string& handleText)
+{
+    const AcDbObjectId id = objectIdFromHandleText(db, file, handleText);
+    if (!id.objectClass()->isDerivedFrom(AcDbEntity::desc()))
+        throw UserError{file + ": handle " + id.handle().asHex() + " is an " +
+                        hostWideToUtf8(id.objectClass()->name()) + ", not an entity"};
+    return id;
+}
+
+std::vector<AcDbObjectId> selectedEntityIds(AcDbDatabase* db, const std::string& file, const std::string& handleText)
+{
+    if (handleText.empty())
+        return modelSpaceEntityIds(db);
+    return {entityIdFromHandleText(db, file, handleText)};
+}
+
+OpenEntity::OpenEntity(AcDbObjectId id, AcDb::OpenMode mode, const std::string& file)
+{
+    const Acad::ErrorStatus es = acdbOpenAcDbEntity(m_pEnt, id, mode);
+    if (es != Acad::eOk || m_pEnt == nullptr) {
+        m_pEnt = nullptr;
+        throw UserError{file + ": cannot open entity " + id.handle().asHex() + " (" + statusText(es) + ")"};
+    }
+}
+
+OpenEntity::~OpenEntity()
+{
+    if (m_pEnt != nullptr)
+        m_pEnt->close();
+}
+
+void saveDrawing(AcDbDatabase* db, const std::string& out)
+{
+    const Acad::ErrorStatus es = db->saveAs(out.c_str());
+    if (es != Acad::eOk)
+        throw UserError{out + ": cannot save the drawing (" + statusText(es) + ")"};
+}

@@ -1,0 +1,16 @@
+// Output forms: JSON with points as [x, y, z] and texts as UTF-8, printed so that no text can
+// abort it; points as text.
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "ge/gepnt3d.h"
+#include "rx/adesk.h"
+
+nlohmann::ordered_json pointJson(const AcGePoint3d& pt);
+nlohmann::ordered_json vectorJson(const AcGeVector3d& v);
+std::string wideUtf8(const std::u16string& text);
+// Prints with two-space indentation; invalid UTF-8 is replaced rather than thrown on.
+void printJson(const nlohmann::ordered_json& value);
+// "x,y,z" with up to 12 significant digits.
+std::string pointText(const AcGePoint3d& pt);

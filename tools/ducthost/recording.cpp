@@ -1,0 +1,98 @@
+// Recording what entities draw, and the JSON form of the recording.
+#include "recording.h"
+
+#include "drawing.h"
+#include "jsonout.h"
+#include "progress.h"
+#include "recordclass.h"
+#include "text/codepage.h"
+
+std::vector<AcGiEntityRecording> recordEntities(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids,
+                                                const std::string& file, const char* progressLabel)
+{
+    std::vector<AcGiEntityRecording> recordings;
+    recordings.reserve(ids.size());
+    Progress progress(progressLabel, ids.size());
+    AcGiRecordingDraw drawer(db);
+    for (const AcDbObjectId& id : ids) {
+        OpenEntity ent(id, AcDb::kForRead, file);
+        AcGiEntityRecording rec;
+        rec.handle = id.handle();
+        rec.className = hostUtf8ToWide(recordClassOf(ent.get()).name);
+        rec.layer = ent->layer() != nullptr ? std::u16string(ent->layer()) : std::u16string(u"0");
+        drawer.clear();
+        drawer.beginEntity(ent->colorIndex(), ent->layer(), static_cast<int>(ent->lineWeight()));
+        ent->worldDraw(&drawer);
+        rec.primitives = drawer.takePrimitives();
+        recordings.push_back(std::move(rec));
+        progress.step();
+    }
+    return recordings;
+}
+
+const char* primitiveKindName(AcGiPrimitive::Kind kind)
+{
+    switch (kind) {
+    case AcGiPrimitive::kPolyline: return "polyline";
+    case AcGiPrimitive::kPolygon: return "polygon";
+    case AcGiPrimitive::kMesh: return "mesh";
+    case AcGiPrimitive::kCircle: return "circle";
+    case AcGiPrimitive::kArc: return "arc";
+    case AcGiPrimitive::kText: return "text";
+    }
+    return "unknown";
+}
+
+nlohmann::ordered_json primitiveJson(const AcGiPrimitive& prim)
+{
+    nlohmann::ordered_json j;
+    j["kind"] = primitiveKindName(prim.kind);
+    j["color"] = prim.color;
+    j["layer"] = wideUtf8(prim.layer);
+    j["lineWeight"] = prim.lineWeight;
+    nlohmann::ordered_json points = nlohmann::ordered_json::array();
+    for (const AcGePoint3d& pt : prim.points)
+        points.push_back(pointJson(pt));
+    j["points"] = std::move(points);
+    switch (prim.kind) {
+    case AcGiPrimitive::kMesh:
+        j["rows"] = prim.rows;
+        j["columns"] = prim.columns;
+        if (!prim.edgeVisibility.empty())
+            j["edgeVisibility"] = prim.edgeVisibility;
+        if (!prim.faceVisibility.empty())
+            j["faceVisibility"] = prim.faceVisibility;
+        break;
+    case AcGiPrimitive::kArc:
+        j["startVector"] = vectorJson(prim.startVector);
+        j["sweep"] = prim.sweep;
+        [[fallthrough]];
+    case AcGiPrimitive::kCircle:
+        j["radius"] = prim.radius;
+        j["normal"] = vectorJson(prim.normal);
+        break;
+    case AcGiPrimitive::kText:
+        j["text"] = wideUtf8(prim.text);
+        j["direction"] = vectorJson(prim.direction);
+        j["normal"] = vectorJson(prim.normal);
+        j["height"] = prim.height;
+        j["widthFactor"] = prim.widthFactor;
+        j["oblique"] = prim.oblique;
+        break;
+    case AcGiPrimitive::kPolyline:
+    case AcGiPrimitive::kPolygon:
+        break;
+    }
+    return j;
+}
+
+nlohmann::ordered_json recordingJson(const AcGiEntityRecording& rec)
+{
+    nlohmann::ordered_json prims = nlohmann::ordered_json::array();
+    for (const AcGiPrimitive& prim : rec.primitives)
+        prims.push_back(primitiveJson(prim));
+    return {{"handle", rec.handle.asHex()},
+            {"class", wideUtf8(rec.className)},
+            {"layer", wideUtf8(rec.layer)},
+            {"primitives", std::move(prims)}};
+}
