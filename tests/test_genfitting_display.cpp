@@ -3,6 +3,7 @@
 // linked solid.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,9 @@ TEST_F(GenFittingDisplayTest, VanesDrawRowsOfArcsSizedByTheDrawingUnits)
         {"millimetre", 1, 25.4, {0, 0, 0}, x, 230.0, y, 3},
         {"millimetre, short of one step", 1, 25.4, {0, 0, 0}, x, 76.0, y, 0},
         {"units 2 is millimetre too", 2, 25.4, {10, 0, 0}, y, 160.0, z, 2},
+        // Damaged vanes draw nothing rather than arcs without end.
+        {"damaged: absurdly long", 0, 1.0, {0, 0, 0}, x, 1e12, y, 0},
+        {"damaged: not a number", 0, 1.0, {0, 0, 0}, x, std::nan(""), y, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
