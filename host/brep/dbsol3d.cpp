@@ -5,7 +5,11 @@
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRep_Builder.hxx>
+#include <Bnd_Box.hxx>
+#include <TopoDS_Compound.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepLProp_SLProps.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
@@ -52,6 +56,55 @@ bool solidResult(const TopoDS_Shape& shape, TopoDS_Shape& result)
         result = shape;
     }
     return true;
+}
+
+Bnd_Box boundsOf(const TopoDS_Shape& shape)
+{
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box, false);
+    box.SetGap(1e-7 * (1.0 + std::sqrt(box.IsVoid() ? 0.0 : box.SquareExtent())));
+    return box;
+}
+
+// Union of `addition` into `body`. Only the solids of the body whose bounds reach the addition
+// take part in the fuse; the others stay as they are. A body that grows ring by ring thus
+// costs each union a few neighbours instead of the whole body, and checks only what changed.
+Acad::ErrorStatus uniteLocally(const TopoDS_Shape& body, const TopoDS_Shape& addition, TopoDS_Shape& result)
+{
+    const Bnd_Box reach = boundsOf(addition);
+    BRep_Builder builder;
+    TopoDS_Compound near, far;
+    builder.MakeCompound(near);
+    builder.MakeCompound(far);
+    int nearCount = 0;
+    int farCount = 0;
+    for (TopExp_Explorer ex(body, TopAbs_SOLID); ex.More(); ex.Next()) {
+        if (boundsOf(ex.Current()).IsOut(reach)) {
+            builder.Add(far, ex.Current());
+            ++farCount;
+        } else {
+            builder.Add(near, ex.Current());
+            ++nearCount;
+        }
+    }
+    TopoDS_Shape merged = addition;
+    if (nearCount > 0) {
+        BRepAlgoAPI_Fuse op(nearCount == 1 ? TopoDS_Shape(TopExp_Explorer(near, TopAbs_SOLID).Current())
+                                           : TopoDS_Shape(near),
+                            addition);
+        if (!op.IsDone() || op.HasErrors())
+            return Acad::eGeneralModelingFailure;
+        if (!solidResult(op.Shape(), merged) || !isValidShape(merged))
+            return Acad::eGeneralModelingFailure;
+    }
+    if (farCount == 0) {
+        result = merged;
+        return Acad::eOk;
+    }
+    for (TopExp_Explorer ex(merged, TopAbs_SOLID); ex.More(); ex.Next())
+        builder.Add(far, ex.Current());
+    result = far;
+    return Acad::eOk;
 }
 
 // A swept or revolved solid is kept only when it is sound and encloses something.
@@ -239,14 +292,19 @@ Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType operation, AcDb3dS
     return guarded([&]() {
         const TopoDS_Shape& a = m_pBody->shape();
         const TopoDS_Shape& b = solid->m_pBody->shape();
+        if (operation == AcDb::kBoolUnite) {
+            TopoDS_Shape united;
+            const Acad::ErrorStatus es = uniteLocally(a, b, united);
+            if (es != Acad::eOk)
+                return es;
+            replaceBody(m_pBody, united);
+            delete solid->m_pBody;
+            solid->m_pBody = nullptr;
+            return Acad::eOk;
+        }
         TopoDS_Shape made;
         bool ok = false;
-        if (operation == AcDb::kBoolUnite) {
-            BRepAlgoAPI_Fuse op(a, b);
-            ok = op.IsDone() && !op.HasErrors();
-            if (ok)
-                made = op.Shape();
-        } else if (operation == AcDb::kBoolSubtract) {
+        if (operation == AcDb::kBoolSubtract) {
             BRepAlgoAPI_Cut op(a, b);
             ok = op.IsDone() && !op.HasErrors();
             if (ok)
