@@ -3,16 +3,20 @@
 #include "designapp/demo.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "db/dbdict.h"
 #include "db/dbgroup.h"
 #include "db/dbsymtb.h"
 #include "designapp/ductshapes.h"
+#include "fittings/face.h"
 #include "fittings/fitgendata.h"
 #include "fittings/genfitting.h"
+#include "fittings/linerfitting.h"
 #include "organise/drawingunits.h"
 #include "organise/node.h"
 #include "solids/ny3dsolid.h"
+#include "solids/utilityitem.h"
 
 namespace {
 
@@ -22,6 +26,7 @@ const double kPi = 4.0 * std::atan(1.0);
 struct DemoContext {
     AcDbDatabase* db = nullptr;
     AcDbObjectId elbowId;
+    std::vector<DuctSection> elbowSections;
     AcDbObjectId roundFittingId;
     AcDbObjectId roundGroupId;
     DuctSection elbowOutlet{};
@@ -119,6 +124,7 @@ Acad::ErrorStatus Elbow(DemoContext& ctx)
     const AcGePoint3d bendCentre(48, 36, 0);
     const std::vector<DuctSection> sections = BendSections(inlet, bendCentre, AcGeVector3d::kZAxis, kPi / 2, 8);
     ctx.elbowOutlet = sections.back();
+    ctx.elbowSections = sections;
     auto* fitting = new SAGenFitting;
     fitting->m_strFitName = "ELBOW";
     BuildRectangularShells(fitting->m_data, sections, false);
@@ -197,6 +203,16 @@ Acad::ErrorStatus RoundRun(DemoContext& ctx)
     return opened->close();
 }
 
+Acad::ErrorStatus AddToRoundGroup(DemoContext& ctx, AcDbObjectId id)
+{
+    AcDbGroup* group = nullptr;
+    const Acad::ErrorStatus es = acdbOpenObject(group, ctx.roundGroupId, AcDb::kForWrite);
+    if (es != Acad::eOk)
+        return es;
+    group->append(id);
+    return group->close();
+}
+
 // A node at the round run's outlet, in the run's group.
 Acad::ErrorStatus Node(DemoContext& ctx)
 {
@@ -210,12 +226,7 @@ Acad::ErrorStatus Node(DemoContext& ctx)
         delete node;
         return es;
     }
-    AcDbGroup* group = nullptr;
-    es = acdbOpenObject(group, ctx.roundGroupId, AcDb::kForWrite);
-    if (es != Acad::eOk)
-        return es;
-    group->append(id);
-    return group->close();
+    return AddToRoundGroup(ctx, id);
 }
 
 Acad::ErrorStatus SetNamedEntry(AcDbDatabase* db, const ACHAR* key, AcDbObject* object)
@@ -274,8 +285,89 @@ Acad::ErrorStatus DrawingUnits(DemoContext& ctx)
     return units->close();
 }
 
+
+// The elbow's acoustic liner: shells one inch inside the elbow's.
+Acad::ErrorStatus ElbowLiner(DemoContext& ctx)
+{
+    std::vector<DuctSection> inner = ctx.elbowSections;
+    for (DuctSection& s : inner) {
+        s.width -= 2.0;
+        s.depth -= 2.0;
+    }
+    GenFitData shells;
+    BuildRectangularShells(shells, inner, false);
+    auto* liner = new SALinerFitting;
+    while (FitMesh* mesh = shells.meshes.Remove(0))
+        liner->meshes.Insert(mesh);
+    liner->info = "Liner 1in";
+    liner->fittingId = ctx.elbowId;
+    liner->setLayer(ACRX_T("DUCT"));
+    liner->setColorIndex(8);
+    AcDbObjectId id;
+    const Acad::ErrorStatus es = AppendToModel(ctx.db, liner, id);
+    if (es != Acad::eOk)
+        delete liner;
+    return es;
+}
+
+// The face closing the round run's outlet, in the run's group.
+Acad::ErrorStatus OutletFace(DemoContext& ctx)
+{
+    const AcGePoint3d c = ctx.roundOutlet.center;
+    const AcGeVector3d w = ctx.roundOutlet.widthDir * 6.0;
+    const AcGeVector3d d = ctx.roundOutlet.depthDir * 6.0;
+    auto* face = new SAFace;
+    face->setVertexAt(0, c - w - d);
+    face->setVertexAt(1, c + w - d);
+    face->setVertexAt(2, c + w + d);
+    face->setVertexAt(3, c - w + d);
+    face->setLayer(ACRX_T("DUCT"));
+    face->groupId = ctx.roundGroupId;
+    AcDbObjectId id;
+    const Acad::ErrorStatus es = AppendToModel(ctx.db, face, id);
+    if (es != Acad::eOk) {
+        delete face;
+        return es;
+    }
+    return AddToRoundGroup(ctx, id);
+}
+
+// An air handler feeding the transition, with its filter section as a further item record.
+Acad::ErrorStatus AirHandler(DemoContext& ctx)
+{
+    auto* unit = new SAUtilityItem;
+    Acad::ErrorStatus es = unit->createBox(24, 40, 16);
+    if (es == Acad::eOk)
+        es = unit->transformBy(AcGeMatrix3d::translation(AcGeVector3d(-12, 0, 6)));
+    if (es != Acad::eOk) {
+        delete unit;
+        return es;
+    }
+    unit->kind = 1;
+    const DuctSection outlet{{0, 0, 6}, {0, 1, 0}, {0, 0, 1}, 36, 12};
+    unit->item.connector1 = ConnectorAt(outlet, {1, 0, 0});
+    std::snprintf(unit->item.label, sizeof(unit->item.label), "%s", "AHU-1");
+    unit->item.number = 1;
+    unit->item.values[0] = 2000.0;   // airflow
+    auto* filter = new SAItem;
+    std::snprintf(filter->label, sizeof(filter->label), "%s", "Filter F7");
+    filter->number = 2;
+    unit->items.Insert(filter);
+    auto* model = new FitAttribute;
+    model->name = "Model";
+    model->value = "AHU 2000";
+    unit->attributes.Insert(model);
+    unit->setLayer(ACRX_T("EQUIPMENT"));
+    AcDbObjectId id;
+    es = AppendToModel(ctx.db, unit, id);
+    if (es != Acad::eOk)
+        delete unit;
+    return es;
+}
+
 const DemoPiece kDemoPieces[] = {
-    Layers, DrawingUnits, Transition, Elbow, RoundRun, Node, GenerationData,
+    Layers,   DrawingUnits, AirHandler, Transition,     Elbow,
+    ElbowLiner, RoundRun,   Node,       OutletFace, GenerationData,
 };
 
 } // namespace

@@ -18,6 +18,9 @@ public:
     // The base keeps nothing of its own in a record.
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+    // Moves the placement block (fitting_transform.cpp). Only uniform scales are accepted:
+    // anything else answers eInvalidInput and changes nothing.
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
 
     // Own virtual operations; their order is an interface other modules are compiled against.
     virtual const char* TypeCode() const;

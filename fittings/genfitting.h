@@ -12,6 +12,8 @@
 #include "module/rxmembers.h"
 #include "organise/taglabel.h"
 
+class CCad3DBase;
+
 class SAGenFitting : public SAFitting {
     NY_DECLARE_MEMBERS(SAGenFitting)
 
@@ -24,6 +26,38 @@ public:
     // The record: the base entity's fields, then the fitting's own (see genfitting_filing.cpp).
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+
+    // Display (genfitting_draw.cpp): shells unless a linked solid shows them, then vanes.
+    // True when the fitting has a connector, so the vane step ran.
+    Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override;
+
+    // Editor answers (genfitting_edit.cpp), all from the connection faces.
+    Acad::ErrorStatus getGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
+                                    AcDbIntArray& geomIds) const override;
+    using AcDbEntity::getGripPoints;
+    Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode osnapMode, int gsSelectionMark,
+                                     const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                     const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                     AcDbIntArray& geomIds) const override;
+    Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode osnapMode, int gsSelectionMark,
+                                     const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                     const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                     AcDbIntArray& geomIds, const AcGeMatrix3d& insertionMat) const override;
+    Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode osnapMode, Adesk::GsMarker gsSelectionMark,
+                                     const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                     const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                     AcDbIntArray& geomIds) const override;
+    Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode osnapMode, Adesk::GsMarker gsSelectionMark,
+                                     const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                     const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                     AcDbIntArray& geomIds, const AcGeMatrix3d& insertionMat) const override;
+    void list() const override;
+    // Moves everything the display and the editor answers use; carried values stay.
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+
+    // getGripPoints with the catalogue and shape questions put to `cadModule`.
+    Acad::ErrorStatus GetGripPointsOf(CCad3DBase& cadModule, AcGePoint3dArray& gripPoints,
+                                      AcDbIntArray& osnapModes, AcDbIntArray& geomIds) const;
 
     // Own virtual operations after SAFitting::TypeCode; their order is an interface other
     // modules are compiled against.
@@ -72,5 +106,7 @@ public:
     bool m_bSpare;
 
 private:
+    // The snap points of every form of getOsnapPoints.
+    void AppendSnapPoints(AcDb::OsnapMode osnapMode, AcGePoint3dArray& snapPoints) const;
     const FitAttribute* FindAttribute(const char* pszName) const;
 };

@@ -35,7 +35,7 @@ void emit(const std::string& utf8)
     std::fflush(stdout);
 }
 
-// One conversion specification: %[flags][width][.precision][length]conversion.
+// One conversion directive: %[flags][width][.precision][length]conversion.
 struct Spec {
     std::string flags;
     int width = -1;
@@ -43,7 +43,7 @@ struct Spec {
     std::string length;
     char conversion = 0;
     bool leftAlign() const { return flags.find('-') != std::string::npos; }
-    // The narrow printf specification, with width and precision given as numbers.
+    // The narrow printf directive, with width and precision given as numbers.
     std::string narrow(const char* lengthModifier, char conv) const
     {
         std::string s = "%" + flags;
@@ -151,7 +151,7 @@ std::u16string distanceText(double value, int modeDigit)
 }
 
 // Formats one conversion starting just after '%'. Returns false (consuming no argument) when
-// the specification is not one this host knows; the caller then prints it as it stands.
+// the directive is not one this host knows; the caller then prints it as it stands.
 bool convert(const ACHAR*& p, va_list& args, std::u16string& out)
 {
     Spec spec;
@@ -279,7 +279,7 @@ std::u16string formatCommandLine(const ACHAR* format, va_list& args)
             continue;
         }
         if (!convert(p, args, out)) {
-            // Unknown: print the specification as written and go on after it.
+            // Unknown: print the directive as written and go on after it.
             if (*p)
                 ++p;
             out.append(start, p);

@@ -8,15 +8,16 @@
 
 namespace {
 
-// Strings go out as ASCII; other characters as \U+XXXX, which DXF readers decode.
+// Strings go out in the file's code page, Windows-1252: ASCII and the Latin-1 letters as bytes,
+// other characters as \U+XXXX, which DXF readers decode.
 std::string dxfText(const std::u16string& text)
 {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
-        if (c >= 0x20 && c < 0x7f) {
+        if ((c >= 0x20 && c < 0x7f) || (c >= 0xA0 && c <= 0xFF)) {
             out += char(c);
-        } else if (c < 0x20 || c == 0x7f) {
+        } else if (c < 0x20 || (c >= 0x7f && c < 0xA0)) {
             out += ' ';   // a line break or control character would break the tag structure
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             out += '?';   // outside the basic plane: \U+ takes four digits only
@@ -153,7 +154,7 @@ public:
         DxfOut entities;
         for (const AcGiEntityRecording& e : m_entities)
             for (const AcGiPrimitive& p : e.primitives)
-                primitive(entities, p, e.layer);
+                primitive(entities, p);
         DxfOut objects;
         writeObjects(objects);
 
@@ -373,7 +374,7 @@ private:
             out.point(210, AcGePoint3d(ocs.az.x, ocs.az.y, ocs.az.z));
     }
 
-    void primitive(DxfOut& out, const AcGiPrimitive& p, const std::u16string&)
+    void primitive(DxfOut& out, const AcGiPrimitive& p)
     {
         if (p.points.empty())
             return;

@@ -247,6 +247,8 @@ void readPrimitive(ByteReader& r, AcGiPrimitive& p)
             p.startVector = r.vector();
             p.sweep = r.f64();
         } else {
+            // Not stored: a circle's start vector follows from its normal, as when it was drawn.
+            p.startVector = p.normal.perpVector().normal();
             p.sweep = kAcGiTwoPi;
         }
         break;

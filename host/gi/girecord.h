@@ -20,7 +20,8 @@ struct AcGiPrimitive {
     std::vector<Adesk::UInt8> edgeVisibility;   // empty = all visible
     std::vector<Adesk::UInt8> faceVisibility;   // empty = all visible
     // Circle and arc: radius and normal. Arc: start vector (unit) and sweep (radians, about the
-    // normal). Three-point forms are recorded in this centre form.
+    // normal). Three-point forms are recorded in this centre form. A circle's start vector is
+    // normal.perpVector(), made unit, and its sweep a full turn.
     double radius = 0.0;
     AcGeVector3d normal{0.0, 0.0, 1.0};
     AcGeVector3d startVector{1.0, 0.0, 0.0};

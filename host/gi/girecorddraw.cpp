@@ -79,7 +79,7 @@ struct AcGiRecordingDraw::Impl {
             p.points = {center};
             p.radius = (p1 - center).length();
             p.normal = normal;
-            p.startVector = (p1 - center).normal();
+            p.startVector = normal.perpVector().normal();
             p.sweep = kAcGiTwoPi;
             return false;
         }

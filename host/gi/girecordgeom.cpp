@@ -80,6 +80,9 @@ void acgiTransformRecording(std::vector<AcGiPrimitive>& prims, const AcGeMatrix3
         case AcGiPrimitive::kArc:
             transformFrame(xform, p.startVector, p.normal, p.startVector, p.normal, scale);
             p.radius *= scale;
+            // A circle's start vector always follows from its normal (the proxy form relies on it).
+            if (p.kind == AcGiPrimitive::kCircle)
+                p.startVector = p.normal.perpVector().normal();
             break;
         case AcGiPrimitive::kText: {
             const AcGeVector3d up = p.normal.crossProduct(p.direction);

@@ -153,15 +153,18 @@ public:
         m_margin = size > 0.0 ? 0.05 * size : 1.0;
         m_originX = bounds.empty() ? 0.0 : bounds.minX;
         m_originY = bounds.empty() ? 0.0 : bounds.maxY;
-        m_width = w + 2.0 * m_margin;
-        m_height = h + 2.0 * m_margin;
+        // One user unit is one pixel of the picture: stroke widths then mean the same in
+        // renderers that honour non-scaling strokes and in those that do not.
+        m_width = std::max(1, options.sizePx);
+        m_scale = m_width / (w + 2.0 * m_margin);
+        m_height = (h + 2.0 * m_margin) * m_scale;
         m_snap = std::max(m_width, m_height) * 1e-12;
     }
 
     std::string header() const
     {
-        const int widthPx = std::max(1, m_options.sizePx);
-        const int heightPx = std::max(1, int(std::lround(widthPx * m_height / m_width)));
+        const int widthPx = int(m_width);
+        const int heightPx = std::max(1, int(std::lround(m_height)));
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(widthPx) +
                "\" height=\"" + std::to_string(heightPx) + "\" viewBox=\"0 0 " + num(m_width) + " " +
@@ -199,7 +202,13 @@ private:
     Vec2 screen(const AcGePoint3d& p) const
     {
         const Vec2 v = m_proj.point(p);
-        return {v.x - m_originX + m_margin, m_originY - v.y + m_margin};
+        return {(v.x - m_originX + m_margin) * m_scale, (m_originY - v.y + m_margin) * m_scale};
+    }
+    // A world vector on the picture: scaled, y down.
+    Vec2 screenVector(const AcGeVector3d& v) const
+    {
+        const Vec2 s = m_proj.vector(v);
+        return {s.x * m_scale, -s.y * m_scale};
     }
     std::string num(double v) const
     {
@@ -281,7 +290,7 @@ private:
             const AcGiArcFrame frame = acgiArcFrame(p);
             std::string d = "M" + xy(screen(acgiArcPoint(p, frame, 0.0)));
             for (int i = 1; i <= pieces; ++i)
-                d += " A" + num(p.radius) + "," + num(p.radius) + " 0 0 " + (positive ? "1 " : "0 ") +
+                d += " A" + num(p.radius * m_scale) + "," + num(p.radius * m_scale) + " 0 0 " + (positive ? "1 " : "0 ") +
                      xy(screen(acgiArcPoint(p, frame, sweep * i / pieces)));
             out += "<path d=\"" + d + "\"" + stroke(p) + "/>\n";
             return;
@@ -293,14 +302,12 @@ private:
     void ellipse(const AcGiPrimitive& p, const Vec2& c, std::string& out) const
     {
         if (isPlanView(m_options.view, p.normal)) {
-            out += "<circle cx=\"" + num(c.x) + "\" cy=\"" + num(c.y) + "\" r=\"" + num(p.radius) + "\"" + stroke(p) + "/>\n";
+            out += "<circle cx=\"" + num(c.x) + "\" cy=\"" + num(c.y) + "\" r=\"" + num(p.radius * m_scale) + "\"" + stroke(p) + "/>\n";
             return;
         }
         const AcGiArcFrame frame = acgiArcFrame(p);
-        Vec2 X = m_proj.vector(frame.xAxis * p.radius);
-        Vec2 Y = m_proj.vector(frame.yAxis * p.radius);
-        X.y = -X.y;
-        Y.y = -Y.y;
+        const Vec2 X = screenVector(frame.xAxis * p.radius);
+        const Vec2 Y = screenVector(frame.yAxis * p.radius);
         // Conjugate semi-diameters X, Y to principal axes: |X cos t + Y sin t| peaks at t0.
         const double t0 = 0.5 * std::atan2(2.0 * (X.x * Y.x + X.y * Y.y), (X.x * X.x + X.y * X.y) - (Y.x * Y.x + Y.y * Y.y));
         const Vec2 a{X.x * std::cos(t0) + Y.x * std::sin(t0), X.y * std::cos(t0) + Y.y * std::sin(t0)};
@@ -324,10 +331,8 @@ private:
     void text(const AcGiPrimitive& p, std::string& out) const
     {
         const Vec2 at = screen(p.points.front());
-        Vec2 d = m_proj.vector(p.direction * (p.height * p.widthFactor));
-        Vec2 u = m_proj.vector(p.normal.crossProduct(p.direction) * p.height);
-        d.y = -d.y;
-        u.y = -u.y;
+        const Vec2 d = screenVector(p.direction * (p.height * p.widthFactor));
+        const Vec2 u = screenVector(p.normal.crossProduct(p.direction) * p.height);
         const double slant = std::tan(p.oblique);
         const Vec2 down{-u.x - d.x * slant, -u.y - d.y * slant};
         char m[192];
@@ -342,6 +347,7 @@ private:
     double m_margin = 1.0;
     double m_originX = 0.0;
     double m_originY = 0.0;
+    double m_scale = 1.0;
     double m_width = 2.0;
     double m_height = 2.0;
     double m_snap = 0.0;

@@ -14,7 +14,8 @@ struct AcGiSvgOptions {
     std::map<std::u16string, Adesk::UInt16> layerColors;   // resolves colour 256 (by layer)
 };
 
-// The drawing as SVG: y up, viewBox fitted to the extents, one group per layer and one per
+// The drawing as SVG: y up, viewBox fitted to the extents (in pixels of the picture, so that
+// numbers stay small however far the drawing is from the origin), one group per layer and one per
 // entity (with data-handle and data-class attributes), arcs as arcs, meshes as visible edges.
 std::string acgiWriteSvg(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options);
 

@@ -1,0 +1,174 @@
+// DXF writer: the file read back by a real DXF library, audited clean, geometry kept exactly.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+#include "gi/giwriters.h"
+#include "test_gi_drawing.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// Writes the drawing as DXF and reads it back with ezdxf (host/tests/read_dxf.py).
+json readBack(const std::vector<AcGiEntityRecording>& drawing, const std::map<std::u16string, Adesk::UInt16>& layerColors = {})
+{
+    static int serial = 0;
+    const fs::path path = fs::temp_directory_path() / ("gi_dxf_" + std::to_string(getpid()) + "_" + std::to_string(++serial) + ".dxf");
+    std::ofstream(path) << acgiWriteDxf(drawing, layerColors);
+    const fs::path script = fs::path(__FILE__).parent_path() / "read_dxf.py";
+    std::string output;
+    const int status = giRunCommand("/usr/bin/python3 '" + script.string() + "' '" + path.string() + "' 2>&1", output);
+    fs::remove(path);
+    if (status != 0) {
+        ADD_FAILURE() << "reading the DXF failed: " << output;
+        return json::object();
+    }
+    return json::parse(output);
+}
+
+void expectPoint(const json& got, const AcGePoint3d& want, double tol = 1e-9)
+{
+    ASSERT_TRUE(got.is_array() && got.size() == 3) << got.dump();
+    EXPECT_NEAR(got[0].get<double>(), want.x, tol);
+    EXPECT_NEAR(got[1].get<double>(), want.y, tol);
+    EXPECT_NEAR(got[2].get<double>(), want.z, tol);
+}
+
+void expectExact(const json& got, const AcGePoint3d& want)
+{
+    ASSERT_TRUE(got.is_array() && got.size() == 3) << got.dump();
+    EXPECT_EQ(got[0].get<double>(), want.x);
+    EXPECT_EQ(got[1].get<double>(), want.y);
+    EXPECT_EQ(got[2].get<double>(), want.z);
+}
+
+AcGePoint3d arcPointAt(const AcGiPrimitive& p, double t)
+{
+    const AcGeVector3d y = p.normal.crossProduct(p.startVector);
+    return p.points.front() + p.startVector * (p.radius * std::cos(t)) + y * (p.radius * std::sin(t));
+}
+
+void expectArc(const json& e, const AcGiPrimitive& arc)
+{
+    EXPECT_EQ(e["type"], "ARC");
+    expectPoint(e["center"], arc.points.front());
+    EXPECT_NEAR(e["radius"].get<double>(), arc.radius, 1e-12);
+    expectPoint(e["start"], arcPointAt(arc, 0.0));
+    expectPoint(e["mid"], arcPointAt(arc, arc.sweep / 2));
+    expectPoint(e["end"], arcPointAt(arc, arc.sweep));
+}
+
+TEST(GiDxf, EzdxfReadsEveryKindWithoutAuditErrors)
+{
+    const std::vector<AcGiEntityRecording> drawing = giSampleDrawing(AcGeVector3d(1e6, 2e6, 0));
+    const json doc = readBack(drawing, {{u"Ducts", 1}, {u"Mesh", 140}});
+    ASSERT_TRUE(doc.contains("entities"));
+    EXPECT_EQ(doc["version"], "AC1015");
+    EXPECT_EQ(doc["audit_errors"], 0) << doc["audit_messages"].dump();
+    const std::pair<const char*, int> layers[] = {{"0", 7}, {"Ducts", 1}, {"Arcs&Bends", 7}, {"Mesh", 140}, {"Text", 7}};
+    for (const auto& layer : layers)
+        EXPECT_EQ(doc["layers"].value(layer.first, -1), layer.second) << layer.first;
+
+    const json& ents = doc["entities"];
+    std::vector<std::string> types;
+    for (const json& e : ents)
+        types.push_back(e["type"]);
+    EXPECT_EQ(types, (std::vector<std::string>{"LWPOLYLINE", "LWPOLYLINE", "POLYLINE", "ARC", "ARC", "ARC", "CIRCLE",
+                                               "CIRCLE", "3DFACE", "3DFACE", "3DFACE", "TEXT"}));
+    ASSERT_EQ(ents.size(), 12u);
+
+    std::set<std::string> handles;
+    for (const json& e : ents) {
+        EXPECT_TRUE(handles.insert(e["handle"].get<std::string>()).second) << e["handle"];
+        EXPECT_EQ(e["owner"], doc["modelspace_handle"]);
+    }
+
+    const AcGiPrimitive& flat = drawing[0].primitives[0];
+    EXPECT_EQ(ents[0]["layer"], "Ducts");
+    EXPECT_EQ(ents[0]["color"], 1);
+    EXPECT_EQ(ents[0]["lineweight"], 35);
+    EXPECT_FALSE(ents[0]["closed"].get<bool>());
+    ASSERT_EQ(ents[0]["points"].size(), flat.points.size());
+    for (std::size_t i = 0; i < flat.points.size(); ++i)
+        expectExact(ents[0]["points"][i], flat.points[i]);
+    EXPECT_TRUE(ents[1]["closed"].get<bool>());
+    EXPECT_EQ(ents[1]["color"], 256);
+
+    const AcGiPrimitive& rise = drawing[1].primitives[0];
+    ASSERT_EQ(ents[2]["points"].size(), rise.points.size());
+    for (std::size_t i = 0; i < rise.points.size(); ++i) {
+        expectExact(ents[2]["points"][i], rise.points[i]);
+        EXPECT_EQ(ents[2]["vertex_owners"][i], ents[2]["handle"]);
+        EXPECT_TRUE(handles.insert(ents[2]["vertex_handles"][i].get<std::string>()).second);
+    }
+
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        expectArc(ents[3 + i], drawing[2].primitives[std::size_t(i)]);
+        EXPECT_EQ(ents[3 + i]["layer"], "Arcs&Bends");
+        EXPECT_EQ(ents[3 + i]["lineweight"], 50);
+    }
+
+    const AcGiPrimitive& tilted = drawing[3].primitives[1];
+    expectPoint(ents[7]["center"], tilted.points.front());
+    EXPECT_DOUBLE_EQ(ents[7]["radius"].get<double>(), 2.0);
+    expectPoint(ents[7]["extrusion"], AcGePoint3d(tilted.normal.x, tilted.normal.y, tilted.normal.z), 1e-15);
+
+    // Faces (0,0), (0,1) and (1,0); face (1,1) is hidden. Their hidden edges are flagged.
+    const std::vector<AcGePoint3d>& grid = drawing[4].primitives[0].points;
+    const int corners[3][4] = {{0, 1, 4, 3}, {1, 2, 5, 4}, {3, 4, 7, 6}};
+    const int hidden[3] = {0, 1, 2};
+    for (int f = 0; f < 3; ++f) {
+        SCOPED_TRACE(f);
+        const json& face = ents[8 + f];
+        for (int k = 0; k < 4; ++k)
+            expectExact(face["points"][k], grid[std::size_t(corners[f][k])]);
+        EXPECT_EQ(face["invisible"], hidden[f]);
+        EXPECT_EQ(face["color"], 2);
+    }
+
+    const AcGiPrimitive& text = drawing[5].primitives[0];
+    EXPECT_EQ(ents[11]["text"], "Duct <A> & \"B\" 90\xC2\xB0 \xC3\xBC \xE2\x8C\x80" "25");
+    expectPoint(ents[11]["insert"], text.points.front());
+    EXPECT_DOUBLE_EQ(ents[11]["height"].get<double>(), 2.5);
+    EXPECT_DOUBLE_EQ(ents[11]["width"].get<double>(), 0.8);
+    expectPoint(ents[11]["direction"], AcGePoint3d(text.direction.x, text.direction.y, text.direction.z), 1e-12);
+}
+
+TEST(GiDxf, ArcsOfAnyNormalAndSweepKeepTheirPoints)
+{
+    const struct {
+        const char* name;
+        AcGeVector3d normal;
+        double sweep;
+    } cases[] = {
+        {"plan, anticlockwise", {0, 0, 1}, 1.2},
+        {"plan, clockwise", {0, 0, 1}, -2.0},
+        {"upside down", {0, 0, -1}, 4.0},
+        {"vertical", {0, 1, 0}, 3.0},
+        {"tilted, clockwise", {1, 1, 1}, -5.5},
+        {"near the arbitrary-axis limit", {0.01, 0.012, 1}, 2.0},
+        {"just past it", {0.02, 0, 1}, 2.0},
+    };
+    std::vector<AcGiEntityRecording> drawing(1);
+    AcGiRecordingDraw draw;
+    for (const auto& c : cases) {
+        const AcGeVector3d start = c.normal.perpVector().normal().rotateBy(0.4, c.normal.normal());
+        draw.geometry().circularArc(AcGePoint3d(3e5, -7, 12), 4.5, c.normal, start, c.sweep);
+    }
+    drawing[0].primitives = draw.takePrimitives();
+    const json doc = readBack(drawing);
+    ASSERT_TRUE(doc.contains("entities"));
+    EXPECT_EQ(doc["audit_errors"], 0) << doc["audit_messages"].dump();
+    ASSERT_EQ(doc["entities"].size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        expectArc(doc["entities"][i], drawing[0].primitives[i]);
+    }
+}
+
+} // namespace

@@ -1,0 +1,176 @@
+// Proxy graphics: the binary form of a recording read back exactly, and damaged bytes refused.
+#include <gtest/gtest.h>
+#include <cstring>
+#include "gi/girecord.h"
+#include "test_gi_drawing.h"
+
+namespace {
+
+void expectSamePrimitive(const AcGiPrimitive& a, const AcGiPrimitive& b)
+{
+    EXPECT_EQ(a.kind, b.kind);
+    EXPECT_EQ(a.color, b.color);
+    EXPECT_EQ(a.layer, b.layer);
+    EXPECT_EQ(a.lineWeight, b.lineWeight);
+    ASSERT_EQ(a.points.size(), b.points.size());
+    for (std::size_t i = 0; i < a.points.size(); ++i) {
+        // Bit for bit: the form keeps doubles exactly.
+        EXPECT_EQ(a.points[i].x, b.points[i].x);
+        EXPECT_EQ(a.points[i].y, b.points[i].y);
+        EXPECT_EQ(a.points[i].z, b.points[i].z);
+    }
+    EXPECT_EQ(a.rows, b.rows);
+    EXPECT_EQ(a.columns, b.columns);
+    EXPECT_EQ(a.edgeVisibility, b.edgeVisibility);
+    EXPECT_EQ(a.faceVisibility, b.faceVisibility);
+    if (a.kind == AcGiPrimitive::kCircle || a.kind == AcGiPrimitive::kArc) {
+        EXPECT_EQ(a.radius, b.radius);
+        EXPECT_EQ(a.normal.x, b.normal.x);
+        EXPECT_EQ(a.normal.y, b.normal.y);
+        EXPECT_EQ(a.normal.z, b.normal.z);
+        EXPECT_EQ(a.sweep, b.sweep);
+    }
+    if (a.kind == AcGiPrimitive::kArc || a.kind == AcGiPrimitive::kCircle) {
+        EXPECT_EQ(a.startVector.x, b.startVector.x);
+        EXPECT_EQ(a.startVector.y, b.startVector.y);
+        EXPECT_EQ(a.startVector.z, b.startVector.z);
+    }
+    if (a.kind == AcGiPrimitive::kText) {
+        EXPECT_EQ(a.text, b.text);
+        EXPECT_EQ(a.direction.x, b.direction.x);
+        EXPECT_EQ(a.direction.y, b.direction.y);
+        EXPECT_EQ(a.height, b.height);
+        EXPECT_EQ(a.widthFactor, b.widthFactor);
+        EXPECT_EQ(a.oblique, b.oblique);
+        EXPECT_EQ(a.normal.z, b.normal.z);
+    }
+}
+
+std::vector<Adesk::UInt8> le32(Adesk::UInt32 v)
+{
+    return {Adesk::UInt8(v), Adesk::UInt8(v >> 8), Adesk::UInt8(v >> 16), Adesk::UInt8(v >> 24)};
+}
+
+// Signature, version 1 and a primitive count, then `rest`.
+std::vector<Adesk::UInt8> recordingBytes(Adesk::UInt32 count, const std::vector<Adesk::UInt8>& rest)
+{
+    std::vector<Adesk::UInt8> b = {'G', 'I', 'R', 'C', 1, 0};
+    const std::vector<Adesk::UInt8> n = le32(count);
+    b.insert(b.end(), n.begin(), n.end());
+    b.insert(b.end(), rest.begin(), rest.end());
+    return b;
+}
+
+// A primitive's common part: kind, colour 7, layer "0", lineweight -1.
+std::vector<Adesk::UInt8> primitiveHead(Adesk::UInt8 kind)
+{
+    return {kind, 7, 0, 1, 0, 0, 0, '0', 0, 0xff, 0xff, 0xff, 0xff};
+}
+
+std::vector<Adesk::UInt8> concat(std::vector<Adesk::UInt8> a, const std::vector<Adesk::UInt8>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(GiProxyGraphics, RoundTripsEveryKindOfPrimitiveExactly)
+{
+    const std::vector<AcGiPrimitive> prims = giAllPrimitives(giSampleDrawing(AcGeVector3d(1e7 + 0.1, -3.3, 0.7)));
+    ASSERT_EQ(prims.size(), 10u);
+    std::vector<Adesk::UInt8> bytes;
+    acgiWriteRecording(prims, bytes);
+    std::vector<AcGiPrimitive> back;
+    std::string error;
+    ASSERT_TRUE(acgiReadRecording(bytes, back, error)) << error;
+    EXPECT_TRUE(error.empty());
+    ASSERT_EQ(back.size(), prims.size());
+    for (std::size_t i = 0; i < prims.size(); ++i) {
+        SCOPED_TRACE(i);
+        expectSamePrimitive(prims[i], back[i]);
+    }
+
+    std::vector<Adesk::UInt8> none;
+    acgiWriteRecording({}, none);
+    EXPECT_TRUE(acgiReadRecording(none, back, error)) << error;
+    EXPECT_TRUE(back.empty());
+}
+
+TEST(GiProxyGraphics, WritesTheDocumentedBytes)
+{
+    // The example of docs/proxy-graphics.md.
+    AcGiPrimitive line;
+    line.points = {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)};
+    std::vector<Adesk::UInt8> bytes;
+    acgiWriteRecording({line}, bytes);
+    std::vector<Adesk::UInt8> expected = {'G', 'I', 'R', 'C', 1, 0, 1, 0, 0, 0,
+                                          1, 0x00, 0x01, 1, 0, 0, 0, '0', 0, 0xff, 0xff, 0xff, 0xff,
+                                          2, 0, 0, 0};
+    expected.resize(expected.size() + 24, 0);
+    const Adesk::UInt8 one[8] = {0, 0, 0, 0, 0, 0, 0xf0, 0x3f};
+    expected.insert(expected.end(), one, one + 8);
+    expected.resize(expected.size() + 16, 0);
+    EXPECT_EQ(bytes, expected);
+}
+
+TEST(GiProxyGraphics, RefusesDamagedBytesWithAMessage)
+{
+    const std::vector<Adesk::UInt8> polylineOfOne =
+        concat(primitiveHead(1), concat(le32(1), std::vector<Adesk::UInt8>(24, 0)));
+    const std::vector<Adesk::UInt8> meshHead = concat(primitiveHead(3), concat(le32(2), le32(2)));
+    const std::vector<Adesk::UInt8> meshPoints(4 * 24, 0);
+    struct Case {
+        const char* name;
+        std::vector<Adesk::UInt8> bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"empty", {}, "truncated"},
+        {"not a recording", {'P', 'N', 'G', 0, 1, 0, 0, 0, 0, 0}, "signature"},
+        {"later version", {'G', 'I', 'R', 'C', 2, 0, 0, 0, 0, 0}, "version 2"},
+        {"huge primitive count", recordingBytes(0xFFFFFFFFu, {}), "exceeds"},
+        {"primitive missing", recordingBytes(2, polylineOfOne), "primitive 1"},
+        {"unknown kind", recordingBytes(1, concat(primitiveHead(9), le32(0))), "unknown primitive kind 9"},
+        {"huge layer name", recordingBytes(1, {1, 7, 0, 0xff, 0xff, 0xff, 0x7f, 0, 0, 0, 0, 0, 0, 0, 0}), "layer name count"},
+        {"huge point count", recordingBytes(1, concat(primitiveHead(1), concat(le32(0x40000000u), std::vector<Adesk::UInt8>(48, 0)))), "point count"},
+        {"mesh rows times columns overflows", recordingBytes(1, concat(primitiveHead(3), concat(le32(0xFFFFFFFFu), concat(le32(0xFFFFFFFFu), le32(0))))), "mesh vertex count"},
+        {"mesh edge flags of another size", recordingBytes(1, concat(meshHead, concat(meshPoints, concat(le32(3), {1, 1, 1, 0, 0, 0, 0})))), "edge visibility count 3"},
+        {"mesh face flags cut short", recordingBytes(1, concat(meshHead, concat(meshPoints, concat(le32(0), concat(le32(1), {}))))), "face visibility count"},
+        {"bytes after the end", concat(recordingBytes(1, polylineOfOne), {0}), "1 bytes after"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<AcGiPrimitive> prims(1);
+        std::string error;
+        EXPECT_FALSE(acgiReadRecording(c.bytes, prims, error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_TRUE(prims.empty());
+    }
+    // The table's well-formed base reads.
+    std::vector<AcGiPrimitive> prims;
+    std::string error;
+    EXPECT_TRUE(acgiReadRecording(recordingBytes(1, polylineOfOne), prims, error)) << error;
+    EXPECT_TRUE(acgiReadRecording(recordingBytes(1, concat(meshHead, concat(meshPoints, concat(le32(4), concat({1, 0, 1, 1}, le32(0)))))), prims, error)) << error;
+}
+
+TEST(GiProxyGraphics, EveryTruncationAndEveryCorruptedByteIsHandled)
+{
+    std::vector<Adesk::UInt8> bytes;
+    acgiWriteRecording(giAllPrimitives(giSampleDrawing()), bytes);
+    std::vector<AcGiPrimitive> prims;
+    std::string error;
+    for (std::size_t n = 0; n < bytes.size(); ++n) {
+        const std::vector<Adesk::UInt8> cut(bytes.begin(), bytes.begin() + std::ptrdiff_t(n));
+        ASSERT_FALSE(acgiReadRecording(cut, prims, error)) << "cut at " << n;
+        ASSERT_FALSE(error.empty());
+    }
+    // A changed byte either still reads (it was inside a value) or fails with a message.
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        std::vector<Adesk::UInt8> bad = bytes;
+        bad[i] ^= 0xA5;
+        if (!acgiReadRecording(bad, prims, error)) {
+            ASSERT_FALSE(error.empty()) << "byte " << i;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,216 @@
+// SVG writer: rendered by a real SVG renderer, fitted to the drawing, grouped, coloured, escaped.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include <algorithm>
+#include <cstdlib>
+#include <unistd.h>
+#include "gi/giwriters.h"
+#include "test_gi_drawing.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string entityGroup(const std::string& svg, const std::string& handle)
+{
+    const std::size_t start = svg.find("<g data-handle=\"" + handle + "\"");
+    if (start == std::string::npos)
+        return "";
+    return svg.substr(start, svg.find("</g>", start) - start);
+}
+
+std::size_t countOf(const std::string& text, const std::string& what)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++n;
+    return n;
+}
+
+struct ViewBox {
+    double width = 0;
+    double height = 0;
+};
+
+ViewBox viewBoxOf(const std::string& svg)
+{
+    ViewBox box;
+    const std::size_t at = svg.find("viewBox=\"0 0 ");
+    if (at != std::string::npos)
+        std::sscanf(svg.c_str() + at, "viewBox=\"0 0 %lf %lf", &box.width, &box.height);
+    return box;
+}
+
+// The value of the first attribute `name` in `text`.
+std::string attribute(const std::string& text, const std::string& name)
+{
+    const std::size_t at = text.find(" " + name + "=\"");
+    if (at == std::string::npos)
+        return "";
+    const std::size_t begin = at + name.size() + 3;
+    return text.substr(begin, text.find('"', begin) - begin);
+}
+
+// Every "x,y" coordinate pair in the file (points attributes, path data, translations).
+std::vector<std::pair<double, double>> coordinatePairs(const std::string& svg)
+{
+    std::vector<std::pair<double, double>> pairs;
+    const auto numberChar = [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == '+'; };
+    for (std::size_t comma = svg.find(','); comma != std::string::npos; comma = svg.find(',', comma + 1)) {
+        std::size_t begin = comma;
+        while (begin > 0 && numberChar(svg[begin - 1]))
+            --begin;
+        std::size_t end = comma + 1;
+        while (end < svg.size() && numberChar(svg[end]))
+            ++end;
+        if (begin == comma || end == comma + 1)
+            continue;
+        pairs.emplace_back(std::strtod(svg.c_str() + begin, nullptr), std::strtod(svg.c_str() + comma + 1, nullptr));
+    }
+    return pairs;
+}
+
+TEST(GiSvg, EveryViewRendersWithAnSvgRenderer)
+{
+    const std::vector<AcGiEntityRecording> drawing = giSampleDrawing();
+    const fs::path dir = fs::temp_directory_path() / ("gi_svg_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const struct {
+        const char* name;
+        AcGiView view;
+    } views[] = {{"top", AcGiView::kTop}, {"front", AcGiView::kFront}, {"right", AcGiView::kRight}, {"iso", AcGiView::kIso}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        AcGiSvgOptions options;
+        options.view = v.view;
+        options.sizePx = 400;
+        const fs::path svgPath = dir / (std::string(v.name) + ".svg");
+        const fs::path pngPath = dir / (std::string(v.name) + ".png");
+        std::ofstream(svgPath) << acgiWriteSvg(drawing, options);
+        std::string output;
+        const int status = giRunCommand("rsvg-convert -o '" + pngPath.string() + "' '" + svgPath.string() + "' 2>&1", output);
+        ASSERT_EQ(status, 0) << "rsvg-convert (installed by the project's run script) failed: " << output;
+        EXPECT_TRUE(output.empty()) << output;
+        std::ifstream png(pngPath, std::ios::binary);
+        char signature[8] = {};
+        png.read(signature, 8);
+        EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    }
+    fs::remove_all(dir);
+}
+
+TEST(GiSvg, GroupsByLayerAndEntityAndEscapesText)
+{
+    const std::string svg = acgiWriteSvg(giSampleDrawing(), AcGiSvgOptions());
+    EXPECT_EQ(countOf(svg, "<g data-layer="), 4u);
+    EXPECT_NE(svg.find("<g data-layer=\"Arcs&amp;Bends\">\n<g data-handle=\"3C\" data-class=\"AcDbArc\">"), std::string::npos);
+    EXPECT_NE(svg.find("<g data-layer=\"Ducts\">\n<g data-handle=\"1A\" data-class=\"AcDbPolyline\">"), std::string::npos);
+    EXPECT_EQ(countOf(svg, "<g data-handle="), 6u);
+    // UTF-8 text with the markup characters escaped.
+    EXPECT_NE(svg.find(">Duct &lt;A&gt; &amp; &quot;B&quot; 90\xC2\xB0 \xC3\xBC \xE2\x8C\x80" "25</text>"), std::string::npos);
+    EXPECT_EQ(svg.find("<A>"), std::string::npos);
+}
+
+TEST(GiSvg, DrawsEachKindAsTheViewAllows)
+{
+    const std::vector<AcGiEntityRecording> drawing = giSampleDrawing();
+    AcGiSvgOptions top;
+    const std::string plan = acgiWriteSvg(drawing, top);
+    // Arcs about +-Z as SVG arcs, the one in a vertical plane as a polyline.
+    const std::string arcs = entityGroup(plan, "3C");
+    EXPECT_EQ(countOf(arcs, "<path d=\"M"), 2u);
+    EXPECT_EQ(countOf(arcs, "<polyline"), 1u);
+    const std::string circles = entityGroup(plan, "4D");
+    EXPECT_EQ(countOf(circles, "<circle"), 1u);
+    EXPECT_EQ(countOf(circles, "<ellipse"), 1u);
+    // The mesh shows its ten visible edges only.
+    EXPECT_EQ(countOf(attribute(entityGroup(plan, "5E"), "d"), "M"), 10u);
+    EXPECT_NE(plan.find("vector-effect=\"non-scaling-stroke\""), std::string::npos);
+
+    AcGiSvgOptions front;
+    front.view = AcGiView::kFront;
+    const std::string elevation = acgiWriteSvg(drawing, front);
+    EXPECT_EQ(countOf(elevation, " A"), 0u);
+    EXPECT_EQ(countOf(entityGroup(elevation, "3C"), "<polyline"), 3u);
+    EXPECT_EQ(countOf(entityGroup(elevation, "4D"), "<line"), 1u);   // the plan circle seen edge-on
+}
+
+TEST(GiSvg, YRunsUpAndColoursFollowTheTable)
+{
+    AcGiRecordingDraw draw;
+    draw.beginEntity(256, u"Walls", 0);
+    const AcGePoint3d up[] = {{0, 0, 0}, {0, 10, 0}};
+    draw.geometry().polyline(2, up);
+    draw.subEntityTraits().setColor(0);
+    draw.geometry().polyline(2, up);
+    draw.subEntityTraits().setColor(5);
+    draw.geometry().polyline(2, up);
+    AcGiEntityRecording e;
+    e.handle = AcDbHandle(0xAB);
+    e.className = u"AcDbLine";
+    e.layer = u"Walls";
+    e.primitives = draw.takePrimitives();
+
+    AcGiSvgOptions options;
+    options.layerColors[u"Walls"] = 3;
+    const std::string svg = acgiWriteSvg({e}, options);
+    const std::vector<std::pair<double, double>> pts = coordinatePairs(svg);
+    ASSERT_GE(pts.size(), 2u);
+    EXPECT_GT(pts[0].second, pts[1].second);   // world y up is SVG y down
+    EXPECT_NE(svg.find("stroke=\"#00ff00\""), std::string::npos);   // by layer: green
+    EXPECT_NE(svg.find("stroke=\"#000000\""), std::string::npos);   // by block: as 7
+    EXPECT_NE(svg.find("stroke=\"#0000ff\""), std::string::npos);
+    EXPECT_EQ(countOf(svg, "stroke-width=\"1\""), 3u);              // thin lines stay visible
+}
+
+TEST(GiSvg, ColourIndexTable)
+{
+    const struct {
+        Adesk::UInt16 index;
+        int r, g, b;
+    } cases[] = {{1, 255, 0, 0},      {2, 255, 255, 0},   {3, 0, 255, 0},     {4, 0, 255, 255},
+                 {5, 0, 0, 255},      {6, 255, 0, 255},   {7, 0, 0, 0},       {8, 128, 128, 128},
+                 {9, 192, 192, 192},  {10, 255, 0, 0},    {11, 255, 170, 170}, {30, 255, 127, 0},
+                 {50, 255, 255, 0},   {90, 0, 255, 0},    {130, 0, 255, 255}, {170, 0, 0, 255},
+                 {250, 51, 51, 51},   {255, 255, 255, 255}, {0, 0, 0, 0},     {256, 0, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        int r = -1, g = -1, b = -1;
+        acgiColorIndexToRgb(c.index, r, g, b);
+        EXPECT_EQ(r, c.r);
+        EXPECT_EQ(g, c.g);
+        EXPECT_EQ(b, c.b);
+    }
+}
+
+TEST(GiSvg, ViewBoxHoldsADrawingFarFromTheOrigin)
+{
+    const std::string near = acgiWriteSvg(giSampleDrawing(), AcGiSvgOptions());
+    const std::string far = acgiWriteSvg(giSampleDrawing(AcGeVector3d(3e7, -2e7, 5e6)), AcGiSvgOptions());
+    const ViewBox box = viewBoxOf(far);
+    ASSERT_GT(box.width, 0);
+    ASSERT_GT(box.height, 0);
+    EXPECT_EQ(box.width, AcGiSvgOptions().sizePx);   // user units are the picture's pixels
+    const std::vector<std::pair<double, double>> pts = coordinatePairs(far);
+    ASSERT_GT(pts.size(), 20u);
+    double minX = box.width, maxX = 0.0;
+    for (const auto& p : pts) {
+        EXPECT_GE(p.first, 0.0);
+        EXPECT_LE(p.first, box.width);
+        EXPECT_GE(p.second, 0.0);
+        EXPECT_LE(p.second, box.height);
+        minX = std::min(minX, p.first);
+        maxX = std::max(maxX, p.first);
+    }
+    EXPECT_GT(maxX - minX, 0.8 * box.width);   // fitted: the drawing fills the picture
+    // Moved as a whole, the picture is the same up to rounding.
+    const std::vector<std::pair<double, double>> nearPts = coordinatePairs(near);
+    ASSERT_EQ(nearPts.size(), pts.size());
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        EXPECT_NEAR(nearPts[i].first, pts[i].first, 1e-6);
+        EXPECT_NEAR(nearPts[i].second, pts[i].second, 1e-6);
+    }
+}
+
+} // namespace

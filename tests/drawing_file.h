@@ -1,0 +1,131 @@
+// Test helper: entities put into model space, a drawing saved and opened again, and the
+// records of a class found in it.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/dbdatabase.h"
+#include "db/dbproxy.h"
+#include "db/dbsymtb.h"
+#include "db/dbtaggedfiler.h"
+
+inline AcDbObjectId AppendToModelSpace(AcDbDatabase& db, AcDbEntity* pEntity)
+{
+    AcDbBlockTable* pTable = nullptr;
+    EXPECT_EQ(db.getBlockTable(pTable, AcDb::kForRead), Acad::eOk);
+    AcDbBlockTableRecord* pSpace = nullptr;
+    EXPECT_EQ(pTable->getAt(ACRX_T("*Model_Space"), pSpace, AcDb::kForWrite), Acad::eOk);
+    pTable->close();
+    AcDbObjectId id;
+    EXPECT_EQ(pSpace->appendAcDbEntity(id, pEntity), Acad::eOk);
+    pSpace->close();
+    pEntity->close();
+    return id;
+}
+
+inline std::vector<char> FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A drawing file of the test's own, removed with the helper.
+class DrawingFile {
+public:
+    explicit DrawingFile(const std::string& stem)
+        : m_path(::testing::TempDir() + stem + "_" +
+                 std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".drw")
+    {
+    }
+    ~DrawingFile() { std::remove(m_path.c_str()); }
+    DrawingFile(const DrawingFile&) = delete;
+    DrawingFile& operator=(const DrawingFile&) = delete;
+    const char* path() const { return m_path.c_str(); }
+
+    // Saves `db` and opens the file into a new database.
+    std::unique_ptr<AcDbDatabase> SaveAndReopen(AcDbDatabase& db, AcDbFileReport& report) const
+    {
+        EXPECT_EQ(db.saveAs(path()), Acad::eOk);
+        auto reopened = std::make_unique<AcDbDatabase>(false);
+        EXPECT_EQ(reopened->readDwgFile(path(), &report), Acad::eOk);
+        return reopened;
+    }
+
+private:
+    std::string m_path;
+};
+
+// The ids of the objects of `pClass` in `db`, in handle order.
+inline std::vector<AcDbObjectId> IdsOfClass(const AcDbDatabase& db, AcRxClass* pClass)
+{
+    std::vector<AcDbObjectId> aid;
+    for (const AcDbObjectId& id : db.allObjectIds())
+        if (id.objectClass() == pClass)
+            aid.push_back(id);
+    return aid;
+}
+
+// Opens the one object of class T in `db` (null, with a failure, when there is not exactly one).
+template <class T> T* OpenOnly(const AcDbDatabase& db, AcDb::OpenMode mode = AcDb::kForRead)
+{
+    const std::vector<AcDbObjectId> aid = IdsOfClass(db, T::desc());
+    EXPECT_EQ(aid.size(), 1u);
+    if (aid.size() != 1)
+        return nullptr;
+    AcDbObject* pObject = nullptr;
+    EXPECT_EQ(acdbOpenAcDbObject(pObject, aid[0], mode), Acad::eOk);
+    return T::cast(pObject);
+}
+
+// An entity that files itself under T's class but writes its record through `write`: a damaged
+// record in a drawing file, as a faulty writer would leave it.
+template <class T> class MisfiledEntity : public T {
+public:
+    AcRxClass* isA() const override { return T::desc(); }
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override
+    {
+        return m_write ? m_write(*this, filer) : T::dwgOutFields(filer);
+    }
+    std::function<Acad::ErrorStatus(const T&, AcDbDwgFiler*)> m_write;
+};
+
+// A writer for MisfiledEntity: T's own record, cut before its last `iItemsLeftOut` items.
+template <class T>
+std::function<Acad::ErrorStatus(const T&, AcDbDwgFiler*)> CutRecordWriter(std::size_t iItemsLeftOut)
+{
+    return [iItemsLeftOut](const T& self, AcDbDwgFiler* filer) {
+        AcDbMemoryFiler whole(filer->database());
+        self.T::dwgOutFields(&whole);
+        std::vector<AcDbFilerItem> items;
+        std::string error;
+        EXPECT_TRUE(acdbDecodeTaggedRecord(whole.buffer(), items, error)) << error;
+        EXPECT_GT(items.size(), iItemsLeftOut);
+        const std::size_t iEnd = items[items.size() - iItemsLeftOut].offset;
+        auto* pTagged = dynamic_cast<AcDbTaggedFiler*>(filer);
+        EXPECT_NE(pTagged, nullptr);
+        return pTagged ? pTagged->writeRawItems(whole.buffer().data(), iEnd) : Acad::eNotImplementedYet;
+    };
+}
+
+// Saves `db` holding one entity whose record is damaged, opens it and checks that the host
+// kept the record as a proxy and writes it back unchanged.
+inline void ExpectDamagedRecordKeptAsProxy(AcDbDatabase& db, const char* pszStem)
+{
+    DrawingFile file(pszStem);
+    AcDbFileReport report;
+    std::unique_ptr<AcDbDatabase> reopened = file.SaveAndReopen(db, report);
+    const std::vector<char> first = FileBytes(file.path());
+    EXPECT_EQ(report.proxyCount, 1);
+    EXPECT_FALSE(report.problems.empty()) << "the damage is reported";
+    EXPECT_EQ(IdsOfClass(*reopened, AcDbProxyEntity::desc()).size(), 1u);
+    EXPECT_EQ(reopened->saveAs(file.path()), Acad::eOk);
+    EXPECT_EQ(FileBytes(file.path()), first) << "the proxy writes the record back as it was";
+}
