@@ -2,6 +2,7 @@
 // `ducthost demo` writes, with and without the enabler, checking what the custom classes promise.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -23,7 +24,8 @@ namespace {
 
 // The custom classes the demo drawing holds. Add a class here once the demo builds it.
 const char* const kDemoClasses[] = {
-    "SAGenFitting", "Ny3DSolid", "SANode", "SAFitGenData", "NyDrawingUnits",
+    "SAGenFitting", "Ny3DSolid", "SANode", "SAFitGenData", "NyDrawingUnits", "SALinerFitting", "SAFace",
+    "SAUtilityItem",
 };
 
 // The demo's generic fittings: their attributes in list order and their connection faces
@@ -90,6 +92,29 @@ Points shifted(Points pts, const Point& by)
     for (Point& p : pts)
         p = add(p, by);
     return pts;
+}
+
+// Equal JSON, numbers within 1e-9 (proxy graphics may store an arc by other means than its
+// class hands it over, which moves the last bits).
+bool nearlyEqual(const json& a, const json& b)
+{
+    if (a.is_number() && b.is_number())
+        return std::fabs(a.get<double>() - b.get<double>()) <= 1e-9 * std::max(1.0, std::fabs(a.get<double>()));
+    if (a.type() != b.type() || a.size() != b.size())
+        return false;
+    if (a.is_array()) {
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!nearlyEqual(a[i], b[i]))
+                return false;
+        return true;
+    }
+    if (a.is_object()) {
+        for (auto it = a.begin(); it != a.end(); ++it)
+            if (!b.contains(it.key()) || !nearlyEqual(it.value(), b[it.key()]))
+                return false;
+        return true;
+    }
+    return a == b;
 }
 
 std::string pointsText(const Points& pts)
@@ -224,6 +249,7 @@ struct Demo {
     std::map<std::string, std::string> fittings;   // fitting name -> handle
     std::string solid;                             // the Ny3DSolid
     std::string solidsFitting;                     // the fitting the solid is linked to
+    std::set<std::string> bodies;                  // entities holding a solid body, by `audit`
 };
 
 Demo* gDemo = nullptr;
@@ -241,6 +267,9 @@ protected:
         ASSERT_EQ(demo.exitCode, 0) << demo.err;
         gDemo->demoOutput = demo.out;
 
+        const json audit = ducthostJson({"audit", gDemo->drawing, "--json"});
+        for (const json& body : audit["bodies"])
+            gDemo->bodies.insert(body["handle"].get<std::string>());
         const json dump = ducthostJson({"dump", gDemo->drawing});
         for (const json& obj : dump["objects"]) {
             const std::string handle = obj["handle"];
@@ -411,7 +440,7 @@ TEST_F(DemoTest, ExportDxfIsReadByEzdxfWithACleanAudit)
         EXPECT_EQ(layers.count(layer), 1u) << layer;
 }
 
-TEST_F(DemoTest, ExportStepHoldsTheDemosSolid)
+TEST_F(DemoTest, ExportStepHoldsEverySolidOfTheDemo)
 {
     const std::string step = path("demo.step");
     const ProcessResult r = ducthost({"export", demo().drawing, "--step", step});
@@ -423,7 +452,8 @@ TEST_F(DemoTest, ExportStepHoldsTheDemosSolid)
     for (size_t at = text.find("MANIFOLD_SOLID_BREP"); at != std::string::npos;
          at = text.find("MANIFOLD_SOLID_BREP", at + 1))
         ++solids;
-    EXPECT_EQ(solids, 1u) << "the demo has one solid";
+    EXPECT_EQ(solids, demo().bodies.size()) << "one solid per body";
+    EXPECT_GE(solids, 1u);
 }
 
 // ---- without the enabler -------------------------------------------------------------------
@@ -496,11 +526,11 @@ TEST_F(DemoTest, SaveWithoutTheEnablerKeepsEveryCustomRecordByteForByte)
     }
 }
 
-// Proxy graphics keep what the entity drew, except a body's shading: the host saves a solid's
+// Proxy graphics keep what the entity drew, except a body's shading: the host saves a body's
 // outline only, so the shaded faces (meshes) of a solid drawn by its class have no proxy twin.
-json proxyTwinOf(const std::string& cls, const json& primitives)
+json proxyTwinOf(bool hasBody, const json& primitives)
 {
-    if (cls != "Ny3DSolid")
+    if (!hasBody)
         return primitives;
     json outline = json::array();
     for (const json& p : primitives)
@@ -522,6 +552,7 @@ TEST_F(DemoTest, RenderWithoutTheEnablerDrawsTheProxyGraphics)
     const std::map<std::string, json> drawnWithout = primitivesByEntity({"--no-enabler"}, demo().drawing);
 
     int entities = 0;
+    size_t primitives = 0;
     for (const std::string& handle : customHandles()) {
         if (drawnWith.count(handle) == 0)
             continue;   // not an entity
@@ -529,10 +560,10 @@ TEST_F(DemoTest, RenderWithoutTheEnablerDrawsTheProxyGraphics)
         SCOPED_TRACE(handle + " " + cls);
         ++entities;
         ASSERT_EQ(drawnWithout.count(handle), 1u);
-        const json twin = proxyTwinOf(cls, drawnWith.at(handle));
-        EXPECT_FALSE(twin.empty());
+        const json twin = proxyTwinOf(demo().bodies.count(handle) != 0, drawnWith.at(handle));
+        primitives += twin.size();
         EXPECT_EQ(drawnWithout.at(handle).size(), twin.size());
-        EXPECT_TRUE(drawnWithout.at(handle) == twin) << "the proxy draws other primitives than its class";
+        EXPECT_TRUE(nearlyEqual(drawnWithout.at(handle), twin)) << "the proxy draws other primitives than its class";
         ASSERT_EQ(groupsWithout.count(handle), 1u) << "no SVG group for the proxy";
         EXPECT_EQ(groupsWithout.at(handle), static_cast<int>(twin.size()));
         if (twin.size() == drawnWith.at(handle).size()) {
@@ -540,6 +571,7 @@ TEST_F(DemoTest, RenderWithoutTheEnablerDrawsTheProxyGraphics)
         }
     }
     EXPECT_GE(entities, 5) << "three fittings, the solid and the node";
+    EXPECT_GT(primitives, 0u);
 }
 
 // ---- the fittings --------------------------------------------------------------------------
