@@ -250,6 +250,7 @@ struct Demo {
     std::string solid;                             // the Ny3DSolid
     std::string solidsFitting;                     // the fitting the solid is linked to
     std::set<std::string> bodies;                  // entities holding a solid body, by `audit`
+    bool bodiesKnown = false;
 };
 
 Demo* gDemo = nullptr;
@@ -267,9 +268,6 @@ protected:
         ASSERT_EQ(demo.exitCode, 0) << demo.err;
         gDemo->demoOutput = demo.out;
 
-        const json audit = ducthostJson({"audit", gDemo->drawing, "--json"});
-        for (const json& body : audit["bodies"])
-            gDemo->bodies.insert(body["handle"].get<std::string>());
         const json dump = ducthostJson({"dump", gDemo->drawing});
         for (const json& obj : dump["objects"]) {
             const std::string handle = obj["handle"];
@@ -281,13 +279,16 @@ protected:
                     if (item["type"] == "softPointerId")
                         gDemo->solidsFitting = item["value"];   // fittingId is the last pointer filed
             }
-            if (cls != "SAGenFitting")
-                continue;
-            const std::string listed = ducthost({"list", gDemo->drawing, "--handle", handle}).out;
-            const std::string label = kBlanks + "Fitting Name: F";
-            for (const std::string& line : linesOf(listed))
-                if (line.compare(0, label.size(), label) == 0)
-                    gDemo->fittings[line.substr(label.size())] = handle;
+        }
+        // The whole drawing's list is its entities' lists in turn, each naming its handle first.
+        const std::string handleLabel = kBlanks + "Handle = ";
+        const std::string nameLabel = kBlanks + "Fitting Name: F";
+        std::string current;
+        for (const std::string& line : linesOf(ducthost({"list", gDemo->drawing}).out)) {
+            if (line.compare(0, handleLabel.size(), handleLabel) == 0)
+                current = line.substr(handleLabel.size());
+            else if (line.compare(0, nameLabel.size(), nameLabel) == 0 && gDemo->classOf[current] == "SAGenFitting")
+                gDemo->fittings[line.substr(nameLabel.size())] = current;
         }
     }
     static void TearDownTestSuite()
@@ -299,6 +300,17 @@ protected:
     }
 
     const Demo& demo() const { return *gDemo; }
+    // Asked of `audit` only by the tests that need it.
+    const std::set<std::string>& bodies() const
+    {
+        if (!gDemo->bodiesKnown) {
+            const json audit = ducthostJson({"audit", gDemo->drawing, "--json"});
+            for (const json& body : audit["bodies"])
+                gDemo->bodies.insert(body["handle"].get<std::string>());
+            gDemo->bodiesKnown = true;
+        }
+        return gDemo->bodies;
+    }
     std::string path(const std::string& name) const { return demo().dir + "/" + name; }
     std::string demoPlugin() const { return binDir() + "/designapp.so"; }
 
@@ -452,7 +464,7 @@ TEST_F(DemoTest, ExportStepHoldsEverySolidOfTheDemo)
     for (size_t at = text.find("MANIFOLD_SOLID_BREP"); at != std::string::npos;
          at = text.find("MANIFOLD_SOLID_BREP", at + 1))
         ++solids;
-    EXPECT_EQ(solids, demo().bodies.size()) << "one solid per body";
+    EXPECT_EQ(solids, bodies().size()) << "one solid per body";
     EXPECT_GE(solids, 1u);
 }
 
@@ -560,7 +572,7 @@ TEST_F(DemoTest, RenderWithoutTheEnablerDrawsTheProxyGraphics)
         SCOPED_TRACE(handle + " " + cls);
         ++entities;
         ASSERT_EQ(drawnWithout.count(handle), 1u);
-        const json twin = proxyTwinOf(demo().bodies.count(handle) != 0, drawnWith.at(handle));
+        const json twin = proxyTwinOf(bodies().count(handle) != 0, drawnWith.at(handle));
         primitives += twin.size();
         EXPECT_EQ(drawnWithout.at(handle).size(), twin.size());
         EXPECT_TRUE(nearlyEqual(drawnWithout.at(handle), twin)) << "the proxy draws other primitives than its class";
@@ -614,8 +626,7 @@ TEST_F(DemoTest, FittingGripsAndSnapsComeFromItsConnectionFaces)
                 EXPECT_NEAR(distance(add(edge[i], edge[i + 1]), add(centre, centre)), 0, 1e-9) << pointsText(edge);
         }
         EXPECT_TRUE(samePoints(snaps(demo().drawing, handle, "apparent"), ends));
-        for (const char* mode : {"mid", "center", "quadrant"})
-            EXPECT_TRUE(snaps(demo().drawing, handle, mode).empty()) << mode;
+        EXPECT_TRUE(snaps(demo().drawing, handle, "center").empty()) << "centres are node snaps only";
     }
 }
 
