@@ -46,8 +46,11 @@ void addSnapCommand(CLI::App& app, CommandRunner& runner)
             OpenEntity ent(id, AcDb::kForRead, args->file);
             AcGePoint3dArray snapPoints;
             AcDbIntArray geomIds;
+            // The int-marker form, as the editor asks: the host's base forwards it to the wide-marker
+            // form, so it reaches entities that override either one.
+            const int selectionMarker = 0;
             const Acad::ErrorStatus es =
-                ent->getOsnapPoints(kModes.at(args->mode), Adesk::GsMarker(0), AcGePoint3d::kOrigin,
+                ent->getOsnapPoints(kModes.at(args->mode), selectionMarker, AcGePoint3d::kOrigin,
                                     AcGePoint3d::kOrigin, AcGeMatrix3d::kIdentity, snapPoints, geomIds);
             if (es != Acad::eOk)
                 throw UserError{args->file + ": entity " + id.handle().asHex() + " gave no snap points (" +

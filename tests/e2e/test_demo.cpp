@@ -1,0 +1,747 @@
+// End-to-end tests of ducthost on the demo drawing: the built program run as a process on what
+// `ducthost demo` writes, with and without the enabler, checking what the custom classes promise.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "process.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// The custom classes the demo drawing holds. Add a class here once the demo builds it.
+const char* const kDemoClasses[] = {
+    "SAGenFitting", "Ny3DSolid", "SANode", "SAFitGenData", "NyDrawingUnits", "SALinerFitting", "SAFace",
+    "SAUtilityItem",
+};
+
+// The demo's generic fittings: their attributes in list order and their connection faces
+// (width, depth) in connector order.
+struct FittingCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> attributes;
+    std::vector<std::pair<double, double>> faces;
+};
+
+const std::vector<FittingCase> kFittings = {
+    {"TRANSITION", {{"Size", "36x12-24x12"}, {"Gauge", "24"}, {"Material", "Galvanised"}}, {{36, 12}, {24, 12}}},
+    {"ELBOW", {{"Size", "24x12"}, {"Throat", "12"}, {"Vanes", "3"}}, {{24, 12}, {24, 12}}},
+    {"ROUND", {{"Diameter", "12"}}, {{12, 12}, {12, 12}}},
+};
+
+const std::string kBlanks(19, ' ');
+const char kMissingHandle[] = "7FFF";
+
+using Point = std::vector<double>;
+using Points = std::vector<Point>;
+
+std::string binDir()
+{
+    const char* dir = std::getenv("DUCT_BIN_DIR");
+    return dir != nullptr ? dir : "bin";
+}
+
+ProcessResult ducthost(const std::vector<std::string>& args)
+{
+    return runProcess(binDir() + "/ducthost", args);
+}
+
+json ducthostJson(const std::vector<std::string>& args)
+{
+    const ProcessResult r = ducthost(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(json::accept(r.out)) << r.out;
+    return json::accept(r.out) ? json::parse(r.out) : json();
+}
+
+Point add(const Point& a, const Point& b)
+{
+    return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
+}
+
+double distance(const Point& a, const Point& b)
+{
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+bool samePoints(const Points& a, const Points& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].size() != 3 || b[i].size() != 3 || distance(a[i], b[i]) > 1e-9)
+            return false;
+    return true;
+}
+
+Points shifted(Points pts, const Point& by)
+{
+    for (Point& p : pts)
+        p = add(p, by);
+    return pts;
+}
+
+// Equal JSON, numbers within 1e-9 (proxy graphics may store an arc by other means than its
+// class hands it over, which moves the last bits).
+bool nearlyEqual(const json& a, const json& b)
+{
+    if (a.is_number() && b.is_number())
+        return std::fabs(a.get<double>() - b.get<double>()) <= 1e-9 * std::max(1.0, std::fabs(a.get<double>()));
+    if (a.type() != b.type() || a.size() != b.size())
+        return false;
+    if (a.is_array()) {
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!nearlyEqual(a[i], b[i]))
+                return false;
+        return true;
+    }
+    if (a.is_object()) {
+        for (auto it = a.begin(); it != a.end(); ++it)
+            if (!b.contains(it.key()) || !nearlyEqual(it.value(), b[it.key()]))
+                return false;
+        return true;
+    }
+    return a == b;
+}
+
+std::string pointsText(const Points& pts)
+{
+    std::ostringstream ss;
+    for (const Point& p : pts)
+        ss << "(" << p[0] << "," << p[1] << "," << p[2] << ") ";
+    return ss.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// One object of a drawing file, as the object table stores it.
+struct StoredObject {
+    uint64_t owner = 0;
+    std::string classEntry;   // the class table entry's bytes
+    uint8_t flags = 0;
+    std::string transform, record, graphics;
+};
+
+// Splits a drawing file into its objects by handle (the layout of docs/drawing-format.md);
+// false when the file does not split cleanly.
+class DrawingReader {
+public:
+    explicit DrawingReader(std::string bytes) : m_bytes(std::move(bytes)) {}
+
+    bool read(std::map<uint64_t, StoredObject>& objects)
+    {
+        if (!skip(12) || !skipBlock())
+            return false;
+        uint32_t layers = 0;
+        if (!u32(layers))
+            return false;
+        for (uint32_t i = 0; i < layers; ++i)
+            if (!skipText() || !skip(2))
+                return false;
+        uint32_t classCount = 0;
+        if (!u32(classCount))
+            return false;
+        std::vector<std::string> classes;
+        for (uint32_t i = 0; i < classCount; ++i) {
+            const size_t start = m_pos;
+            for (int t = 0; t < 4; ++t)
+                if (!skipText())
+                    return false;
+            if (!skip(13))
+                return false;
+            classes.push_back(m_bytes.substr(start, m_pos - start));
+        }
+        uint32_t objectCount = 0;
+        if (!u32(objectCount))
+            return false;
+        for (uint32_t i = 0; i < objectCount; ++i) {
+            uint64_t handle = 0;
+            uint32_t classIndex = 0;
+            StoredObject obj;
+            if (!u64(handle) || !u64(obj.owner) || !u32(classIndex) || classIndex >= classes.size() ||
+                !take(1, obj.transform))
+                return false;
+            obj.flags = static_cast<uint8_t>(obj.transform[0]);
+            obj.classEntry = classes[classIndex];
+            if ((obj.flags & 1) != 0 && !take(128, obj.transform))
+                return false;
+            if (!block(obj.record) || !block(obj.graphics))
+                return false;
+            objects[handle] = obj;
+        }
+        return m_pos + 8 == m_bytes.size() && m_bytes.compare(m_pos, 4, "END\x1a") == 0;
+    }
+
+private:
+    bool skip(size_t n)
+    {
+        if (m_bytes.size() - m_pos < n)
+            return false;
+        m_pos += n;
+        return true;
+    }
+    bool take(size_t n, std::string& out)
+    {
+        if (m_bytes.size() - m_pos < n)
+            return false;
+        out = m_bytes.substr(m_pos, n);
+        m_pos += n;
+        return true;
+    }
+    template <typename T> bool number(T& value)
+    {
+        if (m_bytes.size() - m_pos < sizeof(T))
+            return false;
+        value = 0;
+        for (size_t i = 0; i < sizeof(T); ++i)
+            value |= static_cast<T>(static_cast<uint8_t>(m_bytes[m_pos + i])) << (8 * i);
+        m_pos += sizeof(T);
+        return true;
+    }
+    bool u32(uint32_t& v) { return number(v); }
+    bool u64(uint64_t& v) { return number(v); }
+    bool skipText()
+    {
+        uint32_t units = 0;
+        return u32(units) && skip(2ull * units);
+    }
+    bool block(std::string& out)
+    {
+        uint32_t size = 0;
+        return u32(size) && take(size, out);
+    }
+    bool skipBlock()
+    {
+        std::string ignored;
+        return block(ignored);
+    }
+
+    std::string m_bytes;
+    size_t m_pos = 0;
+};
+
+// The demo drawing, made once for the suite, and the handles the tests work on.
+struct Demo {
+    std::string dir;
+    std::string drawing;
+    std::string demoOutput;                        // what `ducthost demo` printed
+    std::map<std::string, std::string> classOf;    // handle -> class, every record
+    std::map<std::string, std::string> fittings;   // fitting name -> handle
+    std::string solid;                             // the Ny3DSolid
+    std::string solidsFitting;                     // the fitting the solid is linked to
+    std::set<std::string> bodies;                  // entities holding a solid body, by `audit`
+    bool bodiesKnown = false;
+};
+
+Demo* gDemo = nullptr;
+
+class DemoTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        gDemo = new Demo;
+        char dirTemplate[] = "/tmp/ducthost-demo-XXXXXX";
+        ASSERT_NE(::mkdtemp(dirTemplate), nullptr);
+        gDemo->dir = dirTemplate;
+        gDemo->drawing = gDemo->dir + "/demo.drw";
+        const ProcessResult demo = ducthost({"demo", "--out", gDemo->dir});
+        ASSERT_EQ(demo.exitCode, 0) << demo.err;
+        gDemo->demoOutput = demo.out;
+
+        const json dump = ducthostJson({"dump", gDemo->drawing});
+        for (const json& obj : dump["objects"]) {
+            const std::string handle = obj["handle"];
+            const std::string cls = obj["class"];
+            gDemo->classOf[handle] = cls;
+            if (cls == "Ny3DSolid") {
+                gDemo->solid = handle;
+                for (const json& item : obj["items"])
+                    if (item["type"] == "softPointerId")
+                        gDemo->solidsFitting = item["value"];   // fittingId is the last pointer filed
+            }
+        }
+        // The whole drawing's list is its entities' lists in turn, each naming its handle first.
+        const std::string handleLabel = kBlanks + "Handle = ";
+        const std::string nameLabel = kBlanks + "Fitting Name: F";
+        std::string current;
+        for (const std::string& line : linesOf(ducthost({"list", gDemo->drawing}).out)) {
+            if (line.compare(0, handleLabel.size(), handleLabel) == 0)
+                current = line.substr(handleLabel.size());
+            else if (line.compare(0, nameLabel.size(), nameLabel) == 0 && gDemo->classOf[current] == "SAGenFitting")
+                gDemo->fittings[line.substr(nameLabel.size())] = current;
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        std::error_code ec;
+        fs::remove_all(gDemo->dir, ec);
+        delete gDemo;
+        gDemo = nullptr;
+    }
+
+    const Demo& demo() const { return *gDemo; }
+    // Asked of `audit` only by the tests that need it.
+    const std::set<std::string>& bodies() const
+    {
+        if (!gDemo->bodiesKnown) {
+            const json audit = ducthostJson({"audit", gDemo->drawing, "--json"});
+            for (const json& body : audit["bodies"])
+                gDemo->bodies.insert(body["handle"].get<std::string>());
+            gDemo->bodiesKnown = true;
+        }
+        return gDemo->bodies;
+    }
+    std::string path(const std::string& name) const { return demo().dir + "/" + name; }
+    std::string demoPlugin() const { return binDir() + "/designapp.so"; }
+
+    // The handle of the demo's fitting with that name; fails the test when there is none.
+    std::string fitting(const std::string& name) const
+    {
+        const auto found = demo().fittings.find(name);
+        EXPECT_NE(found, demo().fittings.end()) << "no fitting lists the name F" << name;
+        return found != demo().fittings.end() ? found->second : std::string(kMissingHandle);
+    }
+    // Every fitting of kFittings was found by the name its list shows.
+    ::testing::AssertionResult fittingsFound() const
+    {
+        for (const FittingCase& c : kFittings)
+            if (demo().fittings.count(c.name) == 0)
+                return ::testing::AssertionFailure() << "no fitting lists the name F" << c.name;
+        return ::testing::AssertionSuccess();
+    }
+    std::vector<std::string> customHandles() const
+    {
+        const std::set<std::string> custom(std::begin(kDemoClasses), std::end(kDemoClasses));
+        std::vector<std::string> handles;
+        for (const auto& entry : demo().classOf)
+            if (custom.count(entry.second) != 0)
+                handles.push_back(entry.first);
+        return handles;
+    }
+    static Points grips(const std::string& file, const std::string& handle)
+    {
+        return ducthostJson({"grips", file, "--handle", handle, "--json"})["points"].get<Points>();
+    }
+    static Points snaps(const std::string& file, const std::string& handle, const std::string& mode)
+    {
+        return ducthostJson({"snap", file, "--handle", handle, "--mode", mode, "--json"})["points"].get<Points>();
+    }
+    // The primitives `draw` records, by entity handle.
+    static std::map<std::string, json> primitivesByEntity(const std::vector<std::string>& global,
+                                                         const std::string& file)
+    {
+        std::vector<std::string> args = global;
+        args.insert(args.end(), {"draw", file, "--json"});
+        const json drawn = ducthostJson(args);
+        std::map<std::string, json> primitives;
+        for (const json& e : drawn["entities"])
+            primitives[e["handle"]] = e["primitives"];
+        return primitives;
+    }
+};
+
+// Elements inside each entity's group of a rendered SVG, by handle.
+std::map<std::string, int> svgElementsPerEntity(const std::string& svg)
+{
+    std::map<std::string, int> counts;
+    std::string current;
+    for (const std::string& line : linesOf(svg)) {
+        const std::string key = "<g data-handle=\"";
+        if (line.compare(0, key.size(), key) == 0) {
+            current = line.substr(key.size(), line.find('"', key.size()) - key.size());
+            counts[current] = 0;
+        } else if (line.compare(0, 4, "</g>") == 0) {
+            current.clear();
+        } else if (!current.empty() && line.size() > 1 && line[0] == '<') {
+            ++counts[current];
+        }
+    }
+    return counts;
+}
+
+// ---- the drawing ---------------------------------------------------------------------------
+
+TEST_F(DemoTest, HoldsEveryClassBuiltSoFar)
+{
+    const json info = ducthostJson({"--load", demoPlugin(), "info", demo().drawing, "--json"});
+    std::map<std::string, json> classes;
+    for (const json& c : info["classes"])
+        classes[c["name"]] = c;
+    std::map<std::string, int> printed;   // `demo` prints "CLASS COUNT" per class
+    for (const std::string& line : linesOf(demo().demoOutput)) {
+        std::istringstream in(line);
+        std::string name;
+        int count = 0;
+        if (in >> name >> count)
+            printed[name] = count;
+    }
+    for (const char* name : kDemoClasses) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(classes.count(name), 1u);
+        EXPECT_GE(classes[name]["count"].get<int>(), 1);
+        EXPECT_FALSE(classes[name]["proxy"].get<bool>()) << "registered by the enabler or the design application";
+        EXPECT_FALSE(classes[name]["application"].get<std::string>().empty());
+        EXPECT_EQ(printed[name], classes[name]["count"].get<int>());
+    }
+    EXPECT_TRUE(info["proxies"].empty()) << info["proxies"].dump();
+    EXPECT_TRUE(fileExists(path("demo.svg")));
+    EXPECT_EQ(ducthost({"audit", demo().drawing}).exitCode, 0);
+}
+
+TEST_F(DemoTest, RenderGivesAnSvgThatRsvgConvertTurnsIntoAPng)
+{
+    ASSERT_TRUE(fittingsFound());
+    const std::string svg = path("render.svg");
+    const ProcessResult r = ducthost({"render", demo().drawing, "-o", svg, "--view", "iso"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::map<std::string, int> groups = svgElementsPerEntity(readFileBytes(svg));
+    for (const std::string& handle : {fitting("ELBOW"), demo().solid})
+        EXPECT_GT(groups.count(handle) != 0 ? groups.at(handle) : 0, 0) << handle << " draws nothing";
+
+    const std::string png = path("render.png");
+    const ProcessResult convert = runProcess("rsvg-convert", {"-w", "320", svg, "-o", png});
+    ASSERT_EQ(convert.exitCode, 0) << convert.err;
+    const std::string bytes = readFileBytes(png);
+    ASSERT_GT(bytes.size(), 24u);
+    EXPECT_EQ(bytes.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
+    const uint32_t width = (uint32_t(uint8_t(bytes[16])) << 24) | (uint32_t(uint8_t(bytes[17])) << 16) |
+                           (uint32_t(uint8_t(bytes[18])) << 8) | uint32_t(uint8_t(bytes[19]));
+    EXPECT_EQ(width, 320u);
+}
+
+TEST_F(DemoTest, ExportDxfIsReadByEzdxfWithACleanAudit)
+{
+    const std::string dxf = path("demo.dxf");
+    const ProcessResult r = ducthost({"export", demo().drawing, "--dxf", dxf});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const char* script =
+        "import ezdxf, json, sys\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "auditor = doc.audit()\n"
+        "msp = doc.modelspace()\n"
+        "print(json.dumps({'errors': len(auditor.errors), 'fixes': len(auditor.fixes),\n"
+        "                  'entities': len(msp), 'layers': sorted({e.dxf.layer for e in msp})}))\n";
+    const ProcessResult py = runProcess("/usr/bin/python3", {"-c", script, dxf});
+    ASSERT_EQ(py.exitCode, 0) << py.err;
+    const json result = json::parse(py.out);
+    EXPECT_EQ(result["errors"], 0);
+    EXPECT_EQ(result["fixes"], 0);
+    EXPECT_GT(result["entities"].get<int>(), 0);
+    const auto layers = result["layers"].get<std::set<std::string>>();
+    for (const char* layer : {"DUCT", "SOLIDS"})
+        EXPECT_EQ(layers.count(layer), 1u) << layer;
+}
+
+TEST_F(DemoTest, ExportStepHoldsEverySolidOfTheDemo)
+{
+    const std::string step = path("demo.step");
+    const ProcessResult r = ducthost({"export", demo().drawing, "--step", step});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string text = readFileBytes(step);
+    EXPECT_EQ(text.compare(0, 13, "ISO-10303-21;"), 0);
+    EXPECT_NE(text.find("END-ISO-10303-21;"), std::string::npos);
+    size_t solids = 0;
+    for (size_t at = text.find("MANIFOLD_SOLID_BREP"); at != std::string::npos;
+         at = text.find("MANIFOLD_SOLID_BREP", at + 1))
+        ++solids;
+    EXPECT_EQ(solids, bodies().size()) << "one solid per body";
+    EXPECT_GE(solids, 1u);
+}
+
+// ---- without the enabler -------------------------------------------------------------------
+
+TEST_F(DemoTest, WithoutTheEnablerCustomRecordsAreProxiesNamingTheirApplication)
+{
+    const json with = ducthostJson({"info", demo().drawing, "--json"});
+    const json without = ducthostJson({"--no-enabler", "info", demo().drawing, "--json"});
+    std::map<std::string, json> classesWith, classesWithout;
+    for (const json& c : with["classes"])
+        classesWith[c["name"]] = c;
+    for (const json& c : without["classes"])
+        classesWithout[c["name"]] = c;
+    std::map<std::string, json> proxies;
+    for (const json& p : without["proxies"])
+        proxies[p["handle"]] = p;
+
+    for (const char* name : kDemoClasses) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(classesWithout.count(name), 1u);
+        EXPECT_TRUE(classesWithout[name]["proxy"].get<bool>());
+        EXPECT_EQ(classesWithout[name]["count"], classesWith[name]["count"]);
+    }
+    const std::vector<std::string> custom = customHandles();
+    EXPECT_EQ(proxies.size(), custom.size());
+    for (const std::string& handle : custom) {
+        SCOPED_TRACE(handle);
+        ASSERT_EQ(proxies.count(handle), 1u);
+        const std::string cls = demo().classOf.at(handle);
+        EXPECT_EQ(proxies[handle]["class"], cls);
+        EXPECT_FALSE(proxies[handle]["application"].get<std::string>().empty());
+        EXPECT_EQ(proxies[handle]["application"], classesWith[cls]["application"]);
+    }
+}
+
+TEST_F(DemoTest, SaveWithoutTheEnablerKeepsEveryCustomRecordByteForByte)
+{
+    const std::string resaved = path("proxies.drw");
+    const ProcessResult r = ducthost({"--no-enabler", "save", demo().drawing, "-o", resaved});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    std::map<uint64_t, StoredObject> before, after;
+    ASSERT_TRUE(DrawingReader(readFileBytes(demo().drawing)).read(before));
+    ASSERT_TRUE(DrawingReader(readFileBytes(resaved)).read(after));
+    const std::vector<std::string> custom = customHandles();
+    ASSERT_FALSE(custom.empty());
+    for (const std::string& hex : custom) {
+        SCOPED_TRACE(hex + " " + demo().classOf.at(hex));
+        const uint64_t handle = std::stoull(hex, nullptr, 16);
+        ASSERT_EQ(after.count(handle), 1u);
+        const StoredObject& a = before.at(handle);
+        const StoredObject& b = after.at(handle);
+        EXPECT_EQ(a.owner, b.owner);
+        EXPECT_EQ(a.classEntry, b.classEntry);
+        EXPECT_EQ(a.transform, b.transform);
+        EXPECT_TRUE(a.record == b.record) << "record differs";
+        EXPECT_TRUE(a.graphics == b.graphics) << "proxy graphics differ";
+    }
+    // Read back with the enabler, every custom record files the same items as the original.
+    std::map<std::string, json> original, kept;
+    const json originalDump = ducthostJson({"--load", demoPlugin(), "dump", demo().drawing});
+    const json keptDump = ducthostJson({"--load", demoPlugin(), "dump", resaved});
+    for (const json& obj : originalDump["objects"])
+        original[obj["handle"]] = obj;
+    for (const json& obj : keptDump["objects"])
+        kept[obj["handle"]] = obj;
+    for (const std::string& hex : custom) {
+        EXPECT_FALSE(kept[hex]["proxy"].get<bool>()) << hex;
+        EXPECT_EQ(original[hex], kept[hex]) << hex;
+    }
+}
+
+// Proxy graphics keep what the entity drew, except a body's shading: the host saves a body's
+// outline only, so the shaded faces (meshes) of a solid drawn by its class have no proxy twin.
+json proxyTwinOf(bool hasBody, const json& primitives)
+{
+    if (!hasBody)
+        return primitives;
+    json outline = json::array();
+    for (const json& p : primitives)
+        if (p["kind"] != "mesh")
+            outline.push_back(p);
+    return outline;
+}
+
+TEST_F(DemoTest, RenderWithoutTheEnablerDrawsTheProxyGraphics)
+{
+    const std::string svgWith = path("with.svg");
+    const std::string svgWithout = path("without.svg");
+    ASSERT_EQ(ducthost({"render", demo().drawing, "-o", svgWith}).exitCode, 0);
+    const ProcessResult r = ducthost({"--no-enabler", "render", demo().drawing, "-o", svgWithout});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::map<std::string, int> groupsWith = svgElementsPerEntity(readFileBytes(svgWith));
+    const std::map<std::string, int> groupsWithout = svgElementsPerEntity(readFileBytes(svgWithout));
+    const std::map<std::string, json> drawnWith = primitivesByEntity({}, demo().drawing);
+    const std::map<std::string, json> drawnWithout = primitivesByEntity({"--no-enabler"}, demo().drawing);
+
+    int entities = 0;
+    size_t primitives = 0;
+    for (const std::string& handle : customHandles()) {
+        if (drawnWith.count(handle) == 0)
+            continue;   // not an entity
+        const std::string cls = demo().classOf.at(handle);
+        SCOPED_TRACE(handle + " " + cls);
+        ++entities;
+        ASSERT_EQ(drawnWithout.count(handle), 1u);
+        const json twin = proxyTwinOf(bodies().count(handle) != 0, drawnWith.at(handle));
+        primitives += twin.size();
+        EXPECT_EQ(drawnWithout.at(handle).size(), twin.size());
+        EXPECT_TRUE(nearlyEqual(drawnWithout.at(handle), twin)) << "the proxy draws other primitives than its class";
+        ASSERT_EQ(groupsWithout.count(handle), 1u) << "no SVG group for the proxy";
+        EXPECT_EQ(groupsWithout.at(handle), static_cast<int>(twin.size()));
+        if (twin.size() == drawnWith.at(handle).size()) {
+            EXPECT_EQ(groupsWithout.at(handle), groupsWith.at(handle));
+        }
+    }
+    EXPECT_GE(entities, 5) << "three fittings, the solid and the node";
+    EXPECT_GT(primitives, 0u);
+}
+
+// ---- the fittings --------------------------------------------------------------------------
+
+TEST_F(DemoTest, FittingListsItsNameAndAttributes)
+{
+    ASSERT_TRUE(fittingsFound());
+    for (const FittingCase& c : kFittings) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult r = ducthost({"list", demo().drawing, "--handle", fitting(c.name)});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        std::string expected = kBlanks + "Fitting Name: F" + c.name + "\n";
+        for (const auto& attr : c.attributes)
+            expected += kBlanks + attr.first + ": " + attr.second + "\n";
+        ASSERT_GE(r.out.size(), expected.size()) << r.out;
+        EXPECT_EQ(r.out.substr(r.out.size() - expected.size()), expected) << r.out;
+        EXPECT_NE(r.out.find("Handle = " + fitting(c.name)), std::string::npos) << "the entity's common data first";
+    }
+}
+
+TEST_F(DemoTest, FittingGripsAndSnapsComeFromItsConnectionFaces)
+{
+    ASSERT_TRUE(fittingsFound());
+    for (const FittingCase& c : kFittings) {
+        SCOPED_TRACE(c.name);
+        const std::string handle = fitting(c.name);
+        const Points centres = grips(demo().drawing, handle);
+        ASSERT_EQ(centres.size(), c.faces.size()) << "one grip per connector";
+        EXPECT_TRUE(samePoints(snaps(demo().drawing, handle, "node"), centres));
+
+        const Points ends = snaps(demo().drawing, handle, "end");
+        ASSERT_EQ(ends.size(), 4 * centres.size()) << pointsText(ends);
+        for (size_t k = 0; k < centres.size(); ++k) {
+            const Point& centre = centres[k];
+            const Points edge(ends.begin() + 4 * k, ends.begin() + 4 * k + 4);
+            // Width ends then depth ends, each pair symmetric about the face's centre.
+            EXPECT_NEAR(distance(edge[0], edge[1]), c.faces[k].first, 1e-9) << pointsText(edge);
+            EXPECT_NEAR(distance(edge[2], edge[3]), c.faces[k].second, 1e-9) << pointsText(edge);
+            for (int i = 0; i < 4; i += 2)
+                EXPECT_NEAR(distance(add(edge[i], edge[i + 1]), add(centre, centre)), 0, 1e-9) << pointsText(edge);
+        }
+        EXPECT_TRUE(samePoints(snaps(demo().drawing, handle, "apparent"), ends));
+        EXPECT_TRUE(snaps(demo().drawing, handle, "center").empty()) << "centres are node snaps only";
+    }
+}
+
+TEST_F(DemoTest, ConnectedFittingsMeetAtTheirConnectionFaces)
+{
+    ASSERT_TRUE(fittingsFound());
+    const Points transition = grips(demo().drawing, fitting("TRANSITION"));
+    const Points elbow = grips(demo().drawing, fitting("ELBOW"));
+    const Points round = grips(demo().drawing, fitting("ROUND"));
+    ASSERT_EQ(transition.size(), 2u);
+    ASSERT_EQ(elbow.size(), 2u);
+    ASSERT_EQ(round.size(), 2u);
+    EXPECT_TRUE(samePoints({transition[1]}, {elbow[0]})) << pointsText(transition) << pointsText(elbow);
+    EXPECT_TRUE(samePoints({elbow[1]}, {round[0]})) << pointsText(elbow) << pointsText(round);
+}
+
+TEST_F(DemoTest, MoveOfTheFittingMovesItsGrips)
+{
+    ASSERT_TRUE(fittingsFound());
+    const std::string handle = fitting("ELBOW");
+    const Point by = {3, -4, 5};
+    const std::string out = path("fitting-moved.drw");
+    const ProcessResult r = ducthost({"move", demo().drawing, "--handle", handle, "--by", "3,-4,5", "-o", out});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Points moved = grips(out, handle);
+    EXPECT_TRUE(samePoints(moved, shifted(grips(demo().drawing, handle), by))) << pointsText(moved);
+    EXPECT_TRUE(samePoints(snaps(out, handle, "end"), shifted(snaps(demo().drawing, handle, "end"), by)));
+}
+
+// ---- the solid linked to its fitting -------------------------------------------------------
+
+TEST_F(DemoTest, SolidIsLinkedToTheRoundFittingAndSnapsToItsConnectionFaces)
+{
+    ASSERT_TRUE(fittingsFound());
+    ASSERT_FALSE(demo().solid.empty());
+    EXPECT_EQ(demo().solidsFitting, fitting("ROUND"));
+    const Points centres = grips(demo().drawing, demo().solidsFitting);
+    ASSERT_EQ(centres.size(), 2u);
+    for (const char* mode : {"center", "node"})
+        EXPECT_TRUE(samePoints(snaps(demo().drawing, demo().solid, mode), centres)) << mode;
+    for (const char* mode : {"end", "mid", "quadrant"})
+        EXPECT_TRUE(samePoints(snaps(demo().drawing, demo().solid, mode),
+                               snaps(demo().drawing, demo().solidsFitting, "end")))
+            << mode;
+}
+
+struct SolidEditCase {
+    const char* what;
+    std::vector<std::string> command;   // after FILE --handle SOLID; "-o OUT" follows
+    bool carriesFitting;
+};
+
+TEST_F(DemoTest, SolidsGripMoveOutsideDraggingCarriesItsFittingAlong)
+{
+    const std::vector<SolidEditCase> cases = {
+        {"grip move", {"grip-move", "--grips", "0", "--by", "2,-6,1"}, true},
+        {"grip move while dragging", {"grip-move", "--grips", "0", "--by", "2,-6,1", "--dragging"}, false},
+        {"move", {"move", "--by", "2,-6,1"}, false},
+    };
+    const Point by = {2, -6, 1};
+    const std::string fit = demo().solidsFitting;
+    const Points fittingBefore = grips(demo().drawing, fit);
+    const Points solidBefore = grips(demo().drawing, demo().solid);
+    ASSERT_FALSE(solidBefore.empty());
+    for (const SolidEditCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string out = path(std::string("solid-") + c.command[0] + std::to_string(c.command.size()) + ".drw");
+        std::vector<std::string> args = {c.command[0], demo().drawing, "--handle", demo().solid};
+        args.insert(args.end(), c.command.begin() + 1, c.command.end());
+        args.insert(args.end(), {"-o", out});
+        const ProcessResult r = ducthost(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(samePoints(grips(out, demo().solid), shifted(solidBefore, by)));
+        const Points fittingAfter = grips(out, fit);
+        EXPECT_TRUE(samePoints(fittingAfter, c.carriesFitting ? shifted(fittingBefore, by) : fittingBefore))
+            << pointsText(fittingAfter);
+        // The solid's snaps follow its fitting wherever that is.
+        EXPECT_TRUE(samePoints(snaps(out, demo().solid, "node"), fittingAfter));
+    }
+}
+
+// ---- failures ------------------------------------------------------------------------------
+
+TEST_F(DemoTest, EveryCommandOnAHandleThatDoesNotExistFailsWithOneLineAndWritesNothing)
+{
+    const std::string out = path("never-written.drw");
+    const std::vector<std::vector<std::string>> commands = {
+        {"list"},
+        {"draw", "--json"},
+        {"dump"},
+        {"snap", "--mode", "end"},
+        {"grips"},
+        {"move", "--by", "1,0,0", "-o", out},
+        {"rotate", "--angle", "30", "-o", out},
+        {"scale", "--factor", "2", "-o", out},
+        {"grip-move", "--grips", "0", "--by", "1,0,0", "-o", out},
+    };
+    for (const bool enabler : {true, false}) {
+        for (const auto& command : commands) {
+            SCOPED_TRACE(command[0] + (enabler ? "" : " --no-enabler"));
+            std::vector<std::string> args;
+            if (!enabler)
+                args.push_back("--no-enabler");
+            args.insert(args.end(), {command[0], demo().drawing, "--handle", kMissingHandle});
+            args.insert(args.end(), command.begin() + 1, command.end());
+            const ProcessResult r = ducthost(args);
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_TRUE(r.out.empty()) << r.out;
+            ASSERT_EQ(linesOf(r.err).size(), 1u) << r.err;
+            EXPECT_EQ(r.err.back(), '\n');
+            EXPECT_EQ(r.err.rfind("ducthost: " + demo().drawing + ": ", 0), 0u) << r.err;
+            EXPECT_NE(r.err.find(kMissingHandle), std::string::npos) << r.err;
+            EXPECT_FALSE(fileExists(out));
+        }
+    }
+}
+
+} // namespace
