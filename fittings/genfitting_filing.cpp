@@ -100,12 +100,6 @@ Acad::ErrorStatus ReadAttributes(AcDbDwgFiler* filer, NyTPtrDList<FitAttribute>&
     return filer->filerStatus();
 }
 
-// Owns the elements of a list read aside until they are handed over.
-template <class T> struct ListGuard {
-    NyTPtrDList<T> list;
-    ~ListGuard() { list.ClearAndDestroy(); }
-};
-
 } // namespace
 
 Acad::ErrorStatus SAGenFitting::dwgOutFields(AcDbDwgFiler* filer) const
@@ -216,7 +210,7 @@ Acad::ErrorStatus SAGenFitting::dwgInFields(AcDbDwgFiler* filer)
         return filer->filerStatus();
     filer->readDouble(&m_dSize2);
 
-    ListGuard<FitAttribute> attribs;
+    OwnedListGuard<FitAttribute> attribs;
     if (!Ok(filer) || ReadAttributes(filer, attribs.list) != Acad::eOk)
         return filer->filerStatus();
     ClearAttributes();
