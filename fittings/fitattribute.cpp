@@ -6,6 +6,7 @@
 
 #include "core/filing.h"
 #include "core/fileversion.h"
+#include "fittings/ownedlist.h"
 
 FitAttribute::FitAttribute() : kind(2), flagA(false), number(0), flagB(true), spare(0) {}
 
@@ -45,5 +46,19 @@ Acad::ErrorStatus FitAttribute::DwgIn(AcDbDwgFiler* filer)
     filer->readInt32(&number);
     filer->readBool(&flagB);
     filer->readBool(&flagA);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus DwgInAttributeList(AcDbDwgFiler* filer, NyTPtrDList<FitAttribute>& attribs)
+{
+    Adesk::Int32 iCount = 0;
+    if (DwgReadCount(filer, iCount) != Acad::eOk)
+        return filer->filerStatus();
+    for (Adesk::Int32 i = 0; i < iCount; ++i) {
+        FitAttribute attrib;
+        if (attrib.DwgIn(filer) != Acad::eOk || filer->filerStatus() != Acad::eOk)
+            return DwgMarkDamaged(filer);
+        InsertOwned(attribs, new FitAttribute(attrib));
+    }
     return filer->filerStatus();
 }

@@ -1,5 +1,6 @@
 // FitAttribute: one named attribute of a fitting (size, gauge, material ...) as texts.
 #pragma once
+#include "core/nylist.h"
 #include "core/nystring.h"
 #include "db/dbfiler.h"
 #include "rx/adesk.h"
@@ -27,3 +28,7 @@ public:
     bool flagB;
     Adesk::Int32 spare;   // copied, not filed
 };
+
+// Reads a counted list of attribute records into `attribs`; the caller owns what it holds, also
+// after a failure (a damaged record marks the filer).
+Acad::ErrorStatus DwgInAttributeList(AcDbDwgFiler* filer, NyTPtrDList<FitAttribute>& attribs);

@@ -85,21 +85,6 @@ Acad::ErrorStatus ReadGeometry(AcDbDwgFiler* filer, GenFitData& data)
     return filer->filerStatus();
 }
 
-// Step 10 into a list of its own; the caller owns what it holds, also after a failure.
-Acad::ErrorStatus ReadAttributes(AcDbDwgFiler* filer, NyTPtrDList<FitAttribute>& attribs)
-{
-    Adesk::Int32 iCount = 0;
-    if (DwgReadCount(filer, iCount) != Acad::eOk)
-        return filer->filerStatus();
-    for (Adesk::Int32 i = 0; i < iCount; ++i) {
-        FitAttribute attrib;
-        if (attrib.DwgIn(filer) != Acad::eOk || !Ok(filer))
-            return DwgMarkDamaged(filer);
-        InsertOwned(attribs, new FitAttribute(attrib));
-    }
-    return filer->filerStatus();
-}
-
 } // namespace
 
 Acad::ErrorStatus SAGenFitting::dwgOutFields(AcDbDwgFiler* filer) const
@@ -211,7 +196,7 @@ Acad::ErrorStatus SAGenFitting::dwgInFields(AcDbDwgFiler* filer)
     filer->readDouble(&m_dSize2);
 
     OwnedListGuard<FitAttribute> attribs;
-    if (!Ok(filer) || ReadAttributes(filer, attribs.list) != Acad::eOk)
+    if (!Ok(filer) || DwgInAttributeList(filer, attribs.list) != Acad::eOk)
         return filer->filerStatus();
     ClearAttributes();
     while (FitAttribute* pAttrib = attribs.list.Remove(0))

@@ -76,20 +76,6 @@ Acad::ErrorStatus FirstFailure(Acad::ErrorStatus esBase, const AcDbDwgFiler* fil
     return filer->filerStatus() != Acad::eOk ? filer->filerStatus() : esBase;
 }
 
-Acad::ErrorStatus ReadAttributes(AcDbDwgFiler* filer, NyTPtrDList<FitAttribute>& attributes)
-{
-    Adesk::Int32 iCount = 0;
-    if (DwgReadCount(filer, iCount) != Acad::eOk)
-        return filer->filerStatus();
-    for (Adesk::Int32 i = 0; i < iCount; ++i) {
-        FitAttribute attribute;
-        if (attribute.DwgIn(filer) != Acad::eOk || !Ok(filer))
-            return DwgMarkDamaged(filer);
-        InsertOwned(attributes, new FitAttribute(attribute));
-    }
-    return filer->filerStatus();
-}
-
 // Each record is read in place rather than copied from a temporary: a copy would drop the
 // connectors' status words, and the record would not be written back as it was read.
 Acad::ErrorStatus ReadItems(AcDbDwgFiler* filer, NyTPtrDList<SAItem>& items)
@@ -193,7 +179,7 @@ Acad::ErrorStatus SAUtilityItem::dwgInFields(AcDbDwgFiler* filer)
     filer->readSoftPointerId(&idGroup);
     filer->readSoftPointerId(&idLink);
     OwnedListGuard<FitAttribute> readAttributes;
-    if (!Ok(filer) || ReadAttributes(filer, readAttributes.list) != Acad::eOk)
+    if (!Ok(filer) || DwgInAttributeList(filer, readAttributes.list) != Acad::eOk)
         return filer->filerStatus();
     Adesk::Int32 iValue1 = value1;
     filer->readInt32(&iValue1);
