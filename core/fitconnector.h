@@ -21,7 +21,7 @@ public:
     void Reverse();
 
     Adesk::Int32 code;
-    Adesk::Int32 reserved1;  // padding of the filed image; always written as zero
+    Adesk::Int32 reserved1;  // padding of the filed image: zero when made, kept as read
     CVector depthDir;
     CVector dir;
     CVector widthDir;
@@ -30,7 +30,7 @@ public:
     double depth;
     double param;
     Adesk::Int32 status;
-    Adesk::Int32 reserved2;  // padding of the filed image; always written as zero
+    Adesk::Int32 reserved2;  // padding of the filed image: zero when made, kept as read
 };
 
 static_assert(sizeof(NyFitConnector) == 136, "NyFitConnector is filed as 136 bytes");

@@ -1,4 +1,4 @@
-// Proxy graphics: the compact little-endian binary form of a recording (docs/proxy-graphics.md).
+// Proxy graphics: the compact little-endian binary form of a recording (docs/drawing-format.md).
 #include <cstring>
 #include "gi/giprimgeom.h"
 

@@ -97,7 +97,7 @@ TEST(GiProxyGraphics, RoundTripsEveryKindOfPrimitiveExactly)
 
 TEST(GiProxyGraphics, WritesTheDocumentedBytes)
 {
-    // The example of docs/proxy-graphics.md.
+    // The example of the proxy graphics in docs/drawing-format.md.
     AcGiPrimitive line;
     line.points = {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)};
     std::vector<Adesk::UInt8> bytes;
