@@ -19,11 +19,21 @@ public:
     AcDbBody() = default;
     explicit AcDbBody(const TopoDS_Shape& shape) : m_shape(shape) {}
     const TopoDS_Shape& shape() const { return m_shape; }
-    void setShape(const TopoDS_Shape& shape) { m_shape = shape; }
+    void setShape(const TopoDS_Shape& shape)
+    {
+        m_shape = shape;
+        m_filed.clear();
+    }
     bool isNull() const { return m_shape.IsNull(); }
+
+    // The bytes the body was read from, written back while the shape is unchanged: writing the
+    // shape again would not always give the same bytes (a zero can come back as minus zero).
+    const std::vector<char>& filedBytes() const { return m_filed; }
+    void setFiledBytes(std::vector<char> bytes) { m_filed = std::move(bytes); }
 
 private:
     TopoDS_Shape m_shape;
+    std::vector<char> m_filed;
 };
 
 namespace hostbrep {

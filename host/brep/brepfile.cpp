@@ -71,7 +71,9 @@ Acad::ErrorStatus writeBody(AcDbDwgFiler* filer, const AcDbBody* body)
         return Acad::eInvalidInput;
     std::vector<char> bytes;
     if (body != nullptr && !body->isNull()) {
-        if (!shapeToBytes(body->shape(), bytes) ||
+        if (!body->filedBytes().empty())
+            bytes = body->filedBytes();
+        else if (!shapeToBytes(body->shape(), bytes) ||
             bytes.size() > static_cast<std::size_t>(std::numeric_limits<Adesk::Int32>::max())) {
             filer->setFilerStatus(Acad::eGeneralModelingFailure);
             return Acad::eGeneralModelingFailure;
@@ -112,6 +114,7 @@ Acad::ErrorStatus readBody(AcDbDwgFiler* filer, AcDbBody*& slot)
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
     replaceBody(slot, shape);
+    slot->setFiledBytes(std::move(bytes));
     return Acad::eOk;
 }
 

@@ -50,6 +50,32 @@ TEST(BodyFiling, SolidRecordReadsBackTheSameBody)
     expectSameSolid(*solid, back);
 }
 
+TEST(BodyFiling, ARecordReadBackWritesTheSameBytes)
+{
+    auto solid = roundSweep(10, {{0, 0}, {0, 100}, {60, 100}});
+    AcDbMemoryFiler first;
+    ASSERT_EQ(solid->dwgOutFields(&first), Acad::eOk);
+    first.rewind();
+    AcDb3dSolid back;
+    ASSERT_EQ(back.dwgInFields(&first), Acad::eOk);
+    AcDbMemoryFiler second;
+    ASSERT_EQ(back.dwgOutFields(&second), Acad::eOk);
+    EXPECT_EQ(second.buffer(), first.buffer());
+
+    // A changed body is written from its new shape.
+    ASSERT_EQ(back.transformBy(AcGeMatrix3d::translation(AcGeVector3d(5, 0, 0))), Acad::eOk);
+    AcDbMemoryFiler moved;
+    ASSERT_EQ(back.dwgOutFields(&moved), Acad::eOk);
+    EXPECT_NE(moved.buffer(), first.buffer());
+    moved.rewind();
+    AcDb3dSolid movedBack;
+    ASSERT_EQ(movedBack.dwgInFields(&moved), Acad::eOk);
+    AcDbExtents e0, e1;
+    ASSERT_EQ(solid->getGeomExtents(e0), Acad::eOk);
+    ASSERT_EQ(movedBack.getGeomExtents(e1), Acad::eOk);
+    EXPECT_NEAR(e1.minPoint().x, e0.minPoint().x + 5, 1e-9);
+}
+
 TEST(BodyFiling, CloneCarriesTheBody)
 {
     auto solid = ring(10);
