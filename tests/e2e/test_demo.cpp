@@ -501,6 +501,16 @@ TEST_F(DemoTest, WithoutTheEnablerCustomRecordsAreProxiesNamingTheirApplication)
     }
 }
 
+TEST_F(DemoTest, SaveWithTheEnablerReproducesTheWholeFile)
+{
+    // Same file name in another folder: the name is a header variable of the file.
+    const std::string again = path("again/demo.drw");
+    fs::create_directories(path("again"));
+    const ProcessResult r = ducthost({"save", demo().drawing, "-o", again});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(readFileBytes(again) == readFileBytes(demo().drawing));
+}
+
 TEST_F(DemoTest, SaveWithoutTheEnablerKeepsEveryCustomRecordByteForByte)
 {
     const std::string resaved = path("proxies.drw");
