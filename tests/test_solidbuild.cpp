@@ -167,7 +167,7 @@ TEST_F(SolidBuildTest, SweepMakesARoundSectionAndPlacesTheWholeSolid)
 {
     WorkingDrawing drawing;
     auto* pSolid = new Ny3DSolid();
-    pSolid->setLayer(u"0");
+    pSolid->setLayer(u"DUCTS");
     const AcDbObjectId idSolid = drawing.Add(pSolid);
     const AcGePoint2d apt[2] = {{0, 0}, {0, 100}};
     const double dDiameter = 20.0;
@@ -178,6 +178,17 @@ TEST_F(SolidBuildTest, SweepMakesARoundSectionAndPlacesTheWholeSolid)
     EXPECT_EQ(pOpened->SweepRoundProfile(dDiameter, 0, AcGeMatrix3d::translation(vecMove), apt, 2), Acad::eOk);
     pOpened->close();
     EXPECT_EQ(drawing.CountByClass(), (Counts{{"Ny3DSolid", 1}})) << "the path is erased again";
+    // The erased path was drawn on the solid's layer.
+    AcDbBlockTableRecord* pModelSpace = nullptr;
+    ASSERT_EQ(acdbOpenObject(pModelSpace, drawing.db().modelSpaceId(), AcDb::kForRead), Acad::eOk);
+    const AcDbObjectIdArray idsWithErased = pModelSpace->entityIds(true);
+    pModelSpace->close();
+    ASSERT_EQ(idsWithErased.length(), 2);
+    AcDbEntity* pPath = nullptr;
+    ASSERT_EQ(acdbOpenAcDbEntity(pPath, idsWithErased[1], AcDb::kForRead, true), Acad::eOk);
+    EXPECT_TRUE(pPath->isErased());
+    EXPECT_TRUE(std::u16string(pPath->layer()) == u"DUCTS");
+    pPath->close();
 
     ASSERT_EQ(acdbOpenObject(pOpened, idSolid, AcDb::kForRead), Acad::eOk);
     const double dRadius = dDiameter / 2.0;

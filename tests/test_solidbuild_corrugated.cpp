@@ -340,4 +340,41 @@ TEST_F(CorrugatedTest, RingsAreTurnedOntoTheirSegments)
     pRing->close();
 }
 
+TEST_F(CorrugatedTest, RingsAreTurnedBySlopeOnlyWhateverTheDirection)
+{
+    // One end ring (reach 7) on a segment of length 20 from S: laid flat from S.x - 7 to S.x + 27,
+    // then turned by the slope alone. Right to left lands on the far side of S; vertical turns by 90.
+    struct Case {
+        const char* pszName;
+        AcGePoint2d ptStart;
+        AcGePoint2d ptEnd;
+        AcGePoint3d ptMin;   // the ring's extents in the plane
+        AcGePoint3d ptMax;
+    };
+    const Case cases[] = {
+        {"right to left", {50, 0}, {30, 0}, {43, -35, 0}, {77, 35, 0}},
+        {"upwards", {10, 10}, {10, 30}, {-25, 3, 0}, {45, 37, 0}},
+        {"downwards", {10, 30}, {10, 10}, {-25, 3, 0}, {45, 37, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        WorkingDrawing drawing;
+        const AcGePoint2d input[2] = {{-500, -500}, {500, 500}};
+        const AcGePoint2d smoothed[5] = {{-500, -500}, {-400, -400}, c.ptStart, c.ptEnd, {500, 500}};
+        EXPECT_EQ(BuildRingsAlongPath(smoothed, 5, input, 2), Acad::eOk);
+        const AcDbObjectIdArray ids = drawing.ModelSpaceIds();
+        ASSERT_EQ(ids.length(), 2);
+        AcDb3dSolid* pRing = nullptr;
+        ASSERT_EQ(acdbOpenObject(pRing, ids[1], AcDb::kForRead), Acad::eOk);
+        AcDbExtents extents;
+        EXPECT_EQ(pRing->getGeomExtents(extents), Acad::eOk);
+        pRing->close();
+        EXPECT_NEAR(extents.minPoint().x, c.ptMin.x, 0.5);
+        EXPECT_NEAR(extents.minPoint().y, c.ptMin.y, 0.5);
+        EXPECT_NEAR(extents.maxPoint().x, c.ptMax.x, 0.5);
+        EXPECT_NEAR(extents.maxPoint().y, c.ptMax.y, 0.5);
+    }
+}
+
+
 } // namespace
