@@ -75,8 +75,8 @@ Acad::ErrorStatus FitMesh::DwgIn(AcDbDwgFiler* filer)
         return filer->filerStatus();
     if (!IsCharCode(iType) || !IsCharCode(iKind))
         return DwgMarkDamaged(filer);
-    const char chKind = static_cast<char>(iKind);
-    if (iCount < 0 || (chKind != 'P' && iCount % 2 != 0))
+    // An odd count is kept: SetSize allows it, and a strip draws only its whole columns.
+    if (iCount < 0)
         return DwgMarkDamaged(filer);
 
     // Points are gathered before the array is sized, so a huge count in a damaged record
@@ -88,7 +88,7 @@ Acad::ErrorStatus FitMesh::DwgIn(AcDbDwgFiler* filer)
             return filer->filerStatus() != Acad::eOk ? filer->filerStatus() : DwgMarkDamaged(filer);
         aptRead.push_back(pt);
     }
-    SetSize(iCount, chKind, static_cast<char>(iType));
+    SetSize(iCount, static_cast<char>(iKind), static_cast<char>(iType));
     for (Adesk::Int32 i = 0; i < count; ++i)
         points[i] = aptRead[static_cast<std::size_t>(i)];
     return filer->filerStatus();

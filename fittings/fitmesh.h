@@ -19,8 +19,8 @@ public:
     // stores the three values. Returns the array (null when empty).
     virtual AcGePoint3d* SetSize(Adesk::Int32 iCount, char chKind, char chType);
     virtual Acad::ErrorStatus DwgOut(AcDbDwgFiler* filer) const;
-    // A negative count, or an odd count for a strip, marks the record damaged; the mesh is
-    // changed only when the whole record was read.
+    // A negative count marks the record damaged; the mesh is changed only when the whole
+    // record was read.
     virtual Acad::ErrorStatus DwgIn(AcDbDwgFiler* filer);
     // The point of a strip's row (0 or 1) and column is at index row + 2 * column; positions
     // outside the array are ignored.

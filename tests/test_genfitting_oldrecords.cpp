@@ -311,7 +311,6 @@ TEST(GenFittingOldRecords, DamagedCountsMeshesAndVersionsAreRejected)
         {"huge attributes", [](OldRecord& r) { r.attributes.iStored = kHuge; }, Acad::eOk},
         {"negative links", [](OldRecord& r) { r.links.iStored = -1; }, kDamaged},
         {"huge links", [](OldRecord& r) { r.links.iStored = kHuge; }, Acad::eOk},
-        {"odd strip points", [](OldRecord& r) { r.meshPoints = Counted{3}; }, kDamaged},
         {"negative mesh points", [](OldRecord& r) { r.meshPoints = Counted{0, -2}; }, kDamaged},
         {"huge mesh points", [](OldRecord& r) { r.meshPoints.iStored = kHuge - 1; }, Acad::eOk},
         {"version 0", [](OldRecord& r) { r.iVersion = 0; }, kDamaged},
@@ -343,17 +342,23 @@ TEST(GenFittingOldRecords, TagCountAboveTheTableIsRefusedBeforeAnyLabel)
     EXPECT_EQ(fitting.m_data.meshes.Entries(), 0) << "the geometry read before is not taken";
 }
 
-TEST(GenFittingOldRecords, PolygonWithAnOddPointCountIsAccepted)
+// SetSize takes any count, so the writer can store an odd one for a strip as well as for a
+// polygon; the reader keeps it rather than refusing a record it wrote itself.
+TEST(GenFittingOldRecords, MeshWithAnOddPointCountIsAccepted)
 {
-    OldRecord record;
-    record.chMeshKind = 'P';
-    record.meshPoints = Counted{3};
-    AcDbMemoryFiler filer;
-    filer.setBuffer(BuildOldRecord(record));
-    SAGenFitting fitting;
-    ASSERT_EQ(fitting.dwgInFields(&filer), Acad::eOk) << filer.failure();
-    ASSERT_EQ(fitting.m_data.meshes.Entries(), 1);
-    EXPECT_EQ(fitting.m_data.meshes[0]->count, 3);
+    for (const char chKind : {'P', 'M'}) {
+        SCOPED_TRACE(std::string("kind ") + chKind);
+        OldRecord record;
+        record.chMeshKind = chKind;
+        record.meshPoints = Counted{3};
+        AcDbMemoryFiler filer;
+        filer.setBuffer(BuildOldRecord(record));
+        SAGenFitting fitting;
+        ASSERT_EQ(fitting.dwgInFields(&filer), Acad::eOk) << filer.failure();
+        ASSERT_EQ(fitting.m_data.meshes.Entries(), 1);
+        EXPECT_EQ(fitting.m_data.meshes[0]->count, 3);
+        EXPECT_EQ(fitting.m_data.meshes[0]->kind, chKind);
+    }
 }
 
 TEST(GenFittingOldRecords, TagFlagsOtherThanOneLeaveNoLabel)

@@ -143,6 +143,20 @@ TEST(LinerFittingRecord, ReadingReplacesMeshesRatherThanAppending)
     EXPECT_TRUE(filer.atEnd());
 }
 
+// SetSize takes any count, so a strip with an odd count is a record this module writes; it
+// must read back, not be refused as damaged.
+TEST(LinerFittingRecord, StripWithAnOddPointCountReadsBack)
+{
+    SALinerFitting written;
+    written.meshes.Insert(NewMesh(3, 'M', 'S', 5));
+    SALinerFitting read;
+    AcDbMemoryFiler filer;
+    filer.setBuffer(Write(written));
+    ASSERT_EQ(read.dwgInFields(&filer), Acad::eOk) << filer.failure();
+    ExpectSameMeshes(read, written);
+    EXPECT_TRUE(filer.atEnd());
+}
+
 // The record of a liner with one mesh of `iPoints` points, its count and point count as given.
 std::vector<Adesk::UInt8> BuildRecord(Adesk::Int32 iMeshes, Adesk::Int32 iPoints, char chKind = 'M')
 {
@@ -191,7 +205,7 @@ TEST(LinerFittingRecord, DamagedCountsAreRejected)
     const Case cases[] = {
         {"negative meshes", -1, 4, 'M'},       {"huge meshes", kHuge, 4, 'M'},
         {"meshes beyond the record", 2, 4, 'M'}, {"negative points", 1, -4, 'M'},
-        {"huge points", 1, kHuge - 1, 'M'},    {"odd strip", 1, 3, 'M'},
+        {"huge points", 1, kHuge - 1, 'M'},
         {"points beyond the record", 1, 6, 'P'},
     };
     for (const Case& c : cases) {
