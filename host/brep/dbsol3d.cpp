@@ -240,6 +240,7 @@ void AcDb3dSolid::dropPendingUnion()
     for (AcDbBody* pending : m_pendingUnion)
         delete pending;
     m_pendingUnion.clear();
+    m_unionFailureUnreported = false;
 }
 
 Acad::ErrorStatus AcDb3dSolid::settleUnion() const
@@ -249,11 +250,12 @@ Acad::ErrorStatus AcDb3dSolid::settleUnion() const
         for (const AcDbBody* pending : m_pendingUnion)
             shapes.push_back(pending->shape());
         TopoDS_Shape united;
-        if (guarded([&]() { return uniteBalanced(shapes, united); }) != Acad::eOk &&
-            uniteInOrder(shapes, united) != Acad::eOk)
-            m_unionFailureUnreported = true;
+        const bool failed = guarded([&]() { return uniteBalanced(shapes, united); }) != Acad::eOk &&
+                            uniteInOrder(shapes, united) != Acad::eOk;
+        const bool unreported = m_unionFailureUnreported || failed;
         replaceBody(m_pBody, united);
         const_cast<AcDb3dSolid*>(this)->dropPendingUnion();
+        m_unionFailureUnreported = unreported;
     }
     if (!m_unionFailureUnreported)
         return Acad::eOk;
@@ -277,7 +279,6 @@ Acad::ErrorStatus AcDb3dSolid::setBody(AcDbBody* body)
 {
     assertWriteEnabled();
     dropPendingUnion();
-    m_unionFailureUnreported = false;
     if (body != m_pBody) {
         delete m_pBody;
         m_pBody = body;
@@ -636,7 +637,6 @@ Acad::ErrorStatus AcDb3dSolid::hostReadKeptGeometry(AcDbDwgFiler* filer)
     const Acad::ErrorStatus es = readBody(filer, m_pBody);
     if (es == Acad::eOk) {   // a failed read keeps the body as it was, pending unions too
         dropPendingUnion();
-        m_unionFailureUnreported = false;
     }
     return es;
 }

@@ -95,7 +95,7 @@ protected:
 private:
     // Fuses the pending unions into the body; answers (and clears) a failure not yet reported.
     Acad::ErrorStatus settleUnion() const;
-    void dropPendingUnion();
+    void dropPendingUnion();   // with any failure not yet reported
 
     mutable AcDbBody* m_pBody;
     mutable std::vector<AcDbBody*> m_pendingUnion;   // bodies united in but not yet fused
