@@ -23,6 +23,7 @@
 #include <GProp_GProps.hxx>
 #include <BRepGProp.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <TopTools_ListOfShape.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -66,6 +67,21 @@ Bnd_Box boundsOf(const TopoDS_Shape& shape)
     return box;
 }
 
+// Runs a boolean of `a` with `b`. Parallel interference and oriented boxes: rings laid at an
+// angle to each other have loose axis-aligned boxes, and most face pairs those boxes let through
+// never meet. Neither option changes the result.
+void runBoolean(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& a, const TopoDS_Shape& b)
+{
+    TopTools_ListOfShape arguments, tools;
+    arguments.Append(a);
+    tools.Append(b);
+    op.SetArguments(arguments);
+    op.SetTools(tools);
+    op.SetRunParallel(Standard_True);
+    op.SetUseOBB(Standard_True);
+    op.Build();
+}
+
 // Union of `addition` into `body`. Only the solids of the body whose bounds reach the addition
 // take part in the fuse; the others stay as they are. A body that grows ring by ring thus
 // costs each union a few neighbours instead of the whole body, and checks only what changed.
@@ -89,9 +105,10 @@ Acad::ErrorStatus uniteLocally(const TopoDS_Shape& body, const TopoDS_Shape& add
     }
     TopoDS_Shape merged = addition;
     if (nearCount > 0) {
-        BRepAlgoAPI_Fuse op(nearCount == 1 ? TopoDS_Shape(TopExp_Explorer(near, TopAbs_SOLID).Current())
-                                           : TopoDS_Shape(near),
-                            addition);
+        BRepAlgoAPI_Fuse op;
+        runBoolean(op,
+                   nearCount == 1 ? TopoDS_Shape(TopExp_Explorer(near, TopAbs_SOLID).Current()) : TopoDS_Shape(near),
+                   addition);
         if (!op.IsDone() || op.HasErrors())
             return Acad::eGeneralModelingFailure;
         if (!solidResult(op.Shape(), merged) || !isValidShape(merged))
@@ -105,6 +122,44 @@ Acad::ErrorStatus uniteLocally(const TopoDS_Shape& body, const TopoDS_Shape& add
         builder.Add(far, ex.Current());
     result = far;
     return Acad::eOk;
+}
+
+// Union of all the shapes, fused pairwise level by level: each fuse meets bodies of similar size,
+// so a long row of rings costs about log2(n) passes over the body instead of n. A single fuse of
+// every shape at once was measured to lose pieces of such rows, so it is not used.
+Acad::ErrorStatus uniteBalanced(std::vector<TopoDS_Shape> shapes, TopoDS_Shape& result)
+{
+    while (shapes.size() > 1) {
+        std::vector<TopoDS_Shape> level;
+        for (std::size_t i = 0; i + 1 < shapes.size(); i += 2) {
+            TopoDS_Shape united;
+            const Acad::ErrorStatus es = uniteLocally(shapes[i], shapes[i + 1], united);
+            if (es != Acad::eOk)
+                return es;
+            level.push_back(united);
+        }
+        if (shapes.size() % 2 == 1)
+            level.push_back(shapes.back());
+        shapes.swap(level);
+    }
+    result = shapes.front();
+    return Acad::eOk;
+}
+
+// Union of the shapes one by one in order, leaving out any that cannot be united; eOk only
+// when none was left out.
+Acad::ErrorStatus uniteInOrder(const std::vector<TopoDS_Shape>& shapes, TopoDS_Shape& result)
+{
+    Acad::ErrorStatus status = Acad::eOk;
+    result = shapes.front();
+    for (std::size_t i = 1; i < shapes.size(); ++i) {
+        TopoDS_Shape united;
+        if (guarded([&]() { return uniteLocally(result, shapes[i], united); }) == Acad::eOk)
+            result = united;
+        else
+            status = Acad::eGeneralModelingFailure;
+    }
+    return status;
 }
 
 // A swept or revolved solid is kept only when it is sound and encloses something.
@@ -176,7 +231,42 @@ AcDb3dSolid::AcDb3dSolid() : m_pBody(nullptr) {}
 
 AcDb3dSolid::~AcDb3dSolid()
 {
+    dropPendingUnion();
     delete m_pBody;
+}
+
+void AcDb3dSolid::dropPendingUnion()
+{
+    for (AcDbBody* pending : m_pendingUnion)
+        delete pending;
+    m_pendingUnion.clear();
+    m_unionFailureUnreported = false;
+}
+
+Acad::ErrorStatus AcDb3dSolid::settleUnion() const
+{
+    if (!m_pendingUnion.empty()) {
+        std::vector<TopoDS_Shape> shapes{m_pBody->shape()};
+        for (const AcDbBody* pending : m_pendingUnion)
+            shapes.push_back(pending->shape());
+        TopoDS_Shape united;
+        const bool failed = guarded([&]() { return uniteBalanced(shapes, united); }) != Acad::eOk &&
+                            uniteInOrder(shapes, united) != Acad::eOk;
+        const bool unreported = m_unionFailureUnreported || failed;
+        replaceBody(m_pBody, united);
+        const_cast<AcDb3dSolid*>(this)->dropPendingUnion();
+        m_unionFailureUnreported = unreported;
+    }
+    if (!m_unionFailureUnreported)
+        return Acad::eOk;
+    m_unionFailureUnreported = false;
+    return Acad::eGeneralModelingFailure;
+}
+
+AcDbBody* AcDb3dSolid::body() const
+{
+    settleUnion();
+    return m_pBody;
 }
 
 bool AcDb3dSolid::isNull() const
@@ -188,6 +278,7 @@ bool AcDb3dSolid::isNull() const
 Acad::ErrorStatus AcDb3dSolid::setBody(AcDbBody* body)
 {
     assertWriteEnabled();
+    dropPendingUnion();
     if (body != m_pBody) {
         delete m_pBody;
         m_pBody = body;
@@ -236,6 +327,7 @@ Acad::ErrorStatus AcDb3dSolid::extrudeAlongPath(const AcDbRegion* region, const 
         es = acceptSolid(pipe.Shape(), solid);
         if (es != Acad::eOk)
             return es;
+        dropPendingUnion();
         replaceBody(m_pBody, solid);
         return Acad::eOk;
     });
@@ -266,6 +358,7 @@ Acad::ErrorStatus AcDb3dSolid::revolve(const AcDbRegion* region, const AcGePoint
         Acad::ErrorStatus es = acceptSolid(revol.Shape(), solid);
         if (es != Acad::eOk)
             return es;
+        dropPendingUnion();
         replaceBody(m_pBody, solid);
         return Acad::eOk;
     });
@@ -283,34 +376,37 @@ Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType operation, AcDb3dS
     if (m_pBody == nullptr || m_pBody->isNull()) {
         if (operation != AcDb::kBoolUnite)
             return Acad::eInvalidInput;
-        // Nothing united with a body is that body.
+        // Nothing united with a body is that body, with what is pending on it.
         std::swap(m_pBody, solid->m_pBody);
+        m_pendingUnion.swap(solid->m_pendingUnion);
+        std::swap(m_unionFailureUnreported, solid->m_unionFailureUnreported);
         delete solid->m_pBody;
         solid->m_pBody = nullptr;
         return Acad::eOk;
     }
+    if (Acad::ErrorStatus es = solid->settleUnion(); es != Acad::eOk)
+        return es;
+    if (operation == AcDb::kBoolUnite) {
+        m_pendingUnion.push_back(solid->m_pBody);
+        solid->m_pBody = nullptr;
+        return Acad::eOk;
+    }
+    if (Acad::ErrorStatus es = settleUnion(); es != Acad::eOk)
+        return es;
     return guarded([&]() {
         const TopoDS_Shape& a = m_pBody->shape();
         const TopoDS_Shape& b = solid->m_pBody->shape();
-        if (operation == AcDb::kBoolUnite) {
-            TopoDS_Shape united;
-            const Acad::ErrorStatus es = uniteLocally(a, b, united);
-            if (es != Acad::eOk)
-                return es;
-            replaceBody(m_pBody, united);
-            delete solid->m_pBody;
-            solid->m_pBody = nullptr;
-            return Acad::eOk;
-        }
         TopoDS_Shape made;
         bool ok = false;
         if (operation == AcDb::kBoolSubtract) {
-            BRepAlgoAPI_Cut op(a, b);
+            BRepAlgoAPI_Cut op;
+            runBoolean(op, a, b);
             ok = op.IsDone() && !op.HasErrors();
             if (ok)
                 made = op.Shape();
         } else {
-            BRepAlgoAPI_Common op(a, b);
+            BRepAlgoAPI_Common op;
+            runBoolean(op, a, b);
             ok = op.IsDone() && !op.HasErrors();
             if (ok)
                 made = op.Shape();
@@ -337,6 +433,8 @@ Acad::ErrorStatus AcDb3dSolid::cleanBody()
     assertWriteEnabled();
     if (m_pBody == nullptr || m_pBody->isNull())
         return Acad::eInvalidInput;
+    if (Acad::ErrorStatus es = settleUnion(); es != Acad::eOk)
+        return es;
     return guarded([&]() {
         const TopoDS_Shape& before = m_pBody->shape();
         ShapeUpgrade_UnifySameDomain unify(before, Standard_True, Standard_True, Standard_False);
@@ -358,6 +456,7 @@ Acad::ErrorStatus AcDb3dSolid::createBox(double xLen, double yLen, double zLen)
     if (!(xLen > 0.0 && yLen > 0.0 && zLen > 0.0) || !std::isfinite(xLen + yLen + zLen))
         return Acad::eInvalidInput;
     return guarded([&]() {
+        dropPendingUnion();
         replaceBody(m_pBody, BRepPrimAPI_MakeBox(gp_Pnt(-xLen / 2, -yLen / 2, -zLen / 2), xLen, yLen, zLen).Shape());
         return Acad::eOk;
     });
@@ -369,6 +468,7 @@ Acad::ErrorStatus AcDb3dSolid::createSphere(double radius)
     if (!(radius > 0.0) || !std::isfinite(radius))
         return Acad::eInvalidInput;
     return guarded([&]() {
+        dropPendingUnion();
         replaceBody(m_pBody, BRepPrimAPI_MakeSphere(radius).Shape());
         return Acad::eOk;
     });
@@ -391,6 +491,7 @@ Acad::ErrorStatus AcDb3dSolid::createFrustum(double height, double xRadius, doub
             stretch.SetValue(2, 2, yRadius / xRadius);
             shape = BRepBuilderAPI_GTransform(shape, stretch, Standard_True).Shape();
         }
+        dropPendingUnion();
         replaceBody(m_pBody, shape);
         return Acad::eOk;
     });
@@ -401,6 +502,8 @@ Acad::ErrorStatus AcDb3dSolid::getMassProps(AcDbMassProps& props) const
     assertReadEnabled();
     if (m_pBody == nullptr || m_pBody->isNull())
         return Acad::eInvalidInput;
+    if (Acad::ErrorStatus es = settleUnion(); es != Acad::eOk)
+        return es;
     return guarded([&]() {
         props.volume = shapeVolume(m_pBody->shape());
         props.centroid = shapeCentroid(m_pBody->shape());
@@ -422,6 +525,8 @@ Acad::ErrorStatus AcDb3dSolid::getArea(double& area) const
     assertReadEnabled();
     if (m_pBody == nullptr || m_pBody->isNull())
         return Acad::eInvalidInput;
+    if (Acad::ErrorStatus es = settleUnion(); es != Acad::eOk)
+        return es;
     return guarded([&]() {
         area = shapeArea(m_pBody->shape());
         return Acad::eOk;
@@ -433,6 +538,8 @@ Acad::ErrorStatus AcDb3dSolid::getSectionArea(const AcGePoint3d& origin, const A
     assertReadEnabled();
     if (m_pBody == nullptr || m_pBody->isNull())
         return Acad::eInvalidInput;
+    if (Acad::ErrorStatus es = settleUnion(); es != Acad::eOk)
+        return es;
     return guarded([&]() {
         TopoDS_Shape section;
         const Acad::ErrorStatus es = sectionFaces(m_pBody->shape(), origin, normal, section);
@@ -448,6 +555,8 @@ Acad::ErrorStatus AcDb3dSolid::getSectionExtents(const AcGePoint3d& origin, cons
     assertReadEnabled();
     if (m_pBody == nullptr || m_pBody->isNull())
         return Acad::eInvalidInput;
+    if (Acad::ErrorStatus es = settleUnion(); es != Acad::eOk)
+        return es;
     return guarded([&]() {
         TopoDS_Shape section;
         const Acad::ErrorStatus es = sectionFaces(m_pBody->shape(), origin, normal, section);
@@ -464,18 +573,21 @@ bool AcDb3dSolid::checkValid() const
     assertReadEnabled();
     if (m_pBody == nullptr || m_pBody->isNull())
         return false;
+    settleUnion();
     return countSubShapes(m_pBody->shape(), TopAbs_SOLID) > 0 && isValidShape(m_pBody->shape());
 }
 
 int AcDb3dSolid::numFaces() const
 {
     assertReadEnabled();
+    settleUnion();
     return m_pBody == nullptr ? 0 : countSubShapes(m_pBody->shape(), TopAbs_FACE);
 }
 
 Adesk::Boolean AcDb3dSolid::worldDraw(AcGiWorldDraw* mode)
 {
     assertReadEnabled();
+    settleUnion();
     if (m_pBody != nullptr)
         drawShape(m_pBody->shape(), mode);
     return Adesk::kTrue;
@@ -499,6 +611,8 @@ Acad::ErrorStatus AcDb3dSolid::exportStep(const char* path) const
     assertReadEnabled();
     if (m_pBody == nullptr || m_pBody->isNull())
         return Acad::eInvalidInput;
+    if (Acad::ErrorStatus es = settleUnion(); es != Acad::eOk)
+        return es;
     return hostbrep::exportStep(m_pBody->shape(), path);
 }
 
@@ -507,25 +621,35 @@ Acad::ErrorStatus AcDb3dSolid::exportStl(const char* path) const
     assertReadEnabled();
     if (m_pBody == nullptr || m_pBody->isNull())
         return Acad::eInvalidInput;
+    if (Acad::ErrorStatus es = settleUnion(); es != Acad::eOk)
+        return es;
     return hostbrep::exportStl(m_pBody->shape(), path);
 }
 
 Acad::ErrorStatus AcDb3dSolid::hostWriteKeptGeometry(AcDbDwgFiler* filer) const
 {
+    settleUnion();   // a failure is reported by a use that can act on it, never by saving
     return writeBody(filer, m_pBody);
 }
 
 Acad::ErrorStatus AcDb3dSolid::hostReadKeptGeometry(AcDbDwgFiler* filer)
 {
-    return readBody(filer, m_pBody);
+    const Acad::ErrorStatus es = readBody(filer, m_pBody);
+    if (es == Acad::eOk) {   // a failed read keeps the body as it was, pending unions too
+        dropPendingUnion();
+    }
+    return es;
 }
 
 Acad::ErrorStatus AcDb3dSolid::hostTransformKeptGeometry(const AcGeMatrix3d& xform)
 {
+    if (Acad::ErrorStatus es = settleUnion(); es != Acad::eOk)
+        return es;
     return transformBody(m_pBody, xform);
 }
 
 bool AcDb3dSolid::hostKeptGeometryExtents(AcDbExtents& extents) const
 {
+    settleUnion();
     return bodyExtents(m_pBody, extents);
 }

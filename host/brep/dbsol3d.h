@@ -1,6 +1,7 @@
 // Solids, regions and swept surfaces on the solid modeller.
 #pragma once
 #include <string>
+#include <vector>
 #include "db/dbents.h"
 
 namespace AcDb {
@@ -53,6 +54,13 @@ public:
     Acad::ErrorStatus revolve(const AcDbRegion* region, const AcGePoint3d& axisPoint,
                               const AcGeVector3d& axisDir, double angleOfRevolution);
     // The other solid's body is consumed (left empty) on success.
+    // Unions are deferred: kBoolUnite checks its operands, takes the other body and answers eOk;
+    // the bodies united so far are fused together, pairwise in a balanced order, the first time
+    // this solid's body is needed (any query, drawing, filing, transform, export, clone or other
+    // boolean). Many small unions thus cost one pass instead of one refuse of the growing body
+    // each. Should that fuse fail, the bodies are united one by one in the order given and any
+    // that cannot be united are left out; the next status-returning use of the body (other than
+    // filing) then answers eGeneralModelingFailure once, and the body is sound from then on.
     Acad::ErrorStatus booleanOper(AcDb::BoolOperType operation, AcDb3dSolid* solid);
     Acad::ErrorStatus cleanBody();            // merges faces that lie on the same surface
     Acad::ErrorStatus createBox(double xLen, double yLen, double zLen);
@@ -68,8 +76,8 @@ public:
                                         AcDbExtents& extents) const;
     bool checkValid() const;
     int numFaces() const;
-    Acad::ErrorStatus setBody(AcDbBody* body);   // takes ownership
-    AcDbBody* body() const { return m_pBody; }
+    Acad::ErrorStatus setBody(AcDbBody* body);   // takes ownership; drops pending unions
+    AcDbBody* body() const;                       // with pending unions settled
 
     Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override;
     void list() const override;
@@ -85,7 +93,13 @@ protected:
     bool hostKeptGeometryExtents(AcDbExtents& extents) const override;
 
 private:
-    AcDbBody* m_pBody;
+    // Fuses the pending unions into the body; answers (and clears) a failure not yet reported.
+    Acad::ErrorStatus settleUnion() const;
+    void dropPendingUnion();   // with any failure not yet reported
+
+    mutable AcDbBody* m_pBody;
+    mutable std::vector<AcDbBody*> m_pendingUnion;   // bodies united in but not yet fused
+    mutable bool m_unionFailureUnreported = false;
 };
 
 // A surface swept from a profile (a circle) along a path (a spline or polyline).
