@@ -33,6 +33,7 @@ struct Sample {
     std::string drawing;
     std::string notDrawing;
     std::string line, circle, polyline, text, solid, sphere;   // handles
+    std::vector<std::string> others;   // the other host entity classes, in drawing order
 };
 
 Sample* gSample = nullptr;
@@ -80,6 +81,22 @@ void buildSample(Sample& s)
     auto* ball = new AcDb3dSolid();
     ASSERT_EQ(ball->createSphere(1.5), Acad::eOk);
     s.sphere = appendEntity(ms, ball);
+    // The rest of the host's entity classes, so that render and export meet every one of them.
+    s.others.push_back(appendEntity(ms, new AcDbPoint(AcGePoint3d(50, 0, 0))));
+    s.others.push_back(appendEntity(ms, new AcDbFace(AcGePoint3d(50, 10, 0), AcGePoint3d(55, 10, 0), AcGePoint3d(55, 15, 1),
+                                  AcGePoint3d(50, 15, 1))));
+    s.others.push_back(appendEntity(ms, new AcDbArc(AcGePoint3d(60, 0, 0), 4.0, 0.0, 2.0)));
+    s.others.push_back(
+        appendEntity(ms, new AcDbEllipse(AcGePoint3d(70, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d(6, 0, 0), 0.5)));
+    AcGePoint3dArray fit;
+    for (const AcGePoint3d& p : {AcGePoint3d(80, 0, 0), AcGePoint3d(85, 5, 0), AcGePoint3d(90, 0, 0)})
+        fit.append(p);
+    s.others.push_back(appendEntity(ms, new AcDbSpline(fit)));
+    auto* leader = new AcDbLeader();
+    leader->appendVertex(AcGePoint3d(95, 0, 0));
+    leader->appendVertex(AcGePoint3d(100, 5, 0));
+    leader->appendVertex(AcGePoint3d(105, 5, 0));
+    s.others.push_back(appendEntity(ms, leader));
     ms->close();
 
     ASSERT_EQ(db.saveAs(s.drawing.c_str()), Acad::eOk);
@@ -190,7 +207,9 @@ TEST_F(DucthostTest, ListIsEachEntitysListInModelSpaceOrder)
     const ProcessResult all = ducthost({"list", s().drawing});
     ASSERT_EQ(all.exitCode, 0) << all.err;
     std::string joined;
-    for (const std::string& h : {s().line, s().circle, s().polyline, s().text, s().solid, s().sphere}) {
+    std::vector<std::string> handles = {s().line, s().circle, s().polyline, s().text, s().solid, s().sphere};
+    handles.insert(handles.end(), s().others.begin(), s().others.end());
+    for (const std::string& h : handles) {
         const ProcessResult one = ducthost({"list", s().drawing, "--handle", h});
         ASSERT_EQ(one.exitCode, 0) << one.err;
         EXPECT_FALSE(one.out.empty()) << h;
@@ -203,7 +222,7 @@ TEST_F(DucthostTest, ListIsEachEntitysListInModelSpaceOrder)
 TEST_F(DucthostTest, DrawRecordsPrimitivesWithTraits)
 {
     const json d = ducthostJson({"draw", s().drawing, "--json"});
-    ASSERT_EQ(d["entities"].size(), 6u);
+    ASSERT_EQ(d["entities"].size(), 6u + s().others.size());
     for (const json& e : d["entities"]) {
         for (const char* key : {"handle", "class", "primitives"})
             EXPECT_TRUE(e.contains(key)) << key;
