@@ -37,3 +37,16 @@ Acad::ErrorStatus DwgReadCount(AcDbDwgFiler* filer, Adesk::Int32& iCount, Adesk:
     iCount = iStored;
     return Acad::eOk;
 }
+
+Acad::ErrorStatus DwgReadVersion(AcDbDwgFiler* filer, Adesk::Int32& iVersion, Adesk::Int32 iNewest)
+{
+    iVersion = 0;
+    filer->readInt32(&iVersion);
+    if (filer->filerStatus() != Acad::eOk)
+        return filer->filerStatus();
+    if (iVersion < 1)
+        return DwgMarkDamaged(filer);
+    if (iVersion > iNewest)
+        return Acad::eMakeMeProxy;
+    return Acad::eOk;
+}

@@ -15,6 +15,11 @@ Acad::ErrorStatus DwgWriteString(AcDbDwgFiler* filer, const NyString& str);
 // Marks the record being read as damaged. The first failure a filer saw is kept.
 Acad::ErrorStatus DwgMarkDamaged(AcDbDwgFiler* filer);
 
+// Reads a record's version number. Below 1 marks the record damaged; above `iNewest` answers
+// eMakeMeProxy, so that the host keeps a newer writer's record whole instead of dropping the
+// fields this reader does not know on the next save. Otherwise the filer's status.
+Acad::ErrorStatus DwgReadVersion(AcDbDwgFiler* filer, Adesk::Int32& iVersion, Adesk::Int32 iNewest);
+
 // Reads a count of list elements and checks it against 0..iMax; a count outside that range
 // marks the record damaged. Returns the filer's status; `iCount` is 0 unless it is eOk.
 // Readers take the elements one by one and stop at the first failure, so a huge count in a

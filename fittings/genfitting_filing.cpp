@@ -179,15 +179,9 @@ Acad::ErrorStatus SAGenFitting::dwgInFields(AcDbDwgFiler* filer)
         return es;
 
     Adesk::Int32 iVersion = 0;
-    filer->readInt32(&iVersion);
-    if (!Ok(filer))
-        return filer->filerStatus();
-    if (iVersion < 1)
-        return DwgMarkDamaged(filer);
-    // A newer writer may have appended fields this reader does not know: the host keeps
-    // such a record whole instead of dropping them on the next save.
-    if (iVersion > kNewestVersion)
-        return Acad::eMakeMeProxy;
+    const Acad::ErrorStatus esVersion = DwgReadVersion(filer, iVersion, kNewestVersion);
+    if (esVersion != Acad::eOk)
+        return esVersion;
 
     filer->readDouble(&m_dSize);
     GenFitData fresh;

@@ -159,14 +159,9 @@ Acad::ErrorStatus SAUtilityItem::dwgInFields(AcDbDwgFiler* filer)
     const Acad::ErrorStatus esBase = AcDb3dSolid::dwgInFields(filer);
 
     Adesk::Int32 iVersion = 0;
-    filer->readInt32(&iVersion);
-    if (!Ok(filer))
-        return filer->filerStatus();
-    if (iVersion < 1)
-        return DwgMarkDamaged(filer);
-    // A newer writer may have appended fields this reader does not know.
-    if (iVersion > kNewestVersion)
-        return Acad::eMakeMeProxy;
+    const Acad::ErrorStatus esVersion = DwgReadVersion(filer, iVersion, kNewestVersion);
+    if (esVersion != Acad::eOk)
+        return esVersion;
 
     // Fields a version lacks keep what the item held.
     Adesk::Int32 iKind = kind;
