@@ -374,6 +374,59 @@ TEST_F(DbFile, DamagedRecordBecomesAReportedProxyAndTheRestOpens)
     }
 }
 
+// Damage to the host's own records, the line, the group and a dictionary that owns an object.
+struct DamagedHostRecord {
+    const char* name;
+    const char16_t* className;
+    void (*change)(std::vector<Adesk::UInt8>& record);
+};
+
+TEST_F(DbFile, DamagedHostRecordBecomesAReportedProxyAndTheRestOpens)
+{
+    const DamagedHostRecord cases[] = {
+        {"line cut in half", u"AcDbLine", [](std::vector<Adesk::UInt8>& r) { r.resize(r.size() / 2); }},
+        {"group member of the wrong type", u"AcDbGroup",
+         [](std::vector<Adesk::UInt8>& r) { r[r.size() - 9] = AcDb::kItemDouble; }},
+        {"group cut in its last member", u"AcDbGroup", [](std::vector<Adesk::UInt8>& r) { r.resize(r.size() - 3); }},
+        {"dictionary cut in its last entry", u"AcDbDictionary",
+         [](std::vector<Adesk::UInt8>& r) { r.resize(r.size() - 1); }},
+    };
+    for (const DamagedHostRecord& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = savedDrawing();
+        damage(path, [&c](AcDbFileImage& im) {
+            // The last object of the class: for dictionaries, the drawing's own HK_NOTES.
+            AcDbFileObject* target = nullptr;
+            for (AcDbFileObject& o : im.objects)
+                if (im.classes[o.classIndex].name == c.className)
+                    target = &o;
+            ASSERT_NE(target, nullptr);
+            c.change(target->record);
+        });
+        const std::vector<Adesk::UInt8> damaged = hkReadBytes(path);
+        AcDbDatabase db(false);
+        AcDbFileReport report;
+        ASSERT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eOk);
+        ASSERT_EQ(report.problems.size(), 1u);
+        EXPECT_EQ(report.problems[0].className, c.className);
+        EXPECT_FALSE(report.problems[0].item.empty());
+        EXPECT_FALSE(report.problems[0].reason.empty());
+        AcDbObject* proxy = nullptr;
+        AcDbObjectId proxyId;
+        ASSERT_EQ(db.getAcDbObjectId(proxyId, false, report.problems[0].handle), Acad::eOk);
+        ASSERT_EQ(acdbOpenAcDbObject(proxy, proxyId, AcDb::kForRead), Acad::eOk);
+        EXPECT_TRUE(AcDbProxyObject::cast(proxy) != nullptr || AcDbProxyEntity::cast(proxy) != nullptr);
+        proxy->close();
+
+        const AcDbObjectIdArray model = hkModelSpace(db);
+        ASSERT_EQ(model.length(), 5);
+        EXPECT_EQ(model[1].objectClass(), AcDbCircle::desc());
+        EXPECT_EQ(model[4].objectClass(), HkWidget::desc());
+        ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+        EXPECT_EQ(hkReadBytes(path), damaged);
+    }
+}
+
 TEST_F(DbFile, HandleThatPointsNowhereIsReportedAndOpensAsAnError)
 {
     const std::string path = savedDrawing();
