@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <poll.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +31,94 @@ bool fileExists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0;
 }
 
+namespace {
+
+std::vector<char*> argvOf(std::vector<std::string>& all)
+{
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+int waitForExit(pid_t pid)
+{
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+ProcessResult runProcessWithTerminalStderr(const std::string& program, const std::vector<std::string>& args)
+{
+    ProcessResult result;
+    char outPath[] = "/tmp/e2e-out-XXXXXX";
+    const int outFd = ::mkstemp(outPath);
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (outFd < 0 || master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+        if (outFd >= 0)
+            ::close(outFd);
+        if (master >= 0)
+            ::close(master);
+        std::remove(outPath);
+        return result;
+    }
+    const std::string terminal = ::ptsname(master);
+    std::vector<std::string> all = {program};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv = argvOf(all);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+    posix_spawn_file_actions_addopen(&actions, 2, terminal.c_str(), O_RDWR | O_NOCTTY, 0);
+    pid_t pid = 0;
+    const int rc = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(outFd);
+    if (rc == 0) {
+        // Drain the terminal while the child runs so that it never blocks on a full buffer.
+        for (;;) {
+            pollfd fd{master, POLLIN, 0};
+            const int ready = ::poll(&fd, 1, 100);
+            if (ready > 0) {
+                char buf[4096];
+                const ssize_t n = ::read(master, buf, sizeof buf);
+                if (n > 0) {
+                    result.err.append(buf, static_cast<std::size_t>(n));
+                    continue;
+                }
+                break;   // EIO: the child closed its side
+            }
+            int status = 0;
+            const pid_t done = ::waitpid(pid, &status, WNOHANG);
+            if (done == pid) {
+                result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                pid = 0;
+                break;
+            }
+        }
+        if (pid != 0)
+            result.exitCode = waitForExit(pid);
+        // What the child wrote just before it exited.
+        for (pollfd fd{master, POLLIN, 0}; ::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN) != 0;) {
+            char buf[4096];
+            const ssize_t n = ::read(master, buf, sizeof buf);
+            if (n <= 0)
+                break;
+            result.err.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(master);
+    result.out = readFileBytes(outPath);
+    std::remove(outPath);
+    return result;
+}
+
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args)
 {
     char outPath[] = "/tmp/e2e-out-XXXXXX";
@@ -41,10 +131,7 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
 
     std::vector<std::string> all = {program};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argvOf(all);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -54,13 +141,8 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
     pid_t pid = 0;
     const int rc = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc == 0) {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        if (WIFEXITED(status))
-            result.exitCode = WEXITSTATUS(status);
-    }
+    if (rc == 0)
+        result.exitCode = waitForExit(pid);
     ::close(outFd);
     ::close(errFd);
     result.out = readFileBytes(outPath);

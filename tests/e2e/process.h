@@ -12,5 +12,9 @@ struct ProcessResult {
 // Runs `program` with `args` (no shell), standard input from /dev/null.
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args);
 
+// The same with standard error on a terminal (a pseudo-terminal the test reads), for output
+// that a program shows only to a person watching.
+ProcessResult runProcessWithTerminalStderr(const std::string& program, const std::vector<std::string>& args);
+
 std::string readFileBytes(const std::string& path);
 bool fileExists(const std::string& path);

@@ -501,6 +501,40 @@ TEST_F(DemoTest, WithoutTheEnablerCustomRecordsAreProxiesNamingTheirApplication)
     }
 }
 
+TEST_F(DemoTest, AuditWithoutTheEnablerListsEveryProxyWithItsApplicationAndStaysClean)
+{
+    const json with = ducthostJson({"info", demo().drawing, "--json"});
+    std::map<std::string, std::string> applications;
+    for (const json& c : with["classes"])
+        applications[c["name"]] = c["application"];
+    const ProcessResult r = ducthost({"--no-enabler", "audit", demo().drawing, "--json"});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    const json j = json::parse(r.out);
+    EXPECT_TRUE(j["clean"].get<bool>()) << "a proxy is not a problem";
+    std::map<std::string, json> proxies;
+    for (const json& p : j["proxies"])
+        proxies[p["handle"]] = p;
+    const std::vector<std::string> custom = customHandles();
+    EXPECT_EQ(proxies.size(), custom.size());
+    const ProcessResult text = ducthost({"--no-enabler", "audit", demo().drawing});
+    for (const std::string& handle : custom) {
+        SCOPED_TRACE(handle);
+        ASSERT_EQ(proxies.count(handle), 1u);
+        const std::string cls = demo().classOf.at(handle);
+        EXPECT_EQ(proxies[handle]["class"], cls);
+        EXPECT_EQ(proxies[handle]["application"], applications[cls]);
+        EXPECT_NE(text.out.find("proxy " + handle + " " + cls + " enabled by " + applications[cls] + "\n"),
+                  std::string::npos);
+    }
+    // With the enabler every body of the demo is checked: valid and with volume.
+    const json checked = ducthostJson({"audit", demo().drawing, "--json"});
+    EXPECT_FALSE(checked["bodies"].empty());
+    for (const json& b : checked["bodies"]) {
+        EXPECT_TRUE(b["valid"].get<bool>()) << b.dump();
+        EXPECT_GT(b.value("volume", b.value("area", 0.0)), 0.0) << b.dump();
+    }
+}
+
 TEST_F(DemoTest, SaveWithTheEnablerReproducesTheWholeFile)
 {
     // Same file name in another folder: the name is a header variable of the file.

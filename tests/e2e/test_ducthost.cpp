@@ -2,6 +2,7 @@
 // entities made here, checking outputs, JSON shapes, files written, and the failures.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -398,6 +399,80 @@ TEST_F(DucthostTest, ExportDxfPassesEzdxfAudit)
     EXPECT_NE(py.out.find("DUCT"), std::string::npos) << py.out;
 }
 
+// How many DXF entities the writer makes of one recorded primitive (see the DXF writer).
+int dxfEntitiesOf(const json& p)
+{
+    if (p["points"].empty())
+        return 0;
+    if (p["kind"] != "mesh")
+        return 1;
+    const int rows = p["rows"].get<int>(), columns = p["columns"].get<int>();
+    const auto visible = [&](const char* key, int all) {
+        if (!p.contains(key))
+            return all;
+        int n = 0;
+        for (const json& v : p[key])
+            n += v.get<int>() != 0;
+        return n;
+    };
+    const int faces = (rows - 1) * (columns - 1);
+    return faces > 0 ? visible("faceVisibility", faces) : visible("edgeVisibility", rows * (columns - 1) + (rows - 1) * columns);
+}
+
+TEST_F(DucthostTest, ExportDxfKeepsEveryPrimitiveWithItsPointsLayerAndColour)
+{
+    const std::string dxf = path("every-primitive.dxf");
+    ASSERT_EQ(ducthost({"export", s().drawing, "--dxf", dxf}).exitCode, 0);
+    const std::string reader = (fs::path(__FILE__).parent_path() / "../../host/tests/read_dxf.py").string();
+    const ProcessResult py = runProcess("/usr/bin/python3", {reader, dxf});
+    ASSERT_EQ(py.exitCode, 0) << py.err;
+    const json doc = json::parse(py.out);
+    EXPECT_EQ(doc["audit_errors"], 0) << doc["audit_messages"].dump();
+    const json& ents = doc["entities"];
+
+    // The writer keeps the order of entities and primitives: walk both together.
+    const json drawn = ducthostJson({"draw", s().drawing, "--json"});
+    std::size_t at = 0;
+    int meshes = 0;
+    for (const json& e : drawn["entities"]) {
+        for (const json& p : e["primitives"]) {
+            SCOPED_TRACE(e["class"].get<std::string>() + " " + p["kind"].get<std::string>());
+            const int count = dxfEntitiesOf(p);
+            ASSERT_LE(at + static_cast<std::size_t>(count), ents.size());
+            const json& first = ents[at];
+            if (count > 0) {
+                EXPECT_EQ(first["layer"], p["layer"]);
+                EXPECT_EQ(first["color"], p["color"]);
+            }
+            const std::string kind = p["kind"];
+            const auto pts = pointsOf(p["points"]);
+            if (kind == "polyline" || kind == "polygon") {
+                ASSERT_TRUE(first.contains("points")) << first.dump();
+                const auto got = pointsOf(first["points"]);
+                ASSERT_EQ(got.size(), pts.size()) << first.dump();
+                for (std::size_t i = 0; i < pts.size(); ++i)
+                    EXPECT_TRUE(samePoint(got[i], pts[i])) << first.dump();
+            } else if (kind == "circle" || kind == "arc") {
+                EXPECT_EQ(first["type"], kind == "circle" ? "CIRCLE" : "ARC");
+                EXPECT_TRUE(samePoint(first["center"].get<std::vector<double>>(), pts.at(0))) << first.dump();
+                EXPECT_NEAR(first["radius"].get<double>(), p["radius"].get<double>(), 1e-12);
+            } else if (kind == "text") {
+                EXPECT_EQ(first["type"], "TEXT");
+                EXPECT_EQ(first["text"], p["text"]);
+                EXPECT_TRUE(samePoint(first["insert"].get<std::vector<double>>(), pts.at(0))) << first.dump();
+            } else if (kind == "mesh") {
+                ++meshes;
+                for (int k = 0; k < count; ++k)
+                    EXPECT_TRUE(ents[at + static_cast<std::size_t>(k)]["type"] == "3DFACE" ||
+                                ents[at + static_cast<std::size_t>(k)]["type"] == "LINE");
+            }
+            at += static_cast<std::size_t>(count);
+        }
+    }
+    EXPECT_EQ(at, ents.size()) << "one DXF entity per primitive (a face per visible mesh face)";
+    EXPECT_GT(meshes, 0) << "the face and the solids draw meshes";
+}
+
 int occurrences(const std::string& text, const std::string& word)
 {
     int n = 0;
@@ -641,6 +716,153 @@ TEST_F(DucthostTest, EveryCommandHasHelp)
         EXPECT_EQ(r.exitCode, 0) << cmd.args[0];
         EXPECT_NE(r.out.find("FILE"), std::string::npos) << cmd.args[0];
     }
+}
+
+// ---- conventions ---------------------------------------------------------------------------
+
+// A new drawing with model space open for `fill`, saved to `file`.
+template <typename Fill>
+void saveDrawingOf(const std::string& file, Fill fill)
+{
+    AcDbDatabase db(true);
+    AcDbBlockTable* table = nullptr;
+    ASSERT_EQ(db.getBlockTable(table, AcDb::kForRead), Acad::eOk);
+    AcDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(table->getAt(ACDB_MODEL_SPACE, ms, AcDb::kForWrite), Acad::eOk);
+    table->close();
+    fill(ms);
+    ms->close();
+    ASSERT_EQ(db.saveAs(file.c_str()), Acad::eOk);
+}
+
+TEST_F(DucthostTest, ProgressShowsOnlyOnATerminal)
+{
+    const std::string big = path("many-lines.drw");
+    saveDrawingOf(big, [](AcDbBlockTableRecord* ms) {
+        for (int i = 0; i < 400; ++i)
+            appendEntity(ms, new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0)));
+    });
+    const std::vector<std::vector<std::string>> commands = {
+        {"render", big, "-o", path("many-lines.svg")},
+        {"export", big, "--dxf", path("many-lines.dxf")},
+        {"dump", big},
+        {"audit", big},
+    };
+    for (const auto& args : commands) {
+        SCOPED_TRACE(args[0]);
+        const ProcessResult piped = ducthost(args);
+        EXPECT_EQ(piped.exitCode, 0) << piped.err;
+        EXPECT_TRUE(piped.err.empty()) << piped.err;
+        const ProcessResult watched = runProcessWithTerminalStderr(binDir() + "/ducthost", args);
+        EXPECT_EQ(watched.exitCode, 0) << watched.err;
+        EXPECT_NE(watched.err.find("100%"), std::string::npos) << watched.err;
+        EXPECT_EQ(watched.out, piped.out) << "progress never mixes with the output";
+    }
+}
+
+TEST_F(DucthostTest, AuditReportsABodilessSolidWithALineAndExitsOne)
+{
+    const std::string file = path("empty-solid.drw");
+    std::string handle;
+    saveDrawingOf(file, [&](AcDbBlockTableRecord* ms) { handle = appendEntity(ms, new AcDb3dSolid()); });
+
+    const ProcessResult text = ducthost({"audit", file});
+    EXPECT_EQ(text.exitCode, 1);
+    EXPECT_TRUE(text.err.empty()) << text.err;
+    EXPECT_NE(text.out.find("problem " + handle + " AcDb3dSolid body: the solid has no body\n"), std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("\n1 problems\n"), std::string::npos) << text.out;
+
+    const ProcessResult r = ducthost({"audit", file, "--json"});
+    EXPECT_EQ(r.exitCode, 1);
+    const json j = json::parse(r.out);
+    EXPECT_FALSE(j["clean"].get<bool>());
+    ASSERT_EQ(j["problems"].size(), 1u);
+    EXPECT_EQ(j["problems"][0], (json{{"handle", handle}, {"class", "AcDb3dSolid"}, {"item", "body"},
+                                      {"reason", "the solid has no body"}}));
+    ASSERT_EQ(j["bodies"].size(), 1u);
+    EXPECT_FALSE(j["bodies"][0]["valid"].get<bool>());
+}
+
+TEST_F(DucthostTest, HandlesAreHexadecimalInEitherCaseAndWrittenInCapitals)
+{
+    bool sawLetter = false;
+    for (const std::string& h : {s().line, s().circle, s().polyline, s().text, s().solid, s().sphere}) {
+        std::string lower = "0";
+        for (char c : h) {
+            sawLetter |= std::isalpha(static_cast<unsigned char>(c)) != 0;
+            lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        const json j = ducthostJson({"grips", s().drawing, "--handle", lower, "--json"});
+        EXPECT_EQ(j["handle"], h) << lower;
+    }
+    EXPECT_TRUE(sawLetter) << "no handle of the sample has a letter to try both cases on";
+}
+
+TEST_F(DucthostTest, RenderSizeIsThePicturesWidth)
+{
+    for (int size : {16, 300, 1000}) {
+        SCOPED_TRACE(size);
+        const std::string svg = path("sized-" + std::to_string(size) + ".svg");
+        const std::string png = path("sized-" + std::to_string(size) + ".png");
+        ASSERT_EQ(ducthost({"render", s().drawing, "-o", svg, "--size", std::to_string(size)}).exitCode, 0);
+        EXPECT_NE(readFileBytes(svg).find("width=\"" + std::to_string(size) + "\""), std::string::npos);
+        ASSERT_EQ(ducthost({"render", s().drawing, "-o", png, "--size", std::to_string(size), "--view", "iso"}).exitCode, 0);
+        const std::string bytes = readFileBytes(png);
+        ASSERT_GT(bytes.size(), 24u);
+        const std::uint32_t width = (std::uint32_t(std::uint8_t(bytes[16])) << 24) |
+                                    (std::uint32_t(std::uint8_t(bytes[17])) << 16) |
+                                    (std::uint32_t(std::uint8_t(bytes[18])) << 8) | std::uint32_t(std::uint8_t(bytes[19]));
+        EXPECT_EQ(width, static_cast<std::uint32_t>(size));
+    }
+    for (const char* size : {"15", "16385", "wide"}) {
+        const ProcessResult r = ducthost({"render", s().drawing, "-o", path("never.svg"), "--size", size});
+        EXPECT_EQ(r.exitCode, 2) << size;
+    }
+    EXPECT_FALSE(fileExists(path("never.svg")));
+}
+
+TEST_F(DucthostTest, ModulesListsThePlugInsTheirClassesAndServices)
+{
+    const ProcessResult r = ducthost({"modules"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string firstLine = r.out.substr(0, r.out.find('\n'));
+    EXPECT_NE(firstLine.find("/ductenabler.so"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n  class SAGenFitting  parent "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  dxf "), std::string::npos);
+    EXPECT_NE(r.out.find("  app "), std::string::npos);
+    EXPECT_NE(r.out.find("\n  service "), std::string::npos) << r.out;
+
+    const ProcessResult none = ducthost({"--no-enabler", "modules"});
+    EXPECT_EQ(none.exitCode, 0);
+    EXPECT_EQ(none.out, "no plug-ins loaded\n");
+}
+
+TEST_F(DucthostTest, DemoFailsWithOneLineAndWritesNothing)
+{
+    const std::string aFile = path("not-a-folder");
+    std::FILE* f = std::fopen(aFile.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::string dir;
+    } cases[] = {
+        {"without the enabler", {"--no-enabler", "demo", "--out", path("demo-none")}, path("demo-none")},
+        {"out is a file", {"demo", "--out", aFile}, aFile},
+        {"out under a file", {"demo", "--out", aFile + "/inner"}, aFile + "/inner"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProcessResult r = ducthost(c.args);
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+        EXPECT_EQ(r.err.rfind("ducthost: ", 0), 0u) << r.err;
+        EXPECT_FALSE(fileExists(c.dir + "/demo.drw"));
+        EXPECT_FALSE(fileExists(c.dir + "/demo.svg"));
+    }
+    EXPECT_FALSE(fileExists(path("demo-none")));
 }
 
 } // namespace
