@@ -30,6 +30,13 @@ public:
     // shape again would not always give the same bytes (a zero can come back as minus zero).
     const std::vector<char>& filedBytes() const { return m_filed; }
     void setFiledBytes(std::vector<char> bytes) { m_filed = std::move(bytes); }
+    // Becomes the shape its bytes read back as, so that drawing and later saves give the same
+    // result whether or not the drawing was saved and read back in between.
+    void setFiled(const TopoDS_Shape& shape, std::vector<char> bytes)
+    {
+        m_shape = shape;
+        m_filed = std::move(bytes);
+    }
 
 private:
     TopoDS_Shape m_shape;
@@ -83,7 +90,8 @@ Acad::ErrorStatus transformShape(const TopoDS_Shape& shape, const AcGeMatrix3d& 
 void drawShape(const TopoDS_Shape& shape, AcGiWorldDraw* mode);
 
 // Filing of a body: a 32-bit byte count, then (when not 0) the binary shape form as one byte block.
-Acad::ErrorStatus writeBody(AcDbDwgFiler* filer, const AcDbBody* body);
+// A body written for the first time becomes the shape its bytes read back as.
+Acad::ErrorStatus writeBody(AcDbDwgFiler* filer, AcDbBody* body);
 // Reads what writeBody wrote into an entity's body slot (the count 0 leaves no body); on failure
 // the slot keeps the body it had.
 Acad::ErrorStatus readBody(AcDbDwgFiler* filer, AcDbBody*& slot);

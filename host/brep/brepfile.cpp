@@ -65,18 +65,25 @@ bool shapeFromBytes(const std::vector<char>& bytes, TopoDS_Shape& shape)
     }
 }
 
-Acad::ErrorStatus writeBody(AcDbDwgFiler* filer, const AcDbBody* body)
+Acad::ErrorStatus writeBody(AcDbDwgFiler* filer, AcDbBody* body)
 {
     if (filer == nullptr)
         return Acad::eInvalidInput;
     std::vector<char> bytes;
     if (body != nullptr && !body->isNull()) {
-        if (!body->filedBytes().empty())
+        if (!body->filedBytes().empty()) {
             bytes = body->filedBytes();
-        else if (!shapeToBytes(body->shape(), bytes) ||
-            bytes.size() > static_cast<std::size_t>(std::numeric_limits<Adesk::Int32>::max())) {
-            filer->setFilerStatus(Acad::eGeneralModelingFailure);
-            return Acad::eGeneralModelingFailure;
+        } else {
+            if (!shapeToBytes(body->shape(), bytes) ||
+                bytes.size() > static_cast<std::size_t>(std::numeric_limits<Adesk::Int32>::max())) {
+                filer->setFilerStatus(Acad::eGeneralModelingFailure);
+                return Acad::eGeneralModelingFailure;
+            }
+            // The shape format rebuilds curves from their axes, so a body read back can differ
+            // from the one written by a last bit; from now on the body is the one read back.
+            TopoDS_Shape filed;
+            if (shapeFromBytes(bytes, filed))
+                body->setFiled(filed, bytes);
         }
     }
     Acad::ErrorStatus es = filer->writeInt32(static_cast<Adesk::Int32>(bytes.size()));

@@ -100,9 +100,7 @@ TEST(BodyDrawing, SavedBodiesReopenWithTheirVolumeBoxAndValidityAndSaveIdentical
         EXPECT_TRUE(after[i].valid);
     }
 
-    // The second save writes every record as the first did. The proxy graphics are drawn anew from
-    // the body read back, whose curves the shape format rebuilds from their axes: sampled edges may
-    // move by a last bit, so only their extent is compared.
+    // The second save writes every record and every proxy graphics block as the first did.
     ASSERT_EQ(back.saveAs(path.c_str()), Acad::eOk);
     AcDbFileImage firstImage, secondImage;
     bool crcOk = false;
@@ -120,7 +118,7 @@ TEST(BodyDrawing, SavedBodiesReopenWithTheirVolumeBoxAndValidityAndSaveIdentical
         EXPECT_EQ(b.ownerHandle, a.ownerHandle);
         EXPECT_EQ(b.classIndex, a.classIndex);
         EXPECT_EQ(b.record, a.record);
-        EXPECT_EQ(b.graphics.size(), a.graphics.size());
+        EXPECT_EQ(b.graphics, a.graphics);
     }
 }
 
