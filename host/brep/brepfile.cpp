@@ -5,6 +5,7 @@
 #include <sstream>
 #include <BinTools.hxx>
 #include "brep/brepbody.h"
+#include "db/dbfile.h"
 #include "db/dbtaggedfiler.h"
 
 namespace hostbrep {
@@ -45,6 +46,11 @@ bool shapeToBytes(const TopoDS_Shape& shape, std::vector<char>& bytes)
     } catch (...) {
         return false;
     }
+}
+
+static Adesk::UInt32 bodyChecksum(const std::vector<char>& bytes)
+{
+    return hostCrc32(reinterpret_cast<const Adesk::UInt8*>(bytes.data()), bytes.size());
 }
 
 bool shapeFromBytes(const std::vector<char>& bytes, TopoDS_Shape& shape)
@@ -89,6 +95,8 @@ Acad::ErrorStatus writeBody(AcDbDwgFiler* filer, AcDbBody* body)
     Acad::ErrorStatus es = filer->writeInt32(static_cast<Adesk::Int32>(bytes.size()));
     if (es == Acad::eOk && !bytes.empty())
         es = filer->writeBytes(bytes.data(), bytes.size());
+    if (es == Acad::eOk && !bytes.empty())
+        es = filer->writeUInt32(bodyChecksum(bytes));
     return es != Acad::eOk ? es : filer->filerStatus();
 }
 
@@ -115,6 +123,14 @@ Acad::ErrorStatus readBody(AcDbDwgFiler* filer, AcDbBody*& slot)
     es = filer->readBytes(bytes.data(), bytes.size());
     if (es != Acad::eOk)
         return es;
+    // The modeller's reader trusts what it reads (a damaged block can make it crash or ask for
+    // gigabytes): only bytes that are as they were written reach it.
+    Adesk::UInt32 checksum = 0;
+    es = filer->readUInt32(&checksum);
+    if (es != Acad::eOk)
+        return es;
+    if (checksum != bodyChecksum(bytes))
+        return failRead(filer);
     TopoDS_Shape shape;
     if (!shapeFromBytes(bytes, shape))
         return failRead(filer);

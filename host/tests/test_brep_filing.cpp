@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "brep/dbsol3d.h"
+#include "db/dbfile.h"
 #include "db/dbtaggedfiler.h"
 #include "test_brep_shapes.h"
 
@@ -124,6 +125,19 @@ TEST(BodyFiling, EmptySolidIsACountOfZero)
     EXPECT_TRUE(reader.isNull());
 }
 
+Adesk::UInt32 crcOf(const std::vector<char>& bytes)
+{
+    return hostCrc32(reinterpret_cast<const Adesk::UInt8*>(bytes.data()), bytes.size());
+}
+
+// A shape block as the writer files it: count, bytes, checksum of the bytes.
+void writeBlock(AcDbMemoryFiler& f, const std::vector<char>& bytes)
+{
+    f.writeInt32(static_cast<Adesk::Int32>(bytes.size()));
+    f.writeBytes(bytes.data(), bytes.size());
+    f.writeUInt32(crcOf(bytes));
+}
+
 TEST(BodyFiling, BlockIsACountThenTheShapeBytes)
 {
     BodyFiling box;
@@ -133,9 +147,10 @@ TEST(BodyFiling, BlockIsACountThenTheShapeBytes)
     std::vector<AcDbFilerItem> items;
     std::string error;
     ASSERT_TRUE(acdbDecodeTaggedRecord(filer.buffer(), items, error)) << error;
-    ASSERT_EQ(items.size(), 2u);
+    ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].type, AcDb::kItemInt32);
     EXPECT_EQ(items[1].type, AcDb::kItemBytes);
+    EXPECT_EQ(items[2].type, AcDb::kItemUInt32);
     filer.rewind();
     Adesk::Int32 count = 0;
     ASSERT_EQ(filer.readInt32(&count), Acad::eOk);
@@ -143,6 +158,9 @@ TEST(BodyFiling, BlockIsACountThenTheShapeBytes)
     ASSERT_EQ(filer.readBytes(bytes.data(), bytes.size()), Acad::eOk);
     const std::string head(bytes.begin(), bytes.begin() + 24);
     EXPECT_EQ(head, "\nOpen CASCADE Topology V");
+    Adesk::UInt32 checksum = 0;
+    ASSERT_EQ(filer.readUInt32(&checksum), Acad::eOk);
+    EXPECT_EQ(checksum, crcOf(bytes));
 }
 
 struct DamageCase {
@@ -192,15 +210,24 @@ INSTANTIATE_TEST_SUITE_P(
                        f.writeInt32(static_cast<Adesk::Int32>(b.size() - 1));
                        f.writeBytes(b.data(), b.size());
                    }},
-        DamageCase{"notAShape", [](AcDbMemoryFiler& f) {
-                       const std::string junk(300, 'x');
-                       f.writeInt32(300);
-                       f.writeBytes(junk.data(), junk.size());
-                   }},
+        DamageCase{"notAShape", [](AcDbMemoryFiler& f) { writeBlock(f, std::vector<char>(300, 'x')); }},
         DamageCase{"truncatedShape", [](AcDbMemoryFiler& f) {
                        const std::vector<char> b = boxBytes();
-                       f.writeInt32(static_cast<Adesk::Int32>(b.size() / 2));
-                       f.writeBytes(b.data(), b.size() / 2);
+                       writeBlock(f, std::vector<char>(b.begin(), b.begin() + b.size() / 2));
+                   }},
+        // Damaged bytes never reach the modeller's reader, which trusts what it reads.
+        DamageCase{"changedByteInTheShape", [](AcDbMemoryFiler& f) {
+                       std::vector<char> b = boxBytes();
+                       const Adesk::UInt32 checksum = crcOf(b);
+                       b[b.size() / 2] ^= 0x5A;
+                       f.writeInt32(static_cast<Adesk::Int32>(b.size()));
+                       f.writeBytes(b.data(), b.size());
+                       f.writeUInt32(checksum);
+                   }},
+        DamageCase{"missingChecksum", [](AcDbMemoryFiler& f) {
+                       const std::vector<char> b = boxBytes();
+                       f.writeInt32(static_cast<Adesk::Int32>(b.size()));
+                       f.writeBytes(b.data(), b.size());
                    }},
         DamageCase{"doubleForCount", [](AcDbMemoryFiler& f) { f.writeDouble(3.0); }}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });

@@ -98,8 +98,9 @@ TEST_F(SweptSurfaceTest, NewerOrDamagedRecordsChangeNothing)
     std::vector<AcDbFilerItem> items;
     std::string error;
     ASSERT_TRUE(acdbDecodeTaggedRecord(good.buffer(), items, error)) << error;
-    // The surface's own items close the record: version, body count, body, point count, points.
-    const std::size_t own = 4 + 4;
+    // The surface's own items close the record: version, body count, body, body checksum, point
+    // count, points.
+    const std::size_t own = 5 + 4;
     ASSERT_GT(items.size(), own);
     const std::size_t versionAt = items[items.size() - own].offset;
     const std::size_t countAt = items[items.size() - 5].offset;
