@@ -263,6 +263,13 @@ Acad::ErrorStatus AcDb3dSolid::settleUnion() const
     return Acad::eGeneralModelingFailure;
 }
 
+Acad::ErrorStatus AcDb3dSolid::settledBody() const
+{
+    if (m_pBody == nullptr || m_pBody->isNull())
+        return Acad::eInvalidInput;
+    return settleUnion();
+}
+
 AcDbBody* AcDb3dSolid::body() const
 {
     settleUnion();
@@ -431,9 +438,7 @@ Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType operation, AcDb3dS
 Acad::ErrorStatus AcDb3dSolid::cleanBody()
 {
     assertWriteEnabled();
-    if (m_pBody == nullptr || m_pBody->isNull())
-        return Acad::eInvalidInput;
-    if (Acad::ErrorStatus es = settleUnion(); es != Acad::eOk)
+    if (Acad::ErrorStatus es = settledBody(); es != Acad::eOk)
         return es;
     return guarded([&]() {
         const TopoDS_Shape& before = m_pBody->shape();
@@ -500,9 +505,7 @@ Acad::ErrorStatus AcDb3dSolid::createFrustum(double height, double xRadius, doub
 Acad::ErrorStatus AcDb3dSolid::getMassProps(AcDbMassProps& props) const
 {
     assertReadEnabled();
-    if (m_pBody == nullptr || m_pBody->isNull())
-        return Acad::eInvalidInput;
-    if (Acad::ErrorStatus es = settleUnion(); es != Acad::eOk)
+    if (Acad::ErrorStatus es = settledBody(); es != Acad::eOk)
         return es;
     return guarded([&]() {
         props.volume = shapeVolume(m_pBody->shape());
@@ -523,9 +526,7 @@ Acad::ErrorStatus AcDb3dSolid::getVolume(double& volume) const
 Acad::ErrorStatus AcDb3dSolid::getArea(double& area) const
 {
     assertReadEnabled();
-    if (m_pBody == nullptr || m_pBody->isNull())
-        return Acad::eInvalidInput;
-    if (Acad::ErrorStatus es = settleUnion(); es != Acad::eOk)
+    if (Acad::ErrorStatus es = settledBody(); es != Acad::eOk)
         return es;
     return guarded([&]() {
         area = shapeArea(m_pBody->shape());
@@ -536,9 +537,7 @@ Acad::ErrorStatus AcDb3dSolid::getArea(double& area) const
 Acad::ErrorStatus AcDb3dSolid::getSectionArea(const AcGePoint3d& origin, const AcGeVector3d& normal, double& area) const
 {
     assertReadEnabled();
-    if (m_pBody == nullptr || m_pBody->isNull())
-        return Acad::eInvalidInput;
-    if (Acad::ErrorStatus es = settleUnion(); es != Acad::eOk)
+    if (Acad::ErrorStatus es = settledBody(); es != Acad::eOk)
         return es;
     return guarded([&]() {
         TopoDS_Shape section;
@@ -553,9 +552,7 @@ Acad::ErrorStatus AcDb3dSolid::getSectionExtents(const AcGePoint3d& origin, cons
                                                  AcDbExtents& extents) const
 {
     assertReadEnabled();
-    if (m_pBody == nullptr || m_pBody->isNull())
-        return Acad::eInvalidInput;
-    if (Acad::ErrorStatus es = settleUnion(); es != Acad::eOk)
+    if (Acad::ErrorStatus es = settledBody(); es != Acad::eOk)
         return es;
     return guarded([&]() {
         TopoDS_Shape section;
@@ -609,9 +606,7 @@ void AcDb3dSolid::list() const
 Acad::ErrorStatus AcDb3dSolid::exportStep(const char* path) const
 {
     assertReadEnabled();
-    if (m_pBody == nullptr || m_pBody->isNull())
-        return Acad::eInvalidInput;
-    if (Acad::ErrorStatus es = settleUnion(); es != Acad::eOk)
+    if (Acad::ErrorStatus es = settledBody(); es != Acad::eOk)
         return es;
     return hostbrep::exportStep(m_pBody->shape(), path);
 }
@@ -619,9 +614,7 @@ Acad::ErrorStatus AcDb3dSolid::exportStep(const char* path) const
 Acad::ErrorStatus AcDb3dSolid::exportStl(const char* path) const
 {
     assertReadEnabled();
-    if (m_pBody == nullptr || m_pBody->isNull())
-        return Acad::eInvalidInput;
-    if (Acad::ErrorStatus es = settleUnion(); es != Acad::eOk)
+    if (Acad::ErrorStatus es = settledBody(); es != Acad::eOk)
         return es;
     return hostbrep::exportStl(m_pBody->shape(), path);
 }

@@ -95,6 +95,8 @@ protected:
 private:
     // Fuses the pending unions into the body; answers (and clears) a failure not yet reported.
     Acad::ErrorStatus settleUnion() const;
+    // eInvalidInput without a body; otherwise settleUnion's answer.
+    Acad::ErrorStatus settledBody() const;
     void dropPendingUnion();   // with any failure not yet reported
 
     mutable AcDbBody* m_pBody;
