@@ -106,9 +106,6 @@ std::size_t readLimit(AcDbDwgFiler* filer, std::size_t fallback);
 bool shapeToBytes(const TopoDS_Shape& shape, std::vector<char>& bytes);
 bool shapeFromBytes(const std::vector<char>& bytes, TopoDS_Shape& shape);
 
-Acad::ErrorStatus exportStep(const TopoDS_Shape& shape, const char* path);
-Acad::ErrorStatus exportStl(const TopoDS_Shape& shape, const char* path);
-
 // Replaces an entity's body pointer (deleting the old one); a null shape leaves no body.
 void replaceBody(AcDbBody*& slot, const TopoDS_Shape& shape);
 

@@ -1,19 +1,12 @@
-// Measures, bounds, transforms and exports of modeller shapes.
+// Measures, bounds and transforms of modeller shapes.
 #include <cmath>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_GTransform.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
-#include <BRepMesh_IncrementalMesh.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
-#include <IFSelect_ReturnStatus.hxx>
-#include <Message.hxx>
-#include <Message_Messenger.hxx>
-#include <Message_PrinterOStream.hxx>
-#include <STEPControl_Writer.hxx>
-#include <StlAPI_Writer.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <gp_GTrsf.hxx>
@@ -168,55 +161,6 @@ void replaceBody(AcDbBody*& slot, const TopoDS_Shape& shape)
 {
     delete slot;
     slot = shape.IsNull() ? nullptr : new AcDbBody(shape);
-}
-
-namespace {
-
-// The exchange writers report progress through the default messenger; the host's command line
-// is not the place for it.
-void silenceModellerMessages()
-{
-    static const bool silenced = []() {
-        Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
-        return true;
-    }();
-    (void)silenced;
-}
-
-} // namespace
-
-Acad::ErrorStatus exportStep(const TopoDS_Shape& shape, const char* path)
-{
-    if (path == nullptr || *path == '\0')
-        return Acad::eInvalidInput;
-    if (shape.IsNull())
-        return Acad::eDegenerateGeometry;
-    return guarded([&]() {
-        silenceModellerMessages();
-        STEPControl_Writer writer;
-        if (writer.Transfer(shape, STEPControl_AsIs) != IFSelect_RetDone)
-            return Acad::eGeneralModelingFailure;
-        return writer.Write(path) == IFSelect_RetDone ? Acad::eOk : Acad::eFileAccessErr;
-    });
-}
-
-Acad::ErrorStatus exportStl(const TopoDS_Shape& shape, const char* path)
-{
-    if (path == nullptr || *path == '\0')
-        return Acad::eInvalidInput;
-    if (shape.IsNull())
-        return Acad::eDegenerateGeometry;
-    return guarded([&]() {
-        silenceModellerMessages();
-        AcDbExtents ext;
-        if (!shapeExtents(shape, ext))
-            return Acad::eDegenerateGeometry;
-        const double diag = ext.maxPoint().distanceTo(ext.minPoint());
-        BRepMesh_IncrementalMesh mesh(shape, diag * 1e-3, Standard_False, 0.2, Standard_False);
-        StlAPI_Writer writer;
-        writer.ASCIIMode() = Standard_False;
-        return writer.Write(shape, path) ? Acad::eOk : Acad::eFileAccessErr;
-    });
 }
 
 } // namespace hostbrep

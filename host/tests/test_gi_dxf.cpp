@@ -18,7 +18,9 @@ json readBack(const std::vector<AcGiEntityRecording>& drawing, const std::map<st
 {
     static int serial = 0;
     const fs::path path = fs::temp_directory_path() / ("gi_dxf_" + std::to_string(getpid()) + "_" + std::to_string(++serial) + ".dxf");
-    std::ofstream(path) << acgiWriteDxf(drawing, layerColors);
+    AcGiDxfOptions options;
+    options.layerColors = layerColors;
+    std::ofstream(path) << acgiWriteDxf(drawing, options);
     const fs::path script = fs::path(__FILE__).parent_path() / "read_dxf.py";
     std::string output;
     const int status = giRunCommand("/usr/bin/python3 '" + script.string() + "' '" + path.string() + "' 2>&1", output);
