@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "process.h"
+#include "tests/stl_check.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -452,7 +453,7 @@ TEST_F(DemoTest, ExportDxfIsReadByEzdxfWithACleanAudit)
         EXPECT_EQ(layers.count(layer), 1u) << layer;
 }
 
-TEST_F(DemoTest, ExportStepHoldsEverySolidOfTheDemo)
+TEST_F(DemoTest, ExportStepHoldsEverySolidAndShellOfTheDemoInInches)
 {
     const std::string step = path("demo.step");
     const ProcessResult r = ducthost({"export", demo().drawing, "--step", step});
@@ -466,6 +467,42 @@ TEST_F(DemoTest, ExportStepHoldsEverySolidOfTheDemo)
         ++solids;
     EXPECT_EQ(solids, bodies().size()) << "one solid per body";
     EXPECT_GE(solids, 1u);
+    EXPECT_NE(text.find("CONVERSION_BASED_UNIT('INCH'"), std::string::npos) << "the demo is in inches";
+    // A product per body and per fitting whose shells show, named after the entity.
+    for (const std::string& handle : bodies())
+        EXPECT_NE(text.find("PRODUCT('" + handle + " " + demo().classOf.at(handle) + " "), std::string::npos) << handle;
+    const std::string elbow = fitting("ELBOW");
+    EXPECT_NE(text.find("PRODUCT('" + elbow + " SAGenFitting DUCT'"), std::string::npos);
+    EXPECT_NE(text.find("SHELL_BASED_SURFACE_MODEL"), std::string::npos) << "shells as faces";
+    EXPECT_EQ(text.find("Open CASCADE STEP translator"), std::string::npos) << "no product named after the translator";
+}
+
+TEST_F(DemoTest, ExportStlKeepsSolidsClosedAndShellsOpenWithNothingDegenerate)
+{
+    const std::string stl = path("demo.stl");
+    const ProcessResult r = ducthost({"export", demo().drawing, "--stl", stl});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto parts = splitStl(stl, demo().dir);
+    ASSERT_FALSE(parts.empty());
+    std::set<std::string> bodiesSeen;
+    for (const auto& part : parts) {
+        SCOPED_TRACE(part.first);
+        const std::string handle = part.first.substr(0, part.first.find(' '));
+        const bool body = bodies().count(handle) != 0;
+        auto facts = admesh(part.second);
+        ASSERT_GT(facts["facets"], 0.0);
+        EXPECT_EQ(facts["degenerate"], 0.0);
+        EXPECT_EQ(facts["backwards"], 0.0);
+        if (body) {
+            bodiesSeen.insert(handle);
+            EXPECT_EQ(facts["disconnected"], 0.0) << "a solid stays closed";
+            EXPECT_GT(facts["volume"], 0.0);
+        } else {
+            EXPECT_GT(facts["disconnected"], 0.0) << "a fitting's shells are open";
+        }
+    }
+    EXPECT_EQ(bodiesSeen, bodies());
+    EXPECT_EQ(parts.count(fitting("ELBOW") + " SAGenFitting DUCT"), 1u);
 }
 
 // ---- without the enabler -------------------------------------------------------------------
