@@ -538,6 +538,22 @@ TEST_F(DucthostTest, ExportWritesEveryShapeIntoOneStepOrStlFileOnePartPerEntity)
     EXPECT_EQ(lineCount(unknown.err), 1) << unknown.err;
 }
 
+TEST_F(DucthostTest, OnlyExportsLoadTheExchangeLibraries)
+{
+    // The loader names every library it maps; the STEP translator is mapped for an export alone.
+    const auto loadsStep = [&](const std::vector<std::string>& args) {
+        std::vector<std::string> all = {"LD_DEBUG=files", binDir() + "/ducthost"};
+        all.insert(all.end(), args.begin(), args.end());
+        const ProcessResult r = runProcess("/usr/bin/env", all);
+        EXPECT_EQ(r.exitCode, 0) << args.front();
+        return r.err.find("libTKSTEP.so") != std::string::npos;
+    };
+    EXPECT_FALSE(loadsStep({"--help"}));
+    EXPECT_FALSE(loadsStep({"info", s().drawing}));
+    EXPECT_FALSE(loadsStep({"export", s().drawing, "--dxf", path("loads.dxf")}));
+    EXPECT_TRUE(loadsStep({"export", s().drawing, "--step", path("loads.step")}));
+}
+
 // ---- edits -----------------------------------------------------------------------------------
 
 struct EditCase {
