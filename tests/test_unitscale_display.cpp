@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drawing_file.h"
+#include "drawunits_record.h"
 #include "e2e/process.h"
 #include "fittings/genfitting.h"
 #include "organise/drawingunits.h"
@@ -45,17 +46,7 @@ void BuildDrawing(WorkingDrawing& drawing, Adesk::Int32 iUnits)
     pFitting->m_data.meshes.Insert(pShell);
     drawing.Add(pFitting);
 
-    AcDbDictionary* pNamed = nullptr;
-    ASSERT_EQ(drawing.db().getNamedObjectsDictionary(pNamed, AcDb::kForWrite), Acad::eOk);
-    auto* pDict = new AcDbDictionary();
-    AcDbObjectId id;
-    ASSERT_EQ(pNamed->setAt(NY_DRAWUNIT_DICTIONARY, pDict, id), Acad::eOk);
-    pNamed->close();
-    auto* pUnits = new NyDrawingUnits();
-    pUnits->units = iUnits;
-    ASSERT_EQ(pDict->setAt(NY_GLOBAL_DRAWUNITS, pUnits, id), Acad::eOk);
-    pUnits->close();
-    pDict->close();
+    AddGlobalUnits(drawing.db(), iUnits);
 }
 
 json DucthostJson(const std::vector<std::string>& args)
