@@ -110,9 +110,8 @@ AcDbObject* OpenUnitsEntry(const ACHAR* pwszKey)
 
 // The unit system an open entry records. The class is the design application's to register, so
 // without it the entry is a proxy: its kept record is then read by the class's own reader, and
-// the drawing shows the same units with or without the application. A record that reads only in
-// part gives what was read, as it would to the registered class. False for an entry of any
-// other class.
+// the drawing shows the same units with or without the application (a damaged record is a proxy
+// either way, and gives what was read before the fault). False for an entry of any other class.
 bool UnitsOfEntry(const AcDbObject* pEntry, int& iUnits)
 {
     if (const NyDrawingUnits* pUnits = NyDrawingUnits::cast(pEntry)) {
