@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 #include "gi/giwriters.h"
@@ -187,6 +188,41 @@ TEST(GiDxf, ShadingTrianglesOfAnEntityBecomeOnePolyfaceWithHiddenEdges)
     const AcGePoint3d want[4] = {a, b, c, d};
     for (std::size_t i = 0; i < 4; ++i)
         expectExact(mesh["points"][i], want[i]);
+}
+
+TEST(GiDxf, AMeshPastTheFormatsCountsIsSplitIntoPolyfacesThatHoldEveryFace)
+{
+    // 2 x 17000 vertices: more than a polyface's 16-bit vertex count can say.
+    constexpr Adesk::UInt32 kColumns = 17000;
+    std::vector<AcGePoint3d> grid;
+    for (Adesk::UInt32 r = 0; r < 2; ++r)
+        for (Adesk::UInt32 c = 0; c < kColumns; ++c)
+            grid.push_back(AcGePoint3d(c, r, 0.001 * c));
+    AcGiRecordingDraw draw;
+    draw.geometry().mesh(2, kColumns, grid.data());
+    std::vector<AcGiEntityRecording> drawing(1);
+    drawing[0].primitives = draw.takePrimitives();
+
+    // Read by scanning the text: the counts (groups 71 and 72) after each polyface's subclass.
+    std::istringstream dxf(acgiWriteDxf(drawing, AcGiDxfOptions()));
+    std::string code, value;
+    int polyfaces = 0;
+    int countsToRead = 0;   // the header's two counts; face records reuse the codes
+    long vertices = 0, faces = 0;
+    while (std::getline(dxf, code) && std::getline(dxf, value)) {
+        if (code == "100" && value == "AcDbPolyFaceMesh") {
+            ++polyfaces;
+            countsToRead = 2;
+        } else if (countsToRead > 0 && (code == " 71" || code == " 72")) {
+            const long n = std::stol(value);
+            EXPECT_LE(n, 32767);
+            (code == " 71" ? vertices : faces) += n;
+            --countsToRead;
+        }
+    }
+    EXPECT_EQ(polyfaces, 2);
+    EXPECT_EQ(faces, long(kColumns - 1));
+    EXPECT_GE(vertices, long(2 * kColumns));
 }
 
 TEST(GiDxf, ArcsOfAnyNormalAndSweepKeepTheirPoints)
