@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <vector>
 #include <Standard_Failure.hxx>
 #include <gp_Dir.hxx>
@@ -84,6 +85,10 @@ bool shapeExtents(const TopoDS_Shape& shape, AcDbExtents& extents);
 // The shape moved by a host matrix (similarity transforms keep the exact geometry; other affine
 // maps convert it); eInvalidInput for a singular or projective matrix.
 Acad::ErrorStatus transformShape(const TopoDS_Shape& shape, const AcGeMatrix3d& xform, TopoDS_Shape& result);
+
+// The triangles of a shape's current triangulation (none for a face not meshed), each turned
+// the way its face faces.
+void shapeTriangles(const TopoDS_Shape& shape, const std::function<void(const gp_Pnt&, const gp_Pnt&, const gp_Pnt&)>& triangle);
 
 // Drawing: the edges (lines, arcs and circles as such, other curves sampled) and, unless the
 // graphics are being kept as proxy graphics, the shaded triangles as meshes with hidden edges.

@@ -5,6 +5,11 @@
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
+#include <BRep_Tool.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <TopExp.hxx>
@@ -155,6 +160,26 @@ Acad::ErrorStatus transformBody(AcDbBody* body, const AcGeMatrix3d& xform)
 bool bodyExtents(const AcDbBody* body, AcDbExtents& extents)
 {
     return body != nullptr && shapeExtents(body->shape(), extents);
+}
+
+void shapeTriangles(const TopoDS_Shape& shape, const std::function<void(const gp_Pnt&, const gp_Pnt&, const gp_Pnt&)>& triangle)
+{
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+        const TopoDS_Face face = TopoDS::Face(ex.Current());
+        TopLoc_Location loc;
+        const Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(face, loc);
+        if (tri.IsNull())
+            continue;
+        const gp_Trsf trsf = loc.Transformation();
+        const bool reversed = face.Orientation() == TopAbs_REVERSED;
+        for (int t = 1; t <= tri->NbTriangles(); ++t) {
+            int n1, n2, n3;
+            tri->Triangle(t).Get(n1, n2, n3);
+            if (reversed)
+                std::swap(n2, n3);
+            triangle(tri->Node(n1).Transformed(trsf), tri->Node(n2).Transformed(trsf), tri->Node(n3).Transformed(trsf));
+        }
+    }
 }
 
 void replaceBody(AcDbBody*& slot, const TopoDS_Shape& shape)

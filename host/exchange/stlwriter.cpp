@@ -8,12 +8,8 @@
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
-#include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
-#include <Poly_Triangulation.hxx>
-#include <TopExp_Explorer.hxx>
-#include <TopoDS.hxx>
-#include <TopoDS_Face.hxx>
+#include "brep/brepbody.h"
 #include "exchange/exchange.h"
 
 namespace hostexchange {
@@ -74,23 +70,9 @@ bool bodyTriangles(const TopoDS_Shape& body, StlOut& out)
         return false;
     const TopoDS_Shape shape = BRepBuilderAPI_Copy(body, Standard_True, Standard_False).Shape();
     BRepMesh_IncrementalMesh mesh(shape, std::sqrt(box.SquareExtent()) * 1e-3, Standard_False, 0.2, Standard_False);
-    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
-        const TopoDS_Face face = TopoDS::Face(ex.Current());
-        TopLoc_Location loc;
-        const Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(face, loc);
-        if (tri.IsNull())
-            continue;
-        const gp_Trsf trsf = loc.Transformation();
-        const bool reversed = face.Orientation() == TopAbs_REVERSED;
-        for (int t = 1; t <= tri->NbTriangles(); ++t) {
-            int n1, n2, n3;
-            tri->Triangle(t).Get(n1, n2, n3);
-            if (reversed)
-                std::swap(n2, n3);
-            out.triangle(toPoint(tri->Node(n1).Transformed(trsf)), toPoint(tri->Node(n2).Transformed(trsf)),
-                         toPoint(tri->Node(n3).Transformed(trsf)));
-        }
-    }
+    hostbrep::shapeTriangles(shape, [&](const gp_Pnt& a, const gp_Pnt& b, const gp_Pnt& c) {
+        out.triangle(toPoint(a), toPoint(b), toPoint(c));
+    });
     return true;
 }
 

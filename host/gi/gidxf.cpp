@@ -424,19 +424,31 @@ private:
             }
             return;
         }
+        const Adesk::UInt64 owner = polylineHead(out, p, "AcDb3dPolyline", closed ? 9 : 8);
+        for (const AcGePoint3d& q : pts)
+            vertex(out, p, owner, "AcDb3dPolylineVertex", q, 32);
+        seqend(out, p, owner);
+    }
+
+    // A POLYLINE's own part, before its vertices; returns its handle.
+    Adesk::UInt64 polylineHead(DxfOut& out, const AcGiPrimitive& p, const char* subclass, int flags)
+    {
         const Adesk::UInt64 owner = entityHead(out, "POLYLINE", p);
-        out.tag(100, "AcDb3dPolyline");
+        out.tag(100, subclass);
         out.integer(66, 1);
         out.point(10, AcGePoint3d());
-        out.integer(70, closed ? 9 : 8);
-        for (const AcGePoint3d& q : pts) {
-            entityHead(out, "VERTEX", p, owner);
-            out.tag(100, "AcDbVertex");
-            out.tag(100, "AcDb3dPolylineVertex");
-            out.point(10, q);
-            out.integer(70, 32);
-        }
-        seqend(out, p, owner);
+        out.integer(70, flags);
+        return owner;
+    }
+
+    void vertex(DxfOut& out, const AcGiPrimitive& p, Adesk::UInt64 owner, const char* subclass, const AcGePoint3d& at,
+                int flags)
+    {
+        entityHead(out, "VERTEX", p, owner);
+        out.tag(100, "AcDbVertex");
+        out.tag(100, subclass);
+        out.point(10, at);
+        out.integer(70, flags);
     }
 
     void seqend(DxfOut& out, const AcGiPrimitive& p, Adesk::UInt64 owner)
@@ -545,20 +557,11 @@ private:
     void polyfaceEntity(DxfOut& out, const AcGiPrimitive& traits, const std::vector<AcGePoint3d>& vertices,
                         const std::vector<PolyfaceFace>& faces)
     {
-        const Adesk::UInt64 owner = entityHead(out, "POLYLINE", traits);
-        out.tag(100, "AcDbPolyFaceMesh");
-        out.integer(66, 1);
-        out.point(10, AcGePoint3d());
-        out.integer(70, 64);
+        const Adesk::UInt64 owner = polylineHead(out, traits, "AcDbPolyFaceMesh", 64);
         out.integer(71, (long long)vertices.size());
         out.integer(72, (long long)faces.size());
-        for (const AcGePoint3d& v : vertices) {
-            entityHead(out, "VERTEX", traits, owner);
-            out.tag(100, "AcDbVertex");
-            out.tag(100, "AcDbPolyFaceMeshVertex");
-            out.point(10, v);
-            out.integer(70, 192);
-        }
+        for (const AcGePoint3d& v : vertices)
+            vertex(out, traits, owner, "AcDbPolyFaceMeshVertex", v, 192);
         for (const PolyfaceFace& f : faces) {
             entityHead(out, "VERTEX", traits, owner);
             out.tag(100, "AcDbFaceRecord");
