@@ -54,8 +54,8 @@ struct StepBack {
 StepBack readStep(const std::string& path, const char* unit)
 {
     StepBack back;
+    STEPControl_Reader reader;   // sets the reader's defaults the first time: then the unit
     Interface_Static::SetCVal("xstep.cascade.unit", unit);
-    STEPControl_Reader reader;
     if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
         return back;
     reader.TransferRoots();

@@ -15,6 +15,12 @@
 #include <string>
 #include <vector>
 
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <Interface_Static.hxx>
+#include <STEPControl_Reader.hxx>
+#include <TopExp_Explorer.hxx>
+
 #include "process.h"
 #include "tests/stl_check.h"
 
@@ -475,6 +481,26 @@ TEST_F(DemoTest, ExportStepHoldsEverySolidAndShellOfTheDemoInInches)
     EXPECT_NE(text.find("PRODUCT('" + elbow + " SAGenFitting DUCT'"), std::string::npos);
     EXPECT_NE(text.find("SHELL_BASED_SURFACE_MODEL"), std::string::npos) << "shells as faces";
     EXPECT_EQ(text.find("Open CASCADE STEP translator"), std::string::npos) << "no product named after the translator";
+
+    // Read back in inches by the modeller's reader: the solids hold the volume audit gives.
+    STEPControl_Reader reader;   // sets the reader's defaults the first time: then the unit
+    Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
+    ASSERT_EQ(reader.ReadFile(step.c_str()), IFSelect_RetDone);
+    reader.TransferRoots();
+    Interface_Static::SetCVal("xstep.cascade.unit", "MM");
+    double volume = 0.0;
+    int read = 0;
+    for (TopExp_Explorer ex(reader.OneShape(), TopAbs_SOLID); ex.More(); ex.Next(), ++read) {
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(ex.Current(), props);
+        volume += props.Mass();
+    }
+    double audited = 0.0;
+    const json audit = ducthostJson({"audit", demo().drawing, "--json"});
+    for (const json& body : audit["bodies"])
+        audited += body["volume"].get<double>();
+    EXPECT_EQ(static_cast<std::size_t>(read), bodies().size());
+    EXPECT_NEAR(volume, audited, 1e-6 * audited);
 }
 
 TEST_F(DemoTest, ExportStlKeepsSolidsClosedAndShellsOpenWithNothingDegenerate)
