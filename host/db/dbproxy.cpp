@@ -7,9 +7,11 @@
 #include "db/dbimpl.h"
 #include "db/dbtaggedfiler.h"
 #include "ed/ed.h"
+#include "rx/rxdict.h"
 
 ACRX_DEFINE_MEMBERS_HOST(AcDbProxyObject)
 ACRX_DEFINE_MEMBERS_HOST(AcDbProxyEntity)
+ACRX_DEFINE_MEMBERS_HOST(AcDbProxyGroup)
 
 namespace {
 
@@ -62,6 +64,23 @@ template <typename Base> void decodeCommon(Base* proxy, AcDbDatabase* db, AcDbPr
     content.tailOffset = in.position();
 }
 
+// Whether the class a record was filed under derives from AcDbGroup, as far as the host knows
+// its parent.
+bool isGroupClass(const AcDbFileClass& cls)
+{
+    if (cls.isEntity)
+        return false;
+    const AcRxClass* parent = AcRxClass::cast(acrxClassDictionary()->at(cls.parentName.c_str()));
+    return parent != nullptr && parent->isDerivedFrom(AcDbGroup::desc());
+}
+
+// Erasing a proxy is up to its class's flags.
+Acad::ErrorStatus proxyErase(const AcDbProxyContent* content, Adesk::Boolean erasing)
+{
+    const int flags = content != nullptr ? content->fileClass.proxyFlags : 0;
+    return erasing && (flags & AcDbProxy::kEraseAllowed) == 0 ? Acad::eNotAllowedForThisProxy : Acad::eOk;
+}
+
 } // namespace
 
 AcDbProxyObject::AcDbProxyObject() : m_pContent(std::make_unique<AcDbProxyContent>()) {}
@@ -96,9 +115,59 @@ AcRxObject* AcDbProxyObject::clone() const
 
 Acad::ErrorStatus AcDbProxyObject::subErase(Adesk::Boolean erasing)
 {
-    if (erasing && (proxyFlags() & AcDbProxy::kEraseAllowed) == 0)
-        return Acad::eNotAllowedForThisProxy;
+    if (Acad::ErrorStatus es = proxyErase(m_pContent.get(), erasing); es != Acad::eOk)
+        return es;
     return AcDbObject::subErase(erasing);
+}
+
+AcDbProxyGroup::AcDbProxyGroup() : m_pContent(std::make_unique<AcDbProxyContent>()) {}
+AcDbProxyGroup::~AcDbProxyGroup() = default;
+const AcDbFileClass& AcDbProxyGroup::originalClass() const { return m_pContent ? m_pContent->fileClass : emptyClass(); }
+const ACHAR* AcDbProxyGroup::originalClassName() const { return originalClass().name.c_str(); }
+int AcDbProxyGroup::proxyFlags() const { return originalClass().proxyFlags; }
+const std::string& AcDbProxyGroup::reason() const { return m_pContent ? m_pContent->reason : emptyText(); }
+void AcDbProxyGroup::hostSetContent(std::unique_ptr<AcDbProxyContent> content) { m_pContent = std::move(content); }
+
+Acad::ErrorStatus AcDbProxyGroup::dwgInFields(AcDbDwgFiler*) { return Acad::eNotApplicable; }
+
+// The group's items as the group holds them now (members may have been added or erased), then
+// the class's own items exactly as read.
+Acad::ErrorStatus AcDbProxyGroup::dwgOutFields(AcDbDwgFiler* filer) const
+{
+    assertReadEnabled();
+    return writeKept<AcDbGroup>(this, m_pContent.get(), filer);
+}
+
+AcRxObject* AcDbProxyGroup::clone() const
+{
+    if ((proxyFlags() & AcDbProxy::kCloningAllowed) == 0)
+        return nullptr;
+    try {
+        auto* copy = new AcDbProxyGroup;
+        AcDbTaggedFiler common(AcDb::kCopyFiler, database());
+        if (AcDbGroup::dwgOutFields(&common) != Acad::eOk) {
+            delete copy;
+            return nullptr;
+        }
+        auto content = std::make_unique<AcDbProxyContent>(*m_pContent);
+        std::vector<Adesk::UInt8> record = common.takeBuffer();
+        record.insert(record.end(), content->record.begin() + static_cast<std::ptrdiff_t>(content->tailOffset),
+                      content->record.end());
+        content->record = std::move(record);
+        content->commonDecoded = false;
+        decodeCommon<AcDbGroup>(copy, database(), *content);
+        copy->hostSetContent(std::move(content));
+        return copy;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+Acad::ErrorStatus AcDbProxyGroup::subErase(Adesk::Boolean erasing)
+{
+    if (Acad::ErrorStatus es = proxyErase(m_pContent.get(), erasing); es != Acad::eOk)
+        return es;
+    return AcDbGroup::subErase(erasing);
 }
 
 AcDbProxyEntity::AcDbProxyEntity() : m_pContent(std::make_unique<AcDbProxyContent>()) {}
@@ -155,8 +224,8 @@ AcRxObject* AcDbProxyEntity::clone() const
 
 Acad::ErrorStatus AcDbProxyEntity::subErase(Adesk::Boolean erasing)
 {
-    if (erasing && (proxyFlags() & AcDbProxy::kEraseAllowed) == 0)
-        return Acad::eNotAllowedForThisProxy;
+    if (Acad::ErrorStatus es = proxyErase(m_pContent.get(), erasing); es != Acad::eOk)
+        return es;
     return AcDbEntity::subErase(erasing);
 }
 
@@ -247,6 +316,8 @@ AcDbProxyContent* hostProxyContentOf(const AcDbObject* obj)
         return &ent->content();
     if (const AcDbProxyObject* po = AcDbProxyObject::cast(obj))
         return &po->content();
+    if (const AcDbProxyGroup* pg = AcDbProxyGroup::cast(obj))
+        return &pg->content();
     return nullptr;
 }
 
@@ -281,6 +352,15 @@ AcDbObject* hostMakeProxy(AcDbDatabase* db, std::unique_ptr<AcDbProxyContent> co
                 content->primitives.clear();
             proxy->hostSetContent(std::move(content));
             return proxy;
+        }
+        if (isGroupClass(content->fileClass)) {
+            auto group = std::make_unique<AcDbProxyGroup>();
+            decodeCommon<AcDbGroup>(group.get(), db, *content);
+            if (content->commonDecoded) {
+                group->hostSetContent(std::move(content));
+                return group.release();
+            }
+            // Group items that do not decode: an object proxy keeps the record all the same.
         }
         auto* proxy = new AcDbProxyObject;
         decodeCommon<AcDbObject>(proxy, db, *content);

@@ -5,6 +5,7 @@
 #include <vector>
 #include "db/dbentity.h"
 #include "db/dbfile.h"
+#include "db/dbgroup.h"
 #include "gi/girecord.h"
 
 namespace AcDbProxy {
@@ -72,6 +73,31 @@ private:
     std::unique_ptr<AcDbProxyContent> m_pContent;
 };
 
+// A record of a group class the host cannot read (its class derives from AcDbGroup): kept byte
+// for byte like any proxy object, and still a group holding its members, since its record
+// starts with the group's own items.
+class AcDbProxyGroup : public AcDbGroup {
+public:
+    ACRX_DECLARE_MEMBERS(AcDbProxyGroup);
+    AcDbProxyGroup();
+    ~AcDbProxyGroup() override;
+    const AcDbFileClass& originalClass() const;
+    const ACHAR* originalClassName() const;
+    int proxyFlags() const;
+    const std::string& reason() const;
+
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+    AcRxObject* clone() const override;   // null unless the class allows cloning
+    Acad::ErrorStatus subErase(Adesk::Boolean erasing) override;
+
+    void hostSetContent(std::unique_ptr<AcDbProxyContent> content);
+    AcDbProxyContent& content() const { return *m_pContent; }
+
+private:
+    std::unique_ptr<AcDbProxyContent> m_pContent;
+};
+
 class AcDbProxyEntity : public AcDbEntity {
 public:
     ACRX_DECLARE_MEMBERS(AcDbProxyEntity);
@@ -111,5 +137,6 @@ bool hostProxyAllows(const AcDbEntity* ent, int operationBit);
 // The proxy content of an object, or null for an object that is not a proxy.
 AcDbProxyContent* hostProxyContentOf(const AcDbObject* obj);
 
-// Makes a proxy for a record: decodes the leading common items when they are sound.
+// Makes a proxy for a record: decodes the leading common items when they are sound. A group
+// class's record whose group items decode becomes an AcDbProxyGroup.
 AcDbObject* hostMakeProxy(AcDbDatabase* db, std::unique_ptr<AcDbProxyContent> content);
