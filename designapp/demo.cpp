@@ -370,6 +370,25 @@ Acad::ErrorStatus AirHandler(DemoContext& ctx)
     return es;
 }
 
+// Adds `entity` to model space, or deletes it when that fails.
+Acad::ErrorStatus AddOrDelete(DemoContext& ctx, AcDbEntity* entity)
+{
+    AcDbObjectId id;
+    const Acad::ErrorStatus es = AppendToModel(ctx.db, entity, id);
+    if (es != Acad::eOk)
+        delete entity;
+    return es;
+}
+
+// Files `object` in the named-object dictionary under `key`, or deletes it when that fails.
+Acad::ErrorStatus NameOrDelete(DemoContext& ctx, const ACHAR* key, AcDbObject* object)
+{
+    const Acad::ErrorStatus es = SetNamedEntry(ctx.db, key, object);
+    if (es != Acad::eOk)
+        delete object;
+    return es;
+}
+
 // A tag text of `iKind` centred on `ptAt`, on the tag layer.
 Acad::ErrorStatus AddTagText(DemoContext& ctx, Adesk::Int32 iKind, const ACHAR* pwszText, const AcGePoint3d& ptAt,
                              AcDbObjectId idLink)
@@ -383,11 +402,7 @@ Acad::ErrorStatus AddTagText(DemoContext& ctx, Adesk::Int32 iKind, const ACHAR* 
     text->setPosition(ptAt);
     text->setAlignmentPoint(ptAt);
     text->setLayer(ACRX_T("TAGS"));
-    AcDbObjectId id;
-    const Acad::ErrorStatus es = AppendToModel(ctx.db, text, id);
-    if (es != Acad::eOk)
-        delete text;
-    return es;
+    return AddOrDelete(ctx, text);
 }
 
 // Tags next to the fittings: a plain text, a bubble, a leader under the air handler's name and
@@ -420,10 +435,7 @@ Acad::ErrorStatus GroupNumber(DemoContext& ctx)
 {
     auto* number = new NyGroupNum;
     number->number = 1;
-    const Acad::ErrorStatus es = SetNamedEntry(ctx.db, ACRX_T("KEL_GROUPNUM"), number);
-    if (es != Acad::eOk)
-        delete number;
-    return es;
+    return NameOrDelete(ctx, ACRX_T("KEL_GROUPNUM"), number);
 }
 
 // The settings of the drawing's unit: imperial, two decimals.
@@ -435,10 +447,7 @@ Acad::ErrorStatus UnitRecord(DemoContext& ctx)
     unit->unitValue2 = 2;
     unit->unitText15 = "cfm";
     unit->unitFlag = true;
-    const Acad::ErrorStatus es = SetNamedEntry(ctx.db, ACRX_T("KEL_UNIT"), unit);
-    if (es != Acad::eOk)
-        delete unit;
-    return es;
+    return NameOrDelete(ctx, ACRX_T("KEL_UNIT"), unit);
 }
 
 // A fitting base of its own beside the air handler: the outline of a placement block.
@@ -448,11 +457,7 @@ Acad::ErrorStatus FittingBase(DemoContext& ctx)
     const DuctSection start{{-40, 0, 6}, {0, 1, 0}, {0, 0, 1}, 12, 12};
     PlaceFrame(*base, start, {0, -1, 0}, 18);
     base->setLayer(ACRX_T("EQUIPMENT"));
-    AcDbObjectId id;
-    const Acad::ErrorStatus es = AppendToModel(ctx.db, base, id);
-    if (es != Acad::eOk)
-        delete base;
-    return es;
+    return AddOrDelete(ctx, base);
 }
 
 // A tag label placed as an entity of its own (labels are normally embedded in fittings).
@@ -463,11 +468,7 @@ Acad::ErrorStatus TagLabel(DemoContext& ctx)
     label->text2 = "2000 cfm";
     label->position = AcGePoint3d(0, -40, 0);
     label->setLayer(ACRX_T("TAGS"));
-    AcDbObjectId id;
-    const Acad::ErrorStatus es = AppendToModel(ctx.db, label, id);
-    if (es != Acad::eOk)
-        delete label;
-    return es;
+    return AddOrDelete(ctx, label);
 }
 
 const DemoPiece kDemoPieces[] = {

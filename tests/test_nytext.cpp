@@ -10,6 +10,7 @@
 #include "db/dbdict.h"
 #include "db/dbtaggedfiler.h"
 #include "drawing_file.h"
+#include "drawunits_record.h"
 #include "gi/girecord.h"
 #include "hostapi/cadoptions.h"
 #include "organise/drawingunits.h"
@@ -70,18 +71,7 @@ Drawn Draw(NyText& text)
 void MakeMillimetreDrawing(AcDbDatabase& db, const ACHAR* pwszFileName)
 {
     db.setFileName(pwszFileName);
-    AcDbDictionary* pNamed = nullptr;
-    ASSERT_EQ(db.getNamedObjectsDictionary(pNamed, AcDb::kForWrite), Acad::eOk);
-    auto* pDict = new AcDbDictionary;
-    AcDbObjectId idDict;
-    ASSERT_EQ(pNamed->setAt(NY_DRAWUNIT_DICTIONARY, pDict, idDict), Acad::eOk);
-    pNamed->close();
-    auto* pUnits = new NyDrawingUnits;
-    pUnits->units = 1;
-    AcDbObjectId idUnits;
-    ASSERT_EQ(pDict->setAt(NY_GLOBAL_DRAWUNITS, pUnits, idUnits), Acad::eOk);
-    pUnits->close();
-    pDict->close();
+    AddGlobalUnits(db, 1);
     ASSERT_EQ(GetUnitScale(), 25.4);
 }
 

@@ -74,22 +74,23 @@ bool isGroupClass(const AcDbFileClass& cls)
     return parent != nullptr && parent->isDerivedFrom(AcDbGroup::desc());
 }
 
-// Erasing a proxy is up to its class's flags.
-Acad::ErrorStatus proxyErase(const AcDbProxyContent* content, Adesk::Boolean erasing)
-{
-    const int flags = content != nullptr ? content->fileClass.proxyFlags : 0;
-    return erasing && (flags & AcDbProxy::kEraseAllowed) == 0 ? Acad::eNotAllowedForThisProxy : Acad::eOk;
-}
-
 } // namespace
 
-AcDbProxyObject::AcDbProxyObject() : m_pContent(std::make_unique<AcDbProxyContent>()) {}
+AcDbProxyKept::AcDbProxyKept() : m_pContent(std::make_unique<AcDbProxyContent>()) {}
+AcDbProxyKept::~AcDbProxyKept() = default;
+const AcDbFileClass& AcDbProxyKept::originalClass() const { return m_pContent ? m_pContent->fileClass : emptyClass(); }
+const ACHAR* AcDbProxyKept::originalClassName() const { return originalClass().name.c_str(); }
+int AcDbProxyKept::proxyFlags() const { return originalClass().proxyFlags; }
+const std::string& AcDbProxyKept::reason() const { return m_pContent ? m_pContent->reason : emptyText(); }
+void AcDbProxyKept::hostSetContent(std::unique_ptr<AcDbProxyContent> content) { m_pContent = std::move(content); }
+
+Acad::ErrorStatus AcDbProxyKept::eraseAllowed(Adesk::Boolean erasing) const
+{
+    return erasing && (proxyFlags() & AcDbProxy::kEraseAllowed) == 0 ? Acad::eNotAllowedForThisProxy : Acad::eOk;
+}
+
+AcDbProxyObject::AcDbProxyObject() = default;
 AcDbProxyObject::~AcDbProxyObject() = default;
-const AcDbFileClass& AcDbProxyObject::originalClass() const { return m_pContent ? m_pContent->fileClass : emptyClass(); }
-const ACHAR* AcDbProxyObject::originalClassName() const { return originalClass().name.c_str(); }
-int AcDbProxyObject::proxyFlags() const { return originalClass().proxyFlags; }
-const std::string& AcDbProxyObject::reason() const { return m_pContent ? m_pContent->reason : emptyText(); }
-void AcDbProxyObject::hostSetContent(std::unique_ptr<AcDbProxyContent> content) { m_pContent = std::move(content); }
 
 Acad::ErrorStatus AcDbProxyObject::dwgInFields(AcDbDwgFiler*) { return Acad::eNotApplicable; }
 
@@ -115,18 +116,13 @@ AcRxObject* AcDbProxyObject::clone() const
 
 Acad::ErrorStatus AcDbProxyObject::subErase(Adesk::Boolean erasing)
 {
-    if (Acad::ErrorStatus es = proxyErase(m_pContent.get(), erasing); es != Acad::eOk)
+    if (Acad::ErrorStatus es = eraseAllowed(erasing); es != Acad::eOk)
         return es;
     return AcDbObject::subErase(erasing);
 }
 
-AcDbProxyGroup::AcDbProxyGroup() : m_pContent(std::make_unique<AcDbProxyContent>()) {}
+AcDbProxyGroup::AcDbProxyGroup() = default;
 AcDbProxyGroup::~AcDbProxyGroup() = default;
-const AcDbFileClass& AcDbProxyGroup::originalClass() const { return m_pContent ? m_pContent->fileClass : emptyClass(); }
-const ACHAR* AcDbProxyGroup::originalClassName() const { return originalClass().name.c_str(); }
-int AcDbProxyGroup::proxyFlags() const { return originalClass().proxyFlags; }
-const std::string& AcDbProxyGroup::reason() const { return m_pContent ? m_pContent->reason : emptyText(); }
-void AcDbProxyGroup::hostSetContent(std::unique_ptr<AcDbProxyContent> content) { m_pContent = std::move(content); }
 
 Acad::ErrorStatus AcDbProxyGroup::dwgInFields(AcDbDwgFiler*) { return Acad::eNotApplicable; }
 
@@ -165,18 +161,13 @@ AcRxObject* AcDbProxyGroup::clone() const
 
 Acad::ErrorStatus AcDbProxyGroup::subErase(Adesk::Boolean erasing)
 {
-    if (Acad::ErrorStatus es = proxyErase(m_pContent.get(), erasing); es != Acad::eOk)
+    if (Acad::ErrorStatus es = eraseAllowed(erasing); es != Acad::eOk)
         return es;
     return AcDbGroup::subErase(erasing);
 }
 
-AcDbProxyEntity::AcDbProxyEntity() : m_pContent(std::make_unique<AcDbProxyContent>()) {}
+AcDbProxyEntity::AcDbProxyEntity() = default;
 AcDbProxyEntity::~AcDbProxyEntity() = default;
-const AcDbFileClass& AcDbProxyEntity::originalClass() const { return m_pContent ? m_pContent->fileClass : emptyClass(); }
-const ACHAR* AcDbProxyEntity::originalClassName() const { return originalClass().name.c_str(); }
-int AcDbProxyEntity::proxyFlags() const { return originalClass().proxyFlags; }
-const std::string& AcDbProxyEntity::reason() const { return m_pContent ? m_pContent->reason : emptyText(); }
-void AcDbProxyEntity::hostSetContent(std::unique_ptr<AcDbProxyContent> content) { m_pContent = std::move(content); }
 
 bool AcDbProxyEntity::pendingTransform(AcGeMatrix3d& xform) const
 {
@@ -224,7 +215,7 @@ AcRxObject* AcDbProxyEntity::clone() const
 
 Acad::ErrorStatus AcDbProxyEntity::subErase(Adesk::Boolean erasing)
 {
-    if (Acad::ErrorStatus es = proxyErase(m_pContent.get(), erasing); es != Acad::eOk)
+    if (Acad::ErrorStatus es = eraseAllowed(erasing); es != Acad::eOk)
         return es;
     return AcDbEntity::subErase(erasing);
 }
