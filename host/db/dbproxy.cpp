@@ -139,21 +139,20 @@ AcRxObject* AcDbProxyGroup::clone() const
     if ((proxyFlags() & AcDbProxy::kCloningAllowed) == 0)
         return nullptr;
     try {
-        auto* copy = new AcDbProxyGroup;
+        // The copy takes the members this group holds now, then keeps the same class items.
+        auto copy = std::make_unique<AcDbProxyGroup>();
         AcDbTaggedFiler common(AcDb::kCopyFiler, database());
-        if (AcDbGroup::dwgOutFields(&common) != Acad::eOk) {
-            delete copy;
+        if (AcDbGroup::dwgOutFields(&common) != Acad::eOk)
             return nullptr;
-        }
         auto content = std::make_unique<AcDbProxyContent>(*m_pContent);
         std::vector<Adesk::UInt8> record = common.takeBuffer();
         record.insert(record.end(), content->record.begin() + static_cast<std::ptrdiff_t>(content->tailOffset),
                       content->record.end());
         content->record = std::move(record);
         content->commonDecoded = false;
-        decodeCommon<AcDbGroup>(copy, database(), *content);
+        decodeCommon<AcDbGroup>(copy.get(), database(), *content);
         copy->hostSetContent(std::move(content));
-        return copy;
+        return copy.release();
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

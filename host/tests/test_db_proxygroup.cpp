@@ -1,6 +1,8 @@
 // Groups of classes the host cannot read: kept byte for byte as proxies that are still groups.
 #include "test_db_support.h"
 
+#include <memory>
+
 #include "db/dbdict.h"
 #include "db/dbents.h"
 #include "db/dbgroup.h"
@@ -35,10 +37,10 @@ public:
 AcRxClass* HkTeam::desc() { return AcRxClass::cast(acrxClassDictionary()->at(ACRX_T("HkTeam"))); }
 AcRxClass* HkTeam::isA() const { return HkTeam::desc(); }
 
-void registerTeam()
+void registerTeam(int proxyFlags = 0)
 {
-    newAcRxClass(ACRX_T("HkTeam"), ACRX_T("AcDbGroup"), 27, 50, 0, []() -> AcRxObject* { return new HkTeam; },
-                 ACRX_T("HKTEAM"), ACRX_T("HkTests"));
+    newAcRxClass(ACRX_T("HkTeam"), ACRX_T("AcDbGroup"), 27, 50, proxyFlags,
+                 []() -> AcRxObject* { return new HkTeam; }, ACRX_T("HKTEAM"), ACRX_T("HkTests"));
 }
 
 AcDbObjectId teamId(AcDbDatabase& db)
@@ -58,8 +60,10 @@ protected:
     void TearDown() override { delete acrxClassDictionary()->remove(ACRX_T("HkTeam")); }
 
     // A drawing of three lines, the first two in a team; saved, and the team's class withdrawn.
-    std::string savedWithoutTheClass()
+    std::string savedWithoutTheClass(int proxyFlags = 0)
     {
+        delete acrxClassDictionary()->remove(ACRX_T("HkTeam"));
+        registerTeam(proxyFlags);
         AcDbDatabase db;
         for (double y : {0.0, 1.0, 2.0})
             m_lines.push_back(hkAppend(db, new AcDbLine(AcGePoint3d(0, y, 0), AcGePoint3d(5, y, 0))));
@@ -144,6 +148,30 @@ TEST_F(DbProxyGroup, MembersChangedOnTheProxyReachTheClassWithItsOwnItemsKept)
     EXPECT_EQ(members[1], model[2]);
     EXPECT_EQ(team->m_iShift, 42);
     team->close();
+}
+
+TEST_F(DbProxyGroup, CloningFollowsTheFlagsAndCopiesTheMembersHeldNow)
+{
+    for (int flags : {0, int(AcDbProxy::kCloningAllowed)}) {
+        SCOPED_TRACE(flags);
+        const std::string path = savedWithoutTheClass(flags);
+        AcDbDatabase db(false);
+        ASSERT_EQ(db.readDwgFile(path.c_str()), Acad::eOk);
+        AcDbGroup* group = nullptr;
+        ASSERT_EQ(acdbOpenObject(group, teamId(db), AcDb::kForWrite), Acad::eOk);
+        group->remove(hkModelSpace(db)[0]);
+        std::unique_ptr<AcRxObject> copy(group->clone());
+        group->close();
+        if (flags == 0) {
+            EXPECT_EQ(copy, nullptr);
+            continue;
+        }
+        AcDbProxyGroup* twin = AcDbProxyGroup::cast(copy.get());
+        ASSERT_NE(twin, nullptr);
+        EXPECT_EQ(twin->numEntities(), 1u);
+        EXPECT_EQ(std::u16string(twin->originalClassName()), u"HkTeam");
+        EXPECT_TRUE(twin->content().commonDecoded);
+    }
 }
 
 } // namespace
