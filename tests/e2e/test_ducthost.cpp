@@ -762,6 +762,42 @@ TEST_F(DucthostTest, ExportOfADrawingWithoutSolidsIsAUserError)
     EXPECT_FALSE(fileExists(step));
 }
 
+TEST_F(DucthostTest, ExportLeavesOutSolidsWithoutASoundBodyAndSaysSo)
+{
+    const auto drawingOf = [&](const std::string& name, bool withBox) {
+        const std::string file = path(name);
+        AcDbDatabase db(true);
+        AcDbBlockTable* table = nullptr;
+        EXPECT_EQ(db.getBlockTable(table, AcDb::kForRead), Acad::eOk);
+        AcDbBlockTableRecord* ms = nullptr;
+        EXPECT_EQ(table->getAt(ACDB_MODEL_SPACE, ms, AcDb::kForWrite), Acad::eOk);
+        table->close();
+        const std::string empty = appendEntity(ms, new AcDb3dSolid());
+        if (withBox) {
+            auto* box = new AcDb3dSolid();
+            EXPECT_EQ(box->createBox(1, 2, 3), Acad::eOk);
+            appendEntity(ms, box);
+        }
+        ms->close();
+        EXPECT_EQ(db.saveAs(file.c_str()), Acad::eOk);
+        return std::make_pair(file, empty);
+    };
+    const auto [mixed, emptyHandle] = drawingOf("empty-and-box.drw", true);
+    const std::string step = path("sound.step");
+    const ProcessResult r = ducthost({"export", mixed, "--step", step});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(lineCount(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find(emptyHandle + " AcDb3dSolid 0: its body is empty or not a valid shape"), std::string::npos) << r.err;
+    EXPECT_EQ(occurrences(readFileBytes(step), "PRODUCT("), 1) << "the box alone";
+
+    const std::string onlyEmpty = drawingOf("empty.drw", false).first;
+    const std::string none = path("none.stl");
+    const ProcessResult nothing = ducthost({"export", onlyEmpty, "--stl", none});
+    EXPECT_EQ(nothing.exitCode, 1);
+    EXPECT_EQ(lineCount(nothing.err), 1) << nothing.err;
+    EXPECT_FALSE(fileExists(none));
+}
+
 TEST_F(DucthostTest, EveryCommandHasHelp)
 {
     for (const Command& cmd : everyCommand()) {
