@@ -16,6 +16,7 @@
 #include "db/dbproxy.h"
 #include "db/dbsymtb.h"
 #include "db/dbtaggedfiler.h"
+#include "rx/rxdict.h"
 
 inline AcDbObjectId AppendToModelSpace(AcDbDatabase& db, AcDbEntity* pEntity)
 {
@@ -61,6 +62,28 @@ public:
 
 private:
     std::string m_path;
+};
+
+// A class left out of the class dictionary while the scope lives, as in a host that has not
+// loaded the module registering it: drawings read meanwhile keep its records as proxies. The
+// class itself stays alive, so objects made before keep answering it.
+class ClassHiddenScope {
+public:
+    explicit ClassHiddenScope(const ACHAR* pszName)
+        : m_name(pszName), m_pClass(acrxClassDictionary()->remove(pszName))
+    {
+    }
+    ~ClassHiddenScope()
+    {
+        if (m_pClass != nullptr)
+            acrxClassDictionary()->atPut(m_name.c_str(), m_pClass);
+    }
+    ClassHiddenScope(const ClassHiddenScope&) = delete;
+    ClassHiddenScope& operator=(const ClassHiddenScope&) = delete;
+
+private:
+    std::u16string m_name;
+    AcRxObject* m_pClass;
 };
 
 // The ids of the objects of `pClass` in `db`, in handle order.
