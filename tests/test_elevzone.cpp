@@ -197,7 +197,16 @@ TEST_F(ElevZoneTest, ListShowsTheEntityDataThenTheHeightInCurrentUnits)
 
 TEST(ElevZonePassThrough, GripsAndCurveQueriesAreThePolylinesOrFixed)
 {
+    NyElevZone::rxInit();
     std::unique_ptr<NyElevZone> pZone(NewRectangleZone());
+    pZone->flag = true;
+    // A copy carries what the record carries: outline and height, not the carried values.
+    std::unique_ptr<NyElevZone> pCopy(NyElevZone::cast(pZone->clone()));
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_EQ(pCopy->height, 10.0);
+    EXPECT_FALSE(pCopy->flag);
+    ExpectSamePoints(SnapsOf(*pCopy, AcDb::kOsModeEnd), SnapsOf(*pZone, AcDb::kOsModeEnd), "the same walls");
+
     ExpectSamePoints(GripsOf(*pZone), {{0, 0, 5}, {40, 0, 5}, {40, 20, 5}, {0, 20, 5}}, "grips at the vertices");
     AcDbGripDataPtrArray gripData;
     EXPECT_EQ(pZone->getGripPoints(gripData, 1.0, 3, AcGeVector3d::kZAxis, 0), Acad::eNotImplementedYet)
