@@ -55,14 +55,19 @@ Acad::ErrorStatus AppendToModel(AcDbDatabase* db, AcDbEntity* entity, AcDbObject
     return entity->close();
 }
 
-// Adds the finished fitting to model space; on failure the fitting is not in the drawing.
+// Adds the finished entity to model space; on failure it is deleted, not in the drawing.
+Acad::ErrorStatus AppendOrDelete(AcDbDatabase* db, AcDbEntity* entity, AcDbObjectId& id)
+{
+    const Acad::ErrorStatus es = AppendToModel(db, entity, id);
+    if (es != Acad::eOk)
+        delete entity;
+    return es;
+}
+
 Acad::ErrorStatus AddFitting(DemoContext& ctx, SAGenFitting* fitting, const ACHAR* layer, AcDbObjectId& id)
 {
     fitting->setLayer(layer);
-    const Acad::ErrorStatus es = AppendToModel(ctx.db, fitting, id);
-    if (es != Acad::eOk)
-        delete fitting;
-    return es;
+    return AppendOrDelete(ctx.db, fitting, id);
 }
 
 void PlaceFrame(SAFitting& fitting, const DuctSection& start, const AcGeVector3d& dir, double length)
@@ -422,10 +427,7 @@ Acad::ErrorStatus FlexDuct(DemoContext& ctx)
     flex->m_dRadius = radius;
     flex->setLayer(ACRX_T("DUCT"));
     AcDbObjectId id;
-    es = AppendToModel(ctx.db, flex, id);
-    if (es != Acad::eOk)
-        delete flex;
-    return es;
+    return AppendOrDelete(ctx.db, flex, id);
 }
 
 // The air handler's housekeeping pad: a zone 4 high under the unit, its back edge an arc.
@@ -442,10 +444,7 @@ Acad::ErrorStatus ElevationZone(DemoContext& ctx)
     zone->height = 4.0;
     zone->setLayer(ACRX_T("ZONES"));
     AcDbObjectId id;
-    const Acad::ErrorStatus es = AppendToModel(ctx.db, zone, id);
-    if (es != Acad::eOk)
-        delete zone;
-    return es;
+    return AppendOrDelete(ctx.db, zone, id);
 }
 
 const DemoPiece kDemoPieces[] = {

@@ -13,75 +13,81 @@ AcGePoint3d Raised(const AcGePoint3d& pt, double dHeight)
     return AcGePoint3d(pt.x, pt.y, pt.z + dHeight);
 }
 
+// A segment of the outline that rises as a wall: a line or an arc, from its start to its end.
+struct WallSegment {
+    bool bArc = false;
+    AcGePoint3d ptStart;
+    AcGePoint3d ptEnd;
+    AcGeCircArc3d arc;
+};
+
+// False for the segments that rise as no wall: coincident points, a single point, the open
+// outline's missing closing segment.
+bool WallSegmentAt(const AcDbPolyline& outline, unsigned int index, WallSegment& seg)
+{
+    switch (outline.segType(index)) {
+    case AcDbPolyline::kLine: {
+        AcGeLineSeg3d line;
+        outline.getLineSegAt(index, line);
+        seg.ptStart = line.startPoint();
+        seg.ptEnd = line.endPoint();
+        return true;
+    }
+    case AcDbPolyline::kArc:
+        seg.bArc = true;
+        outline.getArcSegAt(index, seg.arc);
+        seg.ptStart = seg.arc.startPoint();
+        seg.ptEnd = seg.arc.endPoint();
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 void NyElevZone::DrawWalls(AcGiWorldDraw* mode) const
 {
     AcGiWorldGeometry& geom = mode->geometry();
-    const unsigned int iVerts = numVerts();
-    for (unsigned int i = 0; i < iVerts; ++i) {
-        switch (segType(i)) {
-        case kLine: {
-            AcGeLineSeg3d seg;
-            getLineSegAt(i, seg);
-            const AcGePoint3d s = seg.startPoint();
-            const AcGePoint3d e = seg.endPoint();
-            const AcGePoint3d sh = Raised(s, height);
-            const AcGePoint3d eh = Raised(e, height);
+    for (unsigned int i = 0; i < numVerts(); ++i) {
+        WallSegment seg;
+        if (!WallSegmentAt(*this, i, seg))
+            continue;
+        const AcGePoint3d s = seg.ptStart;
+        const AcGePoint3d e = seg.ptEnd;
+        const AcGePoint3d sh = Raised(s, height);
+        const AcGePoint3d eh = Raised(e, height);
+        if (seg.bArc) {
+            geom.circularArc(Raised(seg.arc.center(), height), seg.arc.radius(), seg.arc.normal(),
+                             s - seg.arc.center(), seg.arc.endAng() - seg.arc.startAng(), AcGi::kAcGiArcSimple);
+            const AcGePoint3d riseStart[2] = {s, sh};
+            geom.polyline(2, riseStart);
+            const AcGePoint3d riseEnd[2] = {e, eh};
+            geom.polyline(2, riseEnd);
+        } else {
             // The top edge, then the wall's outline.
             const AcGePoint3d top[5] = {sh, eh, eh, sh, sh};
             geom.polyline(5, top);
             const AcGePoint3d wall[5] = {s, e, eh, sh, s};
             geom.polyline(5, wall);
-            break;
-        }
-        case kArc: {
-            AcGeCircArc3d arc;
-            getArcSegAt(i, arc);
-            const AcGePoint3d a = arc.startPoint();
-            const AcGePoint3d b = arc.endPoint();
-            geom.circularArc(Raised(arc.center(), height), arc.radius(), arc.normal(), a - arc.center(),
-                             arc.endAng() - arc.startAng(), AcGi::kAcGiArcSimple);
-            const AcGePoint3d riseA[2] = {a, Raised(a, height)};
-            geom.polyline(2, riseA);
-            const AcGePoint3d riseB[2] = {b, Raised(b, height)};
-            geom.polyline(2, riseB);
-            break;
-        }
-        default:
-            break;   // coincident points, a single point, the open outline's missing segment
         }
     }
 }
 
 void NyElevZone::AppendWallCorners(AcGePoint3dArray& snapPoints) const
 {
-    const unsigned int iVerts = numVerts();
-    for (unsigned int i = 0; i < iVerts; ++i) {
-        switch (segType(i)) {
-        case kLine: {
-            AcGeLineSeg3d seg;
-            getLineSegAt(i, seg);
-            const AcGePoint3d s = seg.startPoint();
-            const AcGePoint3d e = seg.endPoint();
-            snapPoints.append(s);
-            snapPoints.append(e);
-            snapPoints.append(Raised(e, height));
-            snapPoints.append(Raised(s, height));
-            snapPoints.append(s);
-            break;
-        }
-        case kArc: {
-            AcGeCircArc3d arc;
-            getArcSegAt(i, arc);
-            snapPoints.append(arc.startPoint());
-            snapPoints.append(Raised(arc.startPoint(), height));
-            snapPoints.append(arc.endPoint());
-            snapPoints.append(Raised(arc.endPoint(), height));
-            break;
-        }
-        default:
-            break;
+    for (unsigned int i = 0; i < numVerts(); ++i) {
+        WallSegment seg;
+        if (!WallSegmentAt(*this, i, seg))
+            continue;
+        const AcGePoint3d s = seg.ptStart;
+        const AcGePoint3d e = seg.ptEnd;
+        if (seg.bArc) {
+            for (const AcGePoint3d& pt : {s, Raised(s, height), e, Raised(e, height)})
+                snapPoints.append(pt);
+        } else {
+            for (const AcGePoint3d& pt : {s, e, Raised(e, height), Raised(s, height), s})
+                snapPoints.append(pt);
         }
     }
 }

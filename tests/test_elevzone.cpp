@@ -66,20 +66,7 @@ TEST_F(ElevZoneTest, WithoutItsClassTheZoneIsAProxyShowingItsWallsInColour252)
     pZone->saveAs(&draw, AcDb::kR2007Save);
     const std::vector<AcGiPrimitive> saved = draw.takePrimitives();
     m_drawing.Add(pZone);
-    DrawingFile file("zone_proxy");
-    ASSERT_EQ(m_drawing.db().saveAs(file.path()), Acad::eOk);
-    const std::vector<char> first = FileBytes(file.path());
-
-    ClassHiddenScope hidden(ACRX_T("NyElevZone"));
-    AcDbDatabase reopened(false);
-    AcDbFileReport report;
-    ASSERT_EQ(reopened.readDwgFile(file.path(), &report), Acad::eOk);
-    EXPECT_EQ(report.proxyCount, 1);
-    EXPECT_TRUE(report.problems.empty());
-    AcDbProxyEntity* pProxy = OpenOnly<AcDbProxyEntity>(reopened);
-    ASSERT_NE(pProxy, nullptr);
-    EXPECT_EQ(std::u16string(pProxy->originalClassName()), u"NyElevZone");
-    const std::vector<AcGiPrimitive>& shown = pProxy->graphics();
+    const std::vector<AcGiPrimitive> shown = ProxyGraphicsWithoutClass(m_drawing.db(), ACRX_T("NyElevZone"), "zone_proxy");
     ASSERT_EQ(shown.size(), saved.size());
     EXPECT_EQ(shown.size(), 3u * 2u + 3u) << "three line walls and an arc wall, no outline";
     for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -88,9 +75,6 @@ TEST_F(ElevZoneTest, WithoutItsClassTheZoneIsAProxyShowingItsWallsInColour252)
         EXPECT_EQ(shown[i].color, 252);
         ExpectSamePoints(shown[i].points, saved[i].points, "as saved");
     }
-    pProxy->close();
-    ASSERT_EQ(reopened.saveAs(file.path()), Acad::eOk);
-    EXPECT_EQ(FileBytes(file.path()), first) << "record and graphics byte for byte";
 }
 
 // The polyline's items, then the zone's own as a record of that version would hold.
@@ -108,20 +92,19 @@ std::vector<Adesk::UInt8> ZoneRecord(Adesk::UInt32 uVersion, bool bWithHeight)
 TEST(ElevZoneRecord, VersionsAndCutRecords)
 {
     NyElevZone::rxInit();
-    enum class Outcome { kRead, kProxy, kDamaged };
     struct Case {
         const char* what;
         Adesk::UInt32 uVersion;
         bool bWithHeight;
-        Outcome outcome;
+        RecordOutcome outcome;
         double dHeight;   // after reading into a zone 3 high
     };
     const Case cases[] = {
-        {"version 1", 1, true, Outcome::kRead, 12.5},
-        {"version 0 is read as version 1", 0, true, Outcome::kRead, 12.5},
-        {"version 2 is left as a proxy", 2, true, Outcome::kProxy, 3.0},
-        {"the highest version too", 0xFFFFFFFFu, false, Outcome::kProxy, 3.0},
-        {"cut after the version", 1, false, Outcome::kDamaged, 3.0},
+        {"version 1", 1, true, RecordOutcome::kRead, 12.5},
+        {"version 0 is read as version 1", 0, true, RecordOutcome::kRead, 12.5},
+        {"version 2 is left as a proxy", 2, true, RecordOutcome::kProxy, 3.0},
+        {"the highest version too", 0xFFFFFFFFu, false, RecordOutcome::kProxy, 3.0},
+        {"cut after the version", 1, false, RecordOutcome::kDamaged, 3.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -130,20 +113,9 @@ TEST(ElevZoneRecord, VersionsAndCutRecords)
         AcDbMemoryFiler filer;
         filer.setBuffer(ZoneRecord(c.uVersion, c.bWithHeight));
         const Acad::ErrorStatus es = read.dwgInFields(&filer);
-        switch (c.outcome) {
-        case Outcome::kRead:
-            EXPECT_EQ(es, Acad::eOk);
-            EXPECT_TRUE(filer.atEnd());
+        ExpectRecordOutcome(es, filer, c.outcome);
+        if (c.outcome == RecordOutcome::kRead) {
             EXPECT_EQ(read.numVerts(), 4u);
-            break;
-        case Outcome::kProxy:
-            EXPECT_EQ(es, Acad::eMakeMeProxy);
-            break;
-        case Outcome::kDamaged:
-            EXPECT_NE(es, Acad::eOk);
-            EXPECT_NE(es, Acad::eMakeMeProxy);
-            EXPECT_EQ(filer.filerStatus(), es);
-            break;
         }
         EXPECT_EQ(read.height, c.dHeight);
     }
@@ -177,12 +149,7 @@ TEST_F(ElevZoneTest, ListShowsTheEntityDataThenTheHeightInCurrentUnits)
         const AcDbObjectId id = m_drawing.Add(pZone);
         AcDbEntity* pOpened = nullptr;
         ASSERT_EQ(acdbOpenAcDbEntity(pOpened, id, AcDb::kForRead), Acad::eOk);
-        std::string text;
-        {
-            CommandLineCapture capture;
-            pOpened->list();
-            text = capture.text();
-        }
+        const std::string text = ListOf(*pOpened);
         pOpened->close();
         const std::string expected = "                  NYELEVZONE    Layer: \"0\"\n"
                                      "                            Space: Model space\n"

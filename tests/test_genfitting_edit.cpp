@@ -208,12 +208,7 @@ TEST_F(GenFittingEditTest, ListShowsTheNameAfterTheLetterAndOneLinePerAttribute)
         const AcDbObjectId id = m_drawing.Add(pFitting);
         AcDbEntity* pOpened = nullptr;
         ASSERT_EQ(acdbOpenAcDbEntity(pOpened, id, AcDb::kForRead), Acad::eOk);
-        std::string text;
-        {
-            CommandLineCapture capture;
-            pOpened->list();
-            text = capture.text();
-        }
+        const std::string text = ListOf(*pOpened);
         pOpened->close();
         ASSERT_GT(text.size(), c.expected.size());
         const std::string common = text.substr(0, text.size() - c.expected.size());

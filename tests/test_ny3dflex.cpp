@@ -46,13 +46,6 @@ Shape ShapeOf(Ny3DFlex& flex)
     return shape;
 }
 
-std::string ListOf(const AcDbEntity& entity)
-{
-    CommandLineCapture capture;
-    entity.list();
-    return capture.text();
-}
-
 class FlexDuctTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -103,22 +96,8 @@ TEST_F(FlexDuctTest, SweptBetweenTwoPointsReopensWithItsSurfaceAndValues)
 TEST_F(FlexDuctTest, WithoutItsClassTheDuctIsAProxyKeepingItsRecordAndGraphics)
 {
     m_drawing.Add(NewFlexDuct());
-    DrawingFile file("flex_proxy");
-    ASSERT_EQ(m_drawing.db().saveAs(file.path()), Acad::eOk);
-    const std::vector<char> first = FileBytes(file.path());
-    ClassHiddenScope hidden(ACRX_T("Ny3DFlex"));
-    AcDbDatabase reopened(false);
-    AcDbFileReport report;
-    ASSERT_EQ(reopened.readDwgFile(file.path(), &report), Acad::eOk);
-    EXPECT_EQ(report.proxyCount, 1);
-    EXPECT_TRUE(report.problems.empty());
-    AcDbProxyEntity* pProxy = OpenOnly<AcDbProxyEntity>(reopened);
-    ASSERT_NE(pProxy, nullptr);
-    EXPECT_EQ(std::u16string(pProxy->originalClassName()), u"Ny3DFlex");
-    EXPECT_FALSE(pProxy->graphics().empty()) << "the surface still shows";
-    pProxy->close();
-    ASSERT_EQ(reopened.saveAs(file.path()), Acad::eOk);
-    EXPECT_EQ(FileBytes(file.path()), first);
+    EXPECT_FALSE(ProxyGraphicsWithoutClass(m_drawing.db(), ACRX_T("Ny3DFlex"), "flex_proxy").empty())
+        << "the surface still shows";
 }
 
 // The swept surface's items, then the flex duct's own as a record of that version would hold.
@@ -137,21 +116,20 @@ std::vector<Adesk::UInt8> FlexRecord(Adesk::UInt32 uVersion, int iDoubles)
 TEST(FlexDuctRecord, VersionsAndCutRecords)
 {
     Ny3DFlex::rxInit();
-    enum class Outcome { kRead, kProxy, kDamaged };
     struct Case {
         const char* what;
         Adesk::UInt32 uVersion;
         int iDoubles;
-        Outcome outcome;
+        RecordOutcome outcome;
         double dLength, dRadius;   // after reading into a duct holding 1 and 2
     };
     const Case cases[] = {
-        {"version 1", 1, 2, Outcome::kRead, 120.25, 6.5},
-        {"version 0 reads both doubles", 0, 2, Outcome::kRead, 120.25, 6.5},
-        {"version 2 is left as a proxy", 2, 2, Outcome::kProxy, 1, 2},
-        {"the highest version too", 0xFFFFFFFFu, 0, Outcome::kProxy, 1, 2},
-        {"cut after the length", 1, 1, Outcome::kDamaged, 1, 2},
-        {"cut after the version", 1, 0, Outcome::kDamaged, 1, 2},
+        {"version 1", 1, 2, RecordOutcome::kRead, 120.25, 6.5},
+        {"version 0 reads both doubles", 0, 2, RecordOutcome::kRead, 120.25, 6.5},
+        {"version 2 is left as a proxy", 2, 2, RecordOutcome::kProxy, 1, 2},
+        {"the highest version too", 0xFFFFFFFFu, 0, RecordOutcome::kProxy, 1, 2},
+        {"cut after the length", 1, 1, RecordOutcome::kDamaged, 1, 2},
+        {"cut after the version", 1, 0, RecordOutcome::kDamaged, 1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,20 +139,7 @@ TEST(FlexDuctRecord, VersionsAndCutRecords)
         AcDbMemoryFiler filer;
         filer.setBuffer(FlexRecord(c.uVersion, c.iDoubles));
         const Acad::ErrorStatus es = read.dwgInFields(&filer);
-        switch (c.outcome) {
-        case Outcome::kRead:
-            EXPECT_EQ(es, Acad::eOk);
-            EXPECT_TRUE(filer.atEnd());
-            break;
-        case Outcome::kProxy:
-            EXPECT_EQ(es, Acad::eMakeMeProxy);
-            break;
-        case Outcome::kDamaged:
-            EXPECT_NE(es, Acad::eOk);
-            EXPECT_NE(es, Acad::eMakeMeProxy);
-            EXPECT_EQ(filer.filerStatus(), es);
-            break;
-        }
+        ExpectRecordOutcome(es, filer, c.outcome);
         EXPECT_EQ(read.m_dLength, c.dLength);
         EXPECT_EQ(read.m_dRadius, c.dRadius);
     }
