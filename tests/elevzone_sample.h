@@ -29,9 +29,11 @@ inline NyElevZone* NewZone(const std::vector<ZoneVertex>& aVertex, bool bClosed,
 }
 
 // The closed rectangle 40 x 20 at elevation 5, 10 high.
+inline const std::vector<ZoneVertex> kRectangleOutline = {{0, 0}, {40, 0}, {40, 20}, {0, 20}};
+
 inline NyElevZone* NewRectangleZone()
 {
-    return NewZone({{0, 0}, {40, 0}, {40, 20}, {0, 20}}, true, 5.0, 10.0);
+    return NewZone(kRectangleOutline, true, 5.0, 10.0);
 }
 
 // A closed outline of three lines and, from (40, 0) to (40, 20), an arc bulging outwards.

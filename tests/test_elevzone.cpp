@@ -175,9 +175,13 @@ TEST(ElevZonePassThrough, GripsAndCurveQueriesAreThePolylinesOrFixed)
     ExpectSamePoints(SnapsOf(*pCopy, AcDb::kOsModeEnd), SnapsOf(*pZone, AcDb::kOsModeEnd), "the same walls");
 
     ExpectSamePoints(GripsOf(*pZone), {{0, 0, 5}, {40, 0, 5}, {40, 20, 5}, {0, 20, 5}}, "grips at the vertices");
-    AcDbGripDataPtrArray gripData;
-    EXPECT_EQ(pZone->getGripPoints(gripData, 1.0, 3, AcGeVector3d::kZAxis, 0), Acad::eNotImplementedYet)
-        << "the host's answer";
+    AcDbGripDataPtrArray gripData, plainGripData;
+    AcDbPolyline plain;
+    FillOutline(plain, kRectangleOutline, true, 5.0);
+    EXPECT_EQ(pZone->getGripPoints(gripData, 1.0, 3, AcGeVector3d::kZAxis, 0),
+              plain.getGripPoints(plainGripData, 1.0, 3, AcGeVector3d::kZAxis, 0))
+        << "the polyline's answer";
+    EXPECT_EQ(gripData.length(), plainGripData.length());
     AcDbIntArray indices;
     indices.append(2);
     ASSERT_EQ(pZone->moveGripPointsAt(indices, AcGeVector3d(5, 5, 7)), Acad::eOk);
