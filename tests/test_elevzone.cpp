@@ -66,7 +66,8 @@ TEST_F(ElevZoneTest, WithoutItsClassTheZoneIsAProxyShowingItsWallsInColour252)
     pZone->saveAs(&draw, AcDb::kR2007Save);
     const std::vector<AcGiPrimitive> saved = draw.takePrimitives();
     m_drawing.Add(pZone);
-    const std::vector<AcGiPrimitive> shown = ProxyGraphicsWithoutClass(m_drawing.db(), ACRX_T("NyElevZone"), "zone_proxy");
+    const std::vector<AcGiPrimitive> shown =
+        ProxyGraphicsWithoutClass(m_drawing.db(), ACRX_T("NyElevZone"), "zone_proxy");
     ASSERT_EQ(shown.size(), saved.size());
     EXPECT_EQ(shown.size(), 3u * 2u + 3u) << "three line walls and an arc wall, no outline";
     for (std::size_t i = 0; i < shown.size(); ++i) {
