@@ -1,7 +1,15 @@
 // Tests of the flexible duct surface: a circle swept along a spline between two points, through a
-// drawing file with and without its class, its record versions and its listing.
+// drawing file with and without its class and through STEP, its record versions and its listing.
 #include <gtest/gtest.h>
 
+#include <BRepBndLib.hxx>
+#include <BRepGProp.hxx>
+#include <Bnd_Box.hxx>
+#include <GProp_GProps.hxx>
+#include <STEPControl_Reader.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,6 +106,35 @@ TEST_F(FlexDuctTest, WithoutItsClassTheDuctIsAProxyKeepingItsRecordAndGraphics)
     m_drawing.Add(NewFlexDuct());
     EXPECT_FALSE(ProxyGraphicsWithoutClass(m_drawing.db(), ACRX_T("Ny3DFlex"), "flex_proxy").empty())
         << "the surface still shows";
+}
+
+// The modeller's own reader gets back what the host exported for the duct.
+TEST_F(FlexDuctTest, ExportsToStepThatReadsBackWithTheSameBoundsAndArea)
+{
+    std::unique_ptr<Ny3DFlex> pFlex(NewFlexDuct());
+    const Shape made = ShapeOf(*pFlex);
+    const std::string path = ::testing::TempDir() + "flex_export.step";
+    AcArray<const AcDbEntity*> entities;
+    entities.append(pFlex.get());
+    ASSERT_EQ(acdbExportBodies(entities, AcDbBodyExportFormat::kStep, path.c_str()), Acad::eOk);
+    STEPControl_Reader reader;
+    ASSERT_EQ(reader.ReadFile(path.c_str()), IFSelect_RetDone);
+    std::remove(path.c_str());
+    reader.TransferRoots();
+    const TopoDS_Shape back = reader.OneShape();
+    ASSERT_FALSE(back.IsNull());
+
+    Bnd_Box box;
+    BRepBndLib::AddOptimal(back, box, Standard_False, Standard_False);
+    ASSERT_FALSE(box.IsVoid());
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    const double dTol = 1e-6 * made.ext.minPoint().distanceTo(made.ext.maxPoint());
+    EXPECT_LT(AcGePoint3d(x0, y0, z0).distanceTo(made.ext.minPoint()), dTol);
+    EXPECT_LT(AcGePoint3d(x1, y1, z1).distanceTo(made.ext.maxPoint()), dTol);
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(back, props);
+    EXPECT_NEAR(props.Mass(), made.dArea, 1e-6 * made.dArea);
 }
 
 // The swept surface's items, then the flex duct's own as a record of that version would hold.
