@@ -513,6 +513,17 @@ TEST_F(DemoTest, ExportStepHoldsEverySolidAndShellOfTheDemoInInches)
         audited += body["volume"].get<double>();
     EXPECT_EQ(static_cast<std::size_t>(read), bodies().size());
     EXPECT_NEAR(volume, audited, 1e-6 * audited);
+
+    // The flexible duct is a swept surface once its class is loaded; without it, a proxy whose
+    // kept graphics are outlines only, so nothing of it is a shape.
+    std::string flex;
+    for (const auto& entry : demo().classOf)
+        if (entry.second == "Ny3DFlex")
+            flex = entry.first;
+    ASSERT_FALSE(flex.empty());
+    EXPECT_EQ(text.find("PRODUCT('" + flex + " "), std::string::npos);
+    ASSERT_EQ(ducthost({"--load", demoPlugin(), "export", demo().drawing, "--step", step}).exitCode, 0);
+    EXPECT_NE(readFileBytes(step).find("PRODUCT('" + flex + " Ny3DFlex "), std::string::npos);
 }
 
 TEST_F(DemoTest, ExportStlKeepsSolidsClosedAndShellsOpenWithNothingDegenerate)
