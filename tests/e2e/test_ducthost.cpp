@@ -54,6 +54,21 @@ std::string appendEntity(AcDbBlockTableRecord* modelSpace, AcDbEntity* ent)
     return handle;
 }
 
+// A new drawing with model space open for `fill`, saved to `file`.
+template <typename Fill>
+void saveDrawingOf(const std::string& file, Fill fill)
+{
+    AcDbDatabase db(true);
+    AcDbBlockTable* table = nullptr;
+    ASSERT_EQ(db.getBlockTable(table, AcDb::kForRead), Acad::eOk);
+    AcDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(table->getAt(ACDB_MODEL_SPACE, ms, AcDb::kForWrite), Acad::eOk);
+    table->close();
+    fill(ms);
+    ms->close();
+    ASSERT_EQ(db.saveAs(file.c_str()), Acad::eOk);
+}
+
 void buildSample(Sample& s)
 {
     AcDbDatabase db(true);
@@ -744,17 +759,9 @@ TEST_F(DucthostTest, GripThatDoesNotExistIsAUserError)
 TEST_F(DucthostTest, ExportOfADrawingWithoutSolidsIsAUserError)
 {
     const std::string lineOnly = path("line-only.drw");
-    {
-        AcDbDatabase db(true);
-        AcDbBlockTable* table = nullptr;
-        ASSERT_EQ(db.getBlockTable(table, AcDb::kForRead), Acad::eOk);
-        AcDbBlockTableRecord* ms = nullptr;
-        ASSERT_EQ(table->getAt(ACDB_MODEL_SPACE, ms, AcDb::kForWrite), Acad::eOk);
-        table->close();
+    saveDrawingOf(lineOnly, [](AcDbBlockTableRecord* ms) {
         appendEntity(ms, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
-        ms->close();
-        ASSERT_EQ(db.saveAs(lineOnly.c_str()), Acad::eOk);
-    }
+    });
     const std::string step = path("none.step");
     const ProcessResult r = ducthost({"export", lineOnly, "--step", step});
     EXPECT_EQ(r.exitCode, 1);
@@ -764,25 +771,14 @@ TEST_F(DucthostTest, ExportOfADrawingWithoutSolidsIsAUserError)
 
 TEST_F(DucthostTest, ExportLeavesOutSolidsWithoutASoundBodyAndSaysSo)
 {
-    const auto drawingOf = [&](const std::string& name, bool withBox) {
-        const std::string file = path(name);
-        AcDbDatabase db(true);
-        AcDbBlockTable* table = nullptr;
-        EXPECT_EQ(db.getBlockTable(table, AcDb::kForRead), Acad::eOk);
-        AcDbBlockTableRecord* ms = nullptr;
-        EXPECT_EQ(table->getAt(ACDB_MODEL_SPACE, ms, AcDb::kForWrite), Acad::eOk);
-        table->close();
-        const std::string empty = appendEntity(ms, new AcDb3dSolid());
-        if (withBox) {
-            auto* box = new AcDb3dSolid();
-            EXPECT_EQ(box->createBox(1, 2, 3), Acad::eOk);
-            appendEntity(ms, box);
-        }
-        ms->close();
-        EXPECT_EQ(db.saveAs(file.c_str()), Acad::eOk);
-        return std::make_pair(file, empty);
-    };
-    const auto [mixed, emptyHandle] = drawingOf("empty-and-box.drw", true);
+    const std::string mixed = path("empty-and-box.drw");
+    std::string emptyHandle;
+    saveDrawingOf(mixed, [&](AcDbBlockTableRecord* ms) {
+        emptyHandle = appendEntity(ms, new AcDb3dSolid());
+        auto* box = new AcDb3dSolid();
+        EXPECT_EQ(box->createBox(1, 2, 3), Acad::eOk);
+        appendEntity(ms, box);
+    });
     const std::string step = path("sound.step");
     const ProcessResult r = ducthost({"export", mixed, "--step", step});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -790,7 +786,8 @@ TEST_F(DucthostTest, ExportLeavesOutSolidsWithoutASoundBodyAndSaysSo)
     EXPECT_NE(r.err.find(emptyHandle + " AcDb3dSolid 0: its body is empty or not a valid shape"), std::string::npos) << r.err;
     EXPECT_EQ(occurrences(readFileBytes(step), "PRODUCT("), 1) << "the box alone";
 
-    const std::string onlyEmpty = drawingOf("empty.drw", false).first;
+    const std::string onlyEmpty = path("empty.drw");
+    saveDrawingOf(onlyEmpty, [](AcDbBlockTableRecord* ms) { appendEntity(ms, new AcDb3dSolid()); });
     const std::string none = path("none.stl");
     const ProcessResult nothing = ducthost({"export", onlyEmpty, "--stl", none});
     EXPECT_EQ(nothing.exitCode, 1);
@@ -808,21 +805,6 @@ TEST_F(DucthostTest, EveryCommandHasHelp)
 }
 
 // ---- conventions ---------------------------------------------------------------------------
-
-// A new drawing with model space open for `fill`, saved to `file`.
-template <typename Fill>
-void saveDrawingOf(const std::string& file, Fill fill)
-{
-    AcDbDatabase db(true);
-    AcDbBlockTable* table = nullptr;
-    ASSERT_EQ(db.getBlockTable(table, AcDb::kForRead), Acad::eOk);
-    AcDbBlockTableRecord* ms = nullptr;
-    ASSERT_EQ(table->getAt(ACDB_MODEL_SPACE, ms, AcDb::kForWrite), Acad::eOk);
-    table->close();
-    fill(ms);
-    ms->close();
-    ASSERT_EQ(db.saveAs(file.c_str()), Acad::eOk);
-}
 
 TEST_F(DucthostTest, ProgressShowsOnlyOnATerminal)
 {
