@@ -214,13 +214,17 @@ Acad::ErrorStatus uniteInOrder(const std::vector<TopoDS_Shape>& shapes, TopoDS_S
     return status;
 }
 
-// A swept or revolved solid is kept only when it is sound and encloses something.
+// A swept or revolved solid is kept only when it is sound and encloses something. Only the sign
+// of the volume is wanted, so it is integrated once at a fixed order: the adaptive integration
+// that measuring uses was half the cost of a round sweep.
 Acad::ErrorStatus acceptSolid(const TopoDS_Shape& made, TopoDS_Shape& result)
 {
     TopoDS_Shape solid;
     if (!solidResult(made, solid) || !isValidShape(solid))
         return Acad::eGeneralModelingFailure;
-    double volume = shapeVolume(solid);
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(solid, props);
+    double volume = props.Mass();
     if (volume < 0.0) {
         solid.Reverse();
         volume = -volume;
