@@ -40,10 +40,12 @@ struct Run {
     bool bOk = false;
 };
 
-// Runs ducthost with standard output to /dev/null; wall time and peak resident size.
-Run RunDucthost(const std::vector<std::string>& args)
+// Runs a program beside this one with standard output to /dev/null; wall time and peak resident
+// size. The size is the child's own only while this process stays small (a spawned child starts
+// in its parent's memory), so the drawings are made by make_drawing, not in here.
+Run RunProgram(const char* program, const std::vector<std::string>& args)
 {
-    std::vector<std::string> argv{g_binDir + "/ducthost"};
+    std::vector<std::string> argv{g_binDir + "/" + program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
     for (std::string& a : argv)
@@ -68,11 +70,31 @@ Run RunDucthost(const std::vector<std::string>& args)
     return run;
 }
 
+std::string DrawingFileName(long iFittings)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    return std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/ductbench_commands_" + std::to_string(::getpid()) +
+           "_" + std::to_string(iFittings) + ".drw";
+}
+
+// The drawing of `iFittings` fittings, made once per process by make_drawing (removed by main).
+const std::string& DrawingPath(int iFittings)
+{
+    static std::map<int, std::string> paths;
+    auto found = paths.find(iFittings);
+    if (found != paths.end())
+        return found->second;
+    const std::string path = DrawingFileName(iFittings);
+    if (!RunProgram("make_drawing", {std::to_string(iFittings), path}).bOk)
+        return paths[iFittings];   // empty: the command fails and the benchmark says so
+    return paths.emplace(iFittings, path).first->second;
+}
+
 void BM_Command(benchmark::State& state)
 {
     const Command& command = kCommands[state.range(0)];
     const int iFittings = static_cast<int>(state.range(1));
-    const std::string& path = GeneratedDrawingPath(iFittings);
+    const std::string& path = DrawingPath(iFittings);
     std::vector<std::string> args;
     for (const std::string& a : command.args) {
         if (a == "FILE")
@@ -84,7 +106,7 @@ void BM_Command(benchmark::State& state)
     }
     Run run;
     for (auto _ : state) {
-        run = RunDucthost(args);
+        run = RunProgram("ducthost", args);
         if (!run.bOk)
             state.SkipWithError("the command failed");
         state.SetIterationTime(run.dSeconds);
@@ -132,5 +154,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (long n = 1000; n <= 1000000; n *= 10)
+        std::remove(DrawingFileName(n).c_str());
     return 0;
 }
