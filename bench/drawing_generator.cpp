@@ -9,6 +9,7 @@
 #include "db/dbsymtb.h"
 #include "designapp/ductshapes.h"
 #include "organise/taglabel.h"
+#include "solids/modelspace.h"
 #include "solids/ny3dsolid.h"
 
 namespace {
@@ -16,24 +17,6 @@ namespace {
 const double kPi = 4.0 * std::atan(1.0);
 constexpr int kGridColumns = 100;
 constexpr double kGridStep = 100.0;
-
-Acad::ErrorStatus AppendToModel(AcDbDatabase* db, AcDbEntity* entity, AcDbObjectId& id)
-{
-    AcDbBlockTable* table = nullptr;
-    Acad::ErrorStatus es = db->getBlockTable(table, AcDb::kForRead);
-    if (es != Acad::eOk)
-        return es;
-    AcDbBlockTableRecord* space = nullptr;
-    es = table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite);
-    table->close();
-    if (es != Acad::eOk)
-        return es;
-    es = space->appendAcDbEntity(id, entity);
-    space->close();
-    if (es != Acad::eOk)
-        return es;
-    return entity->close();
-}
 
 } // namespace
 
@@ -91,7 +74,7 @@ SAGenFitting* NewGeneratedFitting(int k, const AcGePoint3d& origin)
 namespace {
 
 // A box solid beside the fitting, linked to it.
-Acad::ErrorStatus AddLinkedSolid(AcDbDatabase* db, const AcGePoint3d& origin, AcDbObjectId idFitting)
+Acad::ErrorStatus AddLinkedSolid(const AcGePoint3d& origin, AcDbObjectId idFitting)
 {
     auto* solid = new Ny3DSolid;
     Acad::ErrorStatus es = solid->createBox(20, 20, 12);
@@ -101,12 +84,34 @@ Acad::ErrorStatus AddLinkedSolid(AcDbDatabase* db, const AcGePoint3d& origin, Ac
         solid->fittingId = idFitting;
         solid->setLayer(ACRX_T("SOLIDS"));
         AcDbObjectId id;
-        es = AppendToModel(db, solid, id);
+        es = AppendToModelSpace(solid, id);
         if (es == Acad::eOk)
             return es;
     }
     delete solid;
     return es;
+}
+
+Acad::ErrorStatus AddFittingsAndSolids(const DrawingRecipe& recipe, GeneratedCounts& counts)
+{
+    for (int k = 0; k < recipe.iFittings; ++k) {
+        const AcGePoint3d origin(kGridStep * (k % kGridColumns), kGridStep * (k / kGridColumns), 0);
+        SAGenFitting* fitting = NewGeneratedFitting(k, origin);
+        AcDbObjectId idFitting;
+        Acad::ErrorStatus es = AppendToModelSpace(fitting, idFitting);
+        if (es != Acad::eOk) {
+            delete fitting;
+            return es;
+        }
+        ++counts.iFittings;
+        if (recipe.iFittingsPerSolid > 0 && k % recipe.iFittingsPerSolid == 0) {
+            es = AddLinkedSolid(origin, idFitting);
+            if (es != Acad::eOk)
+                return es;
+            ++counts.iSolids;
+        }
+    }
+    return Acad::eOk;
 }
 
 } // namespace
@@ -118,24 +123,12 @@ Acad::ErrorStatus GenerateDrawing(AcDbDatabase* db, const DrawingRecipe& recipe,
         return Acad::eNoDatabase;
     db->setLayerColor(ACRX_T("DUCT"), 5);
     db->setLayerColor(ACRX_T("SOLIDS"), 4);
-    for (int k = 0; k < recipe.iFittings; ++k) {
-        const AcGePoint3d origin(kGridStep * (k % kGridColumns), kGridStep * (k / kGridColumns), 0);
-        SAGenFitting* fitting = NewGeneratedFitting(k, origin);
-        AcDbObjectId idFitting;
-        Acad::ErrorStatus es = AppendToModel(db, fitting, idFitting);
-        if (es != Acad::eOk) {
-            delete fitting;
-            return es;
-        }
-        ++counts.iFittings;
-        if (recipe.iFittingsPerSolid > 0 && k % recipe.iFittingsPerSolid == 0) {
-            es = AddLinkedSolid(db, origin, idFitting);
-            if (es != Acad::eOk)
-                return es;
-            ++counts.iSolids;
-        }
-    }
-    return Acad::eOk;
+    // Entities go into the working database's model space, as the design application adds them.
+    AcDbDatabase* previous = acdbHostApplicationServices()->workingDatabase();
+    acdbHostApplicationServices()->setWorkingDatabase(db);
+    const Acad::ErrorStatus es = AddFittingsAndSolids(recipe, counts);
+    acdbHostApplicationServices()->setWorkingDatabase(previous);
+    return es;
 }
 
 Acad::ErrorStatus GenerateDrawingFile(const std::string& path, const DrawingRecipe& recipe, GeneratedCounts& counts)
