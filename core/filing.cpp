@@ -3,14 +3,13 @@
 
 Acad::ErrorStatus DwgReadString(AcDbDwgFiler* filer, NyString& str)
 {
-    str = "";
     ACHAR* pwszText = nullptr;
-    Acad::ErrorStatus es = filer->readString(&pwszText);
-    if (pwszText != nullptr) {
-        if (es == Acad::eOk)
-            str = static_cast<const ACHAR*>(pwszText);
-        acdbFree(pwszText);
-    }
+    const Acad::ErrorStatus es = filer->readString(&pwszText);
+    if (es == Acad::eOk && pwszText != nullptr)
+        str = static_cast<const ACHAR*>(pwszText);
+    else
+        str = "";
+    acdbFree(pwszText);
     return es;
 }
 

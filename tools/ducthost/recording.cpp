@@ -7,11 +7,9 @@
 #include "recordclass.h"
 #include "text/codepage.h"
 
-std::vector<AcGiEntityRecording> recordEntities(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids,
-                                                const std::string& file, const char* progressLabel)
+void forEachEntityRecording(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids, const std::string& file,
+                            const char* progressLabel, const std::function<void(AcGiEntityRecording&)>& use)
 {
-    std::vector<AcGiEntityRecording> recordings;
-    recordings.reserve(ids.size());
     Progress progress(progressLabel, ids.size());
     AcGiRecordingDraw drawer(db);
     for (const AcDbObjectId& id : ids) {
@@ -24,9 +22,18 @@ std::vector<AcGiEntityRecording> recordEntities(AcDbDatabase* db, const std::vec
         drawer.beginEntity(ent->colorIndex(), ent->layer(), static_cast<int>(ent->lineWeight()));
         ent->worldDraw(&drawer);
         rec.primitives = drawer.takePrimitives();
-        recordings.push_back(std::move(rec));
+        use(rec);
         progress.step();
     }
+}
+
+std::vector<AcGiEntityRecording> recordEntities(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids,
+                                                const std::string& file, const char* progressLabel)
+{
+    std::vector<AcGiEntityRecording> recordings;
+    recordings.reserve(ids.size());
+    forEachEntityRecording(db, ids, file, progressLabel,
+                           [&recordings](AcGiEntityRecording& rec) { recordings.push_back(std::move(rec)); });
     return recordings;
 }
 
