@@ -265,6 +265,21 @@ bool hostProxyAllows(const AcDbEntity* ent, int operationBit)
     return c->commonDecoded && (c->fileClass.proxyFlags & operationBit) != 0;
 }
 
+Acad::ErrorStatus hostReadProxyRecord(const AcDbObject* proxy, AcDbObject* reader)
+{
+    const AcDbProxyContent* c = hostProxyContentOf(proxy);
+    if (c == nullptr || reader == nullptr)
+        return Acad::eNotApplicable;
+    AcDbTaggedFiler in(AcDb::kFileFiler, proxy->database());
+    in.setBuffer(c->record);
+    Acad::ErrorStatus es = reader->dwgInFields(&in);
+    if (es == Acad::eOk)
+        es = in.filerStatus();
+    if (es == Acad::eOk && !in.atEnd())
+        es = Acad::eDwgObjectImproperlyRead;
+    return es;
+}
+
 AcDbObject* hostMakeProxy(AcDbDatabase* db, std::unique_ptr<AcDbProxyContent> content)
 {
     try {

@@ -111,5 +111,11 @@ bool hostProxyAllows(const AcDbEntity* ent, int operationBit);
 // The proxy content of an object, or null for an object that is not a proxy.
 AcDbProxyContent* hostProxyContentOf(const AcDbObject* obj);
 
+// Lets `reader`, an object of the proxy's class outside any database, read the record the proxy
+// keeps, as the drawing reader would have had it read: the proxy is left as it is. The result is
+// the reader's status, eDwgObjectImproperlyRead when it left items of the record unread, and
+// eNotApplicable when `proxy` is not a proxy.
+Acad::ErrorStatus hostReadProxyRecord(const AcDbObject* proxy, AcDbObject* reader);
+
 // Makes a proxy for a record: decodes the leading common items when they are sound.
 AcDbObject* hostMakeProxy(AcDbDatabase* db, std::unique_ptr<AcDbProxyContent> content);
