@@ -8,6 +8,7 @@
 #include "db/dbdict.h"
 #include "db/dbgroup.h"
 #include "db/dbsymtb.h"
+#include "designapp/demo_ductruns.h"
 #include "designapp/ductshapes.h"
 #include "fittings/face.h"
 #include "fittings/fitgendata.h"
@@ -365,9 +366,16 @@ Acad::ErrorStatus AirHandler(DemoContext& ctx)
     return es;
 }
 
+// The return side: duct runs from the air handler's back (demo_ductruns.cpp).
+Acad::ErrorStatus DuctRuns(DemoContext& ctx)
+{
+    return AddDemoDuctRuns(ctx.db);
+}
+
 const DemoPiece kDemoPieces[] = {
     Layers,   DrawingUnits, AirHandler, Transition,     Elbow,
     ElbowLiner, RoundRun,   Node,       OutletFace, GenerationData,
+    DuctRuns,
 };
 
 } // namespace
