@@ -57,6 +57,13 @@ int DuctSectionOutlines::LaidOut(int iLeg) const
     return m_blocks[static_cast<std::size_t>(iLeg)].iLaidOut;
 }
 
+const DuctSectionOutlines::Outline* DuctSectionOutlines::LaidOutOutlines(int iLeg) const
+{
+    if (LaidOut(iLeg) == 0)
+        return nullptr;
+    return m_blocks[static_cast<std::size_t>(iLeg)].pOutlines.get();
+}
+
 std::size_t DuctSectionOutlines::HeldBytes() const
 {
     std::size_t nBytes = m_blocks.capacity() * sizeof(Block);

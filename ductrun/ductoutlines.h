@@ -43,8 +43,10 @@ public:
     // Room for outlines 0 to iCount - 1 of leg iLeg (iCount capped at kSections), which the
     // caller fills; they become the leg's laid-out outlines. Null for a leg outside the limits.
     Outline* LayOut(int iLeg, int iCount);
-    // How many outlines the last layout of the leg stored (0 when it was never laid out).
+    // How many outlines the last layout of the leg stored (0 when it was never laid out), and
+    // those outlines in order (null when none).
     int LaidOut(int iLeg) const;
+    const Outline* LaidOutOutlines(int iLeg) const;
     // Bytes of outline storage held, for the memory figures.
     std::size_t HeldBytes() const;
 

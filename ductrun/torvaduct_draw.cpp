@@ -11,17 +11,26 @@ namespace {
 
 constexpr Adesk::UInt16 kColorByLayer = 256;
 
-void DrawPolyline(AcGiWorldDraw* mode, Adesk::UInt32 nPoints, const AcGePoint3d* pPoints)
-{
-    mode->subEntityTraits().setColor(kColorByLayer);
-    mode->geometry().polyline(nPoints, pPoints, nullptr, -1);
-}
+// Draws by layer: the colour is set before every primitive. The traits and the geometry are
+// asked for once per piece rather than once per primitive.
+class ByLayerPen {
+public:
+    explicit ByLayerPen(AcGiWorldDraw* mode) : m_traits(mode->subEntityTraits()), m_geometry(mode->geometry()) {}
+    void Polyline(Adesk::UInt32 nPoints, const AcGePoint3d* pPoints) const
+    {
+        m_traits.setColor(kColorByLayer);
+        m_geometry.polyline(nPoints, pPoints, nullptr, -1);
+    }
+    void Arc(const AcGePoint3d& ptStart, const AcGePoint3d& ptOn, const AcGePoint3d& ptEnd) const
+    {
+        m_traits.setColor(kColorByLayer);
+        m_geometry.circularArc(ptStart, ptOn, ptEnd, AcGi::kAcGiArcSimple);
+    }
 
-void DrawArc(AcGiWorldDraw* mode, const AcGePoint3d& ptStart, const AcGePoint3d& ptOn, const AcGePoint3d& ptEnd)
-{
-    mode->subEntityTraits().setColor(kColorByLayer);
-    mode->geometry().circularArc(ptStart, ptOn, ptEnd, AcGi::kAcGiArcSimple);
-}
+private:
+    AcGiSubEntityTraits& m_traits;
+    AcGiWorldGeometry& m_geometry;
+};
 
 } // namespace
 
@@ -36,6 +45,7 @@ void TorvaDuct::drawElbow(AcGiWorldDraw* mode, AcGePoint3d S, AcGePoint3d K, AcG
     const AcGeVector3d nA = dA.perpVector();
     const AcGeVector3d nB = dB.perpVector();
     const double h = m_dDuctWidth * 0.5;
+    const ByLayerPen pen(mode);
 
     if (iType == 0) {
         AcGePoint3d p[7];
@@ -48,7 +58,7 @@ void TorvaDuct::drawElbow(AcGiWorldDraw* mode, AcGePoint3d S, AcGePoint3d K, AcG
         if (!AcGeLine3d(p[0], dA).intersectWith(AcGeLine3d(p[2], dB), p[1]) ||
             !AcGeLine3d(p[5], dA).intersectWith(AcGeLine3d(p[3], dB), p[4]))
             return;
-        DrawPolyline(mode, 7, p);
+        pen.Polyline(7, p);
         return;
     }
     if (iType != 1)
@@ -61,11 +71,11 @@ void TorvaDuct::drawElbow(AcGiWorldDraw* mode, AcGePoint3d S, AcGePoint3d K, AcG
     const AcGePoint3d q1 = S - nA * h;
     const AcGePoint3d q2 = S + nA * h;
     const AcGePoint3d throatIn[4] = {q1 + dA * dThroatIn, q1, q2, q2 + dA * dThroatIn};
-    DrawPolyline(mode, 4, throatIn);
+    pen.Polyline(4, throatIn);
     const AcGePoint3d r1 = E - nB * h;
     const AcGePoint3d r2 = E + nB * h;
     const AcGePoint3d throatOut[4] = {r1 + dB * dThroatOut, r1, r2, r2 + dB * dThroatOut};
-    DrawPolyline(mode, 4, throatOut);
+    pen.Polyline(4, throatOut);
 
     const AcGePoint3d& q0 = throatIn[0];
     const AcGePoint3d& q3 = throatIn[3];
@@ -88,8 +98,8 @@ void TorvaDuct::drawElbow(AcGiWorldDraw* mode, AcGePoint3d S, AcGePoint3d K, AcG
         ptFirstOn = c + g * W;
         ptSecondOn = c + g * (2.0 * W);
     }
-    DrawArc(mode, q0, ptFirstOn, r3);
-    DrawArc(mode, q3, ptSecondOn, r0);
+    pen.Arc(q0, ptFirstOn, r3);
+    pen.Arc(q3, ptSecondOn, r0);
 }
 
 void TorvaDuct::drawLeg(AcGiWorldDraw* mode, Adesk::Int32 k) const
@@ -107,9 +117,10 @@ void TorvaDuct::drawLeg(AcGiWorldDraw* mode, Adesk::Int32 k) const
     // Only what the last layout of the leg stored: a count set from outside draws no stale
     // or empty outlines.
     const int nLaidOut = m_ptSection.LaidOut(k);
-    const DuctSectionOutlines::Leg leg = m_ptSection[k];
+    const DuctSectionOutlines::Outline* pOutlines = m_ptSection.LaidOutOutlines(k);
+    const ByLayerPen pen(mode);
     for (int i = 0; i < nOutlines && i < nLaidOut; ++i)
-        DrawPolyline(mode, DuctSectionOutlines::kCorners, leg[i].corner);
+        pen.Polyline(DuctSectionOutlines::kCorners, pOutlines[i].corner);
 }
 
 void TorvaDuct::drawPath(AcGiWorldDraw* mode) const
@@ -121,7 +132,7 @@ void TorvaDuct::drawPath(AcGiWorldDraw* mode) const
     for (const AcGePoint3d& pt : m_aptPath)
         if (!IsFinitePoint(pt))
             return;
-    DrawPolyline(mode, static_cast<Adesk::UInt32>(nPoints), m_aptPath.asArrayPtr());
+    ByLayerPen(mode).Polyline(static_cast<Adesk::UInt32>(nPoints), m_aptPath.asArrayPtr());
 }
 
 Adesk::Boolean TorvaDuct::worldDraw(AcGiWorldDraw* mode)
