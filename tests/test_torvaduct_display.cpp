@@ -179,6 +179,7 @@ TEST(DuctRunDisplay, OneTurnRadiusElbowDrawsThroatsAndTwoArcs)
 
 struct RiseDisplayCase {
     const char* what;
+    Adesk::Int32 iRunType;
     AcGePoint3d C;
     double a;
     double dRise;
@@ -212,19 +213,23 @@ std::vector<int> LegsDrawn(TorvaDuct& run, bool& bElbow)
     return legs;
 }
 
-TEST(DuctRunDisplay, OneTurnWithARise)
+TEST(DuctRunDisplay, TurnsWithARise)
 {
-    // W = 4: the rise mode starts within 3 of the corner.
+    // W = 4: the rise mode starts within 3 of the corner (one turn) or of the start, the
+    // corner raised (two turns).
     const std::vector<RiseDisplayCase> cases = {
-        {"no rise, picked point near the corner: the first leg only", {40, 2, 0}, kDuctRightAngle, 0, {0}, false},
-        {"rise near the corner, right angle: the riser is not drawn", {40, 2, 0}, kDuctRightAngle, 10, {0}, false},
-        {"rise near the corner, another angle: both legs", {40, 2, 0}, 1.0, 10, {0, 1}, false},
-        {"rise far from the corner: both legs, no elbow", {40, 30, 0}, kDuctRightAngle, 10, {0, 1}, false},
-        {"no rise, far: elbow and both legs", {40, 30, 0}, kDuctRightAngle, 0, {0, 1}, true},
+        {"no rise, picked point near the corner: the first leg only", 1, {40, 2, 0}, kDuctRightAngle, 0, {0}, false},
+        {"rise near the corner, right angle: the riser is not drawn", 1, {40, 2, 0}, kDuctRightAngle, 10, {0}, false},
+        {"rise near the corner, another angle: both legs", 1, {40, 2, 0}, 1.0, 10, {0, 1}, false},
+        {"rise far from the corner: both legs, no elbow", 1, {40, 30, 0}, kDuctRightAngle, 10, {0, 1}, false},
+        {"no rise, far: elbow and both legs", 1, {40, 30, 0}, kDuctRightAngle, 0, {0, 1}, true},
+        {"two turns, rise near, right angle: the last leg only", 2, {40, 2, 0}, kDuctRightAngle, 1, {1}, false},
+        {"two turns, rise near, another angle: both legs", 2, {40, 0.5, 0}, 0.3, 2, {0, 1}, false},
+        {"two turns, rise far: both legs, no elbows", 2, {40, 30, 0}, kDuctRightAngle, 1, {0, 1}, false},
     };
     for (const RiseDisplayCase& c : cases) {
         SCOPED_TRACE(c.what);
-        auto pRun = TurnRun(1);
+        auto pRun = TurnRun(c.iRunType);
         pRun->m_ptCursor = c.C;
         pRun->m_dTurnAngle = c.a;
         pRun->m_dRise = c.dRise;
@@ -252,26 +257,6 @@ TEST(DuctRunDisplay, TwoTurnsDrawElbowMiddleLegElbowLastLeg)
                                            LegOf({3, 30, 0}, {40, 30, 0}, {1, 0, 0}, kLeftOfX, 3)})));
     EXPECT_EQ(pRun->m_iLegCount, 2);
     EXPECT_EQ(pRun->m_iTurnCount, 2);
-}
-
-TEST(DuctRunDisplay, TwoTurnsWithARise)
-{
-    // W = 4: the raised corner lies within 3 of the start.
-    const std::vector<RiseDisplayCase> cases = {
-        {"rise near, right angle: the last leg only", {40, 2, 0}, kDuctRightAngle, 1, {1}, false},
-        {"rise near, another angle: both legs", {40, 0.5, 0}, 0.3, 2, {0, 1}, false},
-        {"rise far: both legs, no elbows", {40, 30, 0}, kDuctRightAngle, 1, {0, 1}, false},
-    };
-    for (const RiseDisplayCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto pRun = TurnRun(2);
-        pRun->m_ptCursor = c.C;
-        pRun->m_dTurnAngle = c.a;
-        pRun->m_dRise = c.dRise;
-        bool bElbow = false;
-        EXPECT_EQ(LegsDrawn(*pRun, bElbow), c.legsDrawn);
-        EXPECT_EQ(bElbow, c.bElbow);
-    }
 }
 
 // ---- limits and what defines no layout -----------------------------------------------------

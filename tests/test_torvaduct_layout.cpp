@@ -225,33 +225,6 @@ TEST(DuctRunOneTurn, RiseNearAndFarFromTheCorner)
     }
 }
 
-TEST(DuctRunOneTurn, FixedLegLengths)
-{
-    struct Case {
-        bool bFix1;
-        bool bFix2;
-        AcGePoint3d ptCorner;
-        AcGePoint3d ptEnd;
-    };
-    // Right angle, picked point (40, 30); fixed lengths 25 and 12.
-    const std::vector<Case> cases = {
-        {true, false, {25, 0, 0}, {25, 30, 0}},
-        {false, true, {40, 0, 0}, {40, 12, 0}},
-        {true, true, {25, 0, 0}, {25, 12, 0}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.bFix1) + std::to_string(c.bFix2));
-        auto pRun = NewRun(1, 5.0, 4.0, AcGePoint3d(40, 30, 0));
-        pRun->m_bFixLeg1 = c.bFix1;
-        pRun->m_bFixLeg2 = c.bFix2;
-        pRun->m_dFixedLeg1 = 25;
-        pRun->m_dFixedLeg2 = 12;
-        ASSERT_TRUE(pRun->placeOneTurn(kOrigin, pRun->m_ptCursor, kAlongX, kDuctRightAngle));
-        EXPECT_TRUE(NearPoint(pRun->m_ptCorner, c.ptCorner, 0.0));
-        EXPECT_TRUE(NearPoint(pRun->m_ptEnd, c.ptEnd, 0.0));
-    }
-}
-
 TEST(DuctRunOneTurn, APickedPointOffThePlaneOfTheFirstLegPlacesNothing)
 {
     auto pRun = NewRun(1, 5.0, 4.0, AcGePoint3d(40, 30, 5));
@@ -371,33 +344,6 @@ TEST(DuctRunTwoTurns, TheFirstElbowIsSeededOnlyOnce)
     }
 }
 
-TEST(DuctRunTwoTurns, FixedLegLengths)
-{
-    struct Case {
-        bool bFix1;
-        bool bFix2;
-        AcGePoint3d ptCorner;
-        AcGePoint3d ptEnd;
-    };
-    // Right angle, picked point (30, 24); fixed lengths 40 (last leg's end along d) and 12 (offset).
-    const std::vector<Case> cases = {
-        {true, false, {0, 24, 0}, {40, 24, 0}},
-        {true, true, {0, 12, 0}, {40, 12, 0}},
-        {false, true, {0, 12, 0}, {30, 12, 0}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.bFix1) + std::to_string(c.bFix2));
-        auto pRun = NewRun(2, 5.0, 2.0, AcGePoint3d(30, 24, 0));
-        pRun->m_bFixLeg1 = c.bFix1;
-        pRun->m_bFixLeg2 = c.bFix2;
-        pRun->m_dFixedLeg1 = 40;
-        pRun->m_dFixedLeg2 = 12;
-        ASSERT_TRUE(pRun->placeTwoTurns(kOrigin, pRun->m_ptCursor, kAlongX, kDuctRightAngle));
-        EXPECT_TRUE(NearPoint(pRun->m_ptCorner, c.ptCorner, 1e-12));
-        EXPECT_TRUE(NearPoint(pRun->m_ptEnd, c.ptEnd, 1e-12));
-    }
-}
-
 TEST(DuctRunTwoTurns, RiseNearTheStartPoint)
 {
     struct Case {
@@ -419,6 +365,36 @@ TEST(DuctRunTwoTurns, RiseNearTheStartPoint)
         pRun->m_dRise = 1.0;
         pRun->m_dTurnAngle = c.a;
         ASSERT_TRUE(pRun->placeTwoTurns(kOrigin, pRun->m_ptCursor, kAlongX, c.a));
+        EXPECT_TRUE(NearPoint(pRun->m_ptCorner, c.ptCorner, 1e-12));
+        EXPECT_TRUE(NearPoint(pRun->m_ptEnd, c.ptEnd, 1e-12));
+    }
+}
+
+// Right angle from the origin along +x, picked point (40, 30); fixed lengths 25 and 12 for one
+// turn (first leg, second leg), 40 and 12 for two (the last leg's end along d, the offset).
+TEST(DuctRunTurns, FixedLegLengths)
+{
+    struct Case {
+        Adesk::Int32 iRunType;
+        bool bFix1;
+        bool bFix2;
+        AcGePoint3d ptCorner;
+        AcGePoint3d ptEnd;
+    };
+    const std::vector<Case> cases = {
+        {1, true, false, {25, 0, 0}, {25, 30, 0}}, {1, false, true, {40, 0, 0}, {40, 12, 0}},
+        {1, true, true, {25, 0, 0}, {25, 12, 0}},  {2, true, false, {0, 30, 0}, {40, 30, 0}},
+        {2, true, true, {0, 12, 0}, {40, 12, 0}},  {2, false, true, {0, 12, 0}, {40, 12, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.iRunType) + ": " + std::to_string(c.bFix1) + std::to_string(c.bFix2));
+        auto pRun = NewRun(c.iRunType, 5.0, 2.0, AcGePoint3d(40, 30, 0));
+        pRun->m_bFixLeg1 = c.bFix1;
+        pRun->m_bFixLeg2 = c.bFix2;
+        pRun->m_dFixedLeg1 = c.iRunType == 1 ? 25 : 40;
+        pRun->m_dFixedLeg2 = 12;
+        ASSERT_TRUE(c.iRunType == 1 ? pRun->placeOneTurn(kOrigin, pRun->m_ptCursor, kAlongX, kDuctRightAngle)
+                                    : pRun->placeTwoTurns(kOrigin, pRun->m_ptCursor, kAlongX, kDuctRightAngle));
         EXPECT_TRUE(NearPoint(pRun->m_ptCorner, c.ptCorner, 1e-12));
         EXPECT_TRUE(NearPoint(pRun->m_ptEnd, c.ptEnd, 1e-12));
     }

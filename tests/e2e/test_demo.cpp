@@ -432,25 +432,32 @@ TEST_F(DemoTest, RenderGivesAnSvgThatRsvgConvertTurnsIntoAPng)
 
 TEST_F(DemoTest, ExportDxfIsReadByEzdxfWithACleanAudit)
 {
-    const std::string dxf = path("demo.dxf");
-    const ProcessResult r = ducthost({"export", demo().drawing, "--dxf", dxf});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    const char* script =
-        "import ezdxf, json, sys\n"
-        "doc = ezdxf.readfile(sys.argv[1])\n"
-        "auditor = doc.audit()\n"
-        "msp = doc.modelspace()\n"
-        "print(json.dumps({'errors': len(auditor.errors), 'fixes': len(auditor.fixes),\n"
-        "                  'entities': len(msp), 'layers': sorted({e.dxf.layer for e in msp})}))\n";
-    const ProcessResult py = runProcess("/usr/bin/python3", {"-c", script, dxf});
-    ASSERT_EQ(py.exitCode, 0) << py.err;
-    const json result = json::parse(py.out);
-    EXPECT_EQ(result["errors"], 0);
-    EXPECT_EQ(result["fixes"], 0);
-    EXPECT_GT(result["entities"].get<int>(), 0);
-    const auto layers = result["layers"].get<std::set<std::string>>();
-    for (const char* layer : {"DUCT", "SOLIDS"})
-        EXPECT_EQ(layers.count(layer), 1u) << layer;
+    // With the enabler alone the design application's entities export their stored graphics;
+    // with it loaded they draw themselves.
+    for (const std::vector<std::string>& global : {std::vector<std::string>{}, {"--load", demoPlugin()}}) {
+        SCOPED_TRACE(global.empty() ? "enabler" : "enabler and design application");
+        const std::string dxf = path("demo.dxf");
+        std::vector<std::string> args = global;
+        args.insert(args.end(), {"export", demo().drawing, "--dxf", dxf});
+        const ProcessResult r = ducthost(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const char* script =
+            "import ezdxf, json, sys\n"
+            "doc = ezdxf.readfile(sys.argv[1])\n"
+            "auditor = doc.audit()\n"
+            "msp = doc.modelspace()\n"
+            "print(json.dumps({'errors': len(auditor.errors), 'fixes': len(auditor.fixes),\n"
+            "                  'entities': len(msp), 'layers': sorted({e.dxf.layer for e in msp})}))\n";
+        const ProcessResult py = runProcess("/usr/bin/python3", {"-c", script, dxf});
+        ASSERT_EQ(py.exitCode, 0) << py.err;
+        const json result = json::parse(py.out);
+        EXPECT_EQ(result["errors"], 0);
+        EXPECT_EQ(result["fixes"], 0);
+        EXPECT_GT(result["entities"].get<int>(), 0);
+        const auto layers = result["layers"].get<std::set<std::string>>();
+        for (const char* layer : {"DUCT", "SOLIDS"})
+            EXPECT_EQ(layers.count(layer), 1u) << layer;
+    }
 }
 
 TEST_F(DemoTest, ExportStepHoldsEverySolidOfTheDemo)
@@ -893,19 +900,8 @@ TEST_F(DemoTest, DuctRunsMoveRotateAndGripMoveWithTheirPicture)
     }
 }
 
-TEST_F(DemoTest, DuctRunsExportToDxfAndSaveTheirRecordsUnchanged)
+TEST_F(DemoTest, DuctRunsSaveTheirRecordsUnchanged)
 {
-    const std::string dxf = path("runs.dxf");
-    ASSERT_EQ(ducthost({"--load", demoPlugin(), "export", demo().drawing, "--dxf", dxf}).exitCode, 0);
-    const char* script =
-        "import ezdxf, json, sys\n"
-        "doc = ezdxf.readfile(sys.argv[1])\n"
-        "auditor = doc.audit()\n"
-        "print(json.dumps({'errors': len(auditor.errors), 'entities': len(doc.modelspace())}))\n";
-    const ProcessResult py = runProcess("/usr/bin/python3", {"-c", script, dxf});
-    ASSERT_EQ(py.exitCode, 0) << py.err;
-    EXPECT_EQ(json::parse(py.out)["errors"], 0);
-
     const std::string resaved = path("runs-resaved.drw");
     ASSERT_EQ(ducthost({"--load", demoPlugin(), "save", demo().drawing, "-o", resaved}).exitCode, 0);
     std::map<uint64_t, StoredObject> first, again;
