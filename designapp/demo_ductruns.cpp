@@ -1,5 +1,5 @@
 // The demo drawing's duct runs: the return side of the air handler, a 24-wide duct of 48-long
-// sections leaving its back face westwards, turning south and stepping east, each run starting
+// sections leaving its top face northwards, turning west and stepping north, each run starting
 // where the one before it ends.
 #include "designapp/demo_ductruns.h"
 
@@ -12,8 +12,8 @@ constexpr double kWidth = 24.0;
 constexpr double kSectionLength = 48.0;
 constexpr double kMinThroat = 2.0;
 constexpr double kMaxThroat = 12.0;
-// The air handler's back face: its box spans x from -24 to 0 about the duct centre line.
-const AcGePoint3d kHandlerBack(-24, 0, 6);
+// The middle of the air handler's top face: its box spans x from -24 to 0 and y from -20 to 20.
+const AcGePoint3d kHandlerTop(-12, 20, 6);
 
 TorvaDuct* NewRun(Adesk::Int32 iRunType, const AcGePoint3d& ptStart, const AcGeVector3d& vecDirection,
                   const AcGePoint3d& ptPicked)
@@ -58,26 +58,27 @@ Acad::ErrorStatus Append(AcDbDatabase* db, TorvaDuct* run)
 
 Acad::ErrorStatus AddDemoDuctRuns(AcDbDatabase* db)
 {
-    // 108 west: two sections and a partial one of 12.
-    const AcGePoint3d ptStraightEnd = kHandlerBack + AcGeVector3d(-108, 0, 0);
-    Acad::ErrorStatus es = Append(db, NewRun(0, kHandlerBack, AcGeVector3d(-1, 0, 0), ptStraightEnd));
+    // 108 north: two sections and a partial one of 12.
+    const AcGeVector3d vecNorth(0, 1, 0);
+    const AcGePoint3d ptStraightEnd = kHandlerTop + vecNorth * 108;
+    Acad::ErrorStatus es = Append(db, NewRun(0, kHandlerTop, vecNorth, ptStraightEnd));
     if (es != Acad::eOk)
         return es;
 
-    // 96 on west, then a radius elbow turning south to a point 84 down.
-    const AcGePoint3d ptTurnEnd = ptStraightEnd + AcGeVector3d(-96, -84, 0);
-    TorvaDuct* turn = NewRun(1, ptStraightEnd, AcGeVector3d(-1, 0, 0), ptTurnEnd);
+    // 96 on north, then a radius elbow turning west to a point 84 along.
+    const AcGePoint3d ptTurnEnd = ptStraightEnd + AcGeVector3d(-84, 96, 0);
+    TorvaDuct* turn = NewRun(1, ptStraightEnd, vecNorth, ptTurnEnd);
     turn->m_iElbowType = 1;
     es = Append(db, turn);
     if (es != Acad::eOk)
         return es;
 
-    // Arriving southwards: the first elbow reaches back by its throat and tangent (2 + 12), so
-    // the offset starts that far on; it steps 60 east and runs 130 on south.
-    const AcGeVector3d vecSouth(0, -1, 0);
+    // Arriving westwards: the first elbow reaches back by its throat and tangent (2 + 12), so
+    // the offset starts that far on; it steps 60 north and runs 130 on west.
+    const AcGeVector3d vecWest(-1, 0, 0);
     const double dElbowReach = kMinThroat + kWidth * 0.5;
-    const AcGePoint3d ptOffsetStart = ptTurnEnd + vecSouth * dElbowReach;
-    TorvaDuct* offset = NewRun(2, ptOffsetStart, vecSouth, ptOffsetStart + AcGeVector3d(60, -130, 0));
+    const AcGePoint3d ptOffsetStart = ptTurnEnd + vecWest * dElbowReach;
+    TorvaDuct* offset = NewRun(2, ptOffsetStart, vecWest, ptOffsetStart + AcGeVector3d(-130, 60, 0));
     offset->m_iElbowType = 0;
     return Append(db, offset);
 }
