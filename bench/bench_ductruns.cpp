@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -318,42 +319,61 @@ struct Discarding {
     void Taken() {}
 };
 
-template <class Sink> void BM_RunWorldDraw(benchmark::State& state)
+// Emits the captured calls, with the same colour setting, from the flat array.
+void EmitFlat(const Sample& s, AcGiWorldDraw& draw)
 {
-    Sample s;
-    MakeSample(s, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    Sink sink;
-    const long long nBefore = gAllocations.load();
-    for (auto _ : state) {
-        s.run.worldDraw(&sink.draw);
-        benchmark::DoNotOptimize(sink.Sum());
-        sink.Taken();
+    for (const FlatCall& call : s.calls) {
+        draw.subEntityTraits().setColor(256);
+        const AcGePoint3d* p = s.points.data() + call.iFirst;
+        if (call.bArc)
+            draw.geometry().circularArc(p[0], p[1], p[2], AcGi::kAcGiArcSimple);
+        else
+            draw.geometry().polyline(static_cast<Adesk::UInt32>(call.nPoints), p, nullptr, -1);
     }
-    if (std::is_same<Sink, Discarding>::value)
-        state.counters["allocs_per_draw"] =
-            static_cast<double>(gAllocations.load() - nBefore) / static_cast<double>(state.iterations());
-    state.counters["primitives"] = static_cast<double>(s.calls.size());
 }
 
-// The reference: the same calls, with the same colour setting, from the flat array.
-template <class Sink> void BM_FlatPrimitives(benchmark::State& state)
+// The run's display and the flat emission in alternating batches of the same iteration, so that
+// a change in the machine's load falls on both: the counters are the time of each per draw and
+// their ratio.
+template <class Sink> void BM_WorldDrawAgainstFlat(benchmark::State& state)
 {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kBatch = 64;
     Sample s;
     MakeSample(s, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     Sink sink;
+    Clock::duration drawTime{};
+    Clock::duration flatTime{};
+    long long nDraws = 0;
+    long long nDrawAllocations = 0;
     for (auto _ : state) {
-        for (const FlatCall& call : s.calls) {
-            sink.draw.subEntityTraits().setColor(256);
-            const AcGePoint3d* p = s.points.data() + call.iFirst;
-            if (call.bArc)
-                sink.draw.geometry().circularArc(p[0], p[1], p[2], AcGi::kAcGiArcSimple);
-            else
-                sink.draw.geometry().polyline(static_cast<Adesk::UInt32>(call.nPoints), p, nullptr, -1);
+        const long long nAllocs0 = gAllocations.load();
+        const Clock::time_point t0 = Clock::now();
+        for (int i = 0; i < kBatch; ++i) {
+            s.run.worldDraw(&sink.draw);
+            benchmark::DoNotOptimize(sink.Sum());
+            sink.Taken();
         }
-        benchmark::DoNotOptimize(sink.Sum());
-        sink.Taken();
+        const Clock::time_point t1 = Clock::now();
+        nDrawAllocations += gAllocations.load() - nAllocs0;
+        for (int i = 0; i < kBatch; ++i) {
+            EmitFlat(s, sink.draw);
+            benchmark::DoNotOptimize(sink.Sum());
+            sink.Taken();
+        }
+        const Clock::time_point t2 = Clock::now();
+        drawTime += t1 - t0;
+        flatTime += t2 - t1;
+        nDraws += kBatch;
     }
+    const double dDraw = std::chrono::duration<double, std::nano>(drawTime).count() / static_cast<double>(nDraws);
+    const double dFlat = std::chrono::duration<double, std::nano>(flatTime).count() / static_cast<double>(nDraws);
+    state.counters["worldDraw_ns"] = dDraw;
+    state.counters["flat_ns"] = dFlat;
+    state.counters["ratio"] = dDraw / dFlat;
     state.counters["primitives"] = static_cast<double>(s.calls.size());
+    if (std::is_same<Sink, Discarding>::value)
+        state.counters["allocs_per_draw"] = static_cast<double>(nDrawAllocations) / static_cast<double>(nDraws);
 }
 
 // {run type, sections}: a straight run of 20 sections, a one-turn and a two-turn run of 20.
@@ -361,9 +381,7 @@ void RunShapes(benchmark::internal::Benchmark* b)
 {
     b->Args({0, 20})->Args({1, 20})->Args({2, 20});
 }
-BENCHMARK_TEMPLATE(BM_RunWorldDraw, Recording)->Apply(RunShapes);
-BENCHMARK_TEMPLATE(BM_FlatPrimitives, Recording)->Apply(RunShapes);
-BENCHMARK_TEMPLATE(BM_RunWorldDraw, Discarding)->Apply(RunShapes);
-BENCHMARK_TEMPLATE(BM_FlatPrimitives, Discarding)->Apply(RunShapes);
+BENCHMARK_TEMPLATE(BM_WorldDrawAgainstFlat, Recording)->Apply(RunShapes);
+BENCHMARK_TEMPLATE(BM_WorldDrawAgainstFlat, Discarding)->Apply(RunShapes);
 
 } // namespace
