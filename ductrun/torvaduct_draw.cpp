@@ -40,7 +40,7 @@ void TorvaDuct::drawElbow(AcGiWorldDraw* mode, AcGePoint3d S, AcGePoint3d K, AcG
     const AcGeVector3d dA = DuctDirection(S, K);
     const AcGeVector3d dB = DuctDirection(E, K);
     // An elbow without both legs has no outline.
-    if (dA.isZeroLength() || dB.isZeroLength())
+    if (mode == nullptr || dA.isZeroLength() || dB.isZeroLength())
         return;
     const AcGeVector3d nA = dA.perpVector();
     const AcGeVector3d nB = dB.perpVector();
@@ -104,7 +104,7 @@ void TorvaDuct::drawElbow(AcGiWorldDraw* mode, AcGePoint3d S, AcGePoint3d K, AcG
 
 void TorvaDuct::drawLeg(AcGiWorldDraw* mode, Adesk::Int32 k) const
 {
-    if (k < 0 || k >= DuctSectionOutlines::kLegs)
+    if (mode == nullptr || k < 0 || k >= DuctSectionOutlines::kLegs)
         return;
     const Adesk::Int64 n = k < m_aiSections.length() ? m_aiSections[k] : m_iSections;
     Adesk::Int64 nOutlines = n + (m_bPartialSection ? 1 : 0);
@@ -127,7 +127,7 @@ void TorvaDuct::drawPath(AcGiWorldDraw* mode) const
 {
     // A path of fewer than two points is no line; the points are passed as they are held.
     const int nPoints = m_aptPath.length();
-    if (nPoints < 2)
+    if (mode == nullptr || nPoints < 2)
         return;
     for (const AcGePoint3d& pt : m_aptPath)
         if (!IsFinitePoint(pt))
