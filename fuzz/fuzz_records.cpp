@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "db/dbtaggedfiler.h"
+#include "ductrun/ny3dflex.h"
 #include "ductrun/torvaduct.h"
 #include "fittings/face.h"
 #include "fittings/fitgendata.h"
@@ -11,6 +12,7 @@
 #include "fittings/linerfitting.h"
 #include "gi/girecord.h"
 #include "organise/drawingunits.h"
+#include "organise/elevzone.h"
 #include "organise/fitgroup.h"
 #include "organise/groupnum.h"
 #include "organise/node.h"
@@ -28,7 +30,8 @@ template <typename T> AcDbObject* make() { return new T; }
 const Factory kFactories[] = {
     make<SAGenFitting>, make<Ny3DSolid>,     make<SALinerFitting>, make<SAUtilityItem>, make<SANode>,
     make<SAFace>,       make<SAFitGenData>, make<SATagLabel>,      make<NyDrawingUnits>, make<NyText>,
-    make<NyFitGroup>,   make<NyGroupNum>,   make<NyxUnit>,        make<TorvaDuct>,
+    make<NyFitGroup>,   make<NyGroupNum>,   make<NyxUnit>,         make<Ny3DFlex>,       make<NyElevZone>,
+    make<TorvaDuct>,
 };
 
 } // namespace
