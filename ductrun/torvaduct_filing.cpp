@@ -41,13 +41,11 @@ Acad::ErrorStatus TorvaDuct::dwgInFields(AcDbDwgFiler* filer)
     Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer);
     if (es != Acad::eOk)
         return es;
+    // A newer writer's record is kept whole rather than losing the fields this reader lacks.
     Adesk::UInt32 iVersion = 0;
-    es = filer->readUInt32(&iVersion);
+    es = DwgReadOwnVersion(filer, iVersion, kRecordVersion);
     if (es != Acad::eOk)
         return es;
-    // A newer writer's record is kept whole rather than losing the fields this reader lacks.
-    if (iVersion > kRecordVersion)
-        return Acad::eMakeMeProxy;
 
     if (iVersion >= 1) {
         filer->readDouble(&m_dDuctLength);
