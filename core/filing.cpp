@@ -49,3 +49,14 @@ Acad::ErrorStatus DwgReadVersion(AcDbDwgFiler* filer, Adesk::Int32& iVersion, Ad
         return Acad::eMakeMeProxy;
     return Acad::eOk;
 }
+
+Acad::ErrorStatus DwgReadOwnVersion(AcDbDwgFiler* filer, Adesk::UInt32& uVersion, Adesk::UInt32 uNewest)
+{
+    uVersion = 0;
+    const Acad::ErrorStatus es = filer->readUInt32(&uVersion);
+    if (es != Acad::eOk)
+        return es;
+    if (uVersion > uNewest)
+        return Acad::eMakeMeProxy;
+    return Acad::eOk;
+}
