@@ -8,12 +8,18 @@
 #include "text/codepage.h"
 
 std::vector<AcGiEntityRecording> recordEntities(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids,
-                                                const std::string& file, const char* progressLabel)
+                                                const std::string& file, const char* progressLabel,
+                                                const AcGiView* view)
 {
     std::vector<AcGiEntityRecording> recordings;
     recordings.reserve(ids.size());
     Progress progress(progressLabel, ids.size());
     AcGiRecordingDraw drawer(db);
+    if (view != nullptr) {
+        AcGeVector3d right, up;
+        acgiViewAxes(*view, right, up);
+        drawer.setView(right.crossProduct(up), up);
+    }
     for (const AcDbObjectId& id : ids) {
         OpenEntity ent(id, AcDb::kForRead, file);
         AcGiEntityRecording rec;
@@ -22,7 +28,8 @@ std::vector<AcGiEntityRecording> recordEntities(AcDbDatabase* db, const std::vec
         rec.layer = ent->layer() != nullptr ? std::u16string(ent->layer()) : std::u16string(u"0");
         drawer.clear();
         drawer.beginEntity(ent->colorIndex(), ent->layer(), static_cast<int>(ent->lineWeight()));
-        ent->worldDraw(&drawer);
+        if (!ent->worldDraw(&drawer) && view != nullptr)
+            ent->viewportDraw(&drawer);
         rec.primitives = drawer.takePrimitives();
         recordings.push_back(std::move(rec));
         progress.step();

@@ -6,10 +6,14 @@
 
 #include "db/dbdatabase.h"
 #include "gi/girecord.h"
+#include "gi/giwriters.h"
 
-// Records each entity's worldDraw (proxies draw their kept graphics) in the order given.
+// Records each entity's worldDraw (proxies draw their kept graphics) in the order given. Given a
+// view, an entity whose worldDraw answers false also draws what that view shows of it
+// (viewportDraw: the outline of a round body).
 std::vector<AcGiEntityRecording> recordEntities(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids,
-                                                const std::string& file, const char* progressLabel);
+                                                const std::string& file, const char* progressLabel,
+                                                const AcGiView* view = nullptr);
 
 // "polyline", "polygon", "mesh", "circle", "arc", "text".
 const char* primitiveKindName(AcGiPrimitive::Kind kind);
