@@ -313,9 +313,14 @@ private:
         const Vec2 u = screenVector(p.normal.crossProduct(p.direction) * p.height);
         const double slant = std::tan(p.oblique);
         const Vec2 down{-u.x - d.x * slant, -u.y - d.y * slant};
+        // The font at its size on the picture and a matrix near unit scale: renderers keep glyphs
+        // of a usual size cached, where a font of size 1 scaled up is drawn outline by outline.
+        const double size = std::hypot(u.x, u.y);
+        if (!(size > 0.0))
+            return;
         char m[192];
-        std::snprintf(m, sizeof m, "matrix(%.9g %.9g %.9g %.9g ", d.x, d.y, down.x, down.y);
-        out += "<text x=\"0\" y=\"0\" font-size=\"1\" font-family=\"sans-serif\" fill=\"" + rgb(p) +
+        std::snprintf(m, sizeof m, "matrix(%.9g %.9g %.9g %.9g ", d.x / size, d.y / size, down.x / size, down.y / size);
+        out += "<text x=\"0\" y=\"0\" font-size=\"" + num(size) + "\" font-family=\"sans-serif\" fill=\"" + rgb(p) +
                "\" xml:space=\"preserve\" transform=\"" + m + num(at.x) + " " + num(at.y) + ")\">" +
                acgiXmlEscape(p.text) + "</text>\n";
     }

@@ -38,3 +38,29 @@ std::string listedName(const std::string& listText)
     const std::size_t end = listText.find_first_of("\r\n", begin);
     return listText.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
 }
+
+std::vector<AcGePoint3d> entityGripPoints(const AcDbEntity* ent)
+{
+    AcGePoint3dArray grips;
+    AcDbIntArray osnapModes;
+    AcDbIntArray geomIds;
+    std::vector<AcGePoint3d> points;
+    if (ent->getGripPoints(grips, osnapModes, geomIds) == Acad::eOk)
+        for (int i = 0; i < grips.length(); ++i)
+            points.push_back(grips[i]);
+    return points;
+}
+
+std::vector<AcGePoint3d> entitySnapPoints(const AcDbEntity* ent, AcDb::OsnapMode mode)
+{
+    AcGePoint3dArray snaps;
+    AcDbIntArray geomIds;
+    std::vector<AcGePoint3d> points;
+    // The int-marker form, as the editor asks: the host's base forwards it to the wide-marker form.
+    const int selectionMarker = 0;
+    if (ent->getOsnapPoints(mode, selectionMarker, AcGePoint3d::kOrigin, AcGePoint3d::kOrigin, AcGeMatrix3d::kIdentity,
+                            snaps, geomIds) == Acad::eOk)
+        for (int i = 0; i < snaps.length(); ++i)
+            points.push_back(snaps[i]);
+    return points;
+}

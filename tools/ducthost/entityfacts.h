@@ -8,3 +8,13 @@ class AcDbEntity;
 std::string entityListText(const AcDbEntity* ent);
 // The name a list text gives ("Fitting Name: ..."), or empty when it names none.
 std::string listedName(const std::string& listText);
+
+#include <vector>
+
+#include "db/dbentity.h"
+
+// The entity's grip points; empty when it gives none.
+std::vector<AcGePoint3d> entityGripPoints(const AcDbEntity* ent);
+// Its snap points for one mode, picked at the origin with the last point there and the world's
+// view, as the editor asks; empty when it gives none.
+std::vector<AcGePoint3d> entitySnapPoints(const AcDbEntity* ent, AcDb::OsnapMode mode);
