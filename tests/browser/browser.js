@@ -23,12 +23,14 @@ function findChromium() {
   return null;
 }
 
-async function launchChromium() {
+// `extraArgs`: more switches (the benchmark lifts the frame-rate limit).
+async function launchChromium({ extraArgs = [] } = {}) {
   const executablePath = findChromium();
   if (!executablePath) throw new Error('chromium not found on PATH (or DUCT_CHROMIUM); ./run test installs it');
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'duct-chromium-'));
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+  args.push(...extraArgs);
   // Chromium refuses to start its sandbox as root.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath, headless: true, args, userDataDir: profile });

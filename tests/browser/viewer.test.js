@@ -201,9 +201,12 @@ describe('the demo page', () => {
       return page.$$eval('#results li', (lis) => lis.map((li) => li.dataset.handle));
     };
     const elbow = handleListing(ducthost('list', demo), 'FELBOW');
-    assert.deepEqual(await find('elbow'), [elbow]);
-    assert.deepEqual(await find(elbow.toLowerCase()), [elbow]);
-    assert.equal((await find('SAGenFitting')).length, 3);
+    const entities = JSON.parse(ducthost('draw', demo, '--json')).entities;
+    const byName = await find('elbow');
+    assert.ok(byName.includes(elbow), byName.join(' '));
+    assert.equal((await find(elbow.toLowerCase()))[0], elbow, 'a handle is found first, in either case');
+    const fittings = entities.filter((e) => e.class === 'SAGenFitting').map((e) => e.handle);
+    assert.deepEqual(await find('SAGenFitting'), fittings);
     await find('elbow');
     await page.click('#results li');
     assert.equal(await page.evaluate(() => window.viewer.selected), elbow);

@@ -271,8 +271,11 @@
   function matches(query) {
     const q = query.trim().toLowerCase();
     if (!q) return [];
-    return data.entities.filter(
-      (e) => e.handle.toLowerCase() === q || e.class.toLowerCase().includes(q) || e.name.toLowerCase().includes(q));
+    // The entity with that handle first, then those whose class or fitting name holds the text.
+    const exact = data.entities.filter((e) => e.handle.toLowerCase() === q);
+    const others = data.entities.filter(
+      (e) => e.handle.toLowerCase() !== q && (e.class.toLowerCase().includes(q) || e.name.toLowerCase().includes(q)));
+    return exact.concat(others);
   }
 
   function zoomTo(handle) {
