@@ -91,15 +91,6 @@ const CLI::Validator kPictureName(
     },
     "OUT.svg|OUT.png|OUT.pdf");
 
-const CLI::Validator kWindow(
-    [](std::string& text) -> std::string {
-        double value = 0.0;
-        if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value))
-            return "'" + text + "' is not a finite number";
-        return {};
-    },
-    "NUMBER");
-
 } // namespace
 
 void addRenderCommand(CLI::App& app, CommandRunner& runner)
@@ -119,7 +110,7 @@ void addRenderCommand(CLI::App& app, CommandRunner& runner)
         ->delimiter(',')
         ->expected(4)
         ->type_name("X0,Y0,X1,Y1")
-        ->check(kWindow);
+        ->check(finiteNumberValidator());
     cmd->add_option("--layers", args->layers, "Only the entities on these layers")->delimiter(',')->type_name("L1,L2");
     cmd->add_option("--handle", args->handles, "Only these entities (hexadecimal handles)")->delimiter(',')->type_name("H,H");
     cmd->add_flag("--labels", args->labels, "Write each entity's handle beside it");

@@ -73,6 +73,7 @@
 
   function placeDrawing() {
     if (!drawnBox) return;
+    stage.classList.add('moving');
     const now = placement(box);
     const then = placement(drawnBox);
     const k = now.s / then.s;
@@ -85,6 +86,7 @@
     drawnBox = { ...box };
     svg.setAttribute('viewBox', `${box.x} ${box.y} ${box.w} ${box.h}`);
     svg.style.transform = '';
+    stage.classList.remove('moving');
     svg.dispatchEvent(new Event('settled'));
   }
 
