@@ -1,7 +1,8 @@
 // The viewer page in headless Chromium: the demo page loads cleanly with an element for every
 // entity, picking the elbow shows its facts and its grips where `grips` puts them, layers hide,
 // the wheel zooms about the cursor, a drag pans, drawing texts cannot inject markup, and a page
-// of 10,000 entities opens. A screenshot of the demo page is kept under DUCT_ARTEFACT_DIR.
+// of 10,000 entities opens. Screenshots of the demo page, as opened and with the elbow picked,
+// are kept under DUCT_ARTEFACT_DIR.
 'use strict';
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
@@ -121,6 +122,7 @@ describe('the demo page', () => {
     assert.equal(shown.cls, 'SAGenFitting');
     assert.equal(shown.list, ducthost('list', demo, '--handle', elbow));
     assert.deepEqual(shown.highlighted, [elbow]);
+    await page.screenshot({ path: path.join(artefacts, 'demo-elbow-picked.png') });
 
     const grips = JSON.parse(ducthost('grips', demo, '--handle', elbow, '--json')).points;
     const markers = await page.$$eval('#overlay path[data-kind="grip"]', (ms) => ms.map((m) => {
