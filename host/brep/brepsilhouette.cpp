@@ -21,7 +21,7 @@ bool hasCurvedFaces(const TopoDS_Shape& shape)
         for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next())
             if (BRepAdaptor_Surface(TopoDS::Face(ex.Current())).GetType() != GeomAbs_Plane)
                 return true;
-    } catch (const Standard_Failure&) {
+    } catch (...) {
     }
     return false;
 }
@@ -37,6 +37,9 @@ void drawSilhouette(const TopoDS_Shape& shape, AcGiViewportDraw* mode)
     mode->viewport().getCameraUpVector(up);
     const AcGeVector3d toward = camera - target;
     if (toward.isZeroLength() || up.isZeroLength() || toward.isParallelTo(up))
+        return;
+    // A body the modeller finds invalid could send the hidden-line algorithm anywhere.
+    if (!isValidShape(shape))
         return;
     try {
         const gp_Dir z(toward.x, toward.y, toward.z);
@@ -57,8 +60,9 @@ void drawSilhouette(const TopoDS_Shape& shape, AcGiViewportDraw* mode)
             for (TopExp_Explorer ex(outline, TopAbs_EDGE); ex.More(); ex.Next())
                 drawEdge(TopoDS::Edge(ex.Current()), deflection, mode->geometry());
         }
-    } catch (const Standard_Failure&) {
-        // An outline the modeller cannot find is left out; the body's edges are drawn anyway.
+    } catch (...) {
+        // An outline the modeller cannot find (or runs out of memory finding) is left out; the
+        // body's edges are drawn anyway.
     }
 }
 
