@@ -7,12 +7,10 @@
 #include "recordclass.h"
 #include "text/codepage.h"
 
-std::vector<AcGiEntityRecording> recordEntities(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids,
-                                                const std::string& file, const char* progressLabel,
-                                                const AcGiView* view)
+void forEachEntityRecording(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids, const std::string& file,
+                            const char* progressLabel, const std::function<void(AcGiEntityRecording&)>& use,
+                            const AcGiView* view)
 {
-    std::vector<AcGiEntityRecording> recordings;
-    recordings.reserve(ids.size());
     Progress progress(progressLabel, ids.size());
     AcGiRecordingDraw drawer(db);
     if (view != nullptr) {
@@ -31,9 +29,20 @@ std::vector<AcGiEntityRecording> recordEntities(AcDbDatabase* db, const std::vec
         if (!ent->worldDraw(&drawer) && view != nullptr)
             ent->viewportDraw(&drawer);
         rec.primitives = drawer.takePrimitives();
-        recordings.push_back(std::move(rec));
+        use(rec);
         progress.step();
     }
+}
+
+std::vector<AcGiEntityRecording> recordEntities(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids,
+                                                const std::string& file, const char* progressLabel,
+                                                const AcGiView* view)
+{
+    std::vector<AcGiEntityRecording> recordings;
+    recordings.reserve(ids.size());
+    forEachEntityRecording(
+        db, ids, file, progressLabel, [&recordings](AcGiEntityRecording& rec) { recordings.push_back(std::move(rec)); },
+        view);
     return recordings;
 }
 
