@@ -273,7 +273,56 @@ private:
             out += "<path d=\"" + d + "\"" + stroke(p) + "/>\n";
             return;
         }
-        out += "<polyline points=\"" + pointList(acgiSampleArc(p, sweep, kAcGiPi / 90.0)) + "\"" + stroke(p) + "/>\n";
+        // Another plane: the arc of the ellipse the circle projects to, unless seen edge-on.
+        const AcGiArcFrame frame = acgiArcFrame(p);
+        const Vec2 X = screenVector(frame.xAxis * p.radius);
+        const Vec2 Y = screenVector(frame.yAxis * p.radius);
+        const Axes axes = principalAxes(X, Y);
+        if (axes.rb < axes.ra * 1e-6) {
+            // Edge-on, the arc covers a segment of the line along the major axis: its two ends.
+            const std::vector<AcGePoint3d> pts = acgiSampleArc(p, sweep, kAcGiPi / 90.0);
+            const auto along = [&](const AcGePoint3d& q) {
+                const Vec2 v = screen(q);
+                return (v.x - c.x) * axes.a.x + (v.y - c.y) * axes.a.y;
+            };
+            const auto ends = std::minmax_element(pts.begin(), pts.end(),
+                                                  [&](const AcGePoint3d& l, const AcGePoint3d& r) { return along(l) < along(r); });
+            out += "<polyline points=\"" + pointList({*ends.first, *ends.second}) + "\"" + stroke(p) + "/>\n";
+            return;
+        }
+        // Angles grow from X towards Y; on the picture (y down) that is the positive sweep when
+        // X x Y is positive.
+        const bool positive = (X.x * Y.y - X.y * Y.x > 0.0) == (sweep >= 0.0);
+        const int pieces = std::max(1, int(std::ceil(std::fabs(sweep) / (kAcGiPi / 2.0) - 1e-9)));
+        const std::string radii = num(axes.ra) + "," + num(axes.rb) + " " + axes.angle + " 0 " + (positive ? "1 " : "0 ");
+        std::string d = "M" + xy(screen(acgiArcPoint(p, frame, 0.0)));
+        for (int i = 1; i <= pieces; ++i)
+            d += " A" + radii + xy(screen(acgiArcPoint(p, frame, sweep * i / pieces)));
+        out += "<path d=\"" + d + "\"" + stroke(p) + "/>\n";
+    }
+
+    // The principal semi-axes of the ellipse with conjugate semi-diameters X and Y: their
+    // lengths, the major axis as a vector and its angle in degrees.
+    struct Axes {
+        Vec2 a;
+        Vec2 b;
+        double ra = 0.0;
+        double rb = 0.0;
+        std::string angle;
+    };
+    static Axes principalAxes(const Vec2& X, const Vec2& Y)
+    {
+        // |X cos t + Y sin t| peaks at t0.
+        const double t0 = 0.5 * std::atan2(2.0 * (X.x * Y.x + X.y * Y.y), (X.x * X.x + X.y * X.y) - (Y.x * Y.x + Y.y * Y.y));
+        Axes axes;
+        axes.a = {X.x * std::cos(t0) + Y.x * std::sin(t0), X.y * std::cos(t0) + Y.y * std::sin(t0)};
+        axes.b = {-X.x * std::sin(t0) + Y.x * std::cos(t0), -X.y * std::sin(t0) + Y.y * std::cos(t0)};
+        axes.ra = std::hypot(axes.a.x, axes.a.y);
+        axes.rb = std::hypot(axes.b.x, axes.b.y);
+        char angle[32];
+        std::snprintf(angle, sizeof angle, "%.9g", std::atan2(axes.a.y, axes.a.x) * 180.0 / kAcGiPi);
+        axes.angle = angle;
+        return axes;
     }
 
     // A whole circle: a circle in plan, else the ellipse it projects to (a line when seen edge-on).
@@ -284,28 +333,21 @@ private:
             return;
         }
         const AcGiArcFrame frame = acgiArcFrame(p);
-        const Vec2 X = screenVector(frame.xAxis * p.radius);
-        const Vec2 Y = screenVector(frame.yAxis * p.radius);
-        // Conjugate semi-diameters X, Y to principal axes: |X cos t + Y sin t| peaks at t0.
-        const double t0 = 0.5 * std::atan2(2.0 * (X.x * Y.x + X.y * Y.y), (X.x * X.x + X.y * X.y) - (Y.x * Y.x + Y.y * Y.y));
-        const Vec2 a{X.x * std::cos(t0) + Y.x * std::sin(t0), X.y * std::cos(t0) + Y.y * std::sin(t0)};
-        const Vec2 b{-X.x * std::sin(t0) + Y.x * std::cos(t0), -X.y * std::sin(t0) + Y.y * std::cos(t0)};
-        const double ra = std::hypot(a.x, a.y);
-        const double rb = std::hypot(b.x, b.y);
+        const Axes axes = principalAxes(screenVector(frame.xAxis * p.radius), screenVector(frame.yAxis * p.radius));
+        const Vec2& a = axes.a;
+        const double ra = axes.ra;
+        const double rb = axes.rb;
         if (rb < ra * 1e-9) {
             out += "<line x1=\"" + num(c.x - a.x) + "\" y1=\"" + num(c.y - a.y) + "\" x2=\"" + num(c.x + a.x) +
                    "\" y2=\"" + num(c.y + a.y) + "\"" + stroke(p) + "/>\n";
             return;
         }
-        char angle[32];
-        std::snprintf(angle, sizeof angle, "%.9g", std::atan2(a.y, a.x) * 180.0 / kAcGiPi);
         out += "<ellipse cx=\"0\" cy=\"0\" rx=\"" + num(ra) + "\" ry=\"" + num(rb) + "\" transform=\"translate(" +
-               num(c.x) + "," + num(c.y) + ") rotate(" + angle + ")\"" + stroke(p) + "/>\n";
+               num(c.x) + "," + num(c.y) + ") rotate(" + axes.angle + ")\"" + stroke(p) + "/>\n";
     }
 
-    // Text of font size 1 placed by a matrix: its x axis along the projected baseline (times
-    // height and width factor), its y axis down the projected up direction, slanted by the
-    // obliquing angle.
+    // Text placed by a matrix: its x axis along the projected baseline (times the width factor),
+    // its y axis down the projected up direction, slanted by the obliquing angle.
     void text(const AcGiPrimitive& p, std::string& out) const
     {
         const Vec2 at = screen(p.points.front());

@@ -143,8 +143,20 @@ TEST(GiSvg, DrawsEachKindAsTheViewAllows)
     AcGiSvgOptions front;
     front.view = AcGiView::kFront;
     const std::string elevation = acgiWriteSvg(drawing, front);
-    EXPECT_EQ(countOf(pathData(elevation), "A"), 0u);
-    EXPECT_EQ(countOf(entityGroup(elevation, "3C"), "<polyline"), 3u);
+    // The plan arcs seen edge-on are polylines; the arc in the plane y = 0 faces the viewer and
+    // is an arc of the ellipse it projects to (here a circle: equal radii), in two pieces, turning
+    // from +x up towards +z, which on the picture (y down) is the negative sweep.
+    const std::string elevationArcs = entityGroup(elevation, "3C");
+    EXPECT_EQ(countOf(elevationArcs, "<polyline"), 2u);
+    const std::string arcPath = pathData(elevationArcs);
+    EXPECT_EQ(countOf(arcPath, "A"), 2u);
+    double rx = 0, ry = 0, rotation = 0;
+    int large = -1, positive = -1;
+    ASSERT_EQ(std::sscanf(arcPath.c_str() + arcPath.find('A'), "A%lf,%lf %lf %d %d", &rx, &ry, &rotation, &large, &positive), 5)
+        << arcPath;
+    EXPECT_NEAR(rx, ry, 1e-6 * rx);
+    EXPECT_EQ(large, 0);
+    EXPECT_EQ(positive, 0);
     EXPECT_EQ(countOf(entityGroup(elevation, "4D"), "<line"), 1u);   // the plan circle seen edge-on
 }
 
