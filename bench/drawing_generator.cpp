@@ -1,5 +1,6 @@
 // Large drawings for the benchmarks: fittings on a grid, each an elbow with shells, vanes,
-// attributes and tag labels, and a linked box solid beside every tenth.
+// attributes and tag labels, a linked box solid beside every tenth and a straight duct run
+// beside every hundredth.
 #include "bench/drawing_generator.h"
 
 #include <cmath>
@@ -8,6 +9,7 @@
 
 #include "db/dbsymtb.h"
 #include "designapp/ductshapes.h"
+#include "ductrun/torvaduct.h"
 #include "organise/taglabel.h"
 #include "solids/modelspace.h"
 #include "solids/ny3dsolid.h"
@@ -92,6 +94,27 @@ Acad::ErrorStatus AddLinkedSolid(const AcGePoint3d& origin, AcDbObjectId idFitti
     return es;
 }
 
+// A straight run of 24-wide, 48-long sections south of the fitting: one to four and a half
+// sections long, so that runs differ in their outline counts.
+Acad::ErrorStatus AddDuctRun(int k, const AcGePoint3d& origin)
+{
+    auto* run = new TorvaDuct;
+    run->setLayer(ACRX_T("DUCT"));
+    run->m_iRunType = 0;
+    run->m_dDuctLength = 48;
+    run->m_dDuctWidth = 24;
+    run->m_ptStart = origin + AcGeVector3d(0, -30, 0);
+    run->m_vecDirection = AcGeVector3d(1, 0, 0);
+    run->m_ptCursor = run->m_ptStart + AcGeVector3d(48.0 + 24.0 * (k % 8), 0, 0);
+    run->m_ptCorner = run->m_ptStart;
+    run->m_ptEnd = run->m_ptCursor;
+    AcDbObjectId id;
+    const Acad::ErrorStatus es = AppendToModelSpace(run, id);
+    if (es != Acad::eOk)
+        delete run;
+    return es;
+}
+
 Acad::ErrorStatus AddFittingsAndSolids(const DrawingRecipe& recipe, GeneratedCounts& counts)
 {
     for (int k = 0; k < recipe.iFittings; ++k) {
@@ -110,6 +133,12 @@ Acad::ErrorStatus AddFittingsAndSolids(const DrawingRecipe& recipe, GeneratedCou
                 return es;
             ++counts.iSolids;
         }
+        if (recipe.iFittingsPerDuctRun > 0 && k % recipe.iFittingsPerDuctRun == 0) {
+            es = AddDuctRun(k, origin);
+            if (es != Acad::eOk)
+                return es;
+            ++counts.iDuctRuns;
+        }
     }
     return Acad::eOk;
 }
@@ -121,6 +150,10 @@ Acad::ErrorStatus GenerateDrawing(AcDbDatabase* db, const DrawingRecipe& recipe,
     counts = GeneratedCounts();
     if (db == nullptr)
         return Acad::eNoDatabase;
+    if (recipe.iFittingsPerDuctRun > 0 && TorvaDuct::desc() == nullptr) {
+        TorvaDuct::rxInit();
+        acrxBuildClassHierarchy();
+    }
     db->setLayerColor(ACRX_T("DUCT"), 5);
     db->setLayerColor(ACRX_T("SOLIDS"), 4);
     // Entities go into the working database's model space, as the design application adds them.

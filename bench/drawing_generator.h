@@ -9,9 +9,7 @@
 struct DrawingRecipe {
     int iFittings = 1000;
     int iFittingsPerSolid = 10;   // one linked solid for every this many fittings (0: none)
-    // Duct runs are not part of the enabler yet; once they are, one run for every this many
-    // fittings belongs in GenerateDrawing beside the solids.
-    int iFittingsPerDuctRun = 100;
+    int iFittingsPerDuctRun = 100; // one straight duct run for every this many fittings (0: none)
 };
 
 // Fitting k of a generated drawing, placed at `origin` (not in a database).
@@ -26,7 +24,8 @@ struct GeneratedCounts {
     int iDuctRuns = 0;
 };
 
-// Fills model space of `db` (which needs the enabler's classes registered). The same recipe
+// Fills model space of `db` (which needs the enabler's classes registered; the duct run's class,
+// which the design application registers, is registered here when a run is asked for). The same recipe
 // always gives the same drawing, byte for byte once saved.
 Acad::ErrorStatus GenerateDrawing(AcDbDatabase* db, const DrawingRecipe& recipe, GeneratedCounts& counts);
 
