@@ -90,6 +90,10 @@ Acad::ErrorStatus transformShape(const TopoDS_Shape& shape, const AcGeMatrix3d& 
 // the way its face faces.
 void shapeTriangles(const TopoDS_Shape& shape, const std::function<void(const gp_Pnt&, const gp_Pnt&, const gp_Pnt&)>& triangle);
 
+// Drawing one edge: a line, arc or circle as such, another curve sampled to `deflection`, the
+// chordal deviation drawingDeflection gives for the shape the edge belongs to.
+double drawingDeflection(const TopoDS_Shape& shape);
+void drawEdge(const TopoDS_Edge& edge, double deflection, AcGiWorldGeometry& geom);
 // Drawing: the edges (lines, arcs and circles as such, other curves sampled) and, unless the
 // graphics are being kept as proxy graphics, the shaded triangles as meshes with hidden edges.
 void drawShape(const TopoDS_Shape& shape, AcGiWorldDraw* mode);

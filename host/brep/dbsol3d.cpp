@@ -39,6 +39,7 @@
 #include <gp_Pln.hxx>
 #include <BRepBuilderAPI_GTransform.hxx>
 #include "brep/brepbody.h"
+#include "brep/brepsilhouette.h"
 #include "ed/ed.h"
 
 ACRX_DEFINE_MEMBERS_HOST(AcDb3dSolid);
@@ -641,9 +642,18 @@ Adesk::Boolean AcDb3dSolid::worldDraw(AcGiWorldDraw* mode)
 {
     assertReadEnabled();
     settleUnion();
+    if (m_pBody == nullptr)
+        return Adesk::kTrue;
+    drawShape(m_pBody->shape(), mode);
+    return hasCurvedFaces(m_pBody->shape()) ? Adesk::kFalse : Adesk::kTrue;
+}
+
+void AcDb3dSolid::viewportDraw(AcGiViewportDraw* mode)
+{
+    assertReadEnabled();
+    settleUnion();
     if (m_pBody != nullptr)
-        drawShape(m_pBody->shape(), mode);
-    return Adesk::kTrue;
+        drawSilhouette(m_pBody->shape(), mode);
 }
 
 void AcDb3dSolid::list() const

@@ -8,10 +8,16 @@
 #include "text/codepage.h"
 
 void forEachEntityRecording(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids, const std::string& file,
-                            const char* progressLabel, const std::function<void(AcGiEntityRecording&)>& use)
+                            const char* progressLabel, const std::function<void(AcGiEntityRecording&)>& use,
+                            const AcGiView* view)
 {
     Progress progress(progressLabel, ids.size());
     AcGiRecordingDraw drawer(db);
+    if (view != nullptr) {
+        AcGeVector3d right, up;
+        acgiViewAxes(*view, right, up);
+        drawer.setView(right.crossProduct(up), up);
+    }
     for (const AcDbObjectId& id : ids) {
         OpenEntity ent(id, AcDb::kForRead, file);
         AcGiEntityRecording rec;
@@ -20,7 +26,8 @@ void forEachEntityRecording(AcDbDatabase* db, const std::vector<AcDbObjectId>& i
         rec.layer = ent->layer() != nullptr ? std::u16string(ent->layer()) : std::u16string(u"0");
         drawer.clear();
         drawer.beginEntity(ent->colorIndex(), ent->layer(), static_cast<int>(ent->lineWeight()));
-        ent->worldDraw(&drawer);
+        if (!ent->worldDraw(&drawer) && view != nullptr)
+            ent->viewportDraw(&drawer);
         rec.primitives = drawer.takePrimitives();
         use(rec);
         progress.step();
@@ -28,12 +35,14 @@ void forEachEntityRecording(AcDbDatabase* db, const std::vector<AcDbObjectId>& i
 }
 
 std::vector<AcGiEntityRecording> recordEntities(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids,
-                                                const std::string& file, const char* progressLabel)
+                                                const std::string& file, const char* progressLabel,
+                                                const AcGiView* view)
 {
     std::vector<AcGiEntityRecording> recordings;
     recordings.reserve(ids.size());
-    forEachEntityRecording(db, ids, file, progressLabel,
-                           [&recordings](AcGiEntityRecording& rec) { recordings.push_back(std::move(rec)); });
+    forEachEntityRecording(
+        db, ids, file, progressLabel, [&recordings](AcGiEntityRecording& rec) { recordings.push_back(std::move(rec)); },
+        view);
     return recordings;
 }
 
