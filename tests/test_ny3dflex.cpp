@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "brep/dbexport.h"
 #include "drawing_file.h"
 #include "ductrun/ny3dflex.h"
 #include "gi/girecord.h"
@@ -114,9 +115,12 @@ TEST_F(FlexDuctTest, ExportsToStepThatReadsBackWithTheSameBoundsAndArea)
     std::unique_ptr<Ny3DFlex> pFlex(NewFlexDuct());
     const Shape made = ShapeOf(*pFlex);
     const std::string path = ::testing::TempDir() + "flex_export.step";
-    AcArray<const AcDbEntity*> entities;
-    entities.append(pFlex.get());
-    ASSERT_EQ(acdbExportBodies(entities, AcDbBodyExportFormat::kStep, path.c_str()), Acad::eOk);
+    AcDbExportPart part;
+    part.name = "flex";
+    part.body = pFlex.get();
+    // Declared in millimetres, the unit the reader gives its coordinates in.
+    ASSERT_EQ(acdbExportBodies({part}, AcDbBodyExportFormat::kStep, AcDbExportUnits::kMillimetres, path.c_str()),
+              Acad::eOk);
     STEPControl_Reader reader;
     ASSERT_EQ(reader.ReadFile(path.c_str()), IFSelect_RetDone);
     std::remove(path.c_str());

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <vector>
 #include <Standard_Failure.hxx>
 #include <gp_Dir.hxx>
@@ -85,6 +86,10 @@ bool shapeExtents(const TopoDS_Shape& shape, AcDbExtents& extents);
 // maps convert it); eInvalidInput for a singular or projective matrix.
 Acad::ErrorStatus transformShape(const TopoDS_Shape& shape, const AcGeMatrix3d& xform, TopoDS_Shape& result);
 
+// The triangles of a shape's current triangulation (none for a face not meshed), each turned
+// the way its face faces.
+void shapeTriangles(const TopoDS_Shape& shape, const std::function<void(const gp_Pnt&, const gp_Pnt&, const gp_Pnt&)>& triangle);
+
 // Drawing one edge: a line, arc or circle as such, another curve sampled to `deflection`, the
 // chordal deviation drawingDeflection gives for the shape the edge belongs to.
 double drawingDeflection(const TopoDS_Shape& shape);
@@ -109,9 +114,6 @@ std::size_t readLimit(AcDbDwgFiler* filer, std::size_t fallback);
 // The binary shape form alone (also used to copy bodies).
 bool shapeToBytes(const TopoDS_Shape& shape, std::vector<char>& bytes);
 bool shapeFromBytes(const std::vector<char>& bytes, TopoDS_Shape& shape);
-
-Acad::ErrorStatus exportStep(const TopoDS_Shape& shape, const char* path);
-Acad::ErrorStatus exportStl(const TopoDS_Shape& shape, const char* path);
 
 // Replaces an entity's body pointer (deleting the old one); a null shape leaves no body.
 void replaceBody(AcDbBody*& slot, const TopoDS_Shape& shape);

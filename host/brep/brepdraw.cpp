@@ -5,9 +5,7 @@
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Tool.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
-#include <Poly_Triangulation.hxx>
 #include <TopExp.hxx>
-#include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
@@ -82,26 +80,10 @@ void drawShading(const TopoDS_Shape& shape, double deflection, AcGiWorldGeometry
     Adesk::UInt8 hidden[4] = {AcGi::kAcGiInvisible, AcGi::kAcGiInvisible, AcGi::kAcGiInvisible, AcGi::kAcGiInvisible};
     AcGiEdgeData edgeData;
     edgeData.setVisibility(hidden);
-    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
-        const TopoDS_Face face = TopoDS::Face(ex.Current());
-        TopLoc_Location loc;
-        const Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(face, loc);
-        if (tri.IsNull())
-            continue;
-        const gp_Trsf trsf = loc.Transformation();
-        const bool reversed = face.Orientation() == TopAbs_REVERSED;
-        for (int t = 1; t <= tri->NbTriangles(); ++t) {
-            int n1, n2, n3;
-            tri->Triangle(t).Get(n1, n2, n3);
-            if (reversed)
-                std::swap(n2, n3);
-            const AcGePoint3d p1 = toPoint(tri->Node(n1).Transformed(trsf));
-            const AcGePoint3d p2 = toPoint(tri->Node(n2).Transformed(trsf));
-            const AcGePoint3d p3 = toPoint(tri->Node(n3).Transformed(trsf));
-            const AcGePoint3d grid[4] = {p1, p2, p3, p3};
-            geom.mesh(2, 2, grid, &edgeData);
-        }
-    }
+    shapeTriangles(shape, [&](const gp_Pnt& a, const gp_Pnt& b, const gp_Pnt& c) {
+        const AcGePoint3d grid[4] = {toPoint(a), toPoint(b), toPoint(c), toPoint(c)};
+        geom.mesh(2, 2, grid, &edgeData);
+    });
 }
 
 } // namespace

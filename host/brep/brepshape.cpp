@@ -1,19 +1,17 @@
-// Measures, bounds, transforms and exports of modeller shapes.
+// Measures, bounds and transforms of modeller shapes.
 #include <cmath>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_GTransform.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
-#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRep_Tool.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
-#include <IFSelect_ReturnStatus.hxx>
-#include <Message.hxx>
-#include <Message_Messenger.hxx>
-#include <Message_PrinterOStream.hxx>
-#include <STEPControl_Writer.hxx>
-#include <StlAPI_Writer.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <gp_GTrsf.hxx>
@@ -164,59 +162,30 @@ bool bodyExtents(const AcDbBody* body, AcDbExtents& extents)
     return body != nullptr && shapeExtents(body->shape(), extents);
 }
 
+void shapeTriangles(const TopoDS_Shape& shape, const std::function<void(const gp_Pnt&, const gp_Pnt&, const gp_Pnt&)>& triangle)
+{
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+        const TopoDS_Face face = TopoDS::Face(ex.Current());
+        TopLoc_Location loc;
+        const Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(face, loc);
+        if (tri.IsNull())
+            continue;
+        const gp_Trsf trsf = loc.Transformation();
+        const bool reversed = face.Orientation() == TopAbs_REVERSED;
+        for (int t = 1; t <= tri->NbTriangles(); ++t) {
+            int n1, n2, n3;
+            tri->Triangle(t).Get(n1, n2, n3);
+            if (reversed)
+                std::swap(n2, n3);
+            triangle(tri->Node(n1).Transformed(trsf), tri->Node(n2).Transformed(trsf), tri->Node(n3).Transformed(trsf));
+        }
+    }
+}
+
 void replaceBody(AcDbBody*& slot, const TopoDS_Shape& shape)
 {
     delete slot;
     slot = shape.IsNull() ? nullptr : new AcDbBody(shape);
-}
-
-namespace {
-
-// The exchange writers report progress through the default messenger; the host's command line
-// is not the place for it.
-void silenceModellerMessages()
-{
-    static const bool silenced = []() {
-        Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
-        return true;
-    }();
-    (void)silenced;
-}
-
-} // namespace
-
-Acad::ErrorStatus exportStep(const TopoDS_Shape& shape, const char* path)
-{
-    if (path == nullptr || *path == '\0')
-        return Acad::eInvalidInput;
-    if (shape.IsNull())
-        return Acad::eDegenerateGeometry;
-    return guarded([&]() {
-        silenceModellerMessages();
-        STEPControl_Writer writer;
-        if (writer.Transfer(shape, STEPControl_AsIs) != IFSelect_RetDone)
-            return Acad::eGeneralModelingFailure;
-        return writer.Write(path) == IFSelect_RetDone ? Acad::eOk : Acad::eFileAccessErr;
-    });
-}
-
-Acad::ErrorStatus exportStl(const TopoDS_Shape& shape, const char* path)
-{
-    if (path == nullptr || *path == '\0')
-        return Acad::eInvalidInput;
-    if (shape.IsNull())
-        return Acad::eDegenerateGeometry;
-    return guarded([&]() {
-        silenceModellerMessages();
-        AcDbExtents ext;
-        if (!shapeExtents(shape, ext))
-            return Acad::eDegenerateGeometry;
-        const double diag = ext.maxPoint().distanceTo(ext.minPoint());
-        BRepMesh_IncrementalMesh mesh(shape, diag * 1e-3, Standard_False, 0.2, Standard_False);
-        StlAPI_Writer writer;
-        writer.ASCIIMode() = Standard_False;
-        return writer.Write(shape, path) ? Acad::eOk : Acad::eFileAccessErr;
-    });
 }
 
 } // namespace hostbrep

@@ -669,22 +669,6 @@ void AcDb3dSolid::list() const
     acutPrintf(ACRX_T("                  Faces: %d\n"), numFaces());
 }
 
-Acad::ErrorStatus AcDb3dSolid::exportStep(const char* path) const
-{
-    assertReadEnabled();
-    if (Acad::ErrorStatus es = settledBody(); es != Acad::eOk)
-        return es;
-    return hostbrep::exportStep(m_pBody->shape(), path);
-}
-
-Acad::ErrorStatus AcDb3dSolid::exportStl(const char* path) const
-{
-    assertReadEnabled();
-    if (Acad::ErrorStatus es = settledBody(); es != Acad::eOk)
-        return es;
-    return hostbrep::exportStl(m_pBody->shape(), path);
-}
-
 Acad::ErrorStatus AcDb3dSolid::hostWriteKeptGeometry(AcDbDwgFiler* filer) const
 {
     settleUnion();   // a failure is reported by a use that can act on it, never by saving

@@ -84,10 +84,6 @@ public:
     void viewportDraw(AcGiViewportDraw* mode) override;
     void list() const override;
 
-    // Open Cascade exports.
-    Acad::ErrorStatus exportStep(const char* path) const;
-    Acad::ErrorStatus exportStl(const char* path) const;
-
 protected:
     Acad::ErrorStatus hostWriteKeptGeometry(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus hostReadKeptGeometry(AcDbDwgFiler* filer) override;
@@ -127,8 +123,6 @@ public:
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
     void list() const override;
     AcDbBody* body() const { return m_pBody; }
-    Acad::ErrorStatus exportStep(const char* path) const;
-    Acad::ErrorStatus exportStl(const char* path) const;
 
 protected:
     bool hostKeptGeometryExtents(AcDbExtents& extents) const override;
@@ -137,10 +131,3 @@ private:
     AcDbBody* m_pBody;
     AcGePoint3dArray m_pathPoints;   // grips: the path's points
 };
-
-// Writes the bodies of several solids and swept surfaces into one file: STEP (one compound of
-// every body) or STL (one mesh of every body). Entities without a body are skipped; none with
-// a body answers eInvalidInput and writes nothing.
-enum class AcDbBodyExportFormat { kStep, kStl };
-Acad::ErrorStatus acdbExportBodies(const AcArray<const AcDbEntity*>& entities, AcDbBodyExportFormat format,
-                                   const char* path);

@@ -242,22 +242,6 @@ void AcDbSweptSurface::list() const
         acutPrintf(ACRX_T("                  Surface area: %f\n"), area);
 }
 
-Acad::ErrorStatus AcDbSweptSurface::exportStep(const char* path) const
-{
-    assertReadEnabled();
-    if (m_pBody == nullptr || m_pBody->isNull())
-        return Acad::eInvalidInput;
-    return hostbrep::exportStep(m_pBody->shape(), path);
-}
-
-Acad::ErrorStatus AcDbSweptSurface::exportStl(const char* path) const
-{
-    assertReadEnabled();
-    if (m_pBody == nullptr || m_pBody->isNull())
-        return Acad::eInvalidInput;
-    return hostbrep::exportStl(m_pBody->shape(), path);
-}
-
 bool AcDbSweptSurface::hostKeptGeometryExtents(AcDbExtents& extents) const
 {
     return bodyExtents(m_pBody, extents);

@@ -1,8 +1,10 @@
 // DXF writer of recordings: ASCII R2000 with the tables, blocks and objects a reader expects,
-// each primitive as a plain entity of model space.
+// each primitive as a plain entity of model space, each entity's mesh faces as polyface meshes.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include "gi/giprimgeom.h"
 #include "gi/giwriters.h"
 
@@ -85,7 +87,7 @@ class DxfOut {
 public:
     void tag(int code, const std::string& value)
     {
-        char buf[8];
+        char buf[16];
         std::snprintf(buf, sizeof buf, "%3d\n", code);
         m_s += buf;
         m_s += value;
@@ -128,9 +130,8 @@ struct Handles {
 
 class DxfWriter {
 public:
-    DxfWriter(const std::vector<AcGiEntityRecording>& entities,
-              const std::map<std::u16string, Adesk::UInt16>& layerColors)
-        : m_entities(entities), m_layerColors(layerColors)
+    DxfWriter(const std::vector<AcGiEntityRecording>& entities, const AcGiDxfOptions& options)
+        : m_entities(entities), m_options(options), m_layerColors(options.layerColors)
     {
         m_layers.push_back("0");
         for (const AcGiEntityRecording& e : entities) {
@@ -153,8 +154,7 @@ public:
         // Entities first into their own buffer: the header's handle seed must follow them all.
         DxfOut entities;
         for (const AcGiEntityRecording& e : m_entities)
-            for (const AcGiPrimitive& p : e.primitives)
-                primitive(entities, p);
+            entity(entities, e);
         DxfOut objects;
         writeObjects(objects);
 
@@ -190,6 +190,10 @@ private:
         out.tag(1, "AC1015");
         out.tag(9, "$DWGCODEPAGE");
         out.tag(3, "ANSI_1252");
+        out.tag(9, "$INSUNITS");
+        out.integer(70, m_options.insunits);
+        out.tag(9, "$MEASUREMENT");
+        out.integer(70, m_options.measurement);
         std::vector<AcGiPrimitive> all;
         for (const AcGiEntityRecording& e : m_entities)
             all.insert(all.end(), e.primitives.begin(), e.primitives.end());
@@ -420,18 +424,35 @@ private:
             }
             return;
         }
+        const Adesk::UInt64 owner = polylineHead(out, p, "AcDb3dPolyline", closed ? 9 : 8);
+        for (const AcGePoint3d& q : pts)
+            vertex(out, p, owner, "AcDb3dPolylineVertex", q, 32);
+        seqend(out, p, owner);
+    }
+
+    // A POLYLINE's own part, before its vertices; returns its handle.
+    Adesk::UInt64 polylineHead(DxfOut& out, const AcGiPrimitive& p, const char* subclass, int flags)
+    {
         const Adesk::UInt64 owner = entityHead(out, "POLYLINE", p);
-        out.tag(100, "AcDb3dPolyline");
+        out.tag(100, subclass);
         out.integer(66, 1);
         out.point(10, AcGePoint3d());
-        out.integer(70, closed ? 9 : 8);
-        for (const AcGePoint3d& q : pts) {
-            entityHead(out, "VERTEX", p, owner);
-            out.tag(100, "AcDbVertex");
-            out.tag(100, "AcDb3dPolylineVertex");
-            out.point(10, q);
-            out.integer(70, 32);
-        }
+        out.integer(70, flags);
+        return owner;
+    }
+
+    void vertex(DxfOut& out, const AcGiPrimitive& p, Adesk::UInt64 owner, const char* subclass, const AcGePoint3d& at,
+                int flags)
+    {
+        entityHead(out, "VERTEX", p, owner);
+        out.tag(100, "AcDbVertex");
+        out.tag(100, subclass);
+        out.point(10, at);
+        out.integer(70, flags);
+    }
+
+    void seqend(DxfOut& out, const AcGiPrimitive& p, Adesk::UInt64 owner)
+    {
         out.tag(0, "SEQEND");
         out.handle(5, m_handles.take());
         out.handle(330, owner);
@@ -439,39 +460,131 @@ private:
         out.tag(8, dxfLayerName(p.layer));
     }
 
-    // One 3DFACE per visible face, its invisible edges flagged; a mesh without faces (one row
-    // or one column) as LINEs along its visible edges.
+    static bool hasFaces(const AcGiPrimitive& p)
+    {
+        return p.kind == AcGiPrimitive::kMesh && acgiMeshFaceCount(p.rows, p.columns) > 0 &&
+               p.points.size() == std::size_t(p.rows) * p.columns;
+    }
+
+    // An entity's primitives in order; the faces of its meshes after them, gathered by traits
+    // into polyface meshes, which other viewers draw as the surface they are (3DFACEs with
+    // hidden edges read there as hatched strips).
+    void entity(DxfOut& out, const AcGiEntityRecording& e)
+    {
+        std::vector<const AcGiPrimitive*> meshes;
+        for (const AcGiPrimitive& p : e.primitives) {
+            if (hasFaces(p))
+                meshes.push_back(&p);
+            else
+                primitive(out, p);
+        }
+        std::vector<bool> done(meshes.size(), false);
+        for (std::size_t i = 0; i < meshes.size(); ++i) {
+            if (done[i])
+                continue;
+            std::vector<const AcGiPrimitive*> group;
+            for (std::size_t j = i; j < meshes.size(); ++j)
+                if (!done[j] && sameTraits(*meshes[i], *meshes[j])) {
+                    group.push_back(meshes[j]);
+                    done[j] = true;
+                }
+            polyface(out, group);
+        }
+    }
+
+    static bool sameTraits(const AcGiPrimitive& a, const AcGiPrimitive& b)
+    {
+        return a.color == b.color && a.layer == b.layer && a.lineWeight == b.lineWeight;
+    }
+
+    // A polyface mesh's faces: corners as 1-based vertex numbers, negative where the edge from
+    // that corner on is hidden.
+    struct PolyfaceFace {
+        std::array<long long, 4> corners{};
+        int count = 0;
+    };
+
+    // The visible faces of meshes sharing their traits, vertices shared by position. The format
+    // counts vertices and faces in 16 bits: a larger mesh is written as several.
+    void polyface(DxfOut& out, const std::vector<const AcGiPrimitive*>& meshes)
+    {
+        constexpr std::size_t kMaxCount = 32767;
+        std::vector<AcGePoint3d> vertices;
+        std::map<std::array<double, 3>, long long> numbers;
+        std::vector<PolyfaceFace> faces;
+        const auto flush = [&]() {
+            if (!faces.empty())
+                polyfaceEntity(out, *meshes.front(), vertices, faces);
+            vertices.clear();
+            numbers.clear();
+            faces.clear();
+        };
+        const auto number = [&](const AcGePoint3d& p) {
+            const auto found = numbers.emplace(std::array<double, 3>{p.x, p.y, p.z}, (long long)vertices.size() + 1);
+            if (found.second)
+                vertices.push_back(p);
+            return found.first->second;
+        };
+        for (const AcGiPrimitive* m : meshes) {
+            const auto at = [&](Adesk::UInt64 r, Adesk::UInt64 c) { return m->points[std::size_t(r * m->columns + c)]; };
+            for (Adesk::UInt64 r = 0; r + 1 < m->rows; ++r)
+                for (Adesk::UInt64 c = 0; c + 1 < m->columns; ++c) {
+                    if (!acgiMeshFaceVisible(*m, r * (m->columns - 1) + c))
+                        continue;
+                    if (vertices.size() + 4 > kMaxCount || faces.size() + 1 > kMaxCount)
+                        flush();
+                    const AcGePoint3d corner[4] = {at(r, c), at(r, c + 1), at(r + 1, c + 1), at(r + 1, c)};
+                    const bool visible[4] = {acgiMeshEdgeVisible(*m, acgiMeshRowEdge(*m, r, c)),
+                                             acgiMeshEdgeVisible(*m, acgiMeshColumnEdge(*m, r, c + 1)),
+                                             acgiMeshEdgeVisible(*m, acgiMeshRowEdge(*m, r + 1, c)),
+                                             acgiMeshEdgeVisible(*m, acgiMeshColumnEdge(*m, r, c))};
+                    long long n[4];
+                    for (int k = 0; k < 4; ++k)
+                        n[k] = number(corner[k]);
+                    // A corner repeated by the next one (a triangle drawn as a quad) goes; the
+                    // edge from the corner kept is the one that leaves the repeated pair.
+                    PolyfaceFace face;
+                    for (int k = 0; k < 4; ++k)
+                        if (n[k] != n[(k + 1) % 4])
+                            face.corners[std::size_t(face.count++)] = visible[k] ? n[k] : -n[k];
+                    if (face.count >= 3)
+                        faces.push_back(face);
+                }
+        }
+        flush();
+    }
+
+    void polyfaceEntity(DxfOut& out, const AcGiPrimitive& traits, const std::vector<AcGePoint3d>& vertices,
+                        const std::vector<PolyfaceFace>& faces)
+    {
+        const Adesk::UInt64 owner = polylineHead(out, traits, "AcDbPolyFaceMesh", 64);
+        out.integer(71, (long long)vertices.size());
+        out.integer(72, (long long)faces.size());
+        for (const AcGePoint3d& v : vertices)
+            vertex(out, traits, owner, "AcDbPolyFaceMeshVertex", v, 192);
+        for (const PolyfaceFace& f : faces) {
+            entityHead(out, "VERTEX", traits, owner);
+            out.tag(100, "AcDbFaceRecord");
+            out.point(10, AcGePoint3d());
+            out.integer(70, 128);
+            for (int k = 0; k < f.count; ++k)
+                out.integer(71 + k, f.corners[std::size_t(k)]);
+        }
+        seqend(out, traits, owner);
+    }
+
+    // A mesh without faces (one row or one column) as LINEs along its visible edges.
     void mesh(DxfOut& out, const AcGiPrimitive& m)
     {
         if (m.points.size() != std::size_t(m.rows) * m.columns)
             return;
         const auto at = [&](Adesk::UInt64 r, Adesk::UInt64 c) { return m.points[std::size_t(r * m.columns + c)]; };
-        if (acgiMeshFaceCount(m.rows, m.columns) == 0) {
-            for (Adesk::UInt64 r = 0; r < m.rows; ++r)
-                for (Adesk::UInt64 c = 0; c < m.columns; ++c) {
-                    if (c + 1 < m.columns && acgiMeshEdgeVisible(m, acgiMeshRowEdge(m, r, c)))
-                        line(out, m, at(r, c), at(r, c + 1));
-                    if (r + 1 < m.rows && acgiMeshEdgeVisible(m, acgiMeshColumnEdge(m, r, c)))
-                        line(out, m, at(r, c), at(r + 1, c));
-                }
-            return;
-        }
-        for (Adesk::UInt64 r = 0; r + 1 < m.rows; ++r)
-            for (Adesk::UInt64 c = 0; c + 1 < m.columns; ++c) {
-                if (!acgiMeshFaceVisible(m, r * (m.columns - 1) + c))
-                    continue;
-                entityHead(out, "3DFACE", m);
-                out.tag(100, "AcDbFace");
-                out.point(10, at(r, c));
-                out.point(11, at(r, c + 1));
-                out.point(12, at(r + 1, c + 1));
-                out.point(13, at(r + 1, c));
-                int hidden = 0;
-                if (!acgiMeshEdgeVisible(m, acgiMeshRowEdge(m, r, c))) hidden |= 1;
-                if (!acgiMeshEdgeVisible(m, acgiMeshColumnEdge(m, r, c + 1))) hidden |= 2;
-                if (!acgiMeshEdgeVisible(m, acgiMeshRowEdge(m, r + 1, c))) hidden |= 4;
-                if (!acgiMeshEdgeVisible(m, acgiMeshColumnEdge(m, r, c))) hidden |= 8;
-                out.integer(70, hidden);
+        for (Adesk::UInt64 r = 0; r < m.rows; ++r)
+            for (Adesk::UInt64 c = 0; c < m.columns; ++c) {
+                if (c + 1 < m.columns && acgiMeshEdgeVisible(m, acgiMeshRowEdge(m, r, c)))
+                    line(out, m, at(r, c), at(r, c + 1));
+                if (r + 1 < m.rows && acgiMeshEdgeVisible(m, acgiMeshColumnEdge(m, r, c)))
+                    line(out, m, at(r, c), at(r + 1, c));
             }
     }
 
@@ -520,6 +633,7 @@ private:
     }
 
     const std::vector<AcGiEntityRecording>& m_entities;
+    const AcGiDxfOptions& m_options;
     const std::map<std::u16string, Adesk::UInt16>& m_layerColors;
     std::vector<std::string> m_layers;
     std::map<std::string, int> m_layerColorOf;
@@ -534,9 +648,8 @@ private:
 
 } // namespace
 
-std::string acgiWriteDxf(const std::vector<AcGiEntityRecording>& entities,
-                         const std::map<std::u16string, Adesk::UInt16>& layerColors)
+std::string acgiWriteDxf(const std::vector<AcGiEntityRecording>& entities, const AcGiDxfOptions& options)
 {
-    DxfWriter writer(entities, layerColors);
+    DxfWriter writer(entities, options);
     return writer.write();
 }

@@ -49,9 +49,16 @@ std::string acgiWriteSvgLayers(const std::vector<AcGiEntityRecording>& entities,
 // Text made safe inside XML and HTML (UTF-8, markup characters as entities, no control characters).
 std::string acgiXmlEscape(const std::u16string& text);
 
-// The drawing as ASCII DXF (R2000): each primitive as a plain entity, layer and colour kept.
-std::string acgiWriteDxf(const std::vector<AcGiEntityRecording>& entities,
-                         const std::map<std::u16string, Adesk::UInt16>& layerColors);
+struct AcGiDxfOptions {
+    std::map<std::u16string, Adesk::UInt16> layerColors;   // the layer table's colours
+    int insunits = 1;      // $INSUNITS: 1 inches, 4 millimetres
+    int measurement = 0;   // $MEASUREMENT: 0 imperial, 1 metric
+};
+
+// The drawing as ASCII DXF (R2000), drawn as the SVG shows it: each primitive as a plain entity
+// with its layer and colour, a mesh's visible edges as its edges; the faces of each entity's
+// meshes (shells, shading) as one polyface mesh per layer and colour, its hidden edges hidden.
+std::string acgiWriteDxf(const std::vector<AcGiEntityRecording>& entities, const AcGiDxfOptions& options);
 
 // RGB of a colour index (the standard 256-entry table); 7 is black on the light background.
 void acgiColorIndexToRgb(Adesk::UInt16 colorIndex, int& r, int& g, int& b);

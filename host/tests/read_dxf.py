@@ -32,6 +32,14 @@ def describe(e):
         z = e.dxf.get("elevation", 0.0)
         d["closed"] = bool(e.closed)
         d["points"] = [wcs(e, (x, y, z)) for x, y in e.get_points("xy")]
+    elif t == "POLYLINE" and e.is_poly_face_mesh:
+        # Faces as their corners' 1-based vertex numbers, negative where the edge is hidden.
+        d["polyface"] = True
+        d["points"] = [list(v.dxf.location) for v in e.vertices if not v.is_face_record]
+        d["faces"] = [[v.dxf.get(k) for k in ("vtx0", "vtx1", "vtx2", "vtx3") if v.dxf.get(k, 0) != 0]
+                      for v in e.vertices if v.is_face_record]
+        d["counts"] = [e.dxf.m_count, e.dxf.n_count]
+        d["vertex_owners"] = [v.dxf.owner for v in e.vertices]
     elif t == "POLYLINE":
         d["closed"] = bool(e.is_closed)
         d["points"] = [list(v.dxf.location) for v in e.vertices]
@@ -75,6 +83,8 @@ def main():
     msp = doc.modelspace()
     out = {
         "version": doc.dxfversion,
+        "insunits": doc.header.get("$INSUNITS"),
+        "measurement": doc.header.get("$MEASUREMENT"),
         "audit_errors": len(auditor.errors),
         "audit_messages": [str(m.message) for m in auditor.errors],
         "audit_fixes": len(auditor.fixes),

@@ -1,20 +1,29 @@
-// Tests of STEP and STL export: files that other programs read back as the same shape.
+// Tests of STEP and STL export: files that other programs (the modeller's STEP reader, admesh)
+// read back as the same shapes, one named part per entity, in the unit asked for.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstring>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <BRepBndLib.hxx>
 #include <BRepGProp.hxx>
+#include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
+#include <Interface_Static.hxx>
 #include <STEPControl_Reader.hxx>
+#include <StepBasic_Product.hxx>
+#include <StepData_StepModel.hxx>
+#include <TCollection_HAsciiString.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS_Shape.hxx>
 
-#include "brep/dbsol3d.h"
+#include "brep/dbexport.h"
+#include "stl_check.h"
 #include "test_brep_shapes.h"
 
 using namespace brepfixtures;
@@ -33,88 +42,186 @@ protected:
     void TearDown() override { fs::remove_all(m_dir); }
     std::string file(const char* name) const { return (m_dir / name).string(); }
 
-    static TopoDS_Shape readStep(const std::string& path)
-    {
-        STEPControl_Reader reader;
-        if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
-            return TopoDS_Shape();
-        reader.TransferRoots();
-        return reader.OneShape();
-    }
-
     fs::path m_dir;
 };
 
-// Volume enclosed by a binary STL's triangles (divergence theorem).
-double stlVolume(const std::string& path, std::uint32_t& triangles)
+struct StepBack {
+    TopoDS_Shape shape;
+    std::vector<std::string> products;
+};
+
+// The file read by the modeller's reader with its coordinates converted into `unit`.
+StepBack readStep(const std::string& path, const char* unit)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    triangles = 0;
-    if (data.size() < 84)
-        return 0.0;
-    std::memcpy(&triangles, data.data() + 80, 4);
-    if (data.size() != 84 + 50ull * triangles)
-        return 0.0;
-    double volume = 0.0;
-    for (std::uint32_t t = 0; t < triangles; ++t) {
-        float v[9];
-        std::memcpy(v, data.data() + 84 + 50ull * t + 12, sizeof v);
-        const double ax = v[0], ay = v[1], az = v[2], bx = v[3], by = v[4], bz = v[5], cx = v[6], cy = v[7], cz = v[8];
-        volume += (ax * (by * cz - bz * cy) - ay * (bx * cz - bz * cx) + az * (bx * cy - by * cx)) / 6.0;
-    }
-    return volume;
+    StepBack back;
+    STEPControl_Reader reader;   // sets the reader's defaults the first time: then the unit
+    Interface_Static::SetCVal("xstep.cascade.unit", unit);
+    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
+        return back;
+    reader.TransferRoots();
+    back.shape = reader.OneShape();
+    const Handle(StepData_StepModel) model = reader.StepModel();
+    for (int i = 1; i <= model->NbEntities(); ++i)
+        if (const Handle(StepBasic_Product) product = Handle(StepBasic_Product)::DownCast(model->Value(i)); !product.IsNull())
+            back.products.push_back(product->Name()->ToCString());
+    Interface_Static::SetCVal("xstep.cascade.unit", "MM");
+    return back;
 }
 
-TEST_F(ExportTest, StepReadsBackAsASolidOfTheSameVolume)
+double volume(const TopoDS_Shape& shape)
 {
-    auto solid = roundSweep(10, {{0, 0}, {0, 100}, {60, 100}});
-    ASSERT_EQ(solid->exportStep(file("sweep.step").c_str()), Acad::eOk);
-    EXPECT_GT(fs::file_size(file("sweep.step")), 0u);
-    const TopoDS_Shape back = readStep(file("sweep.step"));
-    ASSERT_FALSE(back.IsNull());
     GProp_GProps props;
-    BRepGProp::VolumeProperties(back, props);
-    EXPECT_NEAR(props.Mass(), volumeOf(*solid), 1e-6 * volumeOf(*solid));
+    BRepGProp::VolumeProperties(shape, props);
+    return props.Mass();
 }
 
-TEST_F(ExportTest, StlTrianglesEncloseTheSolid)
+double area(const TopoDS_Shape& shape)
 {
-    auto solid = ring(10);
-    ASSERT_EQ(solid->exportStl(file("ring.stl").c_str()), Acad::eOk);
-    std::uint32_t triangles = 0;
-    const double volume = stlVolume(file("ring.stl"), triangles);
-    EXPECT_GT(triangles, 100u);
-    EXPECT_NEAR(volume, ringVolume(), 0.01 * ringVolume());
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(shape, props);
+    return props.Mass();
 }
 
-TEST_F(ExportTest, SurfaceExportsReadBack)
+int count(const TopoDS_Shape& shape, TopAbs_ShapeEnum type)
 {
+    int n = 0;
+    for (TopExp_Explorer ex(shape, type); ex.More(); ex.Next())
+        ++n;
+    return n;
+}
+
+AcDbExportPart bodyPart(const char* name, const AcDbEntity* ent)
+{
+    AcDbExportPart part;
+    part.name = name;
+    part.body = ent;
+    return part;
+}
+
+// An open shell: a unit square of two triangles and a quad beside it.
+AcDbExportPart shellPart()
+{
+    AcDbExportPart part;
+    part.name = "3C SAGenFitting DUCT";
+    part.faces = {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {{0, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}}};
+    return part;
+}
+
+TEST_F(ExportTest, StepDeclaresTheUnitAndReadsBackAsTheSameSolid)
+{
+    AcDb3dSolid box;
+    ASSERT_EQ(box.createBox(2, 3, 4), Acad::eOk);   // centred on the origin
+    struct Case {
+        AcDbExportUnits units;
+        const char* unit;
+        double toMillimetres;
+    };
+    for (const Case& c : {Case{AcDbExportUnits::kInches, "INCH", 25.4}, Case{AcDbExportUnits::kMillimetres, "MM", 1.0}}) {
+        SCOPED_TRACE(c.unit);
+        const std::string path = file("box.step");
+        ASSERT_EQ(acdbExportBodies({bodyPart("2A AcDb3dSolid SOLIDS", &box)}, AcDbBodyExportFormat::kStep, c.units,
+                                   path.c_str()),
+                  Acad::eOk);
+        const StepBack same = readStep(path, c.unit);
+        ASSERT_FALSE(same.shape.IsNull());
+        EXPECT_EQ(count(same.shape, TopAbs_SOLID), 1);
+        EXPECT_NEAR(volume(same.shape), 24.0, 1e-6);
+        Bnd_Box bounds;
+        BRepBndLib::AddOptimal(same.shape, bounds, Standard_False, Standard_False);
+        double x0, y0, z0, x1, y1, z1;
+        bounds.Get(x0, y0, z0, x1, y1, z1);
+        EXPECT_NEAR(x1 - x0, 2.0, 1e-6);
+        EXPECT_NEAR(y1 - y0, 3.0, 1e-6);
+        EXPECT_NEAR(z1 - z0, 4.0, 1e-6);
+        EXPECT_EQ(same.products, std::vector<std::string>{"2A AcDb3dSolid SOLIDS"});
+        // Read in millimetres, the file's unit shows.
+        EXPECT_NEAR(volume(readStep(path, "MM").shape), 24.0 * c.toMillimetres * c.toMillimetres * c.toMillimetres,
+                    1e-6 * 24.0 * c.toMillimetres * c.toMillimetres * c.toMillimetres);
+    }
+}
+
+TEST_F(ExportTest, StepHoldsOneProductPerPartWithSolidsSurfacesAndShells)
+{
+    auto sweep = roundSweep(10, {{0, 0}, {0, 100}, {60, 100}});
     AcDbCircle profile(AcGePoint3d::kOrigin, AcGeVector3d(0, 1, 0), 5.0);
     auto path = polyline({{0, 0}, {0, 100}}, false);
-    AcDbSweptSurface surface;
-    ASSERT_EQ(surface.createSweptSurface(&profile, path.get()), Acad::eOk);
-    ASSERT_EQ(surface.exportStep(file("flex.step").c_str()), Acad::eOk);
-    const TopoDS_Shape back = readStep(file("flex.step"));
-    ASSERT_FALSE(back.IsNull());
-    GProp_GProps props;
-    BRepGProp::SurfaceProperties(back, props);
-    EXPECT_NEAR(props.Mass(), 2 * kPi * 5 * 100, 1e-4);
-    ASSERT_EQ(surface.exportStl(file("flex.stl").c_str()), Acad::eOk);
-    EXPECT_GT(fs::file_size(file("flex.stl")), 84u);
+    AcDbSweptSurface flex;
+    ASSERT_EQ(flex.createSweptSurface(&profile, path.get()), Acad::eOk);
+    const std::string out = file("all.step");
+    ASSERT_EQ(acdbExportBodies({bodyPart("1 Ny3DSolid SOLIDS", sweep.get()), bodyPart("2 Ny3DFlex FLEX", &flex), shellPart()},
+                               AcDbBodyExportFormat::kStep, AcDbExportUnits::kInches, out.c_str()),
+              Acad::eOk);
+    const StepBack back = readStep(out, "INCH");
+    EXPECT_EQ(back.products, (std::vector<std::string>{"1 Ny3DSolid SOLIDS", "2 Ny3DFlex FLEX", "3C SAGenFitting DUCT"}));
+    EXPECT_EQ(count(back.shape, TopAbs_SOLID), 1) << "only the solid is a solid";
+    TopExp_Explorer solid(back.shape, TopAbs_SOLID);
+    ASSERT_TRUE(solid.More());
+    EXPECT_NEAR(volume(solid.Current()), volumeOf(*sweep), 1e-6 * volumeOf(*sweep));
+    const double sweepArea = [&] {
+        double a = 0.0;
+        EXPECT_EQ(sweep->getArea(a), Acad::eOk);
+        return a;
+    }();
+    EXPECT_NEAR(area(back.shape), sweepArea + 2 * kPi * 5 * 100 + 2.0, 1e-4 * sweepArea);
+    EXPECT_EQ(count(back.shape, TopAbs_SHELL), 3) << "the solid's, the surface's and the faces sewn into one";
 }
 
-TEST_F(ExportTest, NothingToWriteOrNowhereToWriteIsAnError)
+TEST_F(ExportTest, StlSolidsStayClosedAndShellsOpenWithNothingDegenerate)
+{
+    auto torus = ring(10);
+    AcDb3dSolid ball;
+    ASSERT_EQ(ball.createSphere(7.5), Acad::eOk);
+    const std::string out = file("parts.stl");
+    ASSERT_EQ(acdbExportBodies({bodyPart("1 AcDb3dSolid A", torus.get()), bodyPart("2 AcDb3dSolid B", &ball), shellPart()},
+                               AcDbBodyExportFormat::kStl, AcDbExportUnits::kInches, out.c_str()),
+              Acad::eOk);
+    const auto parts = splitStl(out, m_dir);
+    ASSERT_EQ(parts.size(), 3u);
+    struct Case {
+        const char* name;
+        bool closed;
+        double volume;
+    };
+    for (const Case& c : {Case{"1 AcDb3dSolid A", true, ringVolume()}, Case{"2 AcDb3dSolid B", true, 4.0 / 3.0 * kPi * 7.5 * 7.5 * 7.5},
+                          Case{"3C SAGenFitting DUCT", false, 0.0}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(parts.count(c.name), 1u);
+        auto facts = admesh(parts.at(c.name));
+        ASSERT_GT(facts["facets"], 0.0);
+        EXPECT_EQ(facts["degenerate"], 0.0);
+        EXPECT_EQ(facts["backwards"], 0.0);
+        if (c.closed) {
+            EXPECT_EQ(facts["disconnected"], 0.0);
+            EXPECT_NEAR(facts["volume"], c.volume, 0.01 * c.volume);
+        } else {
+            EXPECT_GT(facts["disconnected"], 0.0) << "an open shell has edges with one facet";
+            EXPECT_EQ(facts["facets"], 4.0);
+        }
+    }
+}
+
+TEST_F(ExportTest, EmptyOrInvalidBodiesAreLeftOutAndNothingIsAnError)
 {
     AcDb3dSolid empty;
-    EXPECT_EQ(empty.exportStep(file("empty.step").c_str()), Acad::eInvalidInput);
-    EXPECT_EQ(empty.exportStl(file("empty.stl").c_str()), Acad::eInvalidInput);
-    EXPECT_FALSE(fs::exists(file("empty.step")));
     AcDb3dSolid box;
-    box.createBox(1, 1, 1);
-    EXPECT_EQ(box.exportStep(nullptr), Acad::eInvalidInput);
-    EXPECT_EQ(box.exportStep(file("no/such/dir/box.step").c_str()), Acad::eFileAccessErr);
-    EXPECT_EQ(box.exportStl(file("no/such/dir/box.stl").c_str()), Acad::eFileAccessErr);
+    ASSERT_EQ(box.createBox(1, 1, 1), Acad::eOk);
+    std::vector<int> leftOut;
+    const std::string some = file("some.step");
+    EXPECT_EQ(acdbExportBodies({bodyPart("1", &empty), bodyPart("2", &box), AcDbExportPart{"3", nullptr, {}}},
+                               AcDbBodyExportFormat::kStep, AcDbExportUnits::kInches, some.c_str(), &leftOut),
+              Acad::eOk);
+    EXPECT_EQ(leftOut, (std::vector<int>{0, 2}));
+    EXPECT_EQ(readStep(some, "INCH").products, std::vector<std::string>{"2"});
+
+    for (AcDbBodyExportFormat format : {AcDbBodyExportFormat::kStep, AcDbBodyExportFormat::kStl}) {
+        const std::string none = file("none.out");
+        EXPECT_EQ(acdbExportBodies({bodyPart("1", &empty)}, format, AcDbExportUnits::kInches, none.c_str()),
+                  Acad::eInvalidInput);
+        EXPECT_FALSE(fs::exists(none));
+        EXPECT_EQ(acdbExportBodies({bodyPart("2", &box)}, format, AcDbExportUnits::kInches, nullptr), Acad::eInvalidInput);
+        EXPECT_EQ(acdbExportBodies({bodyPart("2", &box)}, format, AcDbExportUnits::kInches, file("no/such/dir/box").c_str()),
+                  Acad::eFileAccessErr);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 #include "gi/giwriters.h"
@@ -18,7 +19,9 @@ json readBack(const std::vector<AcGiEntityRecording>& drawing, const std::map<st
 {
     static int serial = 0;
     const fs::path path = fs::temp_directory_path() / ("gi_dxf_" + std::to_string(getpid()) + "_" + std::to_string(++serial) + ".dxf");
-    std::ofstream(path) << acgiWriteDxf(drawing, layerColors);
+    AcGiDxfOptions options;
+    options.layerColors = layerColors;
+    std::ofstream(path) << acgiWriteDxf(drawing, options);
     const fs::path script = fs::path(__FILE__).parent_path() / "read_dxf.py";
     std::string output;
     const int status = giRunCommand("/usr/bin/python3 '" + script.string() + "' '" + path.string() + "' 2>&1", output);
@@ -78,8 +81,10 @@ TEST(GiDxf, EzdxfReadsEveryKindWithoutAuditErrors)
     for (const json& e : ents)
         types.push_back(e["type"]);
     EXPECT_EQ(types, (std::vector<std::string>{"LWPOLYLINE", "LWPOLYLINE", "POLYLINE", "ARC", "ARC", "ARC", "CIRCLE",
-                                               "CIRCLE", "3DFACE", "3DFACE", "3DFACE", "TEXT"}));
-    ASSERT_EQ(ents.size(), 12u);
+                                               "CIRCLE", "POLYLINE", "TEXT"}));
+    ASSERT_EQ(ents.size(), 10u);
+    EXPECT_EQ(doc["insunits"], 1);
+    EXPECT_EQ(doc["measurement"], 0);
 
     std::set<std::string> handles;
     for (const json& e : ents) {
@@ -118,25 +123,106 @@ TEST(GiDxf, EzdxfReadsEveryKindWithoutAuditErrors)
     EXPECT_DOUBLE_EQ(ents[7]["radius"].get<double>(), 2.0);
     expectPoint(ents[7]["extrusion"], AcGePoint3d(tilted.normal.x, tilted.normal.y, tilted.normal.z), 1e-15);
 
-    // Faces (0,0), (0,1) and (1,0); face (1,1) is hidden. Their hidden edges are flagged.
+    // One polyface of faces (0,0), (0,1) and (1,0) (face (1,1) is hidden), sharing vertices; a
+    // corner is negative where the edge from it is hidden.
     const std::vector<AcGePoint3d>& grid = drawing[4].primitives[0].points;
+    const json& mesh = ents[8];
+    EXPECT_TRUE(mesh.value("polyface", false));
+    EXPECT_EQ(mesh["color"], 2);
+    EXPECT_EQ(mesh["points"].size(), 8u) << "the nine grid points less the one only the hidden face uses";
+    EXPECT_EQ(mesh["counts"], json::array({8, 3}));
+    ASSERT_EQ(mesh["faces"].size(), 3u);
     const int corners[3][4] = {{0, 1, 4, 3}, {1, 2, 5, 4}, {3, 4, 7, 6}};
-    const int hidden[3] = {0, 1, 2};
+    const int hidden[3] = {0, 1, 2};   // bit k: the edge from corner k
     for (int f = 0; f < 3; ++f) {
         SCOPED_TRACE(f);
-        const json& face = ents[8 + f];
-        for (int k = 0; k < 4; ++k)
-            expectExact(face["points"][k], grid[std::size_t(corners[f][k])]);
-        EXPECT_EQ(face["invisible"], hidden[f]);
-        EXPECT_EQ(face["color"], 2);
+        const json& face = mesh["faces"][std::size_t(f)];
+        ASSERT_EQ(face.size(), 4u);
+        for (int k = 0; k < 4; ++k) {
+            const int corner = face[std::size_t(k)].get<int>();
+            expectExact(mesh["points"].at(std::size_t(std::abs(corner) - 1)), grid[std::size_t(corners[f][k])]);
+            EXPECT_EQ(corner < 0, (hidden[f] & (1 << k)) != 0) << k;
+        }
     }
+    for (const json& owner : mesh["vertex_owners"])
+        EXPECT_EQ(owner, mesh["handle"]);
 
     const AcGiPrimitive& text = drawing[5].primitives[0];
-    EXPECT_EQ(ents[11]["text"], "Duct <A> & \"B\" 90\xC2\xB0 \xC3\xBC \xE2\x8C\x80" "25");
-    expectPoint(ents[11]["insert"], text.points.front());
-    EXPECT_DOUBLE_EQ(ents[11]["height"].get<double>(), 2.5);
-    EXPECT_DOUBLE_EQ(ents[11]["width"].get<double>(), 0.8);
-    expectPoint(ents[11]["direction"], AcGePoint3d(text.direction.x, text.direction.y, text.direction.z), 1e-12);
+    EXPECT_EQ(ents[9]["text"], "Duct <A> & \"B\" 90\xC2\xB0 \xC3\xBC \xE2\x8C\x80" "25");
+    expectPoint(ents[9]["insert"], text.points.front());
+    EXPECT_DOUBLE_EQ(ents[9]["height"].get<double>(), 2.5);
+    EXPECT_DOUBLE_EQ(ents[9]["width"].get<double>(), 0.8);
+    expectPoint(ents[9]["direction"], AcGePoint3d(text.direction.x, text.direction.y, text.direction.z), 1e-12);
+}
+
+TEST(GiDxf, ShadingTrianglesOfAnEntityBecomeOnePolyfaceWithHiddenEdges)
+{
+    // As a solid's shading is drawn: each triangle a 2 x 2 mesh whose last two corners
+    // coincide, every edge hidden; two triangles share an edge.
+    AcGiRecordingDraw draw;
+    draw.beginEntity(5, u"Solids", -1);
+    Adesk::UInt8 hiddenEdges[4] = {AcGi::kAcGiInvisible, AcGi::kAcGiInvisible, AcGi::kAcGiInvisible, AcGi::kAcGiInvisible};
+    AcGiEdgeData edgeData;
+    edgeData.setVisibility(hiddenEdges);
+    const AcGePoint3d a(0, 0, 0), b(4, 0, 1), c(4, 3, 2), d(0, 3, 1);
+    const AcGePoint3d first[4] = {a, b, c, c};
+    const AcGePoint3d second[4] = {a, c, d, d};
+    draw.geometry().mesh(2, 2, first, &edgeData);
+    const AcGePoint3d edge[2] = {a, b};
+    draw.geometry().polyline(2, edge);
+    draw.geometry().mesh(2, 2, second, &edgeData);
+    std::vector<AcGiEntityRecording> drawing(1);
+    drawing[0].layer = u"Solids";
+    drawing[0].primitives = draw.takePrimitives();
+
+    const json doc = readBack(drawing);
+    ASSERT_TRUE(doc.contains("entities"));
+    EXPECT_EQ(doc["audit_errors"], 0) << doc["audit_messages"].dump();
+    const json& ents = doc["entities"];
+    ASSERT_EQ(ents.size(), 2u) << "the edge, then one polyface for both triangles";
+    EXPECT_FALSE(ents[0].value("polyface", false));
+    const json& mesh = ents[1];
+    EXPECT_TRUE(mesh.value("polyface", false));
+    EXPECT_EQ(mesh["points"].size(), 4u);
+    EXPECT_EQ(mesh["faces"], json::parse("[[-1, -2, -3], [-1, -3, -4]]"));
+    const AcGePoint3d want[4] = {a, b, c, d};
+    for (std::size_t i = 0; i < 4; ++i)
+        expectExact(mesh["points"][i], want[i]);
+}
+
+TEST(GiDxf, AMeshPastTheFormatsCountsIsSplitIntoPolyfacesThatHoldEveryFace)
+{
+    // 2 x 17000 vertices: more than a polyface's 16-bit vertex count can say.
+    constexpr Adesk::UInt32 kColumns = 17000;
+    std::vector<AcGePoint3d> grid;
+    for (Adesk::UInt32 r = 0; r < 2; ++r)
+        for (Adesk::UInt32 c = 0; c < kColumns; ++c)
+            grid.push_back(AcGePoint3d(c, r, 0.001 * c));
+    AcGiRecordingDraw draw;
+    draw.geometry().mesh(2, kColumns, grid.data());
+    std::vector<AcGiEntityRecording> drawing(1);
+    drawing[0].primitives = draw.takePrimitives();
+
+    // Read by scanning the text: the counts (groups 71 and 72) after each polyface's subclass.
+    std::istringstream dxf(acgiWriteDxf(drawing, AcGiDxfOptions()));
+    std::string code, value;
+    int polyfaces = 0;
+    int countsToRead = 0;   // the header's two counts; face records reuse the codes
+    long vertices = 0, faces = 0;
+    while (std::getline(dxf, code) && std::getline(dxf, value)) {
+        if (code == "100" && value == "AcDbPolyFaceMesh") {
+            ++polyfaces;
+            countsToRead = 2;
+        } else if (countsToRead > 0 && (code == " 71" || code == " 72")) {
+            const long n = std::stol(value);
+            EXPECT_LE(n, 32767);
+            (code == " 71" ? vertices : faces) += n;
+            --countsToRead;
+        }
+    }
+    EXPECT_EQ(polyfaces, 2);
+    EXPECT_EQ(faces, long(kColumns - 1));
+    EXPECT_GE(vertices, long(2 * kColumns));
 }
 
 TEST(GiDxf, ArcsOfAnyNormalAndSweepKeepTheirPoints)

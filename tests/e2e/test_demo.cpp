@@ -16,7 +16,14 @@
 #include <string>
 #include <vector>
 
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <Interface_Static.hxx>
+#include <STEPControl_Reader.hxx>
+#include <TopExp_Explorer.hxx>
+
 #include "process.h"
+#include "tests/stl_check.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -472,7 +479,7 @@ TEST_F(DemoTest, ExportDxfIsReadByEzdxfWithACleanAudit)
     }
 }
 
-TEST_F(DemoTest, ExportStepHoldsEverySolidOfTheDemo)
+TEST_F(DemoTest, ExportStepHoldsEverySolidAndShellOfTheDemoInInches)
 {
     const std::string step = path("demo.step");
     const ProcessResult r = ducthost({"export", demo().drawing, "--step", step});
@@ -486,6 +493,73 @@ TEST_F(DemoTest, ExportStepHoldsEverySolidOfTheDemo)
         ++solids;
     EXPECT_EQ(solids, bodies().size()) << "one solid per body";
     EXPECT_GE(solids, 1u);
+    EXPECT_NE(text.find("CONVERSION_BASED_UNIT('INCH'"), std::string::npos) << "the demo is in inches";
+    // A product per body and per fitting whose shells show, named after the entity.
+    for (const std::string& handle : bodies())
+        EXPECT_NE(text.find("PRODUCT('" + handle + " " + demo().classOf.at(handle) + " "), std::string::npos) << handle;
+    const std::string elbow = fitting("ELBOW");
+    EXPECT_NE(text.find("PRODUCT('" + elbow + " SAGenFitting DUCT'"), std::string::npos);
+    EXPECT_NE(text.find("SHELL_BASED_SURFACE_MODEL"), std::string::npos) << "shells as faces";
+    EXPECT_EQ(text.find("Open CASCADE STEP translator"), std::string::npos) << "no product named after the translator";
+
+    // Read back in inches by the modeller's reader: the solids hold the volume audit gives.
+    STEPControl_Reader reader;   // sets the reader's defaults the first time: then the unit
+    Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
+    ASSERT_EQ(reader.ReadFile(step.c_str()), IFSelect_RetDone);
+    reader.TransferRoots();
+    Interface_Static::SetCVal("xstep.cascade.unit", "MM");
+    double volume = 0.0;
+    int read = 0;
+    for (TopExp_Explorer ex(reader.OneShape(), TopAbs_SOLID); ex.More(); ex.Next(), ++read) {
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(ex.Current(), props);
+        volume += props.Mass();
+    }
+    double audited = 0.0;
+    const json audit = ducthostJson({"audit", demo().drawing, "--json"});
+    for (const json& body : audit["bodies"])
+        audited += body["volume"].get<double>();
+    EXPECT_EQ(static_cast<std::size_t>(read), bodies().size());
+    EXPECT_NEAR(volume, audited, 1e-6 * audited);
+
+    // The flexible duct is a swept surface once its class is loaded; without it, a proxy whose
+    // kept graphics are outlines only, so nothing of it is a shape.
+    std::string flex;
+    for (const auto& entry : demo().classOf)
+        if (entry.second == "Ny3DFlex")
+            flex = entry.first;
+    ASSERT_FALSE(flex.empty());
+    EXPECT_EQ(text.find("PRODUCT('" + flex + " "), std::string::npos);
+    ASSERT_EQ(ducthost({"--load", demoPlugin(), "export", demo().drawing, "--step", step}).exitCode, 0);
+    EXPECT_NE(readFileBytes(step).find("PRODUCT('" + flex + " Ny3DFlex "), std::string::npos);
+}
+
+TEST_F(DemoTest, ExportStlKeepsSolidsClosedAndShellsOpenWithNothingDegenerate)
+{
+    const std::string stl = path("demo.stl");
+    const ProcessResult r = ducthost({"export", demo().drawing, "--stl", stl});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto parts = splitStl(stl, demo().dir);
+    ASSERT_FALSE(parts.empty());
+    std::set<std::string> bodiesSeen;
+    for (const auto& part : parts) {
+        SCOPED_TRACE(part.first);
+        const std::string handle = part.first.substr(0, part.first.find(' '));
+        const bool body = bodies().count(handle) != 0;
+        auto facts = admesh(part.second);
+        ASSERT_GT(facts["facets"], 0.0);
+        EXPECT_EQ(facts["degenerate"], 0.0);
+        EXPECT_EQ(facts["backwards"], 0.0);
+        if (body) {
+            bodiesSeen.insert(handle);
+            EXPECT_EQ(facts["disconnected"], 0.0) << "a solid stays closed";
+            EXPECT_GT(facts["volume"], 0.0);
+        } else {
+            EXPECT_GT(facts["disconnected"], 0.0) << "a fitting's shells are open";
+        }
+    }
+    EXPECT_EQ(bodiesSeen, bodies());
+    EXPECT_EQ(parts.count(fitting("ELBOW") + " SAGenFitting DUCT"), 1u);
 }
 
 // ---- without the enabler -------------------------------------------------------------------

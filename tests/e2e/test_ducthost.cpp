@@ -54,6 +54,21 @@ std::string appendEntity(AcDbBlockTableRecord* modelSpace, AcDbEntity* ent)
     return handle;
 }
 
+// A new drawing with model space open for `fill`, saved to `file`.
+template <typename Fill>
+void saveDrawingOf(const std::string& file, Fill fill)
+{
+    AcDbDatabase db(true);
+    AcDbBlockTable* table = nullptr;
+    ASSERT_EQ(db.getBlockTable(table, AcDb::kForRead), Acad::eOk);
+    AcDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(table->getAt(ACDB_MODEL_SPACE, ms, AcDb::kForWrite), Acad::eOk);
+    table->close();
+    fill(ms);
+    ms->close();
+    ASSERT_EQ(db.saveAs(file.c_str()), Acad::eOk);
+}
+
 void buildSample(Sample& s)
 {
     AcDbDatabase db(true);
@@ -520,24 +535,25 @@ TEST_F(DucthostTest, ExportDxfPassesEzdxfAudit)
     EXPECT_NE(py.out.find("DUCT"), std::string::npos) << py.out;
 }
 
-// How many DXF entities the writer makes of one recorded primitive (see the DXF writer).
+// How many DXF entities the writer makes of one recorded primitive other than a mesh with faces
+// (see the DXF writer): a faceless mesh gives a LINE per visible edge.
 int dxfEntitiesOf(const json& p)
 {
     if (p["points"].empty())
         return 0;
     if (p["kind"] != "mesh")
         return 1;
-    const int rows = p["rows"].get<int>(), columns = p["columns"].get<int>();
-    const auto visible = [&](const char* key, int all) {
-        if (!p.contains(key))
-            return all;
-        int n = 0;
-        for (const json& v : p[key])
-            n += v.get<int>() != 0;
-        return n;
-    };
-    const int faces = (rows - 1) * (columns - 1);
-    return faces > 0 ? visible("faceVisibility", faces) : visible("edgeVisibility", rows * (columns - 1) + (rows - 1) * columns);
+    if (!p.contains("edgeVisibility"))
+        return p["rows"].get<int>() * (p["columns"].get<int>() - 1) + (p["rows"].get<int>() - 1) * p["columns"].get<int>();
+    int n = 0;
+    for (const json& v : p["edgeVisibility"])
+        n += v.get<int>() != 0;
+    return n;
+}
+
+bool hasFaces(const json& p)
+{
+    return p["kind"] == "mesh" && p["rows"].get<int>() > 1 && p["columns"].get<int>() > 1;
 }
 
 TEST_F(DucthostTest, ExportDxfKeepsEveryPrimitiveWithItsPointsLayerAndColour)
@@ -549,15 +565,23 @@ TEST_F(DucthostTest, ExportDxfKeepsEveryPrimitiveWithItsPointsLayerAndColour)
     ASSERT_EQ(py.exitCode, 0) << py.err;
     const json doc = json::parse(py.out);
     EXPECT_EQ(doc["audit_errors"], 0) << doc["audit_messages"].dump();
+    EXPECT_EQ(doc["insunits"], 1) << "a new drawing is in inches";
+    EXPECT_EQ(doc["measurement"], 0);
     const json& ents = doc["entities"];
 
-    // The writer keeps the order of entities and primitives: walk both together.
+    // The writer keeps the order of entities and primitives: walk both together. An entity's
+    // meshes with faces follow its other primitives as one polyface mesh.
     const json drawn = ducthostJson({"draw", s().drawing, "--json"});
     std::size_t at = 0;
-    int meshes = 0;
+    int polyfaces = 0;
     for (const json& e : drawn["entities"]) {
+        const json* firstMesh = nullptr;
         for (const json& p : e["primitives"]) {
             SCOPED_TRACE(e["class"].get<std::string>() + " " + p["kind"].get<std::string>());
+            if (hasFaces(p)) {
+                firstMesh = firstMesh != nullptr ? firstMesh : &p;
+                continue;
+            }
             const int count = dxfEntitiesOf(p);
             ASSERT_LE(at + static_cast<std::size_t>(count), ents.size());
             const json& first = ents[at];
@@ -582,16 +606,24 @@ TEST_F(DucthostTest, ExportDxfKeepsEveryPrimitiveWithItsPointsLayerAndColour)
                 EXPECT_EQ(first["text"], p["text"]);
                 EXPECT_TRUE(samePoint(first["insert"].get<std::vector<double>>(), pts.at(0))) << first.dump();
             } else if (kind == "mesh") {
-                ++meshes;
                 for (int k = 0; k < count; ++k)
-                    EXPECT_TRUE(ents[at + static_cast<std::size_t>(k)]["type"] == "3DFACE" ||
-                                ents[at + static_cast<std::size_t>(k)]["type"] == "LINE");
+                    EXPECT_EQ(ents[at + static_cast<std::size_t>(k)]["type"], "LINE");
             }
             at += static_cast<std::size_t>(count);
         }
+        if (firstMesh != nullptr) {
+            SCOPED_TRACE(e["class"].get<std::string>() + " faces");
+            ASSERT_LT(at, ents.size());
+            const json& mesh = ents[at++];
+            EXPECT_TRUE(mesh.value("polyface", false)) << mesh.dump().substr(0, 200);
+            EXPECT_EQ(mesh["layer"], (*firstMesh)["layer"]);
+            EXPECT_EQ(mesh["color"], (*firstMesh)["color"]);
+            EXPECT_FALSE(mesh["faces"].empty());
+            ++polyfaces;
+        }
     }
-    EXPECT_EQ(at, ents.size()) << "one DXF entity per primitive (a face per visible mesh face)";
-    EXPECT_GT(meshes, 0) << "the face and the solids draw meshes";
+    EXPECT_EQ(at, ents.size()) << "one DXF entity per primitive, one polyface per entity's faces";
+    EXPECT_GE(polyfaces, 3) << "the face and the two solids";
 }
 
 int occurrences(const std::string& text, const std::string& word)
@@ -602,24 +634,60 @@ int occurrences(const std::string& text, const std::string& word)
     return n;
 }
 
-TEST_F(DucthostTest, ExportWritesEverySolidIntoOneStepOrStlFile)
+TEST_F(DucthostTest, ExportWritesEveryShapeIntoOneStepOrStlFileOnePartPerEntity)
 {
+    const std::string face = s().others.at(1);   // the AcDbFace: one face drawn as a mesh
     const std::string step = path("solids.step");
     const ProcessResult r = ducthost({"export", s().drawing, "--step", step});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string stepText = readFileBytes(step);
     EXPECT_EQ(stepText.substr(0, 12), "ISO-10303-21");
     EXPECT_EQ(occurrences(stepText, "MANIFOLD_SOLID_BREP"), 2) << "both solids in one file";
+    EXPECT_EQ(occurrences(stepText, "PRODUCT("), 3) << "the two solids and the face";
+    for (const std::string& name : {s().solid + " AcDb3dSolid 0", s().sphere + " AcDb3dSolid 0", face + " AcDbFace 0"})
+        EXPECT_NE(stepText.find("PRODUCT('" + name + "'"), std::string::npos) << name;
+    EXPECT_NE(stepText.find("CONVERSION_BASED_UNIT('INCH'"), std::string::npos);
 
     const std::string stl = path("solids.stl");
     ASSERT_EQ(ducthost({"export", s().drawing, "--stl", stl}).exitCode, 0);
-    const std::string stlBytes = readFileBytes(stl);
-    ASSERT_GT(stlBytes.size(), 84u);
-    // Binary STL: 80-byte header, triangle count, 50 bytes per triangle. A box alone has 12.
-    std::uint32_t triangles = 0;
-    std::memcpy(&triangles, stlBytes.data() + 80, 4);
-    EXPECT_EQ(stlBytes.size(), 84u + 50u * triangles);
-    EXPECT_GT(triangles, 12u) << "the sphere's triangles come with the box's";
+    const std::string stlText = readFileBytes(stl);
+    EXPECT_EQ(occurrences(stlText, "\nendsolid "), 3);
+    EXPECT_EQ(stlText.rfind("solid " + s().solid + " AcDb3dSolid 0\n", 0), 0u);
+
+    // Narrowed by class and by handle.
+    struct Case {
+        std::vector<std::string> narrow;
+        int products;
+    };
+    for (const Case& c : {Case{{"--only", "AcDbFace"}, 1}, Case{{"--only", "AcDbFace,AcDb3dSolid"}, 3},
+                          Case{{"--handle", s().sphere}, 1}, Case{{"--only", "AcDb3dSolid", "--handle", s().solid}, 1}}) {
+        std::vector<std::string> args = {"export", s().drawing, "--step", step};
+        args.insert(args.end(), c.narrow.begin(), c.narrow.end());
+        const ProcessResult narrowed = ducthost(args);
+        ASSERT_EQ(narrowed.exitCode, 0) << narrowed.err;
+        EXPECT_EQ(occurrences(readFileBytes(step), "PRODUCT("), c.products) << c.narrow.back();
+    }
+    const ProcessResult none = ducthost({"export", s().drawing, "--step", step, "--only", "AcDbLine"});
+    EXPECT_EQ(none.exitCode, 1) << "a line has no 3-D shape";
+    const ProcessResult unknown = ducthost({"export", s().drawing, "--dxf", path("x.dxf"), "--only", "NoSuchClass"});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_EQ(lineCount(unknown.err), 1) << unknown.err;
+}
+
+TEST_F(DucthostTest, OnlyExportsLoadTheExchangeLibraries)
+{
+    // The loader names every library it maps; the STEP translator is mapped for an export alone.
+    const auto loadsStep = [&](const std::vector<std::string>& args) {
+        std::vector<std::string> all = {"LD_DEBUG=files", binDir() + "/ducthost"};
+        all.insert(all.end(), args.begin(), args.end());
+        const ProcessResult r = runProcess("/usr/bin/env", all);
+        EXPECT_EQ(r.exitCode, 0) << args.front();
+        return r.err.find("libTKSTEP.so") != std::string::npos;
+    };
+    EXPECT_FALSE(loadsStep({"--help"}));
+    EXPECT_FALSE(loadsStep({"info", s().drawing}));
+    EXPECT_FALSE(loadsStep({"export", s().drawing, "--dxf", path("loads.dxf")}));
+    EXPECT_TRUE(loadsStep({"export", s().drawing, "--step", path("loads.step")}));
 }
 
 // ---- edits -----------------------------------------------------------------------------------
@@ -816,22 +884,40 @@ TEST_F(DucthostTest, GripThatDoesNotExistIsAUserError)
 TEST_F(DucthostTest, ExportOfADrawingWithoutSolidsIsAUserError)
 {
     const std::string lineOnly = path("line-only.drw");
-    {
-        AcDbDatabase db(true);
-        AcDbBlockTable* table = nullptr;
-        ASSERT_EQ(db.getBlockTable(table, AcDb::kForRead), Acad::eOk);
-        AcDbBlockTableRecord* ms = nullptr;
-        ASSERT_EQ(table->getAt(ACDB_MODEL_SPACE, ms, AcDb::kForWrite), Acad::eOk);
-        table->close();
+    saveDrawingOf(lineOnly, [](AcDbBlockTableRecord* ms) {
         appendEntity(ms, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
-        ms->close();
-        ASSERT_EQ(db.saveAs(lineOnly.c_str()), Acad::eOk);
-    }
+    });
     const std::string step = path("none.step");
     const ProcessResult r = ducthost({"export", lineOnly, "--step", step});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(lineCount(r.err), 1) << r.err;
     EXPECT_FALSE(fileExists(step));
+}
+
+TEST_F(DucthostTest, ExportLeavesOutSolidsWithoutASoundBodyAndSaysSo)
+{
+    const std::string mixed = path("empty-and-box.drw");
+    std::string emptyHandle;
+    saveDrawingOf(mixed, [&](AcDbBlockTableRecord* ms) {
+        emptyHandle = appendEntity(ms, new AcDb3dSolid());
+        auto* box = new AcDb3dSolid();
+        EXPECT_EQ(box->createBox(1, 2, 3), Acad::eOk);
+        appendEntity(ms, box);
+    });
+    const std::string step = path("sound.step");
+    const ProcessResult r = ducthost({"export", mixed, "--step", step});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(lineCount(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find(emptyHandle + " AcDb3dSolid 0: its body is empty or not a valid shape"), std::string::npos) << r.err;
+    EXPECT_EQ(occurrences(readFileBytes(step), "PRODUCT("), 1) << "the box alone";
+
+    const std::string onlyEmpty = path("empty.drw");
+    saveDrawingOf(onlyEmpty, [](AcDbBlockTableRecord* ms) { appendEntity(ms, new AcDb3dSolid()); });
+    const std::string none = path("none.stl");
+    const ProcessResult nothing = ducthost({"export", onlyEmpty, "--stl", none});
+    EXPECT_EQ(nothing.exitCode, 1);
+    EXPECT_EQ(lineCount(nothing.err), 1) << nothing.err;
+    EXPECT_FALSE(fileExists(none));
 }
 
 TEST_F(DucthostTest, EveryCommandHasHelp)
@@ -844,21 +930,6 @@ TEST_F(DucthostTest, EveryCommandHasHelp)
 }
 
 // ---- conventions ---------------------------------------------------------------------------
-
-// A new drawing with model space open for `fill`, saved to `file`.
-template <typename Fill>
-void saveDrawingOf(const std::string& file, Fill fill)
-{
-    AcDbDatabase db(true);
-    AcDbBlockTable* table = nullptr;
-    ASSERT_EQ(db.getBlockTable(table, AcDb::kForRead), Acad::eOk);
-    AcDbBlockTableRecord* ms = nullptr;
-    ASSERT_EQ(table->getAt(ACDB_MODEL_SPACE, ms, AcDb::kForWrite), Acad::eOk);
-    table->close();
-    fill(ms);
-    ms->close();
-    ASSERT_EQ(db.saveAs(file.c_str()), Acad::eOk);
-}
 
 TEST_F(DucthostTest, ProgressShowsOnlyOnATerminal)
 {

@@ -1,75 +1,153 @@
-// `ducthost export`: the display graphics as DXF, or the solids and surfaces as STEP or STL.
+// `ducthost export`: the display graphics as DXF, or every 3-D shape as STEP or STL (solids and
+// swept surfaces as their bodies, the faces other entities draw as meshes), in the drawing's unit.
 #include <CLI/CLI.hpp>
+#include <iostream>
 #include <memory>
+#include <set>
 
+#include "brep/dbexport.h"
 #include "brep/dbsol3d.h"
 #include "commands.h"
 #include "drawing.h"
+#include "exportunits.h"
+#include "gi/gimeshfaces.h"
 #include "gi/giwriters.h"
+#include "jsonout.h"
 #include "options.h"
 #include "outputfile.h"
+#include "recordclass.h"
 #include "recording.h"
 #include "session.h"
 #include "status.h"
 
 namespace {
 
-void exportDxf(AcDbDatabase* db, const std::string& file, const std::string& out)
+struct ExportArgs {
+    std::string file;
+    std::string dxf;
+    std::string step;
+    std::string stl;
+    std::vector<std::string> only;   // record class names
+    std::string handle;
+};
+
+// The entities to export: model space, or the one with --handle, of the classes --only names.
+std::vector<AcDbObjectId> exportedIds(AcDbDatabase* db, const ExportArgs& args)
 {
-    const auto recordings = recordEntities(db, modelSpaceEntityIds(db), file, "exporting");
-    OutputFile output(out);
-    output.write(acgiWriteDxf(recordings, db->layerColors()));
+    const std::vector<AcDbObjectId> ids = selectedEntityIds(db, args.file, args.handle);
+    if (args.only.empty())
+        return ids;
+    const std::set<std::string> classes(args.only.begin(), args.only.end());
+    std::vector<AcDbObjectId> kept;
+    for (const AcDbObjectId& id : ids) {
+        OpenEntity ent(id, AcDb::kForRead, args.file);
+        if (classes.count(recordClassOf(ent.get()).name) != 0)
+            kept.push_back(id);
+    }
+    if (kept.empty())
+        throw UserError{args.file + ": no entities of the classes " + CLI::detail::join(args.only, ",") + " to export"};
+    return kept;
+}
+
+void exportDxf(AcDbDatabase* db, const ExportArgs& args, const std::vector<AcDbObjectId>& ids)
+{
+    AcGiDxfOptions options;
+    options.layerColors = db->layerColors();
+    const AcDbExportUnits units = drawingExportUnits(db);
+    options.insunits = insunitsOf(units);
+    options.measurement = measurementOf(units);
+    const auto recordings = recordEntities(db, ids, args.file, "exporting");
+    OutputFile output(args.dxf);
+    output.write(acgiWriteDxf(recordings, options));
     output.commit();
 }
 
-void exportBodies(AcDbDatabase* db, const std::string& file, const std::string& out, AcDbBodyExportFormat format)
+bool hasBody(const AcDbObjectId& id)
 {
+    const AcRxClass* cls = id.objectClass();
+    return cls != nullptr && (cls->isDerivedFrom(AcDb3dSolid::desc()) || cls->isDerivedFrom(AcDbSweptSurface::desc()));
+}
+
+// "2A SAGenFitting DUCT": handle, class and layer, the layer last since it may hold spaces.
+std::string partName(const AcDbEntity* ent)
+{
+    const std::u16string layer = ent->layer() != nullptr ? std::u16string(ent->layer()) : std::u16string(u"0");
+    return ent->objectId().handle().asHex() + " " + recordClassOf(ent).name + " " + wideUtf8(layer);
+}
+
+void exportShapes(AcDbDatabase* db, const ExportArgs& args, const std::vector<AcDbObjectId>& ids,
+                  AcDbBodyExportFormat format, const std::string& out)
+{
+    // Solids and surfaces are written from their bodies; every other entity from the faces of
+    // the meshes it draws (a fitting's shells), so what is written is what is drawn.
+    std::vector<AcDbObjectId> drawn;
+    for (const AcDbObjectId& id : ids)
+        if (!hasBody(id))
+            drawn.push_back(id);
+    const std::vector<AcGiEntityRecording> recordings = recordEntities(db, drawn, args.file, "exporting");
     std::vector<std::unique_ptr<OpenEntity>> opened;
-    AcArray<const AcDbEntity*> bodies;
-    for (const AcDbObjectId& id : modelSpaceEntityIds(db)) {
-        const AcRxClass* cls = id.objectClass();
-        if (cls == nullptr ||
-            !(cls->isDerivedFrom(AcDb3dSolid::desc()) || cls->isDerivedFrom(AcDbSweptSurface::desc())))
-            continue;
-        opened.push_back(std::make_unique<OpenEntity>(id, AcDb::kForRead, file));
-        bodies.append(opened.back()->get());
+    std::vector<AcDbExportPart> parts;
+    std::size_t next = 0;
+    for (const AcDbObjectId& id : ids) {
+        opened.push_back(std::make_unique<OpenEntity>(id, AcDb::kForRead, args.file));
+        AcDbExportPart part;
+        part.name = partName(opened.back()->get());
+        if (hasBody(id)) {
+            part.body = opened.back()->get();
+        } else {
+            for (const AcGiPrimitive& prim : recordings[next].primitives)
+                acgiMeshFaces(prim, part.faces);
+            ++next;
+            if (part.faces.empty()) {
+                opened.pop_back();
+                continue;
+            }
+        }
+        parts.push_back(std::move(part));
     }
-    if (bodies.isEmpty())
-        throw UserError{file + ": no solids or surfaces to export"};
+    if (parts.empty())
+        throw UserError{args.file + ": no solids, surfaces or shells to export"};
     OutputFile output(out);
-    const Acad::ErrorStatus es = acdbExportBodies(bodies, format, output.temporaryPath().c_str());
+    std::vector<int> leftOut;
+    const Acad::ErrorStatus es =
+        acdbExportBodies(parts, format, drawingExportUnits(db), output.temporaryPath().c_str(), &leftOut);
+    if (es == Acad::eInvalidInput && leftOut.size() == parts.size())
+        throw UserError{args.file + ": no valid solids, surfaces or shells to export"};
     if (es != Acad::eOk)
-        throw UserError{out + ": the solid modeller could not write the bodies (" + statusText(es) + ")"};
+        throw UserError{out + ": the solid modeller could not write the shapes (" + statusText(es) + ")"};
     output.commit();
+    for (int index : leftOut)
+        std::cerr << "ducthost: " << args.file << ": " << parts[std::size_t(index)].name
+                  << ": its body is empty or not a valid shape; left out\n";
 }
 
 } // namespace
 
 void addExportCommand(CLI::App& app, CommandRunner& runner)
 {
-    CLI::App* cmd = app.add_subcommand("export", "Display graphics as DXF; solids and surfaces as STEP or STL");
-    struct Args {
-        std::string file;
-        std::string dxf;
-        std::string step;
-        std::string stl;
-    };
-    auto args = std::make_shared<Args>();
+    CLI::App* cmd = app.add_subcommand(
+        "export", "Display graphics as DXF; solids, surfaces and shells as STEP or STL, in the drawing's unit");
+    auto args = std::make_shared<ExportArgs>();
     addDrawingArgument(cmd, args->file);
     CLI::Option_group* formats = cmd->add_option_group("format", "What to write (exactly one)");
     formats->add_option("--dxf", args->dxf, "The display graphics as DXF")->type_name("OUT")->check(outputPathValidator());
-    formats->add_option("--step", args->step, "Solids and surfaces as STEP")->type_name("OUT")->check(outputPathValidator());
-    formats->add_option("--stl", args->stl, "Solids and surfaces as STL")->type_name("OUT")->check(outputPathValidator());
+    formats->add_option("--step", args->step, "Solids, surfaces and shells as STEP")->type_name("OUT")->check(outputPathValidator());
+    formats->add_option("--stl", args->stl, "Solids, surfaces and shells as STL")->type_name("OUT")->check(outputPathValidator());
     formats->require_option(1);
+    cmd->add_option("--only", args->only, "Only entities of these classes (as info lists them)")
+        ->type_name("CLASS[,CLASS]")
+        ->delimiter(',');
+    addHandleOption(cmd, args->handle, false)->description("Only the entity with this handle (hexadecimal)");
     cmd->callback([&runner, args] {
         runner = [args](HostSession& session) -> int {
             AcDbDatabase* db = session.openDrawing(args->file);
+            const std::vector<AcDbObjectId> ids = exportedIds(db, *args);
             if (!args->dxf.empty())
-                exportDxf(db, args->file, args->dxf);
+                exportDxf(db, *args, ids);
             else if (!args->step.empty())
-                exportBodies(db, args->file, args->step, AcDbBodyExportFormat::kStep);
+                exportShapes(db, *args, ids, AcDbBodyExportFormat::kStep, args->step);
             else
-                exportBodies(db, args->file, args->stl, AcDbBodyExportFormat::kStl);
+                exportShapes(db, *args, ids, AcDbBodyExportFormat::kStl, args->stl);
             return 0;
         };
     });

@@ -1,0 +1,26 @@
+// Exports of 3-D shapes to STEP and STL: one product (STEP) or solid (STL) per part, in the
+// drawing's length unit. The writers live in a library of their own, loaded on the first export,
+// so that nothing else pays for the exchange libraries they bring.
+#pragma once
+#include <string>
+#include <vector>
+#include "db/dbents.h"
+
+enum class AcDbBodyExportFormat { kStep, kStl };
+// The length unit a file declares; the coordinates are written as they are.
+enum class AcDbExportUnits { kInches, kMillimetres };
+
+// One part: a solid's or swept surface's body (solids stay solids, surfaces surfaces), or, for
+// any other entity, faces as planar polygons of three or four corners (shells drawn as meshes).
+struct AcDbExportPart {
+    std::string name;                               // UTF-8: the product's or solid's name
+    const AcDbEntity* body = nullptr;               // an AcDb3dSolid or AcDbSweptSurface
+    std::vector<std::vector<AcGePoint3d>> faces;    // used when `body` is null
+};
+
+// Writes every part into one file. A part whose body is missing or invalid is left out and its
+// index added to `leftOut`; with nothing left to write the answer is eInvalidInput and no file
+// is written. eFileAccessErr when the file cannot be written, eNotImplementedYet when the
+// exchange library cannot be loaded.
+Acad::ErrorStatus acdbExportBodies(const std::vector<AcDbExportPart>& parts, AcDbBodyExportFormat format,
+                                   AcDbExportUnits units, const char* path, std::vector<int>* leftOut = nullptr);

@@ -1,0 +1,13 @@
+// The drawing's length unit, as exports declare it.
+#pragma once
+#include "brep/dbexport.h"
+#include "db/dbdatabase.h"
+
+// The design application's units record when the drawing holds one (read from its filed items,
+// so that the record serves as well when its class is not loaded and it is a proxy), else the
+// host's INSUNITS (4 millimetres, anything else inches, the host's default).
+AcDbExportUnits drawingExportUnits(AcDbDatabase* db);
+
+// The DXF header's $INSUNITS and $MEASUREMENT for a unit.
+int insunitsOf(AcDbExportUnits units);
+int measurementOf(AcDbExportUnits units);
