@@ -57,13 +57,10 @@ void addRenderCommand(CLI::App& app, CommandRunner& runner)
             options.layerColors = db->layerColors();
             const std::string svg = acgiWriteSvg(recordings, options);
             OutputFile out(args->out);
-            if (endsWith(args->out, ".png")) {
-                OutputFile svgFile(args->out + ".svg");
-                svgFile.write(svg);
-                convertSvgToPng(svgFile.temporaryPath(), out.temporaryPath(), args->out);
-            } else {
+            if (endsWith(args->out, ".png"))
+                convertSvgToPng(svg, out);
+            else
                 out.write(svg);
-            }
             out.commit();
             return 0;
         };

@@ -70,7 +70,9 @@ OpenEntity::~OpenEntity()
 
 void saveDrawing(AcDbDatabase* db, const std::string& out)
 {
-    const Acad::ErrorStatus es = db->saveAs(out.c_str());
+    std::string reason;
+    const Acad::ErrorStatus es = db->saveAs(out.c_str(), reason);
     if (es != Acad::eOk)
-        throw UserError{out + ": cannot save the drawing (" + statusText(es) + ")"};
+        throw UserError{(out == "-" ? std::string("standard output") : out) + ": cannot save the drawing (" +
+                        reason + "; " + statusText(es) + ")"};
 }
