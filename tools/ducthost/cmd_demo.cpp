@@ -76,7 +76,8 @@ void addDemoCommand(CLI::App& app, CommandRunner& runner)
 
             const std::string drawingPath = *dir + "/demo.drw";
             const std::string svgPath = *dir + "/demo.svg";
-            const auto recordings = recordEntities(db, modelSpaceEntityIds(db), svgPath, "rendering");
+            EntitySkips skips(svgPath);
+            const auto recordings = recordEntities(db, modelSpaceEntityIds(db), skips, "rendering");
             AcGiSvgOptions options;
             options.view = AcGiView::kIso;
             options.layerColors = db->layerColors();

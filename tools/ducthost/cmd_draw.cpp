@@ -11,6 +11,7 @@
 void addDrawCommand(CLI::App& app, CommandRunner& runner)
 {
     CLI::App* cmd = app.add_subcommand("draw", "The primitives each entity draws, with colour and layer, as JSON");
+    cmd->footer("Example:\n  ducthost draw demo-out/demo.drw --handle 2A");
     struct Args {
         std::string file;
         std::string handle;
@@ -19,18 +20,19 @@ void addDrawCommand(CLI::App& app, CommandRunner& runner)
     auto args = std::make_shared<Args>();
     addDrawingArgument(cmd, args->file);
     addHandleOption(cmd, args->handle, false);
-    // JSON is the only form; the flag is asked for so that a later text form stays possible.
-    cmd->add_flag("--json", args->json, "Print JSON (required)")->required();
+    // JSON is the only form; the flag stays accepted for the scripts that pass it.
+    addJsonFlag(cmd, args->json);
     cmd->callback([&runner, args] {
         runner = [args](HostSession& session) -> int {
             AcDbDatabase* db = session.openDrawing(args->file);
+            EntitySkips skips(args->file);
             const auto recordings =
-                recordEntities(db, selectedEntityIds(db, args->file, args->handle), args->file, "drawing");
+                recordEntities(db, selectedEntityIds(db, args->file, args->handle), skips, "drawing");
             nlohmann::ordered_json entities = nlohmann::ordered_json::array();
             for (const AcGiEntityRecording& rec : recordings)
                 entities.push_back(recordingJson(rec));
             printJson({{"entities", std::move(entities)}});
-            return 0;
+            return skips.status();
         };
     });
 }

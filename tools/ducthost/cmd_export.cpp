@@ -14,16 +14,19 @@
 
 namespace {
 
-void exportDxf(AcDbDatabase* db, const std::string& file, const std::string& out)
+int exportDxf(AcDbDatabase* db, const std::string& file, const std::string& out)
 {
-    const auto recordings = recordEntities(db, modelSpaceEntityIds(db), file, "exporting");
+    EntitySkips skips(file);
+    const auto recordings = recordEntities(db, modelSpaceEntityIds(db), skips, "exporting");
     OutputFile output(out);
     output.write(acgiWriteDxf(recordings, db->layerColors()));
     output.commit();
+    return skips.status();
 }
 
-void exportBodies(AcDbDatabase* db, const std::string& file, const std::string& out, AcDbBodyExportFormat format)
+int exportBodies(AcDbDatabase* db, const std::string& file, const std::string& out, AcDbBodyExportFormat format)
 {
+    EntitySkips skips(file);
     std::vector<std::unique_ptr<OpenEntity>> opened;
     AcArray<const AcDbEntity*> bodies;
     for (const AcDbObjectId& id : modelSpaceEntityIds(db)) {
@@ -31,8 +34,14 @@ void exportBodies(AcDbDatabase* db, const std::string& file, const std::string& 
         if (cls == nullptr ||
             !(cls->isDerivedFrom(AcDb3dSolid::desc()) || cls->isDerivedFrom(AcDbSweptSurface::desc())))
             continue;
-        opened.push_back(std::make_unique<OpenEntity>(id, AcDb::kForRead, file));
-        bodies.append(opened.back()->get());
+        Acad::ErrorStatus es = Acad::eOk;
+        auto ent = std::make_unique<OpenEntity>(id, AcDb::kForRead, es);
+        if (!*ent) {
+            skips.skip(id, es);
+            continue;
+        }
+        bodies.append(ent->get());
+        opened.push_back(std::move(ent));
     }
     if (bodies.isEmpty())
         throw UserError{file + ": no solids or surfaces to export"};
@@ -41,6 +50,7 @@ void exportBodies(AcDbDatabase* db, const std::string& file, const std::string& 
     if (es != Acad::eOk)
         throw UserError{out + ": the solid modeller could not write the bodies (" + statusText(es) + ")"};
     output.commit();
+    return skips.status();
 }
 
 } // namespace
@@ -65,12 +75,10 @@ void addExportCommand(CLI::App& app, CommandRunner& runner)
         runner = [args](HostSession& session) -> int {
             AcDbDatabase* db = session.openDrawing(args->file);
             if (!args->dxf.empty())
-                exportDxf(db, args->file, args->dxf);
-            else if (!args->step.empty())
-                exportBodies(db, args->file, args->step, AcDbBodyExportFormat::kStep);
-            else
-                exportBodies(db, args->file, args->stl, AcDbBodyExportFormat::kStl);
-            return 0;
+                return exportDxf(db, args->file, args->dxf);
+            if (!args->step.empty())
+                return exportBodies(db, args->file, args->step, AcDbBodyExportFormat::kStep);
+            return exportBodies(db, args->file, args->stl, AcDbBodyExportFormat::kStl);
         };
     });
 }

@@ -20,7 +20,7 @@ void addGripsCommand(CLI::App& app, CommandRunner& runner)
     auto args = std::make_shared<Args>();
     addDrawingArgument(cmd, args->file);
     addHandleOption(cmd, args->handle, true);
-    cmd->add_flag("--json", args->json, "Print JSON");
+    addJsonFlag(cmd, args->json);
     cmd->callback([&runner, args] {
         runner = [args](HostSession& session) -> int {
             AcDbDatabase* db = session.openDrawing(args->file);

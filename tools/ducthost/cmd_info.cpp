@@ -5,6 +5,7 @@
 #include <map>
 
 #include "commands.h"
+#include "eachdrawing.h"
 #include "jsonout.h"
 #include "options.h"
 #include "recordclass.h"
@@ -80,22 +81,23 @@ void printInfo(const nlohmann::ordered_json& info)
 void addInfoCommand(CLI::App& app, CommandRunner& runner)
 {
     CLI::App* cmd = app.add_subcommand("info", "Header variables, classes with counts, loaded modules, proxies");
+    cmd->footer("Example:\n  ducthost info demo-out/demo.drw --json");
     struct Args {
-        std::string file;
+        std::vector<std::string> files;
         bool json = false;
     };
     auto args = std::make_shared<Args>();
-    addDrawingArgument(cmd, args->file);
-    cmd->add_flag("--json", args->json, "Print JSON");
+    addDrawingArguments(cmd, args->files);
+    addJsonFlag(cmd, args->json);
     cmd->callback([&runner, args] {
         runner = [args](HostSession& session) -> int {
-            AcDbDatabase* db = session.openDrawing(args->file);
-            const nlohmann::ordered_json info = buildInfo(db);
-            if (args->json)
-                printJson(info);
-            else
-                printInfo(info);
-            return 0;
+            return reportEachDrawing(session, args->files, args->json, [&](AcDbDatabase* db, const std::string&) {
+                DrawingResult result;
+                result.json = buildInfo(db);
+                if (!args->json)
+                    printInfo(result.json);
+                return result;
+            });
         };
     });
 }

@@ -26,21 +26,19 @@ const std::map<std::string, AcGiView> kViews = {
 void addRenderCommand(CLI::App& app, CommandRunner& runner)
 {
     CLI::App* cmd = app.add_subcommand("render", "The drawing as SVG (or PNG through the SVG)");
+    cmd->footer("Example:\n  ducthost render demo-out/demo.drw -o plan.svg --view iso --size 800");
     struct Args {
         std::string file;
         std::string out;
         std::string view = "top";
+        std::string format;
         int size = 1024;
     };
     auto args = std::make_shared<Args>();
     addDrawingArgument(cmd, args->file);
-    addOutputOption(cmd, args->out, "The picture: OUT.svg or OUT.png")
-        ->check(CLI::Validator(
-            [](std::string& out) -> std::string {
-                return endsWith(out, ".svg") || endsWith(out, ".png") ? std::string()
-                                                                     : "'" + out + "' must end in .svg or .png";
-            },
-            "OUT.svg|OUT.png"));
+    addOutputOption(cmd, args->out, "The picture: OUT.svg, OUT.png, or - for standard output");
+    cmd->add_option("--format", args->format, "svg or png (default: from the output's extension; svg for -)")
+        ->check(CLI::IsMember({"svg", "png"}));
     cmd->add_option("--view", args->view, "The direction of view")
         ->check(CLI::IsMember({"top", "front", "right", "iso"}))
         ->capture_default_str();
@@ -48,21 +46,30 @@ void addRenderCommand(CLI::App& app, CommandRunner& runner)
         ->check(CLI::Range(16, 16384))
         ->capture_default_str();
     cmd->callback([&runner, args] {
+        if (args->format.empty()) {
+            if (endsWith(args->out, ".png"))
+                args->format = "png";
+            else if (endsWith(args->out, ".svg") || args->out == "-")
+                args->format = "svg";
+            else
+                throw CLI::ValidationError("--out", "'" + args->out + "' must end in .svg or .png, or give --format");
+        }
         runner = [args](HostSession& session) -> int {
             AcDbDatabase* db = session.openDrawing(args->file);
-            const auto recordings = recordEntities(db, modelSpaceEntityIds(db), args->file, "rendering");
+            EntitySkips skips(args->file);
+            const auto recordings = recordEntities(db, modelSpaceEntityIds(db), skips, "rendering");
             AcGiSvgOptions options;
             options.view = kViews.at(args->view);
             options.sizePx = args->size;
             options.layerColors = db->layerColors();
             const std::string svg = acgiWriteSvg(recordings, options);
             OutputFile out(args->out);
-            if (endsWith(args->out, ".png"))
+            if (args->format == "png")
                 convertSvgToPng(svg, out);
             else
                 out.write(svg);
             out.commit();
-            return 0;
+            return skips.status();
         };
     });
 }

@@ -38,7 +38,7 @@ void addSnapCommand(CLI::App& app, CommandRunner& runner)
     for (const auto& entry : kModes)
         modeNames.push_back(entry.first);
     cmd->add_option("--mode", args->mode, "The snap mode")->required()->check(CLI::IsMember(modeNames));
-    cmd->add_flag("--json", args->json, "Print JSON");
+    addJsonFlag(cmd, args->json);
     cmd->callback([&runner, args] {
         runner = [args](HostSession& session) -> int {
             AcDbDatabase* db = session.openDrawing(args->file);

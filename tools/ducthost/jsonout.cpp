@@ -12,10 +12,64 @@ nlohmann::ordered_json vectorJson(const AcGeVector3d& v) { return nlohmann::orde
 
 std::string wideUtf8(const std::u16string& text) { return hostWideToUtf8(text); }
 
-void printJson(const nlohmann::ordered_json& value)
+namespace {
+
+bool isNumberArray(const nlohmann::ordered_json& value)
 {
-    std::cout << value.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    if (!value.is_array() || value.empty())
+        return false;
+    for (const auto& item : value)
+        if (!item.is_number())
+            return false;
+    return true;
 }
+
+std::string scalarText(const nlohmann::ordered_json& value)
+{
+    return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+void writeJson(std::string& out, const nlohmann::ordered_json& value, int depth)
+{
+    const std::string indent(static_cast<std::size_t>(2 * (depth + 1)), ' ');
+    const std::string closing(static_cast<std::size_t>(2 * depth), ' ');
+    if (isNumberArray(value)) {
+        out += '[';
+        for (std::size_t i = 0; i < value.size(); ++i)
+            out += (i == 0 ? "" : ", ") + scalarText(value[i]);
+        out += ']';
+    } else if (value.is_array() && !value.empty()) {
+        out += "[\n";
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            out += indent;
+            writeJson(out, value[i], depth + 1);
+            out += i + 1 < value.size() ? ",\n" : "\n";
+        }
+        out += closing + "]";
+    } else if (value.is_object() && !value.empty()) {
+        out += "{\n";
+        std::size_t i = 0;
+        for (const auto& [key, item] : value.items()) {
+            out += indent + scalarText(key) + ": ";
+            writeJson(out, item, depth + 1);
+            out += ++i < value.size() ? ",\n" : "\n";
+        }
+        out += closing + "}";
+    } else {
+        out += scalarText(value);
+    }
+}
+
+} // namespace
+
+std::string jsonText(const nlohmann::ordered_json& value)
+{
+    std::string out;
+    writeJson(out, value, 0);
+    return out;
+}
+
+void printJson(const nlohmann::ordered_json& value) { std::cout << jsonText(value) << "\n"; }
 
 std::string pointText(const AcGePoint3d& pt)
 {

@@ -51,6 +51,8 @@ CLI::Option* addDrawingArgument(CLI::App* cmd, std::string& file)
     return cmd->add_option("FILE", file, "The drawing (.drw)")->required()->type_name("FILE");
 }
 
+CLI::Option* addJsonFlag(CLI::App* cmd, bool& json) { return cmd->add_flag("--json", json, "Print JSON"); }
+
 CLI::Option* addHandleOption(CLI::App* cmd, std::string& handle, bool required)
 {
     CLI::Option* opt = cmd->add_option("--handle", handle, "The entity's handle (hexadecimal)")

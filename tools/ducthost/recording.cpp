@@ -8,14 +8,20 @@
 #include "text/codepage.h"
 
 std::vector<AcGiEntityRecording> recordEntities(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids,
-                                                const std::string& file, const char* progressLabel)
+                                                EntitySkips& skips, const char* progressLabel)
 {
     std::vector<AcGiEntityRecording> recordings;
     recordings.reserve(ids.size());
     Progress progress(progressLabel, ids.size());
     AcGiRecordingDraw drawer(db);
     for (const AcDbObjectId& id : ids) {
-        OpenEntity ent(id, AcDb::kForRead, file);
+        progress.step();
+        Acad::ErrorStatus es = Acad::eOk;
+        OpenEntity ent(id, AcDb::kForRead, es);
+        if (!ent) {
+            skips.skip(id, es);
+            continue;
+        }
         AcGiEntityRecording rec;
         rec.handle = id.handle();
         rec.className = hostUtf8ToWide(recordClassOf(ent.get()).name);
@@ -25,7 +31,6 @@ std::vector<AcGiEntityRecording> recordEntities(AcDbDatabase* db, const std::vec
         ent->worldDraw(&drawer);
         rec.primitives = drawer.takePrimitives();
         recordings.push_back(std::move(rec));
-        progress.step();
     }
     return recordings;
 }

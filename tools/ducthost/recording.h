@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "db/dbdatabase.h"
+#include "drawing.h"
 #include "gi/girecord.h"
 
-// Records each entity's worldDraw (proxies draw their kept graphics) in the order given.
+// Records each entity's worldDraw (proxies draw their kept graphics) in the order given; an
+// entity that does not open is skipped and named.
 std::vector<AcGiEntityRecording> recordEntities(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids,
-                                                const std::string& file, const char* progressLabel);
+                                                EntitySkips& skips, const char* progressLabel);
 
 // "polyline", "polygon", "mesh", "circle", "arc", "text".
 const char* primitiveKindName(AcGiPrimitive::Kind kind);
