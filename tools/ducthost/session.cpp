@@ -71,8 +71,20 @@ std::string HostSession::programFolder()
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-std::string HostSession::enablerPath() { return programFolder() + "/ductenabler.so"; }
-std::string HostSession::designAppPath() { return programFolder() + "/designapp.so"; }
+namespace {
+
+// Beside the program in the build; in the plug-in folder once installed.
+std::string bundledPlugin(const std::string& name)
+{
+    const std::string beside = HostSession::programFolder() + "/" + name;
+    const std::string installed = HostSession::programFolder() + "/" DUCTHOST_PLUGIN_DIR "/" + name;
+    return ::access(beside.c_str(), F_OK) != 0 && ::access(installed.c_str(), F_OK) == 0 ? installed : beside;
+}
+
+} // namespace
+
+std::string HostSession::enablerPath() { return bundledPlugin("ductenabler.so"); }
+std::string HostSession::designAppPath() { return bundledPlugin("designapp.so"); }
 
 namespace {
 
@@ -91,7 +103,7 @@ bool pluginPath(const std::string& name, std::string& path, std::string& error)
         return true;
     }
     const std::string here = "./" + name;
-    const std::string beside = HostSession::programFolder() + "/" + name;
+    const std::string beside = bundledPlugin(name);
     for (const std::string& candidate : {here, beside})
         if (isFile(candidate)) {
             path = candidate;

@@ -32,7 +32,8 @@ public:
     // A new empty drawing (model space, dictionaries, standard style) made the working database.
     AcDbDatabase* newDrawing();
 
-    // The folder of the running program, where the enabler and designapp are built.
+    // The folder of the running program, where the enabler and designapp are built (installed,
+    // they are in the plug-in folder beside it).
     static std::string programFolder();
     static std::string enablerPath();
     static std::string designAppPath();
