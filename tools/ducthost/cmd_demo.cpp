@@ -61,6 +61,7 @@ void addDemoCommand(CLI::App& app, CommandRunner& runner)
 {
     CLI::App* cmd = app.add_subcommand(
         "demo", "Build the demo drawing with the design-application stand-in; write DIR/demo.drw and DIR/demo.svg");
+    cmd->footer("Example:\n  ducthost demo --out demo-out");
     auto dir = std::make_shared<std::string>("demo-out");
     cmd->add_option("--out", *dir, "The folder to write to")->type_name("DIR")->capture_default_str();
     cmd->callback([&runner, dir] {

@@ -57,6 +57,13 @@ Json changedItems(const std::vector<AcDbFilerItem>& a, const std::vector<AcDbFil
             change["typeB"] = AcDb::filerItemTypeName(ib->type);
         change["a"] = itemJson(ia);
         change["b"] = itemJson(ib);
+        // A byte block shows only its first bytes: say where the two part.
+        if (ia != nullptr && ib != nullptr && ia->type == AcDb::kItemBytes && ib->type == ia->type) {
+            std::size_t at = 0;
+            while (at < ia->payload.size() && at < ib->payload.size() && ia->payload[at] == ib->payload[at])
+                ++at;
+            change["differsAt"] = at < 4 ? 0 : at - 4;   // past the size
+        }
         changes.push_back(std::move(change));
     }
     return changes;

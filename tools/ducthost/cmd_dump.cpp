@@ -38,6 +38,7 @@ nlohmann::ordered_json objectJson(const AcDbObject* obj)
 void addDumpCommand(CLI::App& app, CommandRunner& runner)
 {
     CLI::App* cmd = app.add_subcommand("dump", "Every record as JSON, with each filed item's type and value");
+    cmd->footer("Example:\n  ducthost dump demo-out/demo.drw --handle A");
     struct Args {
         std::string file;
         std::string handle;

@@ -58,6 +58,7 @@ int exportBodies(AcDbDatabase* db, const std::string& file, const std::string& o
 void addExportCommand(CLI::App& app, CommandRunner& runner)
 {
     CLI::App* cmd = app.add_subcommand("export", "Display graphics as DXF; solids and surfaces as STEP or STL");
+    cmd->footer("Example:\n  ducthost export demo-out/demo.drw --step demo.step");
     struct Args {
         std::string file;
         std::string dxf;

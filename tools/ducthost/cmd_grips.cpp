@@ -12,6 +12,7 @@
 void addGripsCommand(CLI::App& app, CommandRunner& runner)
 {
     CLI::App* cmd = app.add_subcommand("grips", "An entity's grip points");
+    cmd->footer("Example:\n  ducthost grips demo-out/demo.drw --handle A");
     struct Args {
         std::string file;
         std::string handle;

@@ -25,6 +25,7 @@ const std::map<std::string, AcDb::OsnapMode> kModes = {
 void addSnapCommand(CLI::App& app, CommandRunner& runner)
 {
     CLI::App* cmd = app.add_subcommand("snap", "An entity's snap points for one snap mode");
+    cmd->footer("Example:\n  ducthost snap demo-out/demo.drw --handle A --mode end --json");
     struct Args {
         std::string file;
         std::string handle;
