@@ -14,7 +14,12 @@
 #include "fittings/genfitting.h"
 #include "fittings/linerfitting.h"
 #include "organise/drawingunits.h"
+#include "organise/fitgroup.h"
+#include "organise/groupnum.h"
 #include "organise/node.h"
+#include "organise/nytext.h"
+#include "organise/taglabel.h"
+#include "organise/unitrecord.h"
 #include "solids/ny3dsolid.h"
 #include "solids/utilityitem.h"
 
@@ -185,7 +190,7 @@ Acad::ErrorStatus RoundRun(DemoContext& ctx)
     es = ctx.db->getGroupDictionary(groups, AcDb::kForWrite);
     if (es != Acad::eOk)
         return es;
-    auto* group = new AcDbGroup(ACRX_T("Round run"));
+    auto* group = new NyFitGroup(ACRX_T("Round run"));
     es = groups->setAt(ACRX_T("ROUND_RUN"), group, ctx.roundGroupId);
     groups->close();
     if (es != Acad::eOk) {
@@ -365,9 +370,111 @@ Acad::ErrorStatus AirHandler(DemoContext& ctx)
     return es;
 }
 
+// Adds `entity` to model space, or deletes it when that fails.
+Acad::ErrorStatus AddOrDelete(DemoContext& ctx, AcDbEntity* entity)
+{
+    AcDbObjectId id;
+    const Acad::ErrorStatus es = AppendToModel(ctx.db, entity, id);
+    if (es != Acad::eOk)
+        delete entity;
+    return es;
+}
+
+// Files `object` in the named-object dictionary under `key`, or deletes it when that fails.
+Acad::ErrorStatus NameOrDelete(DemoContext& ctx, const ACHAR* key, AcDbObject* object)
+{
+    const Acad::ErrorStatus es = SetNamedEntry(ctx.db, key, object);
+    if (es != Acad::eOk)
+        delete object;
+    return es;
+}
+
+// A tag text of `iKind` centred on `ptAt`, on the tag layer.
+Acad::ErrorStatus AddTagText(DemoContext& ctx, Adesk::Int32 iKind, const ACHAR* pwszText, const AcGePoint3d& ptAt,
+                             AcDbObjectId idLink)
+{
+    auto* text = new NyText;
+    text->displayKind = iKind;
+    text->linkId = idLink;
+    text->setTextString(pwszText);
+    text->setHeight(3.0);
+    text->setHorizontalMode(AcDb::kTextMid);
+    text->setPosition(ptAt);
+    text->setAlignmentPoint(ptAt);
+    text->setLayer(ACRX_T("TAGS"));
+    return AddOrDelete(ctx, text);
+}
+
+// Tags next to the fittings: a plain text, a bubble, a leader under the air handler's name and
+// the transition's length as a bracket over it.
+Acad::ErrorStatus TagTexts(DemoContext& ctx)
+{
+    ctx.db->setLayerColor(ACRX_T("TAGS"), 2);
+    const struct {
+        Adesk::Int32 iKind;
+        const ACHAR* pwszText;
+        AcGePoint3d ptAt;
+        AcDbObjectId idLink;
+    } tags[] = {
+        {0, ACRX_T("24x12"), {60, -14, 0}, ctx.elbowId},
+        {NyText::kBubble, ACRX_T("E1"), {84, 12, 0}, ctx.elbowId},
+        {NyText::kBubble, ACRX_T("R1"), {76, 72, 0}, ctx.roundFittingId},
+        {NyText::kLeader, ACRX_T("AHU-1"), {0, -34, 0}, AcDbObjectId::kNull},
+        {NyText::kBracket, ACRX_T("48"), {24, 22, 0}, AcDbObjectId::kNull},
+    };
+    for (const auto& tag : tags) {
+        const Acad::ErrorStatus es = AddTagText(ctx, tag.iKind, tag.pwszText, tag.ptAt, tag.idLink);
+        if (es != Acad::eOk)
+            return es;
+    }
+    return Acad::eOk;
+}
+
+// The number of the round run's group, for the design application's schedule.
+Acad::ErrorStatus GroupNumber(DemoContext& ctx)
+{
+    auto* number = new NyGroupNum;
+    number->number = 1;
+    return NameOrDelete(ctx, ACRX_T("KEL_GROUPNUM"), number);
+}
+
+// The settings of the drawing's unit: imperial, two decimals.
+Acad::ErrorStatus UnitRecord(DemoContext& ctx)
+{
+    auto* unit = new NyxUnit;
+    unit->unitText6 = "in";
+    unit->unitText11 = "Imperial";
+    unit->unitValue2 = 2;
+    unit->unitText15 = "cfm";
+    unit->unitFlag = true;
+    return NameOrDelete(ctx, ACRX_T("KEL_UNIT"), unit);
+}
+
+// A fitting base of its own beside the air handler: the outline of a placement block.
+Acad::ErrorStatus FittingBase(DemoContext& ctx)
+{
+    auto* base = new SAFitting;
+    const DuctSection start{{-40, 0, 6}, {0, 1, 0}, {0, 0, 1}, 12, 12};
+    PlaceFrame(*base, start, {0, -1, 0}, 18);
+    base->setLayer(ACRX_T("EQUIPMENT"));
+    return AddOrDelete(ctx, base);
+}
+
+// A tag label placed as an entity of its own (labels are normally embedded in fittings).
+Acad::ErrorStatus TagLabel(DemoContext& ctx)
+{
+    auto* label = new SATagLabel;
+    label->text1 = "AHU-1";
+    label->text2 = "2000 cfm";
+    label->position = AcGePoint3d(0, -40, 0);
+    label->setLayer(ACRX_T("TAGS"));
+    return AddOrDelete(ctx, label);
+}
+
 const DemoPiece kDemoPieces[] = {
     Layers,   DrawingUnits, AirHandler, Transition,     Elbow,
     ElbowLiner, RoundRun,   Node,       OutletFace, GenerationData,
+    TagTexts, GroupNumber, UnitRecord, FittingBase, TagLabel,
 };
 
 } // namespace

@@ -9,8 +9,12 @@
 #include "fittings/genfitting.h"
 #include "fittings/linerfitting.h"
 #include "organise/drawingunits.h"
+#include "organise/fitgroup.h"
+#include "organise/groupnum.h"
 #include "organise/node.h"
+#include "organise/nytext.h"
 #include "organise/taglabel.h"
+#include "organise/unitrecord.h"
 #include "solids/ny3dsolid.h"
 #include "solids/utilityitem.h"
 
@@ -21,7 +25,8 @@ template <typename T> AcDbObject* make() { return new T; }
 
 const Factory kFactories[] = {
     make<SAGenFitting>, make<Ny3DSolid>,     make<SALinerFitting>, make<SAUtilityItem>, make<SANode>,
-    make<SAFace>,       make<SAFitGenData>, make<SATagLabel>,      make<NyDrawingUnits>,
+    make<SAFace>,       make<SAFitGenData>, make<SATagLabel>,      make<NyDrawingUnits>, make<NyText>,
+    make<NyFitGroup>,   make<NyGroupNum>,   make<NyxUnit>,
 };
 
 } // namespace

@@ -25,7 +25,7 @@ namespace {
 // The custom classes the demo drawing holds. Add a class here once the demo builds it.
 const char* const kDemoClasses[] = {
     "SAGenFitting", "Ny3DSolid", "SANode", "SAFitGenData", "NyDrawingUnits", "SALinerFitting", "SAFace",
-    "SAUtilityItem",
+    "SAUtilityItem", "NyText", "NyFitGroup", "NyGroupNum", "NyxUnit", "SAFitting", "SATagLabel",
 };
 
 // The demo's generic fittings: their attributes in list order and their connection faces
@@ -628,6 +628,37 @@ TEST_F(DemoTest, RenderWithoutTheEnablerDrawsTheProxyGraphics)
     }
     EXPECT_GE(entities, 5) << "three fittings, the solid and the node";
     EXPECT_GT(primitives, 0u);
+}
+
+TEST_F(DemoTest, FittingGroupStaysAGroupWhileItsClassIsAProxy)
+{
+    // With the enabler alone the group's class is unknown, yet the round fitting still finds
+    // the solid in its group and leaves its shells to it, as with the design application.
+    const json info = ducthostJson({"info", demo().drawing, "--json"});
+    bool groupIsProxy = false;
+    for (const json& c : info["classes"])
+        if (c["name"] == "NyFitGroup")
+            groupIsProxy = c["proxy"].get<bool>();
+    EXPECT_TRUE(groupIsProxy);
+    ASSERT_TRUE(fittingsFound());
+    const std::string round = fitting("ROUND");
+    const std::map<std::string, json> alone = primitivesByEntity({}, demo().drawing);
+    const std::map<std::string, json> designed = primitivesByEntity({"--load", demoPlugin()}, demo().drawing);
+    ASSERT_EQ(alone.count(round), 1u);
+    EXPECT_TRUE(alone.at(round).empty()) << "no shells: the solid shows the run";
+    EXPECT_EQ(alone.at(round), designed.at(round));
+}
+
+TEST_F(DemoTest, TagTextsDrawTheirKinds)
+{
+    // Kinds 0, 1 (twice), 5 and 6; with the design application's settings bubbles are slots.
+    const std::map<std::string, json> drawn = primitivesByEntity({"--load", demoPlugin()}, demo().drawing);
+    std::multiset<size_t> counts;
+    for (const auto& entry : drawn)
+        if (demo().classOf.at(entry.first) == "NyText")
+            counts.insert(entry.second.size());
+    // text; 26 segments, outline and text (twice); leader line, arrow and text; 28 strokes.
+    EXPECT_EQ(counts, (std::multiset<size_t>{1, 3, 28, 28, 28}));
 }
 
 // ---- the fittings --------------------------------------------------------------------------
