@@ -128,7 +128,7 @@ std::string valueText(const Json& value)
     if (value.is_string())
         return value.get<std::string>();
     if (value.is_array() && value.size() == 3 && value[0].is_number())
-        return value[0].dump() + "," + value[1].dump() + "," + value[2].dump();
+        return pointText(AcGePoint3d(value[0].get<double>(), value[1].get<double>(), value[2].get<double>()));
     return value.dump();
 }
 

@@ -42,10 +42,12 @@ void addDumpCommand(CLI::App& app, CommandRunner& runner)
     struct Args {
         std::string file;
         std::string handle;
+        bool json = false;   // the only form; accepted for scripts that pass it
     };
     auto args = std::make_shared<Args>();
     addDrawingArgument(cmd, args->file);
     addHandleOption(cmd, args->handle, false)->description("Only the record with this handle (hexadecimal)");
+    addJsonFlag(cmd, args->json);
     cmd->callback([&runner, args] {
         runner = [args](HostSession& session) -> int {
             AcDbDatabase* db = session.openDrawing(args->file);
