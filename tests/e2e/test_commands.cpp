@@ -12,22 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "process.h"
+#include "ducthost_run.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-std::string binDir()
-{
-    const char* dir = std::getenv("DUCT_BIN_DIR");
-    return fs::absolute(dir != nullptr ? dir : "bin").string();   // also from another working folder
-}
-
 ProcessResult ducthost(const std::vector<std::string>& args, const ProcessOptions& options = {})
 {
-    return runProcess(binDir() + "/ducthost", args, options);
+    return runDucthost(args, options);
 }
 
 json parsed(const ProcessResult& r)
@@ -233,7 +227,7 @@ TEST_F(CommandsTest, APlugInNamedWithoutAFolderIsFoundInTheCurrentFolder)
 {
     const std::string folder = path("plugins");
     fs::create_directory(folder);
-    fs::copy_file(binDir() + "/designapp.so", folder + "/mydesign.so");
+    fs::copy_file(ducthostBinDir() + "/designapp.so", folder + "/mydesign.so");
     ProcessOptions inFolder;
     inFolder.workingFolder = folder;
     const ProcessResult r = ducthost({"--load", "mydesign.so", "modules"}, inFolder);

@@ -12,17 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "process.h"
+#include "ducthost_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string fromEnvironment(const char* name, const char* fallback)
-{
-    const char* value = std::getenv(name);
-    return fs::absolute(value != nullptr ? value : fallback).string();
-}
 
 struct Example {
     std::string source;   // file:line
@@ -57,8 +51,9 @@ std::vector<Example> examplesOf(const std::string& markdown, const std::string& 
 
 TEST(DocsTest, EveryExampleRunsAsWritten)
 {
-    const std::string bin = fromEnvironment("DUCT_BIN_DIR", "bin");
-    const std::string source = fromEnvironment("DUCT_SOURCE_DIR", "..");
+    const std::string bin = ducthostBinDir();
+    const char* sourceDir = std::getenv("DUCT_SOURCE_DIR");
+    const std::string source = fs::absolute(sourceDir != nullptr ? sourceDir : "..").string();
     char dirTemplate[] = "/tmp/ducthost-docs-XXXXXX";
     ASSERT_NE(::mkdtemp(dirTemplate), nullptr);
     const std::string dir = dirTemplate;
@@ -68,7 +63,7 @@ TEST(DocsTest, EveryExampleRunsAsWritten)
     const std::string path = bin + ":" + (std::getenv("PATH") != nullptr ? std::getenv("PATH") : "/usr/bin:/bin");
     ProcessOptions inFolder;
     inFolder.workingFolder = dir;
-    ASSERT_EQ(runProcess(bin + "/ducthost", {"demo", "--out", "demo-out"}, inFolder).exitCode, 0);
+    ASSERT_EQ(runDucthost({"demo", "--out", "demo-out"}, inFolder).exitCode, 0);
 
     std::vector<Example> examples = examplesOf(source + "/README.md", "README.md");
     const std::vector<Example> cli = examplesOf(source + "/docs/cli.md", "docs/cli.md");

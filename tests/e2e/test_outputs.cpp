@@ -19,22 +19,16 @@
 #include "db/dbents.h"
 #include "db/dbfile.h"
 #include "db/dbsymtb.h"
-#include "process.h"
+#include "ducthost_run.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-std::string binDir()
-{
-    const char* dir = std::getenv("DUCT_BIN_DIR");
-    return dir != nullptr ? dir : "bin";
-}
-
 ProcessResult ducthost(const std::vector<std::string>& args, const ProcessOptions& options = {})
 {
-    return runProcess(binDir() + "/ducthost", args, options);
+    return runDucthost(args, options);
 }
 
 void writeText(const std::string& path, const std::string& text)

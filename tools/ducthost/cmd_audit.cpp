@@ -120,25 +120,14 @@ void addAuditCommand(CLI::App& app, CommandRunner& runner)
     CLI::App* cmd = app.add_subcommand(
         "audit", "Read every record and check ids and bodies; exit 1 with a line per problem");
     cmd->footer("Example:\n  ducthost audit demo-out/demo.drw");
-    struct Args {
-        std::vector<std::string> files;
-        bool json = false;
-    };
-    auto args = std::make_shared<Args>();
-    addDrawingArguments(cmd, args->files);
-    addJsonFlag(cmd, args->json);
-    cmd->callback([&runner, args] {
-        runner = [args](HostSession& session) -> int {
-            return reportEachDrawing(session, args->files, args->json, [&](AcDbDatabase* db, const std::string& file) {
-                const AuditResult audited = audit(session, db, file);
-                DrawingResult result;
-                result.status = audited.problems.empty() ? 0 : 1;
-                if (args->json)
-                    result.json = auditJson(audited);
-                else
-                    printAudit(audited);
-                return result;
-            });
-        };
+    addEachDrawingArguments(cmd, runner, [](HostSession& session, AcDbDatabase* db, const std::string& file, bool json) {
+        const AuditResult audited = audit(session, db, file);
+        DrawingResult result;
+        result.status = audited.problems.empty() ? 0 : 1;
+        if (json)
+            result.json = auditJson(audited);
+        else
+            printAudit(audited);
+        return result;
     });
 }

@@ -73,26 +73,15 @@ void addEntitiesCommand(CLI::App& app, CommandRunner& runner)
 {
     CLI::App* cmd = app.add_subcommand("entities", "One line per model-space entity: handle, class, layer, colour");
     cmd->footer("Example:\n  ducthost entities demo-out/demo.drw");
-    struct Args {
-        std::vector<std::string> files;
-        bool json = false;
-    };
-    auto args = std::make_shared<Args>();
-    addDrawingArguments(cmd, args->files);
-    addJsonFlag(cmd, args->json);
-    cmd->callback([&runner, args] {
-        runner = [args](HostSession& session) -> int {
-            return reportEachDrawing(session, args->files, args->json, [&](AcDbDatabase* db, const std::string& file) {
-                EntitySkips skips(file);
-                DrawingResult result;
-                const nlohmann::ordered_json entities = entitiesJson(db, skips);
-                result.status = skips.status();
-                if (args->json)
-                    result.json = {{"entities", entities}};
-                else
-                    printEntities(entities);
-                return result;
-            });
-        };
+    addEachDrawingArguments(cmd, runner, [](HostSession&, AcDbDatabase* db, const std::string& file, bool json) {
+        EntitySkips skips(file);
+        DrawingResult result;
+        const nlohmann::ordered_json entities = entitiesJson(db, skips);
+        result.status = skips.status();
+        if (json)
+            result.json = {{"entities", entities}};
+        else
+            printEntities(entities);
+        return result;
     });
 }

@@ -82,22 +82,11 @@ void addInfoCommand(CLI::App& app, CommandRunner& runner)
 {
     CLI::App* cmd = app.add_subcommand("info", "Header variables, classes with counts, loaded modules, proxies");
     cmd->footer("Example:\n  ducthost info demo-out/demo.drw --json");
-    struct Args {
-        std::vector<std::string> files;
-        bool json = false;
-    };
-    auto args = std::make_shared<Args>();
-    addDrawingArguments(cmd, args->files);
-    addJsonFlag(cmd, args->json);
-    cmd->callback([&runner, args] {
-        runner = [args](HostSession& session) -> int {
-            return reportEachDrawing(session, args->files, args->json, [&](AcDbDatabase* db, const std::string&) {
-                DrawingResult result;
-                result.json = buildInfo(db);
-                if (!args->json)
-                    printInfo(result.json);
-                return result;
-            });
-        };
+    addEachDrawingArguments(cmd, runner, [](HostSession&, AcDbDatabase* db, const std::string&, bool json) {
+        DrawingResult result;
+        result.json = buildInfo(db);
+        if (!json)
+            printInfo(result.json);
+        return result;
     });
 }

@@ -7,13 +7,28 @@
 #include "commands.h"
 #include "drawing.h"
 #include "jsonout.h"
+#include "options.h"
 #include "session.h"
 
-CLI::Option* addDrawingArguments(CLI::App* cmd, std::vector<std::string>& files)
+void addEachDrawingArguments(CLI::App* cmd, CommandRunner& runner, DrawingReport report)
 {
-    return cmd->add_option("FILE", files, "The drawings (.drw); - reads one from standard input")
+    struct Args {
+        std::vector<std::string> files;
+        bool json = false;
+    };
+    auto args = std::make_shared<Args>();
+    cmd->add_option("FILE", args->files, "The drawings (.drw); - reads one from standard input")
         ->required()
         ->type_name("FILE");
+    addJsonFlag(cmd, args->json);
+    cmd->callback([&runner, args, report] {
+        runner = [args, report](HostSession& session) -> int {
+            return reportEachDrawing(session, args->files, args->json,
+                                     [&](AcDbDatabase* db, const std::string& file) {
+                                         return report(session, db, file, args->json);
+                                     });
+        };
+    });
 }
 
 int worseStatus(int a, int b)

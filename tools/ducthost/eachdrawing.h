@@ -6,18 +6,25 @@
 #include <string>
 #include <vector>
 
+#include "commands.h"
 #include "db/dbdatabase.h"
 
 namespace CLI { class App; class Option; }
 class HostSession;
 
-// FILE...: one or more drawings ("-" is standard input).
-CLI::Option* addDrawingArguments(CLI::App* cmd, std::vector<std::string>& files);
-
 struct DrawingResult {
     int status = 0;
     nlohmann::ordered_json json;   // the result's JSON form, when JSON was asked for
 };
+
+// What a command does with one drawing: prints its text form itself unless `json`, and answers
+// its status and (when `json`) its JSON form.
+using DrawingReport =
+    std::function<DrawingResult(HostSession& session, AcDbDatabase* db, const std::string& file, bool json)>;
+
+// Gives `cmd` the arguments FILE... (one or more drawings, "-" for standard input) and --json,
+// and has it run `report` on each file as reportEachDrawing does.
+void addEachDrawingArguments(CLI::App* cmd, CommandRunner& runner, DrawingReport report);
 
 // The worse of two exit statuses: a failure (1) over skipped entities (3) over success (0).
 int worseStatus(int a, int b);
