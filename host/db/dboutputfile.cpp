@@ -122,7 +122,11 @@ void syncFolder(const std::string& folder)
     }
 }
 
+bool g_namedTemporaries = false;
+
 } // namespace
+
+void hostSetOutputFileNamedTemporaries(bool named) { g_namedTemporaries = named; }
 
 HostOutputFile::~HostOutputFile() { discard(); }
 
@@ -177,7 +181,7 @@ bool HostOutputFile::createTemporary(const std::string& folder, const std::strin
     // An unnamed temporary leaves nothing behind even when the process is killed; it needs
     // /proc to be linked into place and reached by other writers.
     static const bool procFds = ::access("/proc/self/fd", X_OK) == 0;
-    if (procFds) {
+    if (procFds && !g_namedTemporaries) {
         m_fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
         if (m_fd >= 0) {
             m_tempPath = "/proc/self/fd/" + std::to_string(m_fd);

@@ -16,6 +16,7 @@
 
 #include "db/dbents.h"
 #include "db/dbfile.h"
+#include "db/dboutputfile.h"
 #include "test_db_support.h"
 
 namespace {
@@ -40,7 +41,22 @@ std::unique_ptr<AcDbDatabase> drawingOfLines(int lines)
     return db;
 }
 
-TEST(DbSave, PlantedLinksAtTemporaryNamesAreNeverFollowed)
+// Each test runs with the unnamed temporaries of this file system and with named ones, as on
+// file systems that have no unnamed temporaries.
+class DbSave : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { hostSetOutputFileNamedTemporaries(GetParam()); }
+    void TearDown() override
+    {
+        hostSetOutputFileNamedTemporaries(false);
+        hostSetSaveFailAfterBytes(-1);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Temporaries, DbSave, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Named" : "Unnamed"; });
+
+TEST_P(DbSave, PlantedLinksAtTemporaryNamesAreNeverFollowed)
 {
     HkTempDir dir;
     const std::string victim = dir.file("victim.txt");
@@ -59,7 +75,7 @@ TEST(DbSave, PlantedLinksAtTemporaryNamesAreNeverFollowed)
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"plan.drw", "plan.drw.tmp", "plan.tmp.drw", "victim.txt"}));
 }
 
-TEST(DbSave, KeepsTheTargetsPermissionsAndGivesNewFilesTheUmasks)
+TEST_P(DbSave, KeepsTheTargetsPermissionsAndGivesNewFilesTheUmasks)
 {
     HkTempDir dir;
     auto db = drawingOfLines(2);
@@ -78,10 +94,22 @@ TEST(DbSave, KeepsTheTargetsPermissionsAndGivesNewFilesTheUmasks)
     ::umask(mask);
 }
 
-TEST(DbSave, AFailedSaveNamesTheSystemsReason)
+TEST_P(DbSave, AFailedSaveNamesTheSystemsReasonAndLeavesNoTemporary)
 {
     HkTempDir dir;
     auto db = drawingOfLines(5);
+    const std::string path = dir.file("plan.drw");
+    ASSERT_EQ(db->saveAs(path.c_str()), Acad::eOk);
+    const std::vector<Adesk::UInt8> before = hkReadBytes(path);
+    hkAppend(*db, new AcDbPoint(AcGePoint3d(9, 9, 9)));
+    hostSetSaveFailAfterBytes(100);
+    std::string full;
+    EXPECT_EQ(db->saveAs(path.c_str(), full), Acad::eFileSystemErr);
+    EXPECT_EQ(full, "No space left on device");
+    EXPECT_EQ(hkReadBytes(path), before);
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"plan.drw"});
+    hostSetSaveFailAfterBytes(-1);
+
     std::string reason;
     EXPECT_EQ(db->saveAs(dir.file("absent/plan.drw").c_str(), reason), Acad::eFileAccessErr);
     EXPECT_EQ(reason, "No such file or directory");
@@ -91,7 +119,8 @@ TEST(DbSave, AFailedSaveNamesTheSystemsReason)
     EXPECT_EQ(reason, "No space left on device");
 }
 
-TEST(DbSave, ASaveKilledAtAnyPointLeavesTheOldOrTheNewFileWhole)
+// With unnamed temporaries, as this file system has them: a named one would stay behind a kill.
+TEST(DbSaveKilled, ASaveKilledAtAnyPointLeavesTheOldOrTheNewFileWhole)
 {
     HkTempDir dir;
     const std::string path = dir.file("plan.drw");

@@ -267,3 +267,25 @@ TEST_F(CommandsTest, HelpShowsNoParserNotationAndAnExample)
 }
 
 } // namespace
+
+namespace {
+
+TEST(InstallTest, TheInstalledProgramFindsItsPlugIns)
+{
+    char dirTemplate[] = "/tmp/ducthost-install-XXXXXX";
+    ASSERT_NE(::mkdtemp(dirTemplate), nullptr);
+    const std::string prefix = dirTemplate;
+    const std::string buildDir = fs::path(ducthostBinDir()).parent_path().string();
+    const ProcessResult installed = runProcess("cmake", {"--install", buildDir, "--prefix", prefix});
+    ASSERT_EQ(installed.exitCode, 0) << installed.out << installed.err;
+    const std::string program = prefix + "/bin/ducthost";
+    const ProcessResult modules = runProcess(program, {"modules"});
+    EXPECT_EQ(modules.exitCode, 0) << modules.err;
+    EXPECT_EQ(modules.out.rfind(prefix + "/bin/../lib/ducthost/ductenabler.so", 0), 0u) << modules.out;
+    const ProcessResult demo = runProcess(program, {"demo", "--out", prefix + "/demo-out"});
+    EXPECT_EQ(demo.exitCode, 0) << demo.err;
+    std::error_code ec;
+    fs::remove_all(prefix, ec);
+}
+
+} // namespace
