@@ -36,7 +36,7 @@ void addRenderCommand(CLI::App& app, CommandRunner& runner)
     };
     auto args = std::make_shared<Args>();
     addDrawingArgument(cmd, args->file);
-    addOutputOption(cmd, args->out, "The picture: OUT.svg, OUT.png, or - for standard output");
+    addOutputOption(cmd, args->out, "The picture: OUT.svg or OUT.png");
     cmd->add_option("--format", args->format, "svg or png (default: from the output's extension; svg for -)")
         ->check(CLI::IsMember({"svg", "png"}));
     cmd->add_option("--view", args->view, "The direction of view")
