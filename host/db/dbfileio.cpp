@@ -468,7 +468,8 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const char* path, std::string& reason)
         reason = "no file name";
         return Acad::eInvalidInput;
     }
-    const std::u16string name = baseName(path);
+    // Standard output ("-") gives the drawing no file name, as reading standard input does.
+    const std::u16string name = std::strcmp(path, "-") == 0 ? std::u16string() : baseName(path);
     AcDbFileImage image;
     if (Acad::ErrorStatus es = imageOf(this, name, image); es != Acad::eOk) {
         reason = "a record could not be written";
