@@ -9,11 +9,13 @@
 #include "db/dbgroup.h"
 #include "db/dbsymtb.h"
 #include "designapp/ductshapes.h"
+#include "ductrun/ny3dflex.h"
 #include "fittings/face.h"
 #include "fittings/fitgendata.h"
 #include "fittings/genfitting.h"
 #include "fittings/linerfitting.h"
 #include "organise/drawingunits.h"
+#include "organise/elevzone.h"
 #include "organise/fitgroup.h"
 #include "organise/groupnum.h"
 #include "organise/node.h"
@@ -471,10 +473,84 @@ Acad::ErrorStatus TagLabel(DemoContext& ctx)
     return AddOrDelete(ctx, label);
 }
 
+// A sidewall diffuser beside the round run, its neck facing back towards the run.
+Acad::ErrorStatus Diffuser(DemoContext& ctx, DuctSection& neck)
+{
+    neck = DuctSection{{130, 120, 6}, {0, 1, 0}, {0, 0, 1}, 12, 12};
+    DuctSection face = neck;
+    face.center += AcGeVector3d(10, 0, 0);
+    auto* fitting = new SAGenFitting;
+    fitting->m_strFitName = "DIFFUSER";
+    BuildRoundShells(fitting->m_data, {neck, face}, 16);
+    fitting->m_data.AddConnector(ConnectorAt(neck, {-1, 0, 0}));
+    PlaceFrame(*fitting, neck, {1, 0, 0}, 10);
+    AddAttribute(*fitting, "Diameter", "12");
+    AddAttribute(*fitting, "Airflow", "400");
+    AcDbObjectId id;
+    return AddFitting(ctx, fitting, ACRX_T("DUCT"), id);
+}
+
+// The length of a curve, along a fine sampling of it.
+double SampledLength(const AcDbCurve& curve)
+{
+    AcGePoint3dArray points;
+    if (curve.getSamplePoints(256, points) != Acad::eOk)
+        return 0.0;
+    double length = 0.0;
+    for (int i = 1; i < points.length(); ++i)
+        length += points[i - 1].distanceTo(points[i]);
+    return length;
+}
+
+// A flexible duct from the round run's outlet to the diffuser's neck: a circle of the duct's
+// diameter swept along a spline that leaves and meets both faces square.
+Acad::ErrorStatus FlexDuct(DemoContext& ctx)
+{
+    DuctSection neck{};
+    Acad::ErrorStatus es = Diffuser(ctx, neck);
+    if (es != Acad::eOk)
+        return es;
+    const AcGePoint3d from = ctx.roundOutlet.center;
+    AcGePoint3dArray fit;
+    fit.append(from);
+    fit.append(AcGePoint3d(100, 114, 6));
+    fit.append(neck.center);
+    const AcDbSpline spine(fit, AcGeVector3d(0, 1, 0), AcGeVector3d(1, 0, 0));
+    const double radius = ctx.roundOutlet.width / 2.0;
+    const AcDbCircle profile(from, AcGeVector3d(0, 1, 0), radius);
+    auto* flex = new Ny3DFlex;
+    es = flex->createSweptSurface(&profile, &spine);
+    if (es != Acad::eOk) {
+        delete flex;
+        return es;
+    }
+    flex->m_dLength = SampledLength(spine);
+    flex->m_dRadius = radius;
+    flex->setLayer(ACRX_T("DUCT"));
+    return AddOrDelete(ctx, flex);
+}
+
+// The air handler's housekeeping pad: a zone 4 high under the unit, its back edge an arc.
+Acad::ErrorStatus ElevationZone(DemoContext& ctx)
+{
+    ctx.db->setLayerColor(ACRX_T("ZONES"), 8);
+    auto* zone = new NyElevZone;
+    zone->addVertexAt(0, AcGePoint2d(-30, -26));
+    zone->addVertexAt(1, AcGePoint2d(6, -26));
+    zone->addVertexAt(2, AcGePoint2d(6, 26));
+    zone->addVertexAt(3, AcGePoint2d(-30, 26), 0.4);   // the closing segment bulges away from the unit
+    zone->setClosed(true);
+    zone->setElevation(-6.0);
+    zone->height = 4.0;
+    zone->setLayer(ACRX_T("ZONES"));
+    return AddOrDelete(ctx, zone);
+}
+
 const DemoPiece kDemoPieces[] = {
     Layers,   DrawingUnits, AirHandler, Transition,     Elbow,
     ElbowLiner, RoundRun,   Node,       OutletFace, GenerationData,
     TagTexts, GroupNumber, UnitRecord, FittingBase, TagLabel,
+    FlexDuct, ElevationZone,
 };
 
 } // namespace

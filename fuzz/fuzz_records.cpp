@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "db/dbtaggedfiler.h"
+#include "ductrun/ny3dflex.h"
 #include "fittings/face.h"
 #include "fittings/fitgendata.h"
 #include "fittings/genfitting.h"
 #include "fittings/linerfitting.h"
 #include "organise/drawingunits.h"
+#include "organise/elevzone.h"
 #include "organise/fitgroup.h"
 #include "organise/groupnum.h"
 #include "organise/node.h"
@@ -26,7 +28,7 @@ template <typename T> AcDbObject* make() { return new T; }
 const Factory kFactories[] = {
     make<SAGenFitting>, make<Ny3DSolid>,     make<SALinerFitting>, make<SAUtilityItem>, make<SANode>,
     make<SAFace>,       make<SAFitGenData>, make<SATagLabel>,      make<NyDrawingUnits>, make<NyText>,
-    make<NyFitGroup>,   make<NyGroupNum>,   make<NyxUnit>,
+    make<NyFitGroup>,   make<NyGroupNum>,   make<NyxUnit>,         make<Ny3DFlex>,       make<NyElevZone>,
 };
 
 } // namespace

@@ -61,27 +61,6 @@ const std::vector<AcGePoint3d> kEdgeMidpoints = {
     {-3, 0, 6},  {-3, 0, 8}, {2, 0, 7},  {-8, 0, 7},
 };
 
-// The snap points of all four forms, which must agree.
-std::vector<AcGePoint3d> SnapsOfEveryForm(const SAGenFitting& fitting, AcDb::OsnapMode mode)
-{
-    const AcGePoint3d ptPick(1, 2, 3);
-    const AcGePoint3d ptLast(-1, 0, 4);
-    const AcGeMatrix3d viewXform = AcGeMatrix3d::rotation(0.3, AcGeVector3d(0, 0, 1));
-    const AcGeMatrix3d insertion = AcGeMatrix3d::translation(AcGeVector3d(100, 0, 0));
-    AcGePoint3dArray forms[4];
-    AcDbIntArray ids;
-    const AcDbEntity& entity = fitting;
-    EXPECT_EQ(entity.getOsnapPoints(mode, 7, ptPick, ptLast, viewXform, forms[0], ids), Acad::eOk);
-    EXPECT_EQ(entity.getOsnapPoints(mode, 7, ptPick, ptLast, viewXform, forms[1], ids, insertion), Acad::eOk);
-    EXPECT_EQ(entity.getOsnapPoints(mode, Adesk::GsMarker(7), ptPick, ptLast, viewXform, forms[2], ids), Acad::eOk);
-    EXPECT_EQ(entity.getOsnapPoints(mode, Adesk::GsMarker(7), ptPick, ptLast, viewXform, forms[3], ids, insertion),
-              Acad::eOk);
-    const std::vector<AcGePoint3d> first(forms[0].begin(), forms[0].end());
-    for (int i = 1; i < 4; ++i)
-        ExpectSamePoints(std::vector<AcGePoint3d>(forms[i].begin(), forms[i].end()), first, "form");
-    return first;
-}
-
 // ---------------------------------------------------------------------------------------
 // Snaps and grips
 
@@ -233,12 +212,7 @@ TEST_F(GenFittingEditTest, ListShowsTheNameAfterTheLetterAndOneLinePerAttribute)
         const AcDbObjectId id = m_drawing.Add(pFitting);
         AcDbEntity* pOpened = nullptr;
         ASSERT_EQ(acdbOpenAcDbEntity(pOpened, id, AcDb::kForRead), Acad::eOk);
-        std::string text;
-        {
-            CommandLineCapture capture;
-            pOpened->list();
-            text = capture.text();
-        }
+        const std::string text = ListOf(*pOpened);
         pOpened->close();
         ASSERT_GT(text.size(), c.expected.size());
         const std::string common = text.substr(0, text.size() - c.expected.size());
