@@ -244,8 +244,20 @@ TEST_F(OutputsTest, FailedWritesLeaveTheOldFileAndNoTemporary)
         const std::string old = locked + "/out" + w.ext;
         writeText(old, "old contents");
         ::chmod(locked.c_str(), 0555);
-        if (::access(locked.c_str(), W_OK) != 0) {   // root writes anywhere
-            const ProcessResult r = ducthost(withOut(w.args, old));
+        // Root writes anywhere: then the command runs as nobody, who may read the drawing and
+        // enter the folders but not write the locked one.
+        std::vector<std::string> args = withOut(w.args, old);
+        std::string program = ducthostBinDir() + "/ducthost";
+        if (::geteuid() == 0) {
+            ::chmod(dir.path().c_str(), 0755);
+            ::chmod(m_in.path().c_str(), 0755);
+            args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", program});
+            program = "setpriv";
+        }
+        const ProcessResult r = runProcess(program, args);
+        if (r.exitCode == 127 || (::geteuid() == 0 && r.err.find("setpriv") != std::string::npos)) {
+            ADD_FAILURE() << "cannot run as another user: " << r.err;
+        } else {
             EXPECT_EQ(r.exitCode, 1) << r.err;
             EXPECT_EQ(lineCount(r.err), 1) << r.err;
             EXPECT_NE(r.err.find("Permission denied"), std::string::npos) << r.err;
