@@ -47,10 +47,59 @@ std::string temporaryFolder()
     return dir != nullptr && dir[0] != 0 ? dir : "/tmp";
 }
 
-// Follows symbolic links to the file they name, which need not exist yet.
-bool resolveLinks(std::string path, std::string& resolved, struct stat& st, bool& exists, std::string& reason)
+// The folder of `path` with its links resolved, or empty.
+std::string realFolderOf(const std::string& path)
 {
+    char buf[PATH_MAX];
+    return ::realpath(folderOf(path).c_str(), buf) != nullptr ? std::string(buf) : std::string();
+}
+
+// A process's descriptor links (/dev/stdout and /dev/fd/N lead to one) name a pipe or an open
+// file, not a place to put a new file: what they lead to is written directly.
+bool isDescriptorLink(const std::string& path)
+{
+    const std::string folder = realFolderOf(path);
+    return folder.rfind("/proc/", 0) == 0 && folder.size() > 3 && folder.compare(folder.size() - 3, 3, "/fd") == 0;
+}
+
+// This process's own descriptor a descriptor link stands for, else -1. Written through the
+// descriptor, an output keeps its place (a file opened for appending is appended to), where
+// opening the link anew would start at the file's beginning.
+int ownDescriptor(const std::string& path)
+{
+    if (realFolderOf(path) != "/proc/" + std::to_string(::getpid()) + "/fd")
+        return -1;
+    const std::string name = nameOf(path);
+    int fd = 0;
+    for (char c : name) {
+        if (c < '0' || c > '9' || fd > 1000000)
+            return -1;
+        fd = fd * 10 + (c - '0');
+    }
+    return name.empty() ? -1 : fd;
+}
+
+// Follows symbolic links to the file they name, which need not exist yet. `direct` tells that the
+// chain passed through a descriptor link: `resolved` is then the path given, to be opened, or
+// `descriptor` the process's own descriptor it stands for.
+bool resolveLinks(std::string path, std::string& resolved, struct stat& st, bool& exists, bool& direct,
+                  int& descriptor, std::string& reason)
+{
+    const std::string given = path;
+    direct = false;
+    descriptor = -1;
     for (int hops = 0; hops < 40; ++hops) {
+        if (isDescriptorLink(path)) {
+            if (::stat(given.c_str(), &st) != 0) {
+                reason = systemReason(errno);
+                return false;
+            }
+            direct = true;
+            exists = true;
+            resolved = given;
+            descriptor = ownDescriptor(path);
+            return true;
+        }
         if (::lstat(path.c_str(), &st) != 0) {
             if (errno != ENOENT) {
                 reason = systemReason(errno);
@@ -145,6 +194,7 @@ bool HostOutputFile::open(const std::string& target, std::string& reason)
     discard();
     m_committed = false;
     m_direct = false;
+    m_directFd = -1;
     m_existed = false;
     if (target.empty()) {
         reason = systemReason(ENOENT);
@@ -152,12 +202,14 @@ bool HostOutputFile::open(const std::string& target, std::string& reason)
     }
     if (target == "-") {
         m_direct = true;
+        m_directFd = STDOUT_FILENO;
         m_resolved = target;
         return createTemporary(temporaryFolder(), "stdout", reason);
     }
     struct stat st {};
     bool exists = false;
-    if (!resolveLinks(target, m_resolved, st, exists, reason))
+    bool throughDescriptor = false;
+    if (!resolveLinks(target, m_resolved, st, exists, throughDescriptor, m_directFd, reason))
         return false;
     m_folder = folderOf(m_resolved);
     m_name = nameOf(m_resolved);
@@ -165,7 +217,7 @@ bool HostOutputFile::open(const std::string& target, std::string& reason)
         reason = systemReason(EISDIR);
         return false;
     }
-    if (exists && !S_ISREG(st.st_mode)) {
+    if (throughDescriptor || (exists && !S_ISREG(st.st_mode))) {
         m_direct = true;
         return createTemporary(temporaryFolder(), m_name, reason);
     }
@@ -220,10 +272,10 @@ bool HostOutputFile::write(const void* data, std::size_t size, std::string& reas
 
 bool HostOutputFile::copyToDirectTarget(std::string& reason)
 {
-    const bool toStdout = m_resolved == "-";
+    const bool ownFd = m_directFd >= 0;
     // What the program printed through stdio comes first.
     std::fflush(stdout);
-    const int out = toStdout ? STDOUT_FILENO : ::open(m_resolved.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    const int out = ownFd ? m_directFd : ::open(m_resolved.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (out < 0) {
         reason = systemReason(errno);
         return false;
@@ -245,7 +297,7 @@ bool HostOutputFile::copyToDirectTarget(std::string& reason)
             ok = writeAll(out, buf, static_cast<std::size_t>(n), reason);
         }
     }
-    if (!toStdout && ::close(out) != 0 && ok) {
+    if (!ownFd && ::close(out) != 0 && ok) {
         reason = systemReason(errno);
         ok = false;
     }

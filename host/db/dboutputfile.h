@@ -8,7 +8,8 @@
 // - "-" is standard output;
 // - a symbolic link is written through: the file it names (even one that does not exist yet)
 //   is replaced, and the link stays;
-// - a device, FIFO or socket is written directly, at commit;
+// - a device, FIFO or socket, and whatever a descriptor link (/dev/stdout, /proc/self/fd/N)
+//   leads to, is written directly, at commit;
 // - a regular file (or a new one) is replaced atomically: the content goes to a temporary in
 //   the target's own folder, created exclusively (never through a link someone planted), has
 //   the target's permissions, is flushed to disk and renamed over the target.
@@ -48,6 +49,7 @@ private:
     std::string m_namedTemp;  // the temporary's name when it has one (removed on failure)
     int m_fd = -1;
     bool m_direct = false;    // standard output, a device or a FIFO
+    int m_directFd = -1;      // the process's own descriptor a direct target stands for
     bool m_existed = false;
     unsigned m_mode = 0;      // the target's permissions when it existed
     unsigned m_uid = 0;

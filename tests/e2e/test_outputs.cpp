@@ -231,6 +231,18 @@ TEST_F(OutputsTest, FifosAndStandardOutputAreWrittenDirectly)
         const ProcessResult piped = ducthost(withOut(w.args, "-"));
         EXPECT_EQ(piped.exitCode, 0) << piped.err;
         expectOutput(w, piped.out, "standard output");
+
+        // /dev/stdout is this process's standard output, written where it stands: after what
+        // was written before, not over it, and not replaced by a new file.
+        std::string line = "echo before; exec '" + ducthostBinDir() + "/ducthost'";
+        for (const std::string& a : withOut(w.args, "/dev/stdout"))
+            line += " '" + a + "'";
+        const ProcessResult device = runProcess("sh", {"-c", line});
+        EXPECT_EQ(device.exitCode, 0) << device.err;
+        ASSERT_EQ(device.out.rfind("before\n", 0), 0u) << device.out.substr(0, 40);
+        expectOutput(w, device.out.substr(7), "/dev/stdout");
+        // A drawing also holds its file name, "stdout" in UTF-16, where "-" gives none.
+        EXPECT_EQ(device.out.size(), 7 + piped.out.size() + (w.ext == ".drw" ? 2 * std::string("stdout").size() : 0u));
     }
 }
 
