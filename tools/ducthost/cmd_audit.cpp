@@ -10,7 +10,6 @@
 #include "drawing.h"
 #include "eachdrawing.h"
 #include "jsonout.h"
-#include "options.h"
 #include "progress.h"
 #include "recordclass.h"
 #include "session.h"

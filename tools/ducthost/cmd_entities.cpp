@@ -8,7 +8,6 @@
 #include "eachdrawing.h"
 #include "ed/ed.h"
 #include "jsonout.h"
-#include "options.h"
 #include "recordclass.h"
 #include "session.h"
 #include "text/codepage.h"

@@ -7,7 +7,6 @@
 #include "commands.h"
 #include "eachdrawing.h"
 #include "jsonout.h"
-#include "options.h"
 #include "recordclass.h"
 #include "rx/rxdlinkr.h"
 #include "session.h"
