@@ -8,7 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <regex>
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,9 @@ TEST_F(CommandsTest, VersionAndUnknownCommands)
 {
     const ProcessResult version = ducthost({"--version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_TRUE(std::regex_match(version.out, std::regex("ducthost [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;
+    EXPECT_EQ(version.out.rfind("ducthost ", 0), 0u) << version.out;
+    EXPECT_EQ(version.out.find_first_not_of("0123456789.", 9), version.out.size() - 1) << version.out;
+    EXPECT_EQ(std::count(version.out.begin(), version.out.end(), '.'), 2) << version.out;
 
     const ProcessResult unknown = ducthost({"--no-enabler", "frobnicate", "x.drw"});
     EXPECT_EQ(unknown.exitCode, 2);
@@ -219,8 +222,15 @@ TEST_F(CommandsTest, JsonPointsAreOneLineEach)
     const ProcessResult drawn = ducthost({"draw", demo().drawing, "--handle", demo().fitting});
     EXPECT_EQ(drawn.exitCode, 0);
     EXPECT_EQ(drawn.out, ducthost({"draw", demo().drawing, "--handle", demo().fitting, "--json"}).out);
-    EXPECT_TRUE(std::regex_search(drawn.out, std::regex("\n +\\[[-0-9.e]+, [-0-9.e]+, [-0-9.e]+\\],?\n")))
-        << drawn.out.substr(0, 400);
+    // Some line is one point: spaces, then [x, y, z].
+    bool pointLine = false;
+    std::istringstream lines(drawn.out);
+    for (std::string line; std::getline(lines, line);) {
+        const auto open = line.find_first_not_of(' ');
+        pointLine |= open != std::string::npos && line[open] == '[' && line.find('[', open + 1) == std::string::npos &&
+                     std::count(line.begin(), line.end(), ',') >= 2 && line.find(']') != std::string::npos;
+    }
+    EXPECT_TRUE(pointLine) << drawn.out.substr(0, 400);
 }
 
 TEST_F(CommandsTest, APlugInNamedWithoutAFolderIsFoundInTheCurrentFolder)

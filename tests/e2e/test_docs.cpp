@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,7 +30,6 @@ std::vector<Example> examplesOf(const std::string& markdown, const std::string& 
     EXPECT_TRUE(in) << markdown;
     bool inSh = false;
     int lineNo = 0;
-    static const std::regex kExit("#\\s*exit\\s+([0-9]+)\\s*$");
     for (std::string line; std::getline(in, line);) {
         ++lineNo;
         if (line.rfind("```", 0) == 0) {
@@ -41,9 +39,9 @@ std::vector<Example> examplesOf(const std::string& markdown, const std::string& 
         if (!inSh || !(line.rfind("ducthost ", 0) == 0 || line.rfind("build/bin/ducthost ", 0) == 0))
             continue;
         Example e{name + ":" + std::to_string(lineNo), line, 0};
-        std::smatch m;
-        if (std::regex_search(line, m, kExit))
-            e.status = std::stoi(m[1]);
+        const auto hash = line.rfind("# exit ");
+        if (hash != std::string::npos)
+            e.status = std::atoi(line.c_str() + hash + 7);
         examples.push_back(e);
     }
     return examples;
