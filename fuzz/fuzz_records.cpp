@@ -5,10 +5,12 @@
 
 #include "db/dbtaggedfiler.h"
 #include "ductrun/ny3dflex.h"
+#include "ductrun/torvaduct.h"
 #include "fittings/face.h"
 #include "fittings/fitgendata.h"
 #include "fittings/genfitting.h"
 #include "fittings/linerfitting.h"
+#include "gi/girecord.h"
 #include "organise/drawingunits.h"
 #include "organise/elevzone.h"
 #include "organise/fitgroup.h"
@@ -29,6 +31,7 @@ const Factory kFactories[] = {
     make<SAGenFitting>, make<Ny3DSolid>,     make<SALinerFitting>, make<SAUtilityItem>, make<SANode>,
     make<SAFace>,       make<SAFitGenData>, make<SATagLabel>,      make<NyDrawingUnits>, make<NyText>,
     make<NyFitGroup>,   make<NyGroupNum>,   make<NyxUnit>,         make<Ny3DFlex>,       make<NyElevZone>,
+    make<TorvaDuct>,
 };
 
 } // namespace
@@ -42,6 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     AcDbMemoryFiler filer;
     filer.setBuffer(std::vector<Adesk::UInt8>(data + 1, data + size));
     obj->dwgInFields(&filer);
+    // A duct run lays itself out from whatever it read: its display must stay within its
+    // limits too.
+    if (auto* pRun = dynamic_cast<TorvaDuct*>(obj)) {
+        AcGiRecordingDraw draw;
+        pRun->worldDraw(&draw);
+    }
     // What was read must also write without trouble.
     AcDbMemoryFiler out;
     obj->dwgOutFields(&out);

@@ -23,6 +23,8 @@ constexpr double kTwoPi = 6.283185307179586;
 AcGePoint3d toPoint(const gp_Pnt& p) { return AcGePoint3d(p.X(), p.Y(), p.Z()); }
 AcGeVector3d toVector(const gp_Dir& d) { return AcGeVector3d(d.X(), d.Y(), d.Z()); }
 
+} // namespace
+
 // Chordal deviation used for sampled edges and for the shading.
 double drawingDeflection(const TopoDS_Shape& shape)
 {
@@ -69,6 +71,8 @@ void drawEdge(const TopoDS_Edge& edge, double deflection, AcGiWorldGeometry& geo
     }
     }
 }
+
+namespace {
 
 // Each triangle as a 2 x 2 mesh whose last two vertices coincide (a triangular face), with all
 // four mesh edges hidden.

@@ -9,6 +9,7 @@
 #include <gp_Ax3.hxx>
 #include <gp_Trsf.hxx>
 #include "brep/brepbody.h"
+#include "brep/brepsilhouette.h"
 #include "ed/ed.h"
 
 ACRX_DEFINE_MEMBERS_HOST(AcDbSweptSurface);
@@ -197,9 +198,17 @@ Acad::ErrorStatus AcDbSweptSurface::dwgInFields(AcDbDwgFiler* filer)
 Adesk::Boolean AcDbSweptSurface::worldDraw(AcGiWorldDraw* mode)
 {
     assertReadEnabled();
+    if (m_pBody == nullptr)
+        return Adesk::kTrue;
+    drawShape(m_pBody->shape(), mode);
+    return hasCurvedFaces(m_pBody->shape()) ? Adesk::kFalse : Adesk::kTrue;
+}
+
+void AcDbSweptSurface::viewportDraw(AcGiViewportDraw* mode)
+{
+    assertReadEnabled();
     if (m_pBody != nullptr)
-        drawShape(m_pBody->shape(), mode);
-    return Adesk::kTrue;
+        drawSilhouette(m_pBody->shape(), mode);
 }
 
 Acad::ErrorStatus AcDbSweptSurface::getGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,

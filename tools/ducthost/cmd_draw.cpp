@@ -25,13 +25,13 @@ void addDrawCommand(CLI::App& app, CommandRunner& runner)
     cmd->callback([&runner, args] {
         runner = [args](HostSession& session) -> int {
             AcDbDatabase* db = session.openDrawing(args->file);
+            // Streamed, one entity recorded and printed at a time.
+            const std::vector<AcDbObjectId> ids = selectedEntityIds(db, args->file, args->handle);
             EntitySkips skips(args->file);
-            const auto recordings =
-                recordEntities(db, selectedEntityIds(db, args->file, args->handle), skips, "drawing");
-            nlohmann::ordered_json entities = nlohmann::ordered_json::array();
-            for (const AcGiEntityRecording& rec : recordings)
-                entities.push_back(recordingJson(rec));
-            printJson({{"entities", std::move(entities)}});
+            JsonArrayPrinter entities("entities");
+            forEachEntityRecording(db, ids, skips, "drawing",
+                                   [&entities](AcGiEntityRecording& rec) { entities.add(recordingJson(rec)); });
+            entities.finish();
             return skips.status();
         };
     });

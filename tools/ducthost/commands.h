@@ -41,3 +41,4 @@ void addDumpCommand(CLI::App& app, CommandRunner& runner);
 void addDiffCommand(CLI::App& app, CommandRunner& runner);
 void addAuditCommand(CLI::App& app, CommandRunner& runner);
 void addExportCommand(CLI::App& app, CommandRunner& runner);
+void addViewCommand(CLI::App& app, CommandRunner& runner);

@@ -77,3 +77,28 @@ std::string pointText(const AcGePoint3d& pt)
     std::snprintf(buf, sizeof(buf), "%.12g,%.12g,%.12g", pt.x, pt.y, pt.z);
     return buf;
 }
+
+JsonArrayPrinter::JsonArrayPrinter(const char* key)
+{
+    std::cout << "{\n  " << jsonText(nlohmann::ordered_json(key)) << ": [";
+}
+
+void JsonArrayPrinter::add(const nlohmann::ordered_json& element)
+{
+    // Each line of the element one level deeper; texts hold no raw line breaks in JSON.
+    const std::string text = jsonText(element);
+    std::cout << (m_empty ? "\n    " : ",\n    ");
+    std::size_t from = 0;
+    for (std::size_t nl = text.find('\n'); nl != std::string::npos; nl = text.find('\n', from)) {
+        std::cout.write(text.data() + from, static_cast<std::streamsize>(nl + 1 - from));
+        std::cout << "    ";
+        from = nl + 1;
+    }
+    std::cout.write(text.data() + from, static_cast<std::streamsize>(text.size() - from));
+    m_empty = false;
+}
+
+void JsonArrayPrinter::finish()
+{
+    std::cout << (m_empty ? "]\n}\n" : "\n  ]\n}\n");
+}

@@ -80,6 +80,7 @@ int main(int argc, char** argv)
     addDiffCommand(app, runner);
     addAuditCommand(app, runner);
     addExportCommand(app, runner);
+    addViewCommand(app, runner);
 
     if (!knownCommand(app, commandWord(argc, argv)))
         return 2;
