@@ -53,7 +53,10 @@ public:
     // report and keeps them as proxies. Reading replaces everything the database held (ids and
     // pointers from before become invalid); a file that cannot be read leaves it empty.
     Acad::ErrorStatus readDwgFile(const char* path, AcDbFileReport* report = nullptr);
+    // Saving replaces the file whole (see db/dboutputfile.h): a failed save leaves the old file
+    // as it was, and the second form says why in the system's words.
     Acad::ErrorStatus saveAs(const char* path);
+    Acad::ErrorStatus saveAs(const char* path, std::string& reason);
 
     // Every live object id, in handle order (for dump, audit, info).
     std::vector<AcDbObjectId> allObjectIds(bool includeErased = false) const;

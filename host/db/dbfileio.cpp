@@ -1,4 +1,5 @@
 // Reading a drawing file into a database and saving a database as a drawing file.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -8,6 +9,7 @@
 #include "db/dbdict.h"
 #include "db/dbfile.h"
 #include "db/dbimpl.h"
+#include "db/dboutputfile.h"
 #include "db/dbproxy.h"
 #include "db/dbsymtb.h"
 #include "db/dbtaggedfiler.h"
@@ -339,30 +341,23 @@ bool readWholeFile(const char* path, std::vector<Adesk::UInt8>& bytes, Acad::Err
     return true;
 }
 
-// Writes PATH.tmp and renames it over PATH; the old file stays as it was if anything fails.
-Acad::ErrorStatus writeReplacing(const char* path, const std::vector<Adesk::UInt8>& bytes)
+// Replaces PATH whole; the old file stays as it was if anything fails, and `reason` says what.
+Acad::ErrorStatus writeReplacing(const char* path, const std::vector<Adesk::UInt8>& bytes, std::string& reason)
 {
-    const std::string tmp = std::string(path) + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (f == nullptr)
+    HostOutputFile out;
+    if (!out.open(path, reason))
         return Acad::eFileAccessErr;
     std::size_t limit = bytes.size();
     const long long failAfter = hostSaveFailAfterBytes();
     if (failAfter >= 0 && static_cast<unsigned long long>(failAfter) < limit)
         limit = static_cast<std::size_t>(failAfter);
-    bool ok = std::fwrite(bytes.data(), 1, limit, f) == limit && limit == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(::fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
-        std::remove(tmp.c_str());
+    if (!out.write(bytes.data(), limit, reason))
+        return Acad::eFileSystemErr;
+    if (limit < bytes.size()) {
+        reason = std::strerror(ENOSPC);
         return Acad::eFileSystemErr;
     }
-    if (std::rename(tmp.c_str(), path) != 0) {
-        std::remove(tmp.c_str());
-        return Acad::eFileSystemErr;
-    }
-    return Acad::eOk;
+    return out.commit(reason) ? Acad::eOk : Acad::eFileSystemErr;
 }
 
 AcDbFileClass fileClassOf(const AcDbObject* obj)
@@ -486,15 +481,26 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* path, AcDbFileReport* re
 
 Acad::ErrorStatus AcDbDatabase::saveAs(const char* path)
 {
-    if (path == nullptr || path[0] == 0)
+    std::string reason;
+    return saveAs(path, reason);
+}
+
+Acad::ErrorStatus AcDbDatabase::saveAs(const char* path, std::string& reason)
+{
+    if (path == nullptr || path[0] == 0) {
+        reason = "no file name";
         return Acad::eInvalidInput;
-    const std::u16string name = baseName(path);
+    }
+    // Standard output ("-") gives the drawing no file name, as reading standard input does.
+    const std::u16string name = std::strcmp(path, "-") == 0 ? std::u16string() : baseName(path);
     AcDbFileImage image;
-    if (Acad::ErrorStatus es = imageOf(this, name, image); es != Acad::eOk)
+    if (Acad::ErrorStatus es = imageOf(this, name, image); es != Acad::eOk) {
+        reason = "a record could not be written";
         return es;
+    }
     std::vector<Adesk::UInt8> bytes;
     hostWriteFileImage(image, bytes);
-    if (Acad::ErrorStatus es = writeReplacing(path, bytes); es != Acad::eOk)
+    if (Acad::ErrorStatus es = writeReplacing(path, bytes, reason); es != Acad::eOk)
         return es;
     m_pImpl->fileName = name;
     return Acad::eOk;

@@ -582,9 +582,14 @@ TEST_F(DbFile, InterruptedSaveLeavesTheOldFileIntact)
     hkAppend(db, new AcDbPoint(AcGePoint3d(9, 9, 9)));
     for (long long failAfter : {0LL, 100LL, static_cast<long long>(before.size())}) {
         hostSetSaveFailAfterBytes(failAfter);
-        EXPECT_EQ(db.saveAs(path.c_str()), Acad::eFileSystemErr);
+        std::string reason;
+        EXPECT_EQ(db.saveAs(path.c_str(), reason), Acad::eFileSystemErr);
+        EXPECT_EQ(reason, "No space left on device");
         EXPECT_EQ(hkReadBytes(path), before);
-        EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.path()))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"plan.drw"}) << "no temporary is left";
     }
     hostSetSaveFailAfterBytes(-1);
     ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);

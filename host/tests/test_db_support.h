@@ -160,6 +160,7 @@ public:
         std::filesystem::remove_all(m_path, ec);
     }
     std::string file(const std::string& name) const { return m_path + "/" + name; }
+    const std::string& path() const { return m_path; }
 
 private:
     std::string m_path;

@@ -119,7 +119,8 @@ ProcessResult runProcessWithTerminalStderr(const std::string& program, const std
     return result;
 }
 
-ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args)
+ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
+                         const ProcessOptions& options)
 {
     char outPath[] = "/tmp/e2e-out-XXXXXX";
     char errPath[] = "/tmp/e2e-err-XXXXXX";
@@ -135,9 +136,11 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, options.stdinPath.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, outFd, 1);
     posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+    if (!options.workingFolder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, options.workingFolder.c_str());
     pid_t pid = 0;
     const int rc = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

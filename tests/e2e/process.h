@@ -9,8 +9,14 @@ struct ProcessResult {
     std::string err;
 };
 
-// Runs `program` with `args` (no shell), standard input from /dev/null.
-ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args);
+struct ProcessOptions {
+    std::string stdinPath = "/dev/null";
+    std::string workingFolder;   // empty: the test's own
+};
+
+// Runs `program` with `args` (no shell), standard input from /dev/null unless told otherwise.
+ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
+                         const ProcessOptions& options = {});
 
 // The same with standard error on a terminal (a pseudo-terminal the test reads), for output
 // that a program shows only to a person watching.

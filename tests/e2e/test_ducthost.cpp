@@ -859,7 +859,7 @@ TEST_F(DucthostTest, BadArgumentsExitTwoWithOneLine)
         {"grip-move", s().drawing, "--handle", s().line, "--grips", "-1", "--by", "1,0,0", "-o", out + ".drw"},
         {"export", s().drawing},
         {"export", s().drawing, "--dxf", out + ".dxf", "--stl", out + ".stl"},
-        {"draw", s().drawing},
+        {"draw"},
         {"frobnicate"},
     };
     for (const auto& args : cases) {

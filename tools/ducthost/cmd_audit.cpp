@@ -8,8 +8,8 @@
 #include "commands.h"
 #include "db/dbaudit.h"
 #include "drawing.h"
+#include "eachdrawing.h"
 #include "jsonout.h"
-#include "options.h"
 #include "progress.h"
 #include "recordclass.h"
 #include "session.h"
@@ -59,11 +59,11 @@ void checkBody(const AcDbObject* obj, const RecordClass& rc, AuditResult& result
     }
 }
 
-AuditResult audit(AcDbDatabase* db, const std::string& file)
+AuditResult audit(HostSession& session, AcDbDatabase* db, const std::string& file)
 {
     AuditResult result;
     AcDbFileReport report;
-    const Acad::ErrorStatus es = acdbAuditDrawingFile(file.c_str(), report);
+    const Acad::ErrorStatus es = acdbAuditDrawingFile(session.inputPath(file).c_str(), report);
     if (es != Acad::eOk)
         throw UserError{file + ": cannot audit (" + statusText(es) + ")"};
     for (const AcDbFileProblem& p : report.problems)
@@ -87,46 +87,46 @@ AuditResult audit(AcDbDatabase* db, const std::string& file)
     return result;
 }
 
+nlohmann::ordered_json auditJson(const AuditResult& result)
+{
+    nlohmann::ordered_json problems = nlohmann::ordered_json::array();
+    for (const Problem& p : result.problems)
+        problems.push_back({{"handle", p.handle}, {"class", p.className}, {"item", p.item}, {"reason", p.reason}});
+    return {{"clean", result.problems.empty()},
+            {"problems", problems},
+            {"bodies", result.bodies},
+            {"proxies", result.proxies}};
+}
+
+void printAudit(const AuditResult& result)
+{
+    for (const Problem& p : result.problems)
+        std::cout << "problem " << p.handle << " " << (p.className.empty() ? "?" : p.className)
+                  << (p.item.empty() ? "" : " " + p.item) << ": " << p.reason << "\n";
+    for (const auto& b : result.bodies)
+        std::cout << "body " << b["handle"].get<std::string>() << " " << b["class"].get<std::string>()
+                  << (b["valid"].get<bool>() ? " valid" : " not valid") << "\n";
+    for (const auto& p : result.proxies)
+        std::cout << "proxy " << p["handle"].get<std::string>() << " " << p["class"].get<std::string>()
+                  << " enabled by " << p["application"].get<std::string>() << "\n";
+    std::cout << (result.problems.empty() ? "clean" : std::to_string(result.problems.size()) + " problems") << "\n";
+}
+
 } // namespace
 
 void addAuditCommand(CLI::App& app, CommandRunner& runner)
 {
     CLI::App* cmd = app.add_subcommand(
         "audit", "Read every record and check ids and bodies; exit 1 with a line per problem");
-    struct Args {
-        std::string file;
-        bool json = false;
-    };
-    auto args = std::make_shared<Args>();
-    addDrawingArgument(cmd, args->file);
-    cmd->add_flag("--json", args->json, "Print JSON");
-    cmd->callback([&runner, args] {
-        runner = [args](HostSession& session) -> int {
-            AcDbDatabase* db = session.openDrawing(args->file);
-            const AuditResult result = audit(db, args->file);
-            if (args->json) {
-                nlohmann::ordered_json problems = nlohmann::ordered_json::array();
-                for (const Problem& p : result.problems)
-                    problems.push_back(
-                        {{"handle", p.handle}, {"class", p.className}, {"item", p.item}, {"reason", p.reason}});
-                printJson({{"clean", result.problems.empty()},
-                           {"problems", problems},
-                           {"bodies", result.bodies},
-                           {"proxies", result.proxies}});
-            } else {
-                for (const Problem& p : result.problems)
-                    std::cout << "problem " << p.handle << " " << (p.className.empty() ? "?" : p.className)
-                              << (p.item.empty() ? "" : " " + p.item) << ": " << p.reason << "\n";
-                for (const auto& b : result.bodies)
-                    std::cout << "body " << b["handle"].get<std::string>() << " " << b["class"].get<std::string>()
-                              << (b["valid"].get<bool>() ? " valid" : " not valid") << "\n";
-                for (const auto& p : result.proxies)
-                    std::cout << "proxy " << p["handle"].get<std::string>() << " " << p["class"].get<std::string>()
-                              << " enabled by " << p["application"].get<std::string>() << "\n";
-                std::cout << (result.problems.empty() ? "clean" : std::to_string(result.problems.size()) + " problems")
-                          << "\n";
-            }
-            return result.problems.empty() ? 0 : 1;
-        };
+    cmd->footer("Example:\n  ducthost audit demo-out/demo.drw");
+    addEachDrawingArguments(cmd, runner, [](HostSession& session, AcDbDatabase* db, const std::string& file, bool json) {
+        const AuditResult audited = audit(session, db, file);
+        DrawingResult result;
+        result.status = audited.problems.empty() ? 0 : 1;
+        if (json)
+            result.json = auditJson(audited);
+        else
+            printAudit(audited);
+        return result;
     });
 }

@@ -61,6 +61,7 @@ void addDemoCommand(CLI::App& app, CommandRunner& runner)
 {
     CLI::App* cmd = app.add_subcommand(
         "demo", "Build the demo drawing with the design-application stand-in; write DIR/demo.drw and DIR/demo.svg");
+    cmd->footer("Example:\n  ducthost demo --out demo-out");
     auto dir = std::make_shared<std::string>("demo-out");
     cmd->add_option("--out", *dir, "The folder to write to")->type_name("DIR")->capture_default_str();
     cmd->callback([&runner, dir] {
@@ -76,7 +77,8 @@ void addDemoCommand(CLI::App& app, CommandRunner& runner)
 
             const std::string drawingPath = *dir + "/demo.drw";
             const std::string svgPath = *dir + "/demo.svg";
-            const auto recordings = recordEntities(db, modelSpaceEntityIds(db), svgPath, "rendering");
+            EntitySkips skips(svgPath);
+            const auto recordings = recordEntities(db, modelSpaceEntityIds(db), skips, "rendering");
             AcGiSvgOptions options;
             options.view = AcGiView::kIso;
             options.layerColors = db->layerColors();

@@ -11,6 +11,7 @@
 void addDrawCommand(CLI::App& app, CommandRunner& runner)
 {
     CLI::App* cmd = app.add_subcommand("draw", "The primitives each entity draws, with colour and layer, as JSON");
+    cmd->footer("Example:\n  ducthost draw demo-out/demo.drw --handle 2A");
     struct Args {
         std::string file;
         std::string handle;
@@ -19,18 +20,19 @@ void addDrawCommand(CLI::App& app, CommandRunner& runner)
     auto args = std::make_shared<Args>();
     addDrawingArgument(cmd, args->file);
     addHandleOption(cmd, args->handle, false);
-    // JSON is the only form; the flag is asked for so that a later text form stays possible.
-    cmd->add_flag("--json", args->json, "Print JSON (required)")->required();
+    // JSON is the only form; the flag stays accepted for the scripts that pass it.
+    addJsonFlag(cmd, args->json);
     cmd->callback([&runner, args] {
         runner = [args](HostSession& session) -> int {
             AcDbDatabase* db = session.openDrawing(args->file);
             // Streamed, one entity recorded and printed at a time.
             const std::vector<AcDbObjectId> ids = selectedEntityIds(db, args->file, args->handle);
+            EntitySkips skips(args->file);
             JsonArrayPrinter entities("entities");
-            forEachEntityRecording(db, ids, args->file, "drawing",
+            forEachEntityRecording(db, ids, skips, "drawing",
                                    [&entities](AcGiEntityRecording& rec) { entities.add(recordingJson(rec)); });
             entities.finish();
-            return 0;
+            return skips.status();
         };
     });
 }

@@ -38,13 +38,16 @@ nlohmann::ordered_json objectJson(const AcDbObject* obj)
 void addDumpCommand(CLI::App& app, CommandRunner& runner)
 {
     CLI::App* cmd = app.add_subcommand("dump", "Every record as JSON, with each filed item's type and value");
+    cmd->footer("Example:\n  ducthost dump demo-out/demo.drw --handle A");
     struct Args {
         std::string file;
         std::string handle;
+        bool json = false;   // the only form; accepted for scripts that pass it
     };
     auto args = std::make_shared<Args>();
     addDrawingArgument(cmd, args->file);
     addHandleOption(cmd, args->handle, false)->description("Only the record with this handle (hexadecimal)");
+    addJsonFlag(cmd, args->json);
     cmd->callback([&runner, args] {
         runner = [args](HostSession& session) -> int {
             AcDbDatabase* db = session.openDrawing(args->file);

@@ -2,6 +2,7 @@
 // swept surfaces as their bodies, the faces other entities draw as meshes), in the drawing's unit.
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -32,31 +33,34 @@ struct ExportArgs {
 };
 
 // The entities to export: model space, or the one with --handle, of the classes --only names.
-std::vector<AcDbObjectId> exportedIds(AcDbDatabase* db, const ExportArgs& args)
+// An entry that does not open is skipped here, once, for every format.
+std::vector<AcDbObjectId> exportedIds(AcDbDatabase* db, const ExportArgs& args, EntitySkips& skips)
 {
-    const std::vector<AcDbObjectId> ids = selectedEntityIds(db, args.file, args.handle);
-    if (args.only.empty())
-        return ids;
-    const std::set<std::string> classes(args.only.begin(), args.only.end());
     std::vector<AcDbObjectId> kept;
-    for (const AcDbObjectId& id : ids) {
-        OpenEntity ent(id, AcDb::kForRead, args.file);
-        if (classes.count(recordClassOf(ent.get()).name) != 0)
+    const std::set<std::string> classes(args.only.begin(), args.only.end());
+    for (const AcDbObjectId& id : selectedEntityIds(db, args.file, args.handle)) {
+        Acad::ErrorStatus es = Acad::eOk;
+        OpenEntity ent(id, AcDb::kForRead, es);
+        if (!ent) {
+            skips.skip(id, es);
+            continue;
+        }
+        if (classes.empty() || classes.count(recordClassOf(ent.get()).name) != 0)
             kept.push_back(id);
     }
-    if (kept.empty())
+    if (kept.empty() && !classes.empty())
         throw UserError{args.file + ": no entities of the classes " + CLI::detail::join(args.only, ",") + " to export"};
     return kept;
 }
 
-void exportDxf(AcDbDatabase* db, const ExportArgs& args, const std::vector<AcDbObjectId>& ids)
+void exportDxf(AcDbDatabase* db, const ExportArgs& args, const std::vector<AcDbObjectId>& ids, EntitySkips& skips)
 {
     AcGiDxfOptions options;
     options.layerColors = db->layerColors();
     const AcDbExportUnits units = drawingExportUnits(db);
     options.insunits = insunitsOf(units);
     options.measurement = measurementOf(units);
-    const auto recordings = recordEntities(db, ids, args.file, "exporting");
+    const auto recordings = recordEntities(db, ids, skips, "exporting");
     OutputFile output(args.dxf);
     output.write(acgiWriteDxf(recordings, options));
     output.commit();
@@ -76,7 +80,7 @@ std::string partName(const AcDbEntity* ent)
 }
 
 void exportShapes(AcDbDatabase* db, const ExportArgs& args, const std::vector<AcDbObjectId>& ids,
-                  AcDbBodyExportFormat format, const std::string& out)
+                  EntitySkips& skips, AcDbBodyExportFormat format, const std::string& out)
 {
     // Solids and surfaces are written from their bodies; every other entity from the faces of
     // the meshes it draws (a fitting's shells), so what is written is what is drawn.
@@ -84,25 +88,30 @@ void exportShapes(AcDbDatabase* db, const ExportArgs& args, const std::vector<Ac
     for (const AcDbObjectId& id : ids)
         if (!hasBody(id))
             drawn.push_back(id);
-    const std::vector<AcGiEntityRecording> recordings = recordEntities(db, drawn, args.file, "exporting");
+    std::map<AcDbHandle, std::vector<std::vector<AcGePoint3d>>> facesByHandle;
+    for (const AcGiEntityRecording& rec : recordEntities(db, drawn, skips, "exporting")) {
+        std::vector<std::vector<AcGePoint3d>>& faces = facesByHandle[rec.handle];
+        for (const AcGiPrimitive& prim : rec.primitives)
+            acgiMeshFaces(prim, faces);
+    }
     std::vector<std::unique_ptr<OpenEntity>> opened;
     std::vector<AcDbExportPart> parts;
-    std::size_t next = 0;
     for (const AcDbObjectId& id : ids) {
-        opened.push_back(std::make_unique<OpenEntity>(id, AcDb::kForRead, args.file));
+        Acad::ErrorStatus es = Acad::eOk;
+        auto ent = std::make_unique<OpenEntity>(id, AcDb::kForRead, es);
+        if (!*ent)
+            continue;   // named when the ids were chosen
         AcDbExportPart part;
-        part.name = partName(opened.back()->get());
+        part.name = partName(ent->get());
         if (hasBody(id)) {
-            part.body = opened.back()->get();
+            part.body = ent->get();
         } else {
-            for (const AcGiPrimitive& prim : recordings[next].primitives)
-                acgiMeshFaces(prim, part.faces);
-            ++next;
-            if (part.faces.empty()) {
-                opened.pop_back();
+            auto found = facesByHandle.find(id.handle());
+            if (found == facesByHandle.end() || found->second.empty())
                 continue;
-            }
+            part.faces = std::move(found->second);
         }
+        opened.push_back(std::move(ent));
         parts.push_back(std::move(part));
     }
     if (parts.empty())
@@ -127,6 +136,7 @@ void addExportCommand(CLI::App& app, CommandRunner& runner)
 {
     CLI::App* cmd = app.add_subcommand(
         "export", "Display graphics as DXF; solids, surfaces and shells as STEP or STL, in the drawing's unit");
+    cmd->footer("Example:\n  ducthost export demo-out/demo.drw --step demo.step");
     auto args = std::make_shared<ExportArgs>();
     addDrawingArgument(cmd, args->file);
     CLI::Option_group* formats = cmd->add_option_group("format", "What to write (exactly one)");
@@ -141,14 +151,15 @@ void addExportCommand(CLI::App& app, CommandRunner& runner)
     cmd->callback([&runner, args] {
         runner = [args](HostSession& session) -> int {
             AcDbDatabase* db = session.openDrawing(args->file);
-            const std::vector<AcDbObjectId> ids = exportedIds(db, *args);
+            EntitySkips skips(args->file);
+            const std::vector<AcDbObjectId> ids = exportedIds(db, *args, skips);
             if (!args->dxf.empty())
-                exportDxf(db, *args, ids);
+                exportDxf(db, *args, ids, skips);
             else if (!args->step.empty())
-                exportShapes(db, *args, ids, AcDbBodyExportFormat::kStep, args->step);
+                exportShapes(db, *args, ids, skips, AcDbBodyExportFormat::kStep, args->step);
             else
-                exportShapes(db, *args, ids, AcDbBodyExportFormat::kStl, args->stl);
-            return 0;
+                exportShapes(db, *args, ids, skips, AcDbBodyExportFormat::kStl, args->stl);
+            return skips.status();
         };
     });
 }

@@ -10,6 +10,7 @@
 void addGripMoveCommand(CLI::App& app, CommandRunner& runner)
 {
     CLI::App* cmd = app.add_subcommand("grip-move", "Move grips of an entity (moveGripPointsAt), then save");
+    cmd->footer("Example:\n  ducthost grip-move demo-out/demo.drw --handle A --grips 0 --by 0,0,6 -o gripped.drw");
     struct Args {
         std::string file;
         std::string handle;

@@ -12,6 +12,7 @@
 void addGripsCommand(CLI::App& app, CommandRunner& runner)
 {
     CLI::App* cmd = app.add_subcommand("grips", "An entity's grip points");
+    cmd->footer("Example:\n  ducthost grips demo-out/demo.drw --handle A");
     struct Args {
         std::string file;
         std::string handle;
@@ -20,7 +21,7 @@ void addGripsCommand(CLI::App& app, CommandRunner& runner)
     auto args = std::make_shared<Args>();
     addDrawingArgument(cmd, args->file);
     addHandleOption(cmd, args->handle, true);
-    cmd->add_flag("--json", args->json, "Print JSON");
+    addJsonFlag(cmd, args->json);
     cmd->callback([&runner, args] {
         runner = [args](HostSession& session) -> int {
             AcDbDatabase* db = session.openDrawing(args->file);

@@ -5,8 +5,8 @@
 #include <map>
 
 #include "commands.h"
+#include "eachdrawing.h"
 #include "jsonout.h"
-#include "options.h"
 #include "recordclass.h"
 #include "rx/rxdlinkr.h"
 #include "session.h"
@@ -80,22 +80,12 @@ void printInfo(const nlohmann::ordered_json& info)
 void addInfoCommand(CLI::App& app, CommandRunner& runner)
 {
     CLI::App* cmd = app.add_subcommand("info", "Header variables, classes with counts, loaded modules, proxies");
-    struct Args {
-        std::string file;
-        bool json = false;
-    };
-    auto args = std::make_shared<Args>();
-    addDrawingArgument(cmd, args->file);
-    cmd->add_flag("--json", args->json, "Print JSON");
-    cmd->callback([&runner, args] {
-        runner = [args](HostSession& session) -> int {
-            AcDbDatabase* db = session.openDrawing(args->file);
-            const nlohmann::ordered_json info = buildInfo(db);
-            if (args->json)
-                printJson(info);
-            else
-                printInfo(info);
-            return 0;
-        };
+    cmd->footer("Example:\n  ducthost info demo-out/demo.drw --json");
+    addEachDrawingArguments(cmd, runner, [](HostSession&, AcDbDatabase* db, const std::string&, bool json) {
+        DrawingResult result;
+        result.json = buildInfo(db);
+        if (!json)
+            printInfo(result.json);
+        return result;
     });
 }

@@ -8,6 +8,7 @@
 void addMoveCommand(CLI::App& app, CommandRunner& runner)
 {
     CLI::App* cmd = app.add_subcommand("move", "Move an entity (transformBy with a translation), then save");
+    cmd->footer("Example:\n  ducthost move demo-out/demo.drw --handle A --by 0,12,0 -o moved.drw");
     struct Args {
         std::string file;
         std::string handle;

@@ -36,6 +36,7 @@ struct RenderArgs {
     std::vector<std::string> handles;
     bool labels = false;
     bool legend = false;
+    std::string format;   // svg, png or pdf: --format, else the output's extension
 };
 
 // The entities to draw: those with the handles given, else model space, kept to the layers given.
@@ -82,23 +83,17 @@ void nameEntities(AcDbDatabase* db, const std::string& file, std::vector<AcGiEnt
     }
 }
 
-const CLI::Validator kPictureName(
-    [](std::string& out) -> std::string {
-        for (const char* ext : {".svg", ".png", ".pdf"})
-            if (endsWith(out, ext))
-                return {};
-        return "'" + out + "' must end in .svg, .png or .pdf";
-    },
-    "OUT.svg|OUT.png|OUT.pdf");
-
 } // namespace
 
 void addRenderCommand(CLI::App& app, CommandRunner& runner)
 {
     CLI::App* cmd = app.add_subcommand("render", "The drawing as SVG (or PNG or PDF through the SVG)");
+    cmd->footer("Example:\n  ducthost render demo-out/demo.drw -o plan.svg --view iso --size 800");
     auto args = std::make_shared<RenderArgs>();
     addDrawingArgument(cmd, args->file);
-    addOutputOption(cmd, args->out, "The picture: OUT.svg, OUT.png or OUT.pdf")->check(kPictureName);
+    addOutputOption(cmd, args->out, "The picture: OUT.svg, OUT.png or OUT.pdf");
+    cmd->add_option("--format", args->format, "svg, png or pdf (default: from the output's extension; svg for -)")
+        ->check(CLI::IsMember({"svg", "png", "pdf"}));
     cmd->add_option("--view", args->view, "The direction of view")
         ->check(CLI::IsMember({"top", "front", "right", "iso"}))
         ->capture_default_str();
@@ -116,12 +111,20 @@ void addRenderCommand(CLI::App& app, CommandRunner& runner)
     cmd->add_flag("--labels", args->labels, "Write each entity's handle beside it");
     cmd->add_flag("--legend", args->legend, "Add a legend of the layers and their colours");
     cmd->callback([&runner, args] {
+        for (const char* ext : {"svg", "png", "pdf"})
+            if (args->format.empty() && endsWith(args->out, std::string(".") + ext))
+                args->format = ext;
+        if (args->format.empty() && args->out == "-")
+            args->format = "svg";
+        if (args->format.empty())
+            throw CLI::ValidationError("--out", "'" + args->out + "' must end in .svg, .png or .pdf, or give --format");
         runner = [args](HostSession& session) -> int {
             if (args->window.size() == 4 && (args->window[0] == args->window[2] || args->window[1] == args->window[3]))
                 throw UserError{"--window: the window has no area"};
             AcDbDatabase* db = session.openDrawing(args->file);
             const AcGiView view = kViews.at(args->view);
-            auto recordings = recordEntities(db, chosenEntities(db, *args), args->file, "rendering", &view);
+            EntitySkips skips(args->file);
+            auto recordings = recordEntities(db, chosenEntities(db, *args), skips, "rendering", &view);
             nameEntities(db, args->file, recordings);
             AcGiSvgOptions options;
             options.view = view;
@@ -134,14 +137,14 @@ void addRenderCommand(CLI::App& app, CommandRunner& runner)
             options.legend = args->legend;
             const std::string svg = acgiWriteSvg(recordings, options);
             OutputFile out(args->out);
-            if (endsWith(args->out, ".png"))
+            if (args->format == "png")
                 out.write(renderSvgAs(svg, PictureFormat::kPng, args->out));
-            else if (endsWith(args->out, ".pdf"))
+            else if (args->format == "pdf")
                 out.write(renderSvgAs(svg, PictureFormat::kPdf, args->out));
             else
                 out.write(svg);
             out.commit();
-            return 0;
+            return skips.status();
         };
     });
 }

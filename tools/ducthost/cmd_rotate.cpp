@@ -8,6 +8,7 @@
 void addRotateCommand(CLI::App& app, CommandRunner& runner)
 {
     CLI::App* cmd = app.add_subcommand("rotate", "Rotate an entity (transformBy with a rotation), then save");
+    cmd->footer("Example:\n  ducthost rotate demo-out/demo.drw --handle A --angle 90 --about 0,0,0 -o turned.drw");
     struct Args {
         std::string file;
         std::string handle;

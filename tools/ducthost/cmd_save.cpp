@@ -9,6 +9,7 @@
 void addSaveCommand(CLI::App& app, CommandRunner& runner)
 {
     CLI::App* cmd = app.add_subcommand("save", "Open a drawing and save it again");
+    cmd->footer("Example:\n  ducthost save demo-out/demo.drw -o copy.drw");
     struct Args {
         std::string file;
         std::string out;

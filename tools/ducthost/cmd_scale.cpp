@@ -9,6 +9,7 @@
 void addScaleCommand(CLI::App& app, CommandRunner& runner)
 {
     CLI::App* cmd = app.add_subcommand("scale", "Scale an entity (transformBy with a scaling), then save");
+    cmd->footer("Example:\n  ducthost scale demo-out/demo.drw --handle F --factor 2 -o scaled.drw");
     struct Args {
         std::string file;
         std::string handle;

@@ -25,6 +25,7 @@ const std::map<std::string, AcDb::OsnapMode> kModes = {
 void addSnapCommand(CLI::App& app, CommandRunner& runner)
 {
     CLI::App* cmd = app.add_subcommand("snap", "An entity's snap points for one snap mode");
+    cmd->footer("Example:\n  ducthost snap demo-out/demo.drw --handle A --mode end --json");
     struct Args {
         std::string file;
         std::string handle;
@@ -38,7 +39,7 @@ void addSnapCommand(CLI::App& app, CommandRunner& runner)
     for (const auto& entry : kModes)
         modeNames.push_back(entry.first);
     cmd->add_option("--mode", args->mode, "The snap mode")->required()->check(CLI::IsMember(modeNames));
-    cmd->add_flag("--json", args->json, "Print JSON");
+    addJsonFlag(cmd, args->json);
     cmd->callback([&runner, args] {
         runner = [args](HostSession& session) -> int {
             AcDbDatabase* db = session.openDrawing(args->file);

@@ -10,6 +10,7 @@
 void addViewCommand(CLI::App& app, CommandRunner& runner)
 {
     CLI::App* cmd = app.add_subcommand("view", "The drawing as a viewer page (one HTML file, nothing fetched)");
+    cmd->footer("Example:\n  ducthost view demo-out/demo.drw -o plan.html");
     struct Args {
         std::string file;
         std::string out;

@@ -1,7 +1,10 @@
 // Finding things in an opened drawing: model space in order, objects by handle, open guards.
 #include "drawing.h"
 
+#include <iostream>
+
 #include "commands.h"
+#include "session.h"
 #include "db/dbsymtb.h"
 #include "status.h"
 #include "text/codepage.h"
@@ -58,8 +61,25 @@ OpenEntity::OpenEntity(AcDbObjectId id, AcDb::OpenMode mode, const std::string& 
     const Acad::ErrorStatus es = acdbOpenAcDbEntity(m_pEnt, id, mode);
     if (es != Acad::eOk || m_pEnt == nullptr) {
         m_pEnt = nullptr;
-        throw UserError{file + ": cannot open entity " + id.handle().asHex() + " (" + statusText(es) + ")"};
+        throw UserError{inputName(file) + ": cannot open entity " + id.handle().asHex() + " (" + statusText(es) + ")"};
     }
+}
+
+OpenEntity::OpenEntity(AcDbObjectId id, AcDb::OpenMode mode, Acad::ErrorStatus& es)
+{
+    es = id.isNull() ? Acad::eNullObjectId : acdbOpenAcDbEntity(m_pEnt, id, mode);
+    if (es != Acad::eOk)
+        m_pEnt = nullptr;
+    else if (m_pEnt == nullptr)
+        es = Acad::eNullObjectPointer;
+}
+
+void EntitySkips::skip(AcDbObjectId id, Acad::ErrorStatus es)
+{
+    ++m_count;
+    std::cout.flush();
+    std::cerr << "ducthost: " << inputName(m_file) << ": skipped entity " << (id.isNull() ? "0" : id.handle().asHex())
+              << " (" << statusText(es) << ")\n";
 }
 
 OpenEntity::~OpenEntity()
@@ -70,7 +90,9 @@ OpenEntity::~OpenEntity()
 
 void saveDrawing(AcDbDatabase* db, const std::string& out)
 {
-    const Acad::ErrorStatus es = db->saveAs(out.c_str());
+    std::string reason;
+    const Acad::ErrorStatus es = db->saveAs(out.c_str(), reason);
     if (es != Acad::eOk)
-        throw UserError{out + ": cannot save the drawing (" + statusText(es) + ")"};
+        throw UserError{(out == "-" ? std::string("standard output") : out) + ": cannot save the drawing (" +
+                        reason + "; " + statusText(es) + ")"};
 }

@@ -20,18 +20,39 @@ AcDbObjectId entityIdFromHandleText(AcDbDatabase* db, const std::string& file, c
 std::vector<AcDbObjectId> selectedEntityIds(AcDbDatabase* db, const std::string& file,
                                             const std::string& handleText);
 
-// An entity open for the life of the guard. Throws UserError when it cannot be opened.
+// An entity open for the life of the guard. The first form throws UserError when it cannot be
+// opened; the second answers the status and leaves the guard empty.
 class OpenEntity {
 public:
     OpenEntity(AcDbObjectId id, AcDb::OpenMode mode, const std::string& file);
+    OpenEntity(AcDbObjectId id, AcDb::OpenMode mode, Acad::ErrorStatus& es);
     ~OpenEntity();
     OpenEntity(const OpenEntity&) = delete;
     OpenEntity& operator=(const OpenEntity&) = delete;
     AcDbEntity* operator->() const { return m_pEnt; }
     AcDbEntity* get() const { return m_pEnt; }
+    explicit operator bool() const { return m_pEnt != nullptr; }
 
 private:
     AcDbEntity* m_pEnt = nullptr;
+};
+
+// The exit status of a command that did its work but skipped entities it could not open.
+constexpr int kSkippedEntitiesStatus = 3;
+
+// Model-space entries that do not open (a dangling or null entry, an object that is not an
+// entity): commands that go over the whole drawing skip each, naming it on standard error.
+class EntitySkips {
+public:
+    explicit EntitySkips(std::string file) : m_file(std::move(file)) {}
+    void skip(AcDbObjectId id, Acad::ErrorStatus es);
+    std::size_t count() const { return m_count; }
+    // 0, or kSkippedEntitiesStatus when an entity was skipped.
+    int status() const { return m_count == 0 ? 0 : kSkippedEntitiesStatus; }
+
+private:
+    std::string m_file;
+    std::size_t m_count = 0;
 };
 
 // Saves the drawing to `out` (the writer renames a temporary over it, so a failed save leaves

@@ -10,7 +10,9 @@
 nlohmann::ordered_json pointJson(const AcGePoint3d& pt);
 nlohmann::ordered_json vectorJson(const AcGeVector3d& v);
 std::string wideUtf8(const std::u16string& text);
-// Prints with two-space indentation; invalid UTF-8 is replaced rather than thrown on.
+// The one JSON style of the program: two-space indentation, arrays of numbers (points,
+// vectors) on one line as [x, y, z]; invalid UTF-8 is replaced rather than thrown on.
+std::string jsonText(const nlohmann::ordered_json& value);
 void printJson(const nlohmann::ordered_json& value);
 
 // Prints {"<key>": [ ... ]} one element at a time, byte for byte as printJson prints the whole

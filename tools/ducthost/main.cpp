@@ -6,24 +6,66 @@
 #include <string>
 
 #include "commands.h"
+#include "help.h"
 #include "session.h"
+
+namespace {
+
+// The first word that is not a global option, or empty.
+std::string commandWord(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--load") {
+            ++i;
+            continue;
+        }
+        if (arg.empty() || arg[0] != '-')
+            return arg;
+    }
+    return {};
+}
+
+// An unknown command is named, with the commands there are.
+bool knownCommand(const CLI::App& app, const std::string& word)
+{
+    if (word.empty())
+        return true;
+    std::string names;
+    for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; })) {
+        if (sub->check_name(word))
+            return true;
+        names += (names.empty() ? "" : ", ") + sub->get_name();
+    }
+    std::cerr << "ducthost: unknown command '" << word << "'; the commands are " << names << " (see --help)\n";
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    CLI::App app{"ducthost: work with ductwork drawings from the command line"};
+    CLI::App app{"ducthost: work with ductwork drawings from the command line", "ducthost"};
+    app.formatter(std::make_shared<HelpFormatter>());
     app.require_subcommand(1);
     // Bad arguments get one line, like user errors.
     app.failure_message([](const CLI::App*, const CLI::Error& e) {
         return std::string("ducthost: ") + e.what() + " (see --help)\n";
     });
+    app.set_version_flag("--version", std::string("ducthost ") + DUCTHOST_VERSION);
     GlobalOptions globals;
-    app.add_option("--load", globals.plugins, "Load another plug-in (repeatable)")->type_name("FILE");
+    app.add_option("--load", globals.plugins,
+                   "Load another plug-in (repeatable); a name without a folder is looked for in the current "
+                   "folder, then beside the program")
+        ->type_name("FILE");
     app.add_flag("--no-enabler", globals.noEnabler, "Do not load the object enabler: custom objects open as proxies");
+    app.footer("Every command has --help with an example: ducthost render --help");
 
     CommandRunner runner;
     addModulesCommand(app, runner);
     addDemoCommand(app, runner);
     addInfoCommand(app, runner);
+    addEntitiesCommand(app, runner);
     addListCommand(app, runner);
     addDrawCommand(app, runner);
     addRenderCommand(app, runner);
@@ -35,10 +77,13 @@ int main(int argc, char** argv)
     addGripMoveCommand(app, runner);
     addSaveCommand(app, runner);
     addDumpCommand(app, runner);
+    addDiffCommand(app, runner);
     addAuditCommand(app, runner);
     addExportCommand(app, runner);
     addViewCommand(app, runner);
 
+    if (!knownCommand(app, commandWord(argc, argv)))
+        return 2;
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -18,6 +18,9 @@ CLI::Option* addPointOption(CLI::App* cmd, const std::string& name, std::vector<
 // -o OUT: the output file; its folder must exist.
 CLI::Option* addOutputOption(CLI::App* cmd, std::string& out, const std::string& description);
 
+// --json: print JSON.
+CLI::Option* addJsonFlag(CLI::App* cmd, bool& json);
+
 // The check of an output path: its folder exists and it is not a folder.
 const CLI::Validator& outputPathValidator();
 // The check of a number: finite ("nan" or "inf" is as wrong as a word).

@@ -1,29 +1,30 @@
-// An output file written under a temporary name beside its target and renamed over it only
-// when the command succeeded, so a failing command leaves no output behind.
+// An output of a command (picture, export, drawing) written through the host's replacing
+// writer: nothing reaches the target unless the command succeeded, "-" is standard output, a
+// link is written through and a device or FIFO is written directly.
 #pragma once
 #include <string>
 
+#include "db/dboutputfile.h"
+
 class OutputFile {
 public:
+    // Throws UserError naming the target when it cannot be written (a missing or read-only
+    // folder, a folder as target).
     explicit OutputFile(std::string target);
-    ~OutputFile();   // removes the temporary unless committed
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
 
     const std::string& target() const { return m_target; }
-    const std::string& temporaryPath() const { return m_temp; }
-    // Writes the whole content to the temporary. Throws UserError naming the target.
+    // Where another writer (the modeller's exporter, rsvg-convert) may write the content.
+    const std::string& temporaryPath() const { return m_file.temporaryPath(); }
+    // The temporary, open for reading and writing (for a child process's standard output).
+    int descriptor() const { return m_file.descriptor(); }
+    // Writes the whole content. Throws UserError naming the target.
     void write(const std::string& content);
-    // Renames the temporary over the target. Throws UserError when the temporary is missing
-    // or the rename fails.
+    // Puts the content in place. Throws UserError naming the target.
     void commit();
 
 private:
-    std::string m_target;
-    std::string m_temp;
-    bool m_committed = false;
-};
+    [[noreturn]] void fail(const std::string& reason) const;
 
-// A temporary path beside `target` with its extension kept (writers that pick the format by
-// extension see the right one).
-std::string temporaryPathBeside(const std::string& target);
+    std::string m_target;
+    HostOutputFile m_file;
+};

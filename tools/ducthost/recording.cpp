@@ -7,7 +7,7 @@
 #include "recordclass.h"
 #include "text/codepage.h"
 
-void forEachEntityRecording(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids, const std::string& file,
+void forEachEntityRecording(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids, EntitySkips& skips,
                             const char* progressLabel, const std::function<void(AcGiEntityRecording&)>& use,
                             const AcGiView* view)
 {
@@ -19,7 +19,13 @@ void forEachEntityRecording(AcDbDatabase* db, const std::vector<AcDbObjectId>& i
         drawer.setView(right.crossProduct(up), up);
     }
     for (const AcDbObjectId& id : ids) {
-        OpenEntity ent(id, AcDb::kForRead, file);
+        progress.step();
+        Acad::ErrorStatus es = Acad::eOk;
+        OpenEntity ent(id, AcDb::kForRead, es);
+        if (!ent) {
+            skips.skip(id, es);
+            continue;
+        }
         AcGiEntityRecording rec;
         rec.handle = id.handle();
         rec.className = hostUtf8ToWide(recordClassOf(ent.get()).name);
@@ -30,18 +36,17 @@ void forEachEntityRecording(AcDbDatabase* db, const std::vector<AcDbObjectId>& i
             ent->viewportDraw(&drawer);
         rec.primitives = drawer.takePrimitives();
         use(rec);
-        progress.step();
     }
 }
 
 std::vector<AcGiEntityRecording> recordEntities(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids,
-                                                const std::string& file, const char* progressLabel,
+                                                EntitySkips& skips, const char* progressLabel,
                                                 const AcGiView* view)
 {
     std::vector<AcGiEntityRecording> recordings;
     recordings.reserve(ids.size());
     forEachEntityRecording(
-        db, ids, file, progressLabel, [&recordings](AcGiEntityRecording& rec) { recordings.push_back(std::move(rec)); },
+        db, ids, skips, progressLabel, [&recordings](AcGiEntityRecording& rec) { recordings.push_back(std::move(rec)); },
         view);
     return recordings;
 }

@@ -6,18 +6,19 @@
 #include <vector>
 
 #include "db/dbdatabase.h"
+#include "drawing.h"
 #include "gi/girecord.h"
 #include "gi/giwriters.h"
 
 // Records each entity's worldDraw (proxies draw their kept graphics) in the order given and
-// hands each recording to `use` as it is made. Given a view, an entity whose worldDraw answers
+// hands each recording to `use` as it is made; an entity that does not open is skipped and named. Given a view, an entity whose worldDraw answers
 // false also draws what that view shows of it (viewportDraw: the outline of a round body).
-void forEachEntityRecording(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids, const std::string& file,
+void forEachEntityRecording(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids, EntitySkips& skips,
                             const char* progressLabel, const std::function<void(AcGiEntityRecording&)>& use,
                             const AcGiView* view = nullptr);
 // All the recordings at once.
 std::vector<AcGiEntityRecording> recordEntities(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids,
-                                                const std::string& file, const char* progressLabel,
+                                                EntitySkips& skips, const char* progressLabel,
                                                 const AcGiView* view = nullptr);
 
 // "polyline", "polygon", "mesh", "circle", "arc", "text".

@@ -1,6 +1,7 @@
 // Loading and unloading the plug-ins of one run of the host program, and the drawings it opens.
 #include "session.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,38 @@ HostSession::~HostSession()
 {
     closeDrawings();
     acrxDynamicLinker()->unloadAll();
+    if (m_stdinCopy >= 0)
+        ::close(m_stdinCopy);
+}
+
+std::string inputName(const std::string& path) { return path == "-" ? "standard input" : path; }
+
+std::string HostSession::inputPath(const std::string& path)
+{
+    if (path != "-")
+        return path;
+    if (m_stdinCopy < 0) {
+        // The reader and audit read the drawing by name, audit a second time: a pipe cannot
+        // be read twice, a memory file can.
+        const int fd = ::memfd_create("stdin.drw", MFD_CLOEXEC);
+        if (fd < 0)
+            throw UserError{"standard input: " + std::string(std::strerror(errno))};
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 || (n > 0 && ::write(fd, buf, static_cast<std::size_t>(n)) != n)) {
+                const std::string reason = std::strerror(errno);
+                ::close(fd);
+                throw UserError{"standard input: " + reason};
+            }
+            if (n == 0)
+                break;
+        }
+        m_stdinCopy = fd;
+    }
+    return "/proc/self/fd/" + std::to_string(m_stdinCopy);
 }
 
 void HostSession::closeDrawings()
@@ -38,20 +71,77 @@ std::string HostSession::programFolder()
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-std::string HostSession::enablerPath() { return programFolder() + "/ductenabler.so"; }
-std::string HostSession::designAppPath() { return programFolder() + "/designapp.so"; }
+namespace {
+
+// Beside the program in the build; in the plug-in folder once installed.
+std::string bundledPlugin(const std::string& name)
+{
+    const std::string beside = HostSession::programFolder() + "/" + name;
+    const std::string installed = HostSession::programFolder() + "/" DUCTHOST_PLUGIN_DIR "/" + name;
+    return ::access(beside.c_str(), F_OK) != 0 && ::access(installed.c_str(), F_OK) == 0 ? installed : beside;
+}
+
+} // namespace
+
+std::string HostSession::enablerPath() { return bundledPlugin("ductenabler.so"); }
+std::string HostSession::designAppPath() { return bundledPlugin("designapp.so"); }
+
+namespace {
+
+bool isFile(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+// A plug-in named without a folder is looked for in the current folder, then beside the
+// program; never along the system's library path, which would load some other file.
+bool pluginPath(const std::string& name, std::string& path, std::string& error)
+{
+    if (name.find('/') != std::string::npos) {
+        path = name;
+        return true;
+    }
+    const std::string here = "./" + name;
+    const std::string beside = bundledPlugin(name);
+    for (const std::string& candidate : {here, beside})
+        if (isFile(candidate)) {
+            path = candidate;
+            return true;
+        }
+    error = name + ": no such plug-in (tried " + here + " and " + beside + ")";
+    return false;
+}
+
+} // namespace
 
 bool HostSession::start(bool loadEnabler, const std::vector<std::string>& extraPlugins, std::string& error)
 {
     std::vector<std::string> plugins;
     if (loadEnabler)
         plugins.push_back(enablerPath());
-    plugins.insert(plugins.end(), extraPlugins.begin(), extraPlugins.end());
+    for (const std::string& name : extraPlugins) {
+        std::string path;
+        if (!pluginPath(name, path, error))
+            return false;
+        plugins.push_back(path);
+    }
     for (const std::string& path : plugins) {
         if (!acrxDynamicLinker()->loadModule(path, error))
             return false;
     }
     return true;
+}
+
+void HostSession::closeDrawing(AcDbDatabase* db)
+{
+    if (acdbHostApplicationServices()->workingDatabase() == db)
+        acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    for (auto it = m_drawings.begin(); it != m_drawings.end(); ++it)
+        if (it->get() == db) {
+            m_drawings.erase(it);
+            return;
+        }
 }
 
 AcDbDatabase* HostSession::newDrawing()
@@ -63,23 +153,26 @@ AcDbDatabase* HostSession::newDrawing()
 
 AcDbDatabase* HostSession::openDrawing(const std::string& path)
 {
+    const std::string file = inputPath(path);
     // The reader's own statuses do not tell a missing file from an unreadable one; the
     // file system does.
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
+    if (::stat(file.c_str(), &st) != 0)
         throw UserError{path + ": " + std::strerror(errno)};
     if (S_ISDIR(st.st_mode))
         throw UserError{path + ": is a folder, not a drawing"};
-    if (::access(path.c_str(), R_OK) != 0)
+    if (::access(file.c_str(), R_OK) != 0)
         throw UserError{path + ": " + std::strerror(errno)};
 
     auto db = std::make_unique<AcDbDatabase>(false);
     AcDbFileReport report;
-    const Acad::ErrorStatus es = db->readDwgFile(path.c_str(), &report);
+    const Acad::ErrorStatus es = db->readDwgFile(file.c_str(), &report);
     if (es != Acad::eOk) {
         const std::string why = report.problems.empty() ? statusText(es) : report.problems.front().reason;
-        throw UserError{path + ": not a readable drawing (" + why + ")"};
+        throw UserError{inputName(path) + ": not a readable drawing (" + why + ")"};
     }
+    if (path == "-")
+        db->setFileName(u"");   // not the memory file's number
     AcDbDatabase* result = db.get();
     m_drawings.push_back(std::move(db));
     acdbHostApplicationServices()->setWorkingDatabase(result);

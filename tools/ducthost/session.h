@@ -20,13 +20,20 @@ public:
     // with one line naming the file and what is wrong.
     bool start(bool loadEnabler, const std::vector<std::string>& extraPlugins, std::string& error);
 
-    // Reads a drawing and makes it the working database. Throws UserError naming the file
-    // when it is missing or not a drawing. The session owns the database.
+    // Reads a drawing and makes it the working database; "-" reads standard input. Throws
+    // UserError naming the file when it is missing or not a drawing. The session owns the
+    // database.
     AcDbDatabase* openDrawing(const std::string& path);
+    // The file to read for a drawing argument: "-" is standard input, taken once into an
+    // unnamed file that lives as long as the session.
+    std::string inputPath(const std::string& path);
+    // Deletes one drawing the session opened (commands that go over many files).
+    void closeDrawing(AcDbDatabase* db);
     // A new empty drawing (model space, dictionaries, standard style) made the working database.
     AcDbDatabase* newDrawing();
 
-    // The folder of the running program, where the enabler and designapp are built.
+    // The folder of the running program, where the enabler and designapp are built (installed,
+    // they are in the plug-in folder beside it).
     static std::string programFolder();
     static std::string enablerPath();
     static std::string designAppPath();
@@ -35,4 +42,8 @@ private:
     void closeDrawings();
 
     std::vector<std::unique_ptr<AcDbDatabase>> m_drawings;
+    int m_stdinCopy = -1;
 };
+
+// How messages name a drawing or output argument: "-" is "standard input" or "standard output".
+std::string inputName(const std::string& path);

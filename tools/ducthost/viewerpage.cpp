@@ -127,8 +127,9 @@ std::string viewerPage(AcDbDatabase* db, const std::string& file, const std::str
 
     std::string views;
     nlohmann::ordered_json frames = nlohmann::ordered_json::object();
+    EntitySkips skips(file);
     for (const ViewName& v : kPageViews) {
-        std::vector<AcGiEntityRecording> recordings = recordEntities(db, ids, file, "drawing", &v.view);
+        std::vector<AcGiEntityRecording> recordings = recordEntities(db, ids, skips, "drawing", &v.view);
         for (AcGiEntityRecording& rec : recordings) {
             const auto it = names.find(hostUtf8ToWide(rec.handle.asHex()));
             if (it != names.end())
