@@ -376,7 +376,8 @@ Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType operation, AcDb3dS
     assertWriteEnabled();
     if (solid == nullptr || solid == this)
         return Acad::eInvalidInput;
-    if (operation != AcDb::kBoolUnite && operation != AcDb::kBoolIntersect && operation != AcDb::kBoolSubtract)
+    const int op = static_cast<int>(operation);
+    if (op != AcDb::kBoolUnite && op != AcDb::kBoolIntersect && op != AcDb::kBoolSubtract)
         return Acad::eInvalidInput;
     if (solid->m_pBody == nullptr || solid->m_pBody->isNull())
         return Acad::eInvalidInput;

@@ -5,7 +5,9 @@
 #include "db/dbents.h"
 
 namespace AcDb {
-enum BoolOperType { kBoolUnite = 0, kBoolIntersect = 1, kBoolSubtract = 2 };
+// A fixed underlying type: an operation number from outside is a value of the type, so that
+// booleanOper can refuse one it does not know.
+enum BoolOperType : int { kBoolUnite = 0, kBoolIntersect = 1, kBoolSubtract = 2 };
 }
 
 class AcDbBody;   // the modeller's body behind a solid, region or surface (host side only)

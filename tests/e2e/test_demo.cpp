@@ -434,20 +434,15 @@ TEST_F(DemoTest, ExportDxfIsReadByEzdxfWithACleanAudit)
     const std::string dxf = path("demo.dxf");
     const ProcessResult r = ducthost({"export", demo().drawing, "--dxf", dxf});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const char* script =
-        "import ezdxf, json, sys\n"
-        "doc = ezdxf.readfile(sys.argv[1])\n"
-        "auditor = doc.audit()\n"
-        "msp = doc.modelspace()\n"
-        "print(json.dumps({'errors': len(auditor.errors), 'fixes': len(auditor.fixes),\n"
-        "                  'entities': len(msp), 'layers': sorted({e.dxf.layer for e in msp})}))\n";
-    const ProcessResult py = runProcess("/usr/bin/python3", {"-c", script, dxf});
+    const ProcessResult py = readDxfWithEzdxf(dxf);
     ASSERT_EQ(py.exitCode, 0) << py.err;
     const json result = json::parse(py.out);
-    EXPECT_EQ(result["errors"], 0);
-    EXPECT_EQ(result["fixes"], 0);
-    EXPECT_GT(result["entities"].get<int>(), 0);
-    const auto layers = result["layers"].get<std::set<std::string>>();
+    EXPECT_EQ(result["audit_errors"], 0) << result["audit_messages"].dump();
+    EXPECT_EQ(result["audit_fixes"], 0);
+    EXPECT_GT(result["entities"].size(), 0u);
+    std::set<std::string> layers;
+    for (const json& e : result["entities"])
+        layers.insert(e["layer"].get<std::string>());
     for (const char* layer : {"DUCT", "SOLIDS"})
         EXPECT_EQ(layers.count(layer), 1u) << layer;
 }
