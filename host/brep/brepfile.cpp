@@ -137,7 +137,7 @@ Acad::ErrorStatus readBody(AcDbDwgFiler* filer, AcDbBody*& slot)
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
     replaceBody(slot, shape);
-    slot->setFiledBytes(std::move(bytes));
+    slot->setRead(shape, std::move(bytes));
     return Acad::eOk;
 }
 

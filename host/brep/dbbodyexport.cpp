@@ -30,7 +30,7 @@ Acad::ErrorStatus acdbExportBodies(const AcArray<const AcDbEntity*>& entities, A
         int count = 0;
         for (int i = 0; i < entities.length(); ++i) {
             const AcDbBody* body = entities[i] != nullptr ? bodyOf(entities[i]) : nullptr;
-            if (body == nullptr || body->isNull())
+            if (body == nullptr || body->isNull() || !body->usable())
                 continue;
             builder.Add(compound, body->shape());
             ++count;

@@ -1,6 +1,7 @@
 // AcDb3dSolid: a solid body on the modeller, built by sweeping, revolving, primitives and
 // booleans; measured, sectioned, drawn, filed and exported.
 #include <cmath>
+#include <memory>
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
@@ -267,6 +268,8 @@ Acad::ErrorStatus AcDb3dSolid::settledBody() const
 {
     if (m_pBody == nullptr || m_pBody->isNull())
         return Acad::eInvalidInput;
+    if (!m_pBody->usable())
+        return Acad::eGeneralModelingFailure;
     return settleUnion();
 }
 
@@ -298,6 +301,8 @@ Acad::ErrorStatus AcDb3dSolid::extrudeAlongPath(const AcDbRegion* region, const 
     assertWriteEnabled();
     if (region == nullptr || path == nullptr || region->body() == nullptr || region->body()->isNull())
         return Acad::eInvalidInput;
+    if (!region->body()->usable())
+        return Acad::eGeneralModelingFailure;
     if (!std::isfinite(taperAngle))
         return Acad::eInvalidInput;
     if (taperAngle != 0.0)
@@ -346,6 +351,8 @@ Acad::ErrorStatus AcDb3dSolid::revolve(const AcDbRegion* region, const AcGePoint
     assertWriteEnabled();
     if (region == nullptr || region->body() == nullptr || region->body()->isNull())
         return Acad::eInvalidInput;
+    if (!region->body()->usable())
+        return Acad::eGeneralModelingFailure;
     if (!std::isfinite(angleOfRevolution) || angleOfRevolution <= 0.0)
         return Acad::eInvalidInput;
     if (axisDir.isZeroLength())
@@ -381,6 +388,8 @@ Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType operation, AcDb3dS
         return Acad::eInvalidInput;
     if (solid->m_pBody == nullptr || solid->m_pBody->isNull())
         return Acad::eInvalidInput;
+    if (!solid->m_pBody->usable() || (m_pBody != nullptr && !m_pBody->isNull() && !m_pBody->usable()))
+        return Acad::eGeneralModelingFailure;
     if (m_pBody == nullptr || m_pBody->isNull()) {
         if (operation != AcDb::kBoolUnite)
             return Acad::eInvalidInput;
@@ -448,10 +457,17 @@ Acad::ErrorStatus AcDb3dSolid::cleanBody()
         const TopoDS_Shape after = unify.Shape();
         if (after.IsNull() || !isValidShape(after))
             return Acad::eGeneralModelingFailure;
-        const double v0 = shapeVolume(before);
-        if (std::fabs(shapeVolume(after) - v0) > 1e-7 * std::max(1.0, std::fabs(v0)))
+        double v0 = 0.0;
+        AcGePoint3d c0;
+        if (!m_pBody->massProps(v0, c0))
             return Acad::eGeneralModelingFailure;
-        replaceBody(m_pBody, after);
+        auto cleaned = std::make_unique<AcDbBody>(after);
+        double v1 = 0.0;
+        AcGePoint3d c1;
+        if (!cleaned->massProps(v1, c1) || std::fabs(v1 - v0) > 1e-7 * std::max(1.0, std::fabs(v0)))
+            return Acad::eGeneralModelingFailure;
+        delete m_pBody;
+        m_pBody = cleaned.release();
         return Acad::eOk;
     });
 }
@@ -508,11 +524,7 @@ Acad::ErrorStatus AcDb3dSolid::getMassProps(AcDbMassProps& props) const
     assertReadEnabled();
     if (Acad::ErrorStatus es = settledBody(); es != Acad::eOk)
         return es;
-    return guarded([&]() {
-        props.volume = shapeVolume(m_pBody->shape());
-        props.centroid = shapeCentroid(m_pBody->shape());
-        return Acad::eOk;
-    });
+    return m_pBody->massProps(props.volume, props.centroid) ? Acad::eOk : Acad::eGeneralModelingFailure;
 }
 
 Acad::ErrorStatus AcDb3dSolid::getVolume(double& volume) const
@@ -569,7 +581,7 @@ Acad::ErrorStatus AcDb3dSolid::getSectionExtents(const AcGePoint3d& origin, cons
 bool AcDb3dSolid::checkValid() const
 {
     assertReadEnabled();
-    if (m_pBody == nullptr || m_pBody->isNull())
+    if (m_pBody == nullptr || m_pBody->isNull() || !m_pBody->usable())
         return false;
     settleUnion();
     return countSubShapes(m_pBody->shape(), TopAbs_SOLID) > 0 && isValidShape(m_pBody->shape());
@@ -579,15 +591,14 @@ int AcDb3dSolid::numFaces() const
 {
     assertReadEnabled();
     settleUnion();
-    return m_pBody == nullptr ? 0 : countSubShapes(m_pBody->shape(), TopAbs_FACE);
+    return m_pBody == nullptr || !m_pBody->usable() ? 0 : countSubShapes(m_pBody->shape(), TopAbs_FACE);
 }
 
 Adesk::Boolean AcDb3dSolid::worldDraw(AcGiWorldDraw* mode)
 {
     assertReadEnabled();
     settleUnion();
-    if (m_pBody != nullptr)
-        drawShape(m_pBody->shape(), mode);
+    drawBody(m_pBody, mode, this);
     return Adesk::kTrue;
 }
 
@@ -640,6 +651,12 @@ Acad::ErrorStatus AcDb3dSolid::hostTransformKeptGeometry(const AcGeMatrix3d& xfo
     if (Acad::ErrorStatus es = settleUnion(); es != Acad::eOk)
         return es;
     return transformBody(m_pBody, xform);
+}
+
+void AcDb3dSolid::hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics)
+{
+    if (m_pBody != nullptr)
+        m_pBody->keepFileGraphics(graphics, colorIndex(), layer());
 }
 
 bool AcDb3dSolid::hostKeptGeometryExtents(AcDbExtents& extents) const

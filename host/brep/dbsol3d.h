@@ -27,6 +27,7 @@ public:
     Acad::ErrorStatus getPlane(AcGePoint3d& origin, AcGeVector3d& normal) const;
     Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override;
     void list() const override;
+    void hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics) override;
     AcDbBody* body() const { return m_pBody; }
 
 protected:
@@ -83,6 +84,7 @@ public:
 
     Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override;
     void list() const override;
+    void hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics) override;
 
     // Open Cascade exports.
     Acad::ErrorStatus exportStep(const char* path) const;
@@ -124,6 +126,7 @@ public:
     using AcDbEntity::getGripPoints;
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
     void list() const override;
+    void hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics) override;
     AcDbBody* body() const { return m_pBody; }
     Acad::ErrorStatus exportStep(const char* path) const;
     Acad::ErrorStatus exportStl(const char* path) const;
@@ -137,8 +140,9 @@ private:
 };
 
 // Writes the bodies of several solids and swept surfaces into one file: STEP (one compound of
-// every body) or STL (one mesh of every body). Entities without a body are skipped; none with
-// a body answers eInvalidInput and writes nothing.
+// every body) or STL (one mesh of every body). Entities without a body, or whose body the
+// modeller must not use (a damaged body read from a drawing), are skipped; none with a body
+// answers eInvalidInput and writes nothing.
 enum class AcDbBodyExportFormat { kStep, kStl };
 Acad::ErrorStatus acdbExportBodies(const AcArray<const AcDbEntity*>& entities, AcDbBodyExportFormat format,
                                    const char* path);

@@ -127,6 +127,8 @@ Acad::ErrorStatus AcDbSweptSurface::getArea(double& area) const
     assertReadEnabled();
     if (m_pBody == nullptr || m_pBody->isNull())
         return Acad::eInvalidInput;
+    if (!m_pBody->usable())
+        return Acad::eGeneralModelingFailure;
     return guarded([&]() {
         area = shapeArea(m_pBody->shape());
         return Acad::eOk;
@@ -136,7 +138,7 @@ Acad::ErrorStatus AcDbSweptSurface::getArea(double& area) const
 bool AcDbSweptSurface::checkValid() const
 {
     assertReadEnabled();
-    return m_pBody != nullptr && isValidShape(m_pBody->shape());
+    return m_pBody != nullptr && m_pBody->usable() && isValidShape(m_pBody->shape());
 }
 
 // Record after the entity's own fields: version (UInt32, 1), the body block (Int32 count, bytes),
@@ -197,8 +199,7 @@ Acad::ErrorStatus AcDbSweptSurface::dwgInFields(AcDbDwgFiler* filer)
 Adesk::Boolean AcDbSweptSurface::worldDraw(AcGiWorldDraw* mode)
 {
     assertReadEnabled();
-    if (m_pBody != nullptr)
-        drawShape(m_pBody->shape(), mode);
+    drawBody(m_pBody, mode, this);
     return Adesk::kTrue;
 }
 
@@ -238,6 +239,8 @@ Acad::ErrorStatus AcDbSweptSurface::exportStep(const char* path) const
     assertReadEnabled();
     if (m_pBody == nullptr || m_pBody->isNull())
         return Acad::eInvalidInput;
+    if (!m_pBody->usable())
+        return Acad::eGeneralModelingFailure;
     return hostbrep::exportStep(m_pBody->shape(), path);
 }
 
@@ -246,10 +249,18 @@ Acad::ErrorStatus AcDbSweptSurface::exportStl(const char* path) const
     assertReadEnabled();
     if (m_pBody == nullptr || m_pBody->isNull())
         return Acad::eInvalidInput;
+    if (!m_pBody->usable())
+        return Acad::eGeneralModelingFailure;
     return hostbrep::exportStl(m_pBody->shape(), path);
 }
 
 bool AcDbSweptSurface::hostKeptGeometryExtents(AcDbExtents& extents) const
 {
     return bodyExtents(m_pBody, extents);
+}
+
+void AcDbSweptSurface::hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics)
+{
+    if (m_pBody != nullptr)
+        m_pBody->keepFileGraphics(graphics, colorIndex(), layer());
 }

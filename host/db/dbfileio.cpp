@@ -213,6 +213,10 @@ private:
         entry.record = filer.takeBuffer();
         if (es == Acad::eOk) {
             hostSetOwner(obj, ownerOf(entry));
+            if (AcDbEntity* ent = AcDbEntity::cast(obj)) {
+                AcDbHostWriteAccess access(ent);
+                ent->hostKeepFileGraphics(entry.graphics);
+            }
             return;
         }
         // The half-read object goes; a proxy keeps the record instead.
