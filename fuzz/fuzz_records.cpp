@@ -5,12 +5,10 @@
 
 #include "db/dbtaggedfiler.h"
 #include "fittings/face.h"
-#include "fittings/fitgendata.h"
 #include "fittings/genfitting.h"
 #include "fittings/linerfitting.h"
-#include "organise/drawingunits.h"
+#include "fuzz_support.h"
 #include "organise/node.h"
-#include "organise/taglabel.h"
 #include "solids/ny3dsolid.h"
 #include "solids/utilityitem.h"
 
@@ -19,9 +17,12 @@ namespace {
 using Factory = AcDbObject* (*)();
 template <typename T> AcDbObject* make() { return new T; }
 
+// Every class of the enabler and the design application.
 const Factory kFactories[] = {
-    make<SAGenFitting>, make<Ny3DSolid>,     make<SALinerFitting>, make<SAUtilityItem>, make<SANode>,
-    make<SAFace>,       make<SAFitGenData>, make<SATagLabel>,      make<NyDrawingUnits>,
+    make<SAGenFitting>, make<Ny3DSolid>,  make<SALinerFitting>, make<SAUtilityItem>, make<SANode>,
+    make<SAFace>,       make<SAFitting>,  make<SAFitGenData>,   make<SATagLabel>,    make<TorvaDuct>,
+    make<Ny3DFlex>,     make<NyDrawingUnits>, make<NyElevZone>, make<NyFitGroup>,    make<NyGroupNum>,
+    make<NyText>,       make<NyxUnit>,
 };
 
 } // namespace
@@ -30,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
+    FuzzRegisterClasses();
     const std::size_t n = sizeof(kFactories) / sizeof(kFactories[0]);
     AcDbObject* obj = kFactories[data[0] % n]();
     AcDbMemoryFiler filer;
