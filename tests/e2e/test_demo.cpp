@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "process.h"
+#include "tests/forged_body.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -781,6 +782,52 @@ TEST_F(DemoTest, EveryCommandOnAHandleThatDoesNotExistFailsWithOneLineAndWritesN
             EXPECT_FALSE(fileExists(out));
         }
     }
+}
+
+// One flipped byte of the demo's utility-item body, its checksum made to match: the modeller's
+// checker and mesher read out of bounds on such a body. Every command gives a clean answer,
+// audit names the record, and saving keeps the body's bytes.
+TEST_F(DemoTest, ForgedBodyOfTheDemoBringsNoCommandDown)
+{
+    const std::string text = readFileBytes(demo().drawing);
+    std::vector<Adesk::UInt8> bytes(text.begin(), text.end());
+    int block = 0;
+    ASSERT_EQ(ForgeDrawingBodies(bytes, [&](Adesk::UInt8* body, std::size_t size) {
+                  if (block++ == 0 && size > 1752)
+                      body[1752] ^= 0x55;
+              }),
+              2);
+    const std::string forged = path("forged.drw");
+    {
+        std::FILE* f = std::fopen(forged.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    const std::vector<std::vector<std::string>> commands = {
+        {"render", forged, "-o", path("forged.svg")}, {"draw", forged, "--json"},
+        {"export", forged, "--stl", path("forged.stl")}, {"export", forged, "--dxf", path("forged.dxf")},
+        {"list", forged}, {"dump", forged}, {"info", forged}};
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command[0]);
+        const ProcessResult r = ducthost(command);
+        EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << r.exitCode << " " << r.err;
+    }
+    const ProcessResult audit = ducthost({"audit", forged});
+    EXPECT_EQ(audit.exitCode, 1);
+    EXPECT_NE(audit.out.find("SAUtilityItem body: the body is not valid"), std::string::npos) << audit.out;
+
+    const std::string saved = path("forged-saved.drw");
+    ASSERT_EQ(ducthost({"save", forged, "-o", saved}).exitCode, 0);
+    std::vector<std::vector<Adesk::UInt8>> before, after;
+    auto collect = [](const std::string& file, std::vector<std::vector<Adesk::UInt8>>& blocks) {
+        const std::string t = readFileBytes(file);
+        std::vector<Adesk::UInt8> b(t.begin(), t.end());
+        ForgeDrawingBodies(b, [&](Adesk::UInt8* body, std::size_t size) { blocks.emplace_back(body, body + size); });
+    };
+    collect(forged, before);
+    collect(saved, after);
+    EXPECT_EQ(after, before);
 }
 
 } // namespace
