@@ -5,6 +5,11 @@
 #include <cmath>
 #include <unordered_set>
 #include <BRepBndLib.hxx>
+#include <BRep_CurveRepresentation.hxx>
+#include <BRep_PointRepresentation.hxx>
+#include <BRep_TEdge.hxx>
+#include <BRep_TFace.hxx>
+#include <BRep_TVertex.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <TopoDS.hxx>
@@ -59,6 +64,35 @@ bool locationSound(const TopLoc_Location& loc)
     return std::isfinite(t.ScaleFactor()) && std::fabs(t.ScaleFactor()) > 1e-9;
 }
 
+// The geometry a face, edge or vertex refers to is there: the reader leaves a reference to a
+// curve or surface it does not have as a null one, on which the checker and mesher crash.
+std::string geometryReferenceProblem(const TopoDS_TShape* tshape)
+{
+    if (const auto* face = dynamic_cast<const BRep_TFace*>(tshape)) {
+        if (face->Surface().IsNull())
+            return "a face of the body has no surface";
+    } else if (const auto* edge = dynamic_cast<const BRep_TEdge*>(tshape)) {
+        for (const Handle(BRep_CurveRepresentation)& rep : edge->Curves()) {
+            if (rep.IsNull())
+                return "an edge of the body has a missing curve";
+            if (rep->IsCurveOnSurface() && (rep->PCurve().IsNull() || rep->Surface().IsNull()))
+                return "an edge of the body has a missing curve on a face";
+            if (rep->IsCurveOnClosedSurface() && rep->PCurve2().IsNull())
+                return "an edge of the body has a missing curve on a face";
+            if (rep->IsRegularity() && (rep->Surface().IsNull() || rep->Surface2().IsNull()))
+                return "an edge of the body has a missing face surface";
+        }
+    } else if (const auto* vertex = dynamic_cast<const BRep_TVertex*>(tshape)) {
+        for (const Handle(BRep_PointRepresentation)& rep : vertex->Points()) {
+            if (rep.IsNull() || (rep->IsPointOnCurve() && rep->Curve().IsNull()) ||
+                (rep->IsPointOnCurveOnSurface() && (rep->PCurve().IsNull() || rep->Surface().IsNull())) ||
+                (rep->IsPointOnSurface() && rep->Surface().IsNull()))
+                return "a vertex of the body has a missing curve or surface";
+        }
+    }
+    return std::string();
+}
+
 // Walks the shape graph once (a TShape met again is not walked again, so shared sub-shapes cost
 // nothing and a shape inside itself is found as a type that may not hold its own kind).
 std::string topologyProblem(const TopoDS_Shape& root)
@@ -77,6 +111,8 @@ std::string topologyProblem(const TopoDS_Shape& root)
             continue;
         if (seen.size() > kMaxSubShapes)
             return "the body has too many sub-shapes";
+        if (std::string problem = geometryReferenceProblem(tshape); !problem.empty())
+            return problem;
         const TopAbs_ShapeEnum type = tshape->ShapeType();
         for (const TopoDS_Shape& child : tshape->*children) {
             if (child.IsNull())
