@@ -155,6 +155,8 @@ Acad::ErrorStatus transformShape(const TopoDS_Shape& shape, const AcGeMatrix3d& 
 // graphics are being kept as proxy graphics, the shaded triangles as meshes with hidden edges.
 // Meshing is bounded in time and triangles; past the bounds the body is drawn as edges.
 void makeDisplay(const TopoDS_Shape& shape, AcDbBodyDisplay& display);
+// Why a body cannot be used or is drawn as edges only (empty when neither).
+std::string bodyProblem(const AcDbBody* body);
 // A body's drawing; a body that is not usable draws the graphics the file kept for it.
 void drawBody(const AcDbBody* body, AcGiWorldDraw* mode, const AcDbEntity* entity);
 

@@ -199,6 +199,14 @@ void makeDisplay(const TopoDS_Shape& shape, AcDbBodyDisplay& display)
     }
 }
 
+std::string bodyProblem(const AcDbBody* body)
+{
+    if (body == nullptr || body->isNull())
+        return std::string();
+    const AcDbBodyDisplay* display = body->display();
+    return display != nullptr ? display->problem : body->problem();
+}
+
 void drawBody(const AcDbBody* body, AcGiWorldDraw* mode, const AcDbEntity* entity)
 {
     if (body == nullptr || body->isNull() || mode == nullptr)

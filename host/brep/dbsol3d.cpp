@@ -587,6 +587,13 @@ bool AcDb3dSolid::checkValid() const
     return countSubShapes(m_pBody->shape(), TopAbs_SOLID) > 0 && isValidShape(m_pBody->shape());
 }
 
+std::string AcDb3dSolid::hostBodyProblem() const
+{
+    assertReadEnabled();
+    settleUnion();
+    return bodyProblem(m_pBody);
+}
+
 int AcDb3dSolid::numFaces() const
 {
     assertReadEnabled();

@@ -78,6 +78,9 @@ public:
     Acad::ErrorStatus getSectionExtents(const AcGePoint3d& origin, const AcGeVector3d& normal,
                                         AcDbExtents& extents) const;
     bool checkValid() const;
+    // Why the modeller may not use the body (a damaged body read from a drawing), or why it is
+    // drawn as its edges only; empty when neither.
+    std::string hostBodyProblem() const;
     int numFaces() const;
     Acad::ErrorStatus setBody(AcDbBody* body);   // takes ownership; drops pending unions
     AcDbBody* body() const;                       // with pending unions settled
@@ -118,6 +121,7 @@ public:
     bool isNull() const;
     Acad::ErrorStatus getArea(double& area) const;
     bool checkValid() const;
+    std::string hostBodyProblem() const;   // as AcDb3dSolid's
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override;

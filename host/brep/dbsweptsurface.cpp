@@ -141,6 +141,12 @@ bool AcDbSweptSurface::checkValid() const
     return m_pBody != nullptr && m_pBody->usable() && isValidShape(m_pBody->shape());
 }
 
+std::string AcDbSweptSurface::hostBodyProblem() const
+{
+    assertReadEnabled();
+    return bodyProblem(m_pBody);
+}
+
 // Record after the entity's own fields: version (UInt32, 1), the body block (Int32 count, bytes),
 // the number of path points (Int32) and the points.
 Acad::ErrorStatus AcDbSweptSurface::dwgOutFields(AcDbDwgFiler* filer) const

@@ -815,7 +815,9 @@ TEST_F(DemoTest, ForgedBodyOfTheDemoBringsNoCommandDown)
     }
     const ProcessResult audit = ducthost({"audit", forged});
     EXPECT_EQ(audit.exitCode, 1);
-    EXPECT_NE(audit.out.find("SAUtilityItem body: the body is not valid"), std::string::npos) << audit.out;
+    EXPECT_NE(audit.out.find("SAUtilityItem body: the body is not valid: a sub-shape's orientation is out of range"),
+              std::string::npos)
+        << audit.out;
 
     const std::string saved = path("forged-saved.drw");
     ASSERT_EQ(ducthost({"save", forged, "-o", saved}).exitCode, 0);
