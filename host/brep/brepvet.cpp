@@ -3,6 +3,7 @@
 // body whose bytes were forged: a sub-shape orientation out of range, a shape inside itself,
 // absurd bounds or tolerances.
 #include <cmath>
+#include <cstring>
 #include <unordered_set>
 #include <BRepBndLib.hxx>
 #include <BRep_CurveRepresentation.hxx>
@@ -38,9 +39,34 @@ constexpr double kMaxRelativeTolerance = 0.1;
 // Sub-shapes of one body the host is prepared to walk.
 constexpr std::size_t kMaxSubShapes = 1u << 22;
 
-bool validOrientation(TopAbs_Orientation o)
+// Where a shape keeps its orientation, found once on probes: the value must be read as the
+// integer it is, since loading an out-of-range value as the enumeration is itself undefined.
+std::size_t orientationOffset()
 {
-    const int value = static_cast<int>(o);
+    static const std::size_t offset = [] {
+        TopoDS_Shape reversed, internal;
+        reversed.Orientation(TopAbs_REVERSED);
+        internal.Orientation(TopAbs_INTERNAL);
+        for (std::size_t at = 0; at + sizeof(int) <= sizeof(TopoDS_Shape); at += sizeof(int)) {
+            int a = 0, b = 0;
+            std::memcpy(&a, reinterpret_cast<const char*>(&reversed) + at, sizeof a);
+            std::memcpy(&b, reinterpret_cast<const char*>(&internal) + at, sizeof b);
+            if (a == TopAbs_REVERSED && b == TopAbs_INTERNAL)
+                return at;
+        }
+        return sizeof(TopoDS_Shape);   // not found: every orientation is taken as out of range
+    }();
+    return offset;
+}
+
+bool validOrientation(const TopoDS_Shape& shape)
+{
+    static_assert(sizeof(TopAbs_Orientation) == sizeof(int), "orientation is read as an int");
+    const std::size_t at = orientationOffset();
+    if (at >= sizeof(TopoDS_Shape))
+        return false;
+    int value = -1;
+    std::memcpy(&value, reinterpret_cast<const char*>(&shape) + at, sizeof value);
     return value >= TopAbs_FORWARD && value <= TopAbs_EXTERNAL;
 }
 
@@ -97,7 +123,7 @@ std::string geometryReferenceProblem(const TopoDS_TShape* tshape)
 // nothing and a shape inside itself is found as a type that may not hold its own kind).
 std::string topologyProblem(const TopoDS_Shape& root)
 {
-    if (!validOrientation(root.Orientation()) || !locationSound(root.Location()))
+    if (!validOrientation(root) || !locationSound(root.Location()))
         return "the body's orientation or placement is out of range";
     std::unordered_set<const TopoDS_TShape*> seen;
     std::vector<const TopoDS_TShape*> pending{root.TShape().get()};
@@ -117,7 +143,7 @@ std::string topologyProblem(const TopoDS_Shape& root)
         for (const TopoDS_Shape& child : tshape->*children) {
             if (child.IsNull())
                 return "a sub-shape of the body is missing";
-            if (!validOrientation(child.Orientation()))
+            if (!validOrientation(child))
                 return "a sub-shape's orientation is out of range";
             if (!mayHold(type, child.TShape()->ShapeType()))
                 return "a sub-shape is of a kind its holder cannot hold";
