@@ -9,12 +9,19 @@
 #include "db/dbgroup.h"
 #include "db/dbsymtb.h"
 #include "designapp/ductshapes.h"
+#include "ductrun/ny3dflex.h"
 #include "fittings/face.h"
 #include "fittings/fitgendata.h"
 #include "fittings/genfitting.h"
 #include "fittings/linerfitting.h"
 #include "organise/drawingunits.h"
+#include "organise/elevzone.h"
+#include "organise/fitgroup.h"
+#include "organise/groupnum.h"
 #include "organise/node.h"
+#include "organise/nytext.h"
+#include "organise/taglabel.h"
+#include "organise/unitrecord.h"
 #include "solids/ny3dsolid.h"
 #include "solids/utilityitem.h"
 
@@ -185,7 +192,7 @@ Acad::ErrorStatus RoundRun(DemoContext& ctx)
     es = ctx.db->getGroupDictionary(groups, AcDb::kForWrite);
     if (es != Acad::eOk)
         return es;
-    auto* group = new AcDbGroup(ACRX_T("Round run"));
+    auto* group = new NyFitGroup(ACRX_T("Round run"));
     es = groups->setAt(ACRX_T("ROUND_RUN"), group, ctx.roundGroupId);
     groups->close();
     if (es != Acad::eOk) {
@@ -365,9 +372,185 @@ Acad::ErrorStatus AirHandler(DemoContext& ctx)
     return es;
 }
 
+// Adds `entity` to model space, or deletes it when that fails.
+Acad::ErrorStatus AddOrDelete(DemoContext& ctx, AcDbEntity* entity)
+{
+    AcDbObjectId id;
+    const Acad::ErrorStatus es = AppendToModel(ctx.db, entity, id);
+    if (es != Acad::eOk)
+        delete entity;
+    return es;
+}
+
+// Files `object` in the named-object dictionary under `key`, or deletes it when that fails.
+Acad::ErrorStatus NameOrDelete(DemoContext& ctx, const ACHAR* key, AcDbObject* object)
+{
+    const Acad::ErrorStatus es = SetNamedEntry(ctx.db, key, object);
+    if (es != Acad::eOk)
+        delete object;
+    return es;
+}
+
+// A tag text of `iKind` centred on `ptAt`, on the tag layer.
+Acad::ErrorStatus AddTagText(DemoContext& ctx, Adesk::Int32 iKind, const ACHAR* pwszText, const AcGePoint3d& ptAt,
+                             AcDbObjectId idLink)
+{
+    auto* text = new NyText;
+    text->displayKind = iKind;
+    text->linkId = idLink;
+    text->setTextString(pwszText);
+    text->setHeight(3.0);
+    text->setHorizontalMode(AcDb::kTextMid);
+    text->setPosition(ptAt);
+    text->setAlignmentPoint(ptAt);
+    text->setLayer(ACRX_T("TAGS"));
+    return AddOrDelete(ctx, text);
+}
+
+// Tags next to the fittings: a plain text, a bubble, a leader under the air handler's name and
+// the transition's length as a bracket over it.
+Acad::ErrorStatus TagTexts(DemoContext& ctx)
+{
+    ctx.db->setLayerColor(ACRX_T("TAGS"), 2);
+    const struct {
+        Adesk::Int32 iKind;
+        const ACHAR* pwszText;
+        AcGePoint3d ptAt;
+        AcDbObjectId idLink;
+    } tags[] = {
+        {0, ACRX_T("24x12"), {60, -14, 0}, ctx.elbowId},
+        {NyText::kBubble, ACRX_T("E1"), {84, 12, 0}, ctx.elbowId},
+        {NyText::kBubble, ACRX_T("R1"), {76, 72, 0}, ctx.roundFittingId},
+        {NyText::kLeader, ACRX_T("AHU-1"), {0, -34, 0}, AcDbObjectId::kNull},
+        {NyText::kBracket, ACRX_T("48"), {24, 22, 0}, AcDbObjectId::kNull},
+    };
+    for (const auto& tag : tags) {
+        const Acad::ErrorStatus es = AddTagText(ctx, tag.iKind, tag.pwszText, tag.ptAt, tag.idLink);
+        if (es != Acad::eOk)
+            return es;
+    }
+    return Acad::eOk;
+}
+
+// The number of the round run's group, for the design application's schedule.
+Acad::ErrorStatus GroupNumber(DemoContext& ctx)
+{
+    auto* number = new NyGroupNum;
+    number->number = 1;
+    return NameOrDelete(ctx, ACRX_T("KEL_GROUPNUM"), number);
+}
+
+// The settings of the drawing's unit: imperial, two decimals.
+Acad::ErrorStatus UnitRecord(DemoContext& ctx)
+{
+    auto* unit = new NyxUnit;
+    unit->unitText6 = "in";
+    unit->unitText11 = "Imperial";
+    unit->unitValue2 = 2;
+    unit->unitText15 = "cfm";
+    unit->unitFlag = true;
+    return NameOrDelete(ctx, ACRX_T("KEL_UNIT"), unit);
+}
+
+// A fitting base of its own beside the air handler: the outline of a placement block.
+Acad::ErrorStatus FittingBase(DemoContext& ctx)
+{
+    auto* base = new SAFitting;
+    const DuctSection start{{-40, 0, 6}, {0, 1, 0}, {0, 0, 1}, 12, 12};
+    PlaceFrame(*base, start, {0, -1, 0}, 18);
+    base->setLayer(ACRX_T("EQUIPMENT"));
+    return AddOrDelete(ctx, base);
+}
+
+// A tag label placed as an entity of its own (labels are normally embedded in fittings).
+Acad::ErrorStatus TagLabel(DemoContext& ctx)
+{
+    auto* label = new SATagLabel;
+    label->text1 = "AHU-1";
+    label->text2 = "2000 cfm";
+    label->position = AcGePoint3d(0, -40, 0);
+    label->setLayer(ACRX_T("TAGS"));
+    return AddOrDelete(ctx, label);
+}
+
+// A sidewall diffuser beside the round run, its neck facing back towards the run.
+Acad::ErrorStatus Diffuser(DemoContext& ctx, DuctSection& neck)
+{
+    neck = DuctSection{{130, 120, 6}, {0, 1, 0}, {0, 0, 1}, 12, 12};
+    DuctSection face = neck;
+    face.center += AcGeVector3d(10, 0, 0);
+    auto* fitting = new SAGenFitting;
+    fitting->m_strFitName = "DIFFUSER";
+    BuildRoundShells(fitting->m_data, {neck, face}, 16);
+    fitting->m_data.AddConnector(ConnectorAt(neck, {-1, 0, 0}));
+    PlaceFrame(*fitting, neck, {1, 0, 0}, 10);
+    AddAttribute(*fitting, "Diameter", "12");
+    AddAttribute(*fitting, "Airflow", "400");
+    AcDbObjectId id;
+    return AddFitting(ctx, fitting, ACRX_T("DUCT"), id);
+}
+
+// The length of a curve, along a fine sampling of it.
+double SampledLength(const AcDbCurve& curve)
+{
+    AcGePoint3dArray points;
+    if (curve.getSamplePoints(256, points) != Acad::eOk)
+        return 0.0;
+    double length = 0.0;
+    for (int i = 1; i < points.length(); ++i)
+        length += points[i - 1].distanceTo(points[i]);
+    return length;
+}
+
+// A flexible duct from the round run's outlet to the diffuser's neck: a circle of the duct's
+// diameter swept along a spline that leaves and meets both faces square.
+Acad::ErrorStatus FlexDuct(DemoContext& ctx)
+{
+    DuctSection neck{};
+    Acad::ErrorStatus es = Diffuser(ctx, neck);
+    if (es != Acad::eOk)
+        return es;
+    const AcGePoint3d from = ctx.roundOutlet.center;
+    AcGePoint3dArray fit;
+    fit.append(from);
+    fit.append(AcGePoint3d(100, 114, 6));
+    fit.append(neck.center);
+    const AcDbSpline spine(fit, AcGeVector3d(0, 1, 0), AcGeVector3d(1, 0, 0));
+    const double radius = ctx.roundOutlet.width / 2.0;
+    const AcDbCircle profile(from, AcGeVector3d(0, 1, 0), radius);
+    auto* flex = new Ny3DFlex;
+    es = flex->createSweptSurface(&profile, &spine);
+    if (es != Acad::eOk) {
+        delete flex;
+        return es;
+    }
+    flex->m_dLength = SampledLength(spine);
+    flex->m_dRadius = radius;
+    flex->setLayer(ACRX_T("DUCT"));
+    return AddOrDelete(ctx, flex);
+}
+
+// The air handler's housekeeping pad: a zone 4 high under the unit, its back edge an arc.
+Acad::ErrorStatus ElevationZone(DemoContext& ctx)
+{
+    ctx.db->setLayerColor(ACRX_T("ZONES"), 8);
+    auto* zone = new NyElevZone;
+    zone->addVertexAt(0, AcGePoint2d(-30, -26));
+    zone->addVertexAt(1, AcGePoint2d(6, -26));
+    zone->addVertexAt(2, AcGePoint2d(6, 26));
+    zone->addVertexAt(3, AcGePoint2d(-30, 26), 0.4);   // the closing segment bulges away from the unit
+    zone->setClosed(true);
+    zone->setElevation(-6.0);
+    zone->height = 4.0;
+    zone->setLayer(ACRX_T("ZONES"));
+    return AddOrDelete(ctx, zone);
+}
+
 const DemoPiece kDemoPieces[] = {
     Layers,   DrawingUnits, AirHandler, Transition,     Elbow,
     ElbowLiner, RoundRun,   Node,       OutletFace, GenerationData,
+    TagTexts, GroupNumber, UnitRecord, FittingBase, TagLabel,
+    FlexDuct, ElevationZone,
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "ductrun/torvaduct.h"
 #include "fittings/fitgendata.h"
 #include "fittings/fitting.h"
+#include "hostapi/cadoptions.h"
 #include "organise/drawingunits.h"
 #include "organise/elevzone.h"
 #include "organise/fitgroup.h"
@@ -31,6 +32,14 @@ static void RegisterDesignClasses()
     acrxBuildClassHierarchy();
 }
 
+// The design application's settings of tag texts: slot bubbles around text measured at its
+// own width. (With the enabler alone the options keep their defaults: ellipses.)
+static void ApplyTagSettings()
+{
+    theCadOptions.tagShape = NyText::kSlot;
+    theCadOptions.tagTextXScale = 1.0;
+}
+
 extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg,
                                                                                  void* appId)
 {
@@ -38,6 +47,7 @@ extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoin
         acrxDynamicLinker()->unlockApplication(appId);
         acrxDynamicLinker()->registerAppMDIAware(appId);
         RegisterDesignClasses();
+        ApplyTagSettings();
     }
     return AcRx::kRetOK;
 }

@@ -152,6 +152,12 @@ Acad::ErrorStatus SAGenFitting::transformBy(const AcGeMatrix3d& xform)
     NyTPtrDListIterator<NyFitConnector> connectorIter(m_data.connectors.list);
     while (NyFitConnector* pConnector = connectorIter.Advance())
         TransformConnector(move, *pConnector);
+    // Outline points are plan points: the record keeps them with z = 0.
+    NyTPtrDListIterator<CVector> outlineIter(m_data.outlinePoints);
+    while (CVector* pPoint = outlineIter.Advance()) {
+        move.Point(*pPoint);
+        pPoint->z = 0.0;
+    }
 
     move.Direction(m_vecAxisX);
     move.Direction(m_vecAxisY);

@@ -6,6 +6,7 @@
 
 #include "core/fileversion.h"
 #include "db/dbdatabase.h"
+#include "db/dbproxy.h"
 
 NY_DEFINE_MEMBERS(NyDrawingUnits, ACRX_T("AcDbObject"), ACRX_T("KELFITTING"), kNyProxyAllButCloning)
 
@@ -94,6 +95,39 @@ AcDbDictionary* OpenDrawUnitDict()
     return pDict;
 }
 
+namespace {
+// The entry `pwszKey` of the drawing-units dictionary open for write, whatever its class, or null.
+AcDbObject* OpenUnitsEntry(const ACHAR* pwszKey)
+{
+    AcDbDictionary* pDict = OpenDrawUnitDict();
+    if (pDict == nullptr)
+        return nullptr;
+    AcDbObject* pEntry = nullptr;
+    const Acad::ErrorStatus es = pDict->getAt(pwszKey, pEntry, AcDb::kForWrite);
+    pDict->close();
+    return es == Acad::eOk ? pEntry : nullptr;
+}
+
+// The unit system an open entry records. The class is the design application's to register, so
+// without it the entry is a proxy: its kept record is then read by the class's own reader, and
+// the drawing shows the same units with or without the application (a damaged record is a proxy
+// either way, and gives what was read before the fault). False for an entry of any other class.
+bool UnitsOfEntry(const AcDbObject* pEntry, int& iUnits)
+{
+    if (const NyDrawingUnits* pUnits = NyDrawingUnits::cast(pEntry)) {
+        iUnits = pUnits->units;
+        return true;
+    }
+    const AcDbProxyObject* pProxy = AcDbProxyObject::cast(pEntry);
+    if (pProxy == nullptr || std::u16string(pProxy->originalClassName()) != NY_DRAWUNITS_CLASS)
+        return false;
+    NyDrawingUnits record;
+    hostReadProxyRecord(pProxy, &record);
+    iUnits = record.units;
+    return true;
+}
+} // namespace
+
 NyDrawingUnits* GetDrawingUnits(const char* pszName)
 {
     std::u16string strKey = NY_GLOBAL_DRAWUNITS;
@@ -102,17 +136,12 @@ NyDrawingUnits* GetDrawingUnits(const char* pszName)
         if (strKey.size() > static_cast<std::size_t>(kNyMaxDrawUnitKey))
             return nullptr;   // no entry is ever filed under a longer name
     }
-    AcDbDictionary* pDict = OpenDrawUnitDict();
-    if (pDict == nullptr)
-        return nullptr;
-    AcDbObject* pEntry = nullptr;
-    const Acad::ErrorStatus es = pDict->getAt(strKey.c_str(), pEntry, AcDb::kForWrite);
-    pDict->close();
-    if (es != Acad::eOk)
+    AcDbObject* pEntry = OpenUnitsEntry(strKey.c_str());
+    if (pEntry == nullptr)
         return nullptr;
     NyDrawingUnits* pUnits = NyDrawingUnits::cast(pEntry);
     if (pUnits == nullptr)
-        pEntry->close();   // an entry of another class describes no unit system
+        pEntry->close();   // an entry of another class (or a proxy) is no record to hand out
     return pUnits;
 }
 
@@ -127,14 +156,17 @@ int GetDocUnits()
         return cache.iUnits;
 
     cache.iUnits = -1;
-    NyDrawingUnits* pUnits = GetDrawingUnits(nullptr);
-    if (pUnits == nullptr)
+    AcDbObject* pEntry = OpenUnitsEntry(NY_GLOBAL_DRAWUNITS);
+    if (pEntry == nullptr)
         return 0;
-    const int iUnits = pUnits->units;
+    int iUnits = 0;
+    const bool bRecorded = UnitsOfEntry(pEntry, iUnits);
+    pEntry->close();
+    if (!bRecorded)
+        return 0;
     cache.iUnits = iUnits;
     cache.strFileName = strFileName;
     cache.bHasName = true;
-    pUnits->close();
     return iUnits;
 }
 

@@ -32,6 +32,8 @@ public:
 // describes the whole drawing.
 #define NY_DRAWUNIT_DICTIONARY ACRX_T("KEL_DRAWUNIT_DICTIONARY")
 #define NY_GLOBAL_DRAWUNITS ACRX_T("GLOBAL_DOC_DRAWUNITS")
+// The record's class name, as a proxy of it names its original class.
+#define NY_DRAWUNITS_CLASS ACRX_T("NyDrawingUnits")
 // Longest entry name used as a key.
 constexpr int kNyMaxDrawUnitKey = 132;
 

@@ -1,4 +1,4 @@
-// The fitting group.
+// NyFitGroup: the design application's group of fittings, a host group under a class of its own.
 #pragma once
 #include "db/dbgroup.h"
 #include "module/rxmembers.h"
@@ -7,6 +7,6 @@ class NyFitGroup : public AcDbGroup {
     NY_DECLARE_MEMBERS(NyFitGroup)
 
 public:
-    NyFitGroup();
+    explicit NyFitGroup(const ACHAR* pwszDescription = nullptr, bool bSelectable = true);
     ~NyFitGroup() override;
 };

@@ -1,4 +1,4 @@
-// The group-number record.
+// NyGroupNum: the design application's running group number.
 #pragma once
 #include "db/dbobject.h"
 #include "module/rxmembers.h"
@@ -9,4 +9,9 @@ class NyGroupNum : public AcDbObject {
 public:
     NyGroupNum();
     ~NyGroupNum() override;
+
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+
+    Adesk::Int32 number;
 };

@@ -21,7 +21,9 @@ Acad::ErrorStatus Ny3DSolid::dwgOutFields(AcDbDwgFiler* filer) const
     Acad::ErrorStatus es = AcDbEntity::dwgOutFields(filer);
     if (es != Acad::eOk)
         return es;
-    const Adesk::Int32 iVersion = FileVersion();
+    // Only a version-2 record carries the switch, so a solid that holds its fitting is written in
+    // that form: any other version would lose the switch on the next read.
+    const Adesk::Int32 iVersion = holdFitting != 0 ? kVersionWithHold : FileVersion();
     filer->writeInt32(iVersion);
     filer->writeSoftPointerId(fittingId);
     if (iVersion == kVersionWithHold)

@@ -16,6 +16,8 @@
 #include "db/dbproxy.h"
 #include "db/dbsymtb.h"
 #include "db/dbtaggedfiler.h"
+#include "gi/girecord.h"
+#include "rx/rxdict.h"
 
 inline AcDbObjectId AppendToModelSpace(AcDbDatabase& db, AcDbEntity* pEntity)
 {
@@ -61,6 +63,28 @@ public:
 
 private:
     std::string m_path;
+};
+
+// A class left out of the class dictionary while the scope lives, as in a host that has not
+// loaded the module registering it: drawings read meanwhile keep its records as proxies. The
+// class itself stays alive, so objects made before keep answering it.
+class ClassHiddenScope {
+public:
+    explicit ClassHiddenScope(const ACHAR* pszName)
+        : m_name(pszName), m_pClass(acrxClassDictionary()->remove(pszName))
+    {
+    }
+    ~ClassHiddenScope()
+    {
+        if (m_pClass != nullptr)
+            acrxClassDictionary()->atPut(m_name.c_str(), m_pClass);
+    }
+    ClassHiddenScope(const ClassHiddenScope&) = delete;
+    ClassHiddenScope& operator=(const ClassHiddenScope&) = delete;
+
+private:
+    std::u16string m_name;
+    AcRxObject* m_pClass;
 };
 
 // The ids of the objects of `pClass` in `db`, in handle order.
@@ -128,4 +152,52 @@ inline void ExpectDamagedRecordKeptAsProxy(AcDbDatabase& db, const char* pszStem
     EXPECT_EQ(IdsOfClass(*reopened, AcDbProxyEntity::desc()).size(), 1u);
     EXPECT_EQ(reopened->saveAs(file.path()), Acad::eOk);
     EXPECT_EQ(FileBytes(file.path()), first) << "the proxy writes the record back as it was";
+}
+
+// Saves `db`, which holds one entity of the class named `pszClass`, and opens the file while that
+// class is not registered: the entity must come back as a proxy of that class, with no problem
+// reported, and saving must give the file back byte for byte. Answers what the proxy shows.
+inline std::vector<AcGiPrimitive> ProxyGraphicsWithoutClass(AcDbDatabase& db, const ACHAR* pszClass,
+                                                            const char* pszStem)
+{
+    DrawingFile file(pszStem);
+    EXPECT_EQ(db.saveAs(file.path()), Acad::eOk);
+    const std::vector<char> first = FileBytes(file.path());
+    ClassHiddenScope hidden(pszClass);
+    AcDbDatabase reopened(false);
+    AcDbFileReport report;
+    EXPECT_EQ(reopened.readDwgFile(file.path(), &report), Acad::eOk);
+    EXPECT_EQ(report.proxyCount, 1);
+    EXPECT_TRUE(report.problems.empty());
+    AcDbProxyEntity* pProxy = OpenOnly<AcDbProxyEntity>(reopened);
+    if (pProxy == nullptr)
+        return {};
+    EXPECT_EQ(std::u16string(pProxy->originalClassName()), std::u16string(pszClass));
+    std::vector<AcGiPrimitive> shown = pProxy->graphics();
+    pProxy->close();
+    EXPECT_EQ(reopened.saveAs(file.path()), Acad::eOk);
+    EXPECT_EQ(FileBytes(file.path()), first) << "record and graphics byte for byte";
+    return shown;
+}
+
+// What a class's record reader should make of a record: read it, leave it to the host as a
+// proxy (a newer version), or refuse it as damaged with the filer's own failure.
+enum class RecordOutcome { kRead, kProxy, kDamaged };
+
+inline void ExpectRecordOutcome(Acad::ErrorStatus es, const AcDbMemoryFiler& filer, RecordOutcome outcome)
+{
+    switch (outcome) {
+    case RecordOutcome::kRead:
+        EXPECT_EQ(es, Acad::eOk);
+        EXPECT_TRUE(filer.atEnd()) << "every item read";
+        break;
+    case RecordOutcome::kProxy:
+        EXPECT_EQ(es, Acad::eMakeMeProxy);
+        break;
+    case RecordOutcome::kDamaged:
+        EXPECT_NE(es, Acad::eOk);
+        EXPECT_NE(es, Acad::eMakeMeProxy);
+        EXPECT_EQ(filer.filerStatus(), es);
+        break;
+    }
 }

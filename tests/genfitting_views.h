@@ -1,5 +1,5 @@
-// Test helper: what a generic fitting shows the user — its drawing on the recording drawer,
-// its grip points and its snap points — and the ends of recorded arcs.
+// Test helper: what an entity (a generic fitting, mostly) shows the user — its drawing on the
+// recording drawer, its grip points and its snap points — and the ends of recorded arcs.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "fittings/genfitting.h"
 #include "gi/giprimgeom.h"
 
-inline std::vector<AcGiPrimitive> DrawingOf(SAGenFitting& fitting, bool* pbVanesRan = nullptr)
+inline std::vector<AcGiPrimitive> DrawingOf(AcDbEntity& fitting, bool* pbVanesRan = nullptr)
 {
     AcGiRecordingDraw draw(acdbHostApplicationServices()->workingDatabase());
     const bool bVanesRan = fitting.worldDraw(&draw);
@@ -28,7 +28,7 @@ inline std::vector<AcGiPrimitive> PrimitivesOfKind(const std::vector<AcGiPrimiti
     return chosen;
 }
 
-inline std::vector<AcGePoint3d> GripsOf(const SAGenFitting& fitting)
+inline std::vector<AcGePoint3d> GripsOf(const AcDbEntity& fitting)
 {
     AcGePoint3dArray points;
     AcDbIntArray modes;
@@ -37,7 +37,7 @@ inline std::vector<AcGePoint3d> GripsOf(const SAGenFitting& fitting)
     return std::vector<AcGePoint3d>(points.begin(), points.end());
 }
 
-inline std::vector<AcGePoint3d> SnapsOf(const SAGenFitting& fitting, AcDb::OsnapMode mode)
+inline std::vector<AcGePoint3d> SnapsOf(const AcDbEntity& fitting, AcDb::OsnapMode mode)
 {
     AcGePoint3dArray points;
     AcDbIntArray ids;
@@ -70,4 +70,24 @@ inline void ExpectSamePoints(const std::vector<AcGePoint3d>& actual, const std::
         EXPECT_TRUE(actual[i].isEqualTo(expected[i], tol))
             << pszWhat << " " << i << ": (" << actual[i].x << ", " << actual[i].y << ", " << actual[i].z
             << ") expected (" << expected[i].x << ", " << expected[i].y << ", " << expected[i].z << ")";
+}
+
+// The snap points of all four forms, which must agree.
+inline std::vector<AcGePoint3d> SnapsOfEveryForm(const AcDbEntity& entity, AcDb::OsnapMode mode)
+{
+    const AcGePoint3d ptPick(1, 2, 3);
+    const AcGePoint3d ptLast(-1, 0, 4);
+    const AcGeMatrix3d viewXform = AcGeMatrix3d::rotation(0.3, AcGeVector3d(0, 0, 1));
+    const AcGeMatrix3d insertion = AcGeMatrix3d::translation(AcGeVector3d(100, 0, 0));
+    AcGePoint3dArray forms[4];
+    AcDbIntArray ids;
+    EXPECT_EQ(entity.getOsnapPoints(mode, 7, ptPick, ptLast, viewXform, forms[0], ids), Acad::eOk);
+    EXPECT_EQ(entity.getOsnapPoints(mode, 7, ptPick, ptLast, viewXform, forms[1], ids, insertion), Acad::eOk);
+    EXPECT_EQ(entity.getOsnapPoints(mode, Adesk::GsMarker(7), ptPick, ptLast, viewXform, forms[2], ids), Acad::eOk);
+    EXPECT_EQ(entity.getOsnapPoints(mode, Adesk::GsMarker(7), ptPick, ptLast, viewXform, forms[3], ids, insertion),
+              Acad::eOk);
+    const std::vector<AcGePoint3d> first(forms[0].begin(), forms[0].end());
+    for (int i = 1; i < 4; ++i)
+        ExpectSamePoints(std::vector<AcGePoint3d>(forms[i].begin(), forms[i].end()), first, "form");
+    return first;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "db/dbdatabase.h"
+#include "db/dbentity.h"
 #include "db/dbsymtb.h"
 #include "ed/ed.h"
 
@@ -75,6 +76,14 @@ public:
 private:
     std::string m_text;
 };
+
+// What an entity's list prints on the command line.
+inline std::string ListOf(const AcDbEntity& entity)
+{
+    CommandLineCapture capture;
+    entity.list();
+    return capture.text();
+}
 
 // Sets the editor's dragging state for the life of a scope.
 class DraggingScope {

@@ -2,8 +2,12 @@
 // the working drawing with their per-file-name cache.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "db/dbproxy.h"
 #include "db/dbtaggedfiler.h"
 #include "organise/drawingunits.h"
 #include "solid_drawing.h"
@@ -36,8 +40,8 @@ protected:
     void SetUp() override { NyDrawingUnits::rxInit(); }
 };
 
-// Gives `db` the drawing-units dictionary (when absent) and an entry `pwszKey` with `iUnits`.
-AcDbObjectId AddUnits(AcDbDatabase& db, Adesk::Int32 iUnits, const ACHAR* pwszKey = NY_GLOBAL_DRAWUNITS)
+// Gives `db` the drawing-units dictionary (when absent) and the entry `pwszKey`.
+AcDbObjectId AddUnitsEntry(AcDbDatabase& db, AcDbObject* pEntry, const ACHAR* pwszKey)
 {
     AcDbDictionary* pNamed = nullptr;
     EXPECT_EQ(db.getNamedObjectsDictionary(pNamed, AcDb::kForWrite), Acad::eOk);
@@ -51,13 +55,46 @@ AcDbObjectId AddUnits(AcDbDatabase& db, Adesk::Int32 iUnits, const ACHAR* pwszKe
         EXPECT_EQ(pNamed->setAt(NY_DRAWUNIT_DICTIONARY, pDict, idDict), Acad::eOk);
     }
     pNamed->close();
+    AcDbObjectId idEntry;
+    EXPECT_EQ(pDict->setAt(pwszKey, pEntry, idEntry), Acad::eOk);
+    pEntry->close();
+    pDict->close();
+    return idEntry;
+}
+
+AcDbObjectId AddUnits(AcDbDatabase& db, Adesk::Int32 iUnits, const ACHAR* pwszKey = NY_GLOBAL_DRAWUNITS)
+{
     auto* pUnits = new CountingUnits();
     pUnits->units = iUnits;
-    AcDbObjectId idUnits;
-    EXPECT_EQ(pDict->setAt(pwszKey, pUnits, idUnits), Acad::eOk);
-    pUnits->close();
-    pDict->close();
-    return idUnits;
+    return AddUnitsEntry(db, pUnits, pwszKey);
+}
+
+// The record bytes of a drawing-units record with `iUnits`, as the drawing file holds them.
+std::vector<Adesk::UInt8> UnitsRecord(AcDbDatabase& db, Adesk::Int32 iUnits)
+{
+    NyDrawingUnits units;
+    units.units = iUnits;
+    units.text1 = "kept";
+    AcDbTaggedFiler filer(AcDb::kFileFiler, &db);
+    EXPECT_EQ(units.dwgOutFields(&filer), Acad::eOk);
+    return filer.takeBuffer();
+}
+
+// A proxy of class `pwszClass` keeping `record`, made the drawing's units entry, as the drawing
+// reader leaves a record whose class is not registered.
+AcDbObjectId AddProxyEntry(AcDbDatabase& db, const ACHAR* pwszClass, std::vector<Adesk::UInt8> record)
+{
+    auto content = std::make_unique<AcDbProxyContent>();
+    content->fileClass.name = pwszClass;
+    content->fileClass.parentName = u"AcDbObject";
+    content->fileClass.dxfName = u"KELFITTING";
+    content->fileClass.appName = u"ReRezIvo";
+    content->fileClass.proxyFlags = kNyProxyAllButCloning;
+    content->record = std::move(record);
+    content->reason = "class not registered";
+    AcDbObject* pProxy = hostMakeProxy(&db, std::move(content));
+    EXPECT_NE(pProxy, nullptr);
+    return AddUnitsEntry(db, pProxy, NY_GLOBAL_DRAWUNITS);
 }
 
 void SetUnitsBehindTheCache(AcDbObjectId idUnits, Adesk::Int32 iUnits)
@@ -327,6 +364,66 @@ TEST_F(DrawingUnitsTest, DrawingsWithTheSameFileNameShareTheCachedUnits)
     second.db().setFileName(u"shared-name.drw");
     AddUnits(second.db(), 0);
     EXPECT_EQ(GetDocUnits(), 1);
+}
+
+TEST_F(DrawingUnitsTest, ProxyOfTheRecordGivesTheUnitsItsRecordHolds)
+{
+    struct Case {
+        const char* name;
+        const ACHAR* pwszClass;
+        Adesk::Int32 iUnits;
+        bool bCutAfterUnits;   // the record ends after its units item
+        int iDocUnits;
+        double dScale;
+    };
+    const Case cases[] = {
+        {"inch", NY_DRAWUNITS_CLASS, 0, false, 0, 1.0},
+        {"millimetre", NY_DRAWUNITS_CLASS, 1, false, 1, 25.4},
+        {"units two", NY_DRAWUNITS_CLASS, 2, false, 2, 25.4},
+        {"cut after the units", NY_DRAWUNITS_CLASS, 1, true, 1, 25.4},
+        {"proxy of another class", ACRX_T("NyxUnit"), 1, false, 0, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkingDrawing drawing;
+        drawing.db().setFileName((u"proxy-units-" + std::u16string(c.name, c.name + std::strlen(c.name))).c_str());
+        std::vector<Adesk::UInt8> record = UnitsRecord(drawing.db(), c.iUnits);
+        if (c.bCutAfterUnits) {
+            AcDbTaggedFiler filer(AcDb::kFileFiler, &drawing.db());
+            filer.setBuffer(record);
+            AcDbObject base;
+            base.AcDbObject::dwgInFields(&filer);
+            Adesk::Int32 iItem = 0;
+            filer.readInt32(&iItem);
+            filer.readInt32(&iItem);
+            record.resize(filer.position());
+        }
+        const AcDbObjectId idProxy = AddProxyEntry(drawing.db(), c.pwszClass, record);
+
+        EXPECT_EQ(GetDocUnits(), c.iDocUnits);
+        EXPECT_EQ(GetUnitScale(), c.dScale);
+        EXPECT_EQ(GetDrawingUnits(nullptr), nullptr) << "a proxy is no record to hand out";
+
+        AcDbObject* pProxy = nullptr;
+        ASSERT_EQ(acdbOpenAcDbObject(pProxy, idProxy, AcDb::kForRead), Acad::eOk) << "closed again";
+        const AcDbProxyContent* pContent = hostProxyContentOf(pProxy);
+        ASSERT_NE(pContent, nullptr);
+        EXPECT_EQ(pContent->record, record) << "the kept record stays as read";
+        pProxy->close();
+    }
+}
+
+TEST_F(DrawingUnitsTest, MillimetreProxyIsServedFromTheCache)
+{
+    WorkingDrawing drawing;
+    drawing.db().setFileName(u"proxy-millimetres.drw");
+    AddProxyEntry(drawing.db(), NY_DRAWUNITS_CLASS, UnitsRecord(drawing.db(), 1));
+    EXPECT_EQ(GetUnitScale(), 25.4);
+    AcDbDictionary* pDict = OpenDrawUnitDict();
+    ASSERT_NE(pDict, nullptr);
+    EXPECT_EQ(pDict->remove(NY_GLOBAL_DRAWUNITS), Acad::eOk);
+    pDict->close();
+    EXPECT_EQ(GetUnitScale(), 25.4) << "answered from the cache";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "db/dbents.h"
 #include "db/dbgroup.h"
+#include "drawunits_record.h"
 #include "genfitting_views.h"
 #include "organise/drawingunits.h"
 #include "solid_drawing.h"
@@ -33,22 +34,6 @@ void NameDrawing(AcDbDatabase& db, const std::string& name)
 {
     const std::string fileName = "genfitting-display-" + name + ".drw";
     db.setFileName(std::u16string(fileName.begin(), fileName.end()).c_str());
-}
-
-void AddGlobalUnits(AcDbDatabase& db, Adesk::Int32 iUnits)
-{
-    AcDbDictionary* pNamed = nullptr;
-    ASSERT_EQ(db.getNamedObjectsDictionary(pNamed, AcDb::kForWrite), Acad::eOk);
-    auto* pDict = new AcDbDictionary();
-    AcDbObjectId idDict;
-    ASSERT_EQ(pNamed->setAt(NY_DRAWUNIT_DICTIONARY, pDict, idDict), Acad::eOk);
-    pNamed->close();
-    auto* pUnits = new NyDrawingUnits();
-    pUnits->units = iUnits;
-    AcDbObjectId idUnits;
-    ASSERT_EQ(pDict->setAt(NY_GLOBAL_DRAWUNITS, pUnits, idUnits), Acad::eOk);
-    pUnits->close();
-    pDict->close();
 }
 
 NyFitConnector ConnectorAt(const CVector& center)

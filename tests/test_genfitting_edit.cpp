@@ -3,8 +3,12 @@
 // solid's grip move).
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "db/dbtaggedfiler.h"
 
 #include "genfitting_sample.h"
 #include "genfitting_views.h"
@@ -56,27 +60,6 @@ const std::vector<AcGePoint3d> kEdgeMidpoints = {
     {-3, 5, 0},  {3, 5, 0},  {0, 5, 4},  {0, 5, -4},
     {-3, 0, 6},  {-3, 0, 8}, {2, 0, 7},  {-8, 0, 7},
 };
-
-// The snap points of all four forms, which must agree.
-std::vector<AcGePoint3d> SnapsOfEveryForm(const SAGenFitting& fitting, AcDb::OsnapMode mode)
-{
-    const AcGePoint3d ptPick(1, 2, 3);
-    const AcGePoint3d ptLast(-1, 0, 4);
-    const AcGeMatrix3d viewXform = AcGeMatrix3d::rotation(0.3, AcGeVector3d(0, 0, 1));
-    const AcGeMatrix3d insertion = AcGeMatrix3d::translation(AcGeVector3d(100, 0, 0));
-    AcGePoint3dArray forms[4];
-    AcDbIntArray ids;
-    const AcDbEntity& entity = fitting;
-    EXPECT_EQ(entity.getOsnapPoints(mode, 7, ptPick, ptLast, viewXform, forms[0], ids), Acad::eOk);
-    EXPECT_EQ(entity.getOsnapPoints(mode, 7, ptPick, ptLast, viewXform, forms[1], ids, insertion), Acad::eOk);
-    EXPECT_EQ(entity.getOsnapPoints(mode, Adesk::GsMarker(7), ptPick, ptLast, viewXform, forms[2], ids), Acad::eOk);
-    EXPECT_EQ(entity.getOsnapPoints(mode, Adesk::GsMarker(7), ptPick, ptLast, viewXform, forms[3], ids, insertion),
-              Acad::eOk);
-    const std::vector<AcGePoint3d> first(forms[0].begin(), forms[0].end());
-    for (int i = 1; i < 4; ++i)
-        ExpectSamePoints(std::vector<AcGePoint3d>(forms[i].begin(), forms[i].end()), first, "form");
-    return first;
-}
 
 // ---------------------------------------------------------------------------------------
 // Snaps and grips
@@ -229,12 +212,7 @@ TEST_F(GenFittingEditTest, ListShowsTheNameAfterTheLetterAndOneLinePerAttribute)
         const AcDbObjectId id = m_drawing.Add(pFitting);
         AcDbEntity* pOpened = nullptr;
         ASSERT_EQ(acdbOpenAcDbEntity(pOpened, id, AcDb::kForRead), Acad::eOk);
-        std::string text;
-        {
-            CommandLineCapture capture;
-            pOpened->list();
-            text = capture.text();
-        }
+        const std::string text = ListOf(*pOpened);
         pOpened->close();
         ASSERT_GT(text.size(), c.expected.size());
         const std::string common = text.substr(0, text.size() - c.expected.size());
@@ -395,11 +373,154 @@ TEST_F(GenFittingEditTest, MoveRotateMirrorAndScaleCarryEveryShownPoint)
         EXPECT_TRUE(SameImage(fitting.m_data.aptSide2, reference.m_data.aptSide2));
         EXPECT_TRUE(SameImage(fitting.m_data.vanes[0]->aux1, vaneBefore.aux1));
         EXPECT_TRUE(SameImage(fitting.m_data.vanes[0]->aux2, vaneBefore.aux2));
-        for (int i = 0; i < reference.m_data.outlinePoints.Entries(); ++i)
-            EXPECT_TRUE(SameImage(*fitting.m_data.outlinePoints[i], *reference.m_data.outlinePoints[i]));
+        ASSERT_EQ(fitting.m_data.outlinePoints.Entries(), reference.m_data.outlinePoints.Entries());
+        for (int i = 0; i < reference.m_data.outlinePoints.Entries(); ++i) {
+            // Outline points are plan points: moved, then laid back into the plan.
+            AcGePoint3d ptExpected = c.xform * PointOf(*reference.m_data.outlinePoints[i]);
+            ptExpected.z = 0.0;
+            EXPECT_TRUE(PointOf(*fitting.m_data.outlinePoints[i]).isEqualTo(ptExpected)) << "outline point " << i;
+        }
         EXPECT_EQ(fitting.m_frame.scale, reference.m_frame.scale);
         EXPECT_EQ(fitting.m_frame.orient, reference.m_frame.orient);
         pFitting->close();
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The record after a transform, item by item
+
+// One item of a fitting's record, named by the field it files.
+struct FieldItem {
+    std::string field;
+    AcDbFilerItem item;
+};
+
+std::vector<AcDbFilerItem> ItemsOf(const AcDbMemoryFiler& filer)
+{
+    std::vector<AcDbFilerItem> items;
+    std::string error;
+    EXPECT_TRUE(acdbDecodeTaggedRecord(filer.buffer(), items, error)) << error;
+    return items;
+}
+
+Adesk::Int32 Int32Of(const AcDbFilerItem& item)
+{
+    Adesk::Int32 iValue = 0;
+    EXPECT_EQ(item.type, AcDb::kItemInt32);
+    if (item.payload.size() == sizeof iValue)
+        std::memcpy(&iValue, item.payload.data(), sizeof iValue);
+    return iValue;
+}
+
+// A `bytes` item holding one CVector (after the block's 32-bit size).
+CVector VectorItemOf(const AcDbFilerItem& item)
+{
+    CVector vec;
+    EXPECT_EQ(item.payload.size(), 4 + sizeof vec);
+    if (item.payload.size() == 4 + sizeof vec)
+        std::memcpy(static_cast<void*>(&vec), item.payload.data() + 4, sizeof vec);
+    return vec;
+}
+
+// The fitting's record as the drawing file holds it, each item named after the record's layout.
+std::vector<FieldItem> RecordItemsOf(const SAGenFitting& fitting, AcDbDatabase& db)
+{
+    AcDbMemoryFiler record(&db);
+    EXPECT_EQ(fitting.dwgOutFields(&record), Acad::eOk);
+    const std::vector<AcDbFilerItem> items = ItemsOf(record);
+    AcDbMemoryFiler entity(&db);
+    fitting.AcDbEntity::dwgOutFields(&entity);
+    AcDbMemoryFiler label(&db);
+    fitting.m_aTags[0].dwgOutFields(&label);
+    AcDbMemoryFiler attribute(&db);
+    FitAttribute().DwgOut(&attribute);
+    const std::size_t nEntityItems = ItemsOf(entity).size();
+    const std::size_t nLabelItems = ItemsOf(label).size();
+    const std::size_t nAttributeItems = ItemsOf(attribute).size();
+
+    std::vector<FieldItem> named;
+    std::size_t i = 0;
+    const auto take = [&](const std::string& field, std::size_t n = 1) {
+        for (std::size_t k = 0; k < n && i < items.size(); ++k)
+            named.push_back({field, items[i++]});
+    };
+    const auto count = [&](const std::string& field) {
+        const Adesk::Int32 n = i < items.size() ? Int32Of(items[i]) : 0;
+        take(field);
+        return n > 0 ? static_cast<std::size_t>(n) : 0u;
+    };
+    take("entity", nEntityItems);
+    take("version");
+    take("size");
+    take("side table 1");
+    take("side table 2");
+    take("vane", count("vane count"));
+    take("outline point", count("outline point count"));
+    for (std::size_t m = count("mesh count"); m > 0; --m) {
+        take("mesh type");
+        take("mesh kind");
+        take("mesh point", count("mesh point count"));
+    }
+    take("connector", count("connector count"));
+    take("size 2");
+    take("attribute", count("attribute count") * nAttributeItems);
+    take("tag label", count("tag count") * nLabelItems);
+    take("placement block");
+    take("tag label", count("tag A flag") == 1 ? nLabelItems : 0);
+    take("tag label", count("tag B flag") == 1 ? nLabelItems : 0);
+    for (const char* pszField : {"fitting name", "text 4", "link 1", "group", "carried point 3", "carried point 2",
+                                 "carried point 1", "carried point 0", "option 2", "option number", "text 5",
+                                 "link 2", "link 3"})
+        take(pszField);
+    take("link", count("link count"));
+    for (const char* pszField : {"base point", "data 0", "data 1", "data 2", "data 3", "note", "axis x", "axis y",
+                                 "axis z", "text 1", "text 2", "text 3", "option flag", "sequence"})
+        take(pszField);
+    EXPECT_EQ(i, items.size()) << "the layout names every item";
+    return named;
+}
+
+TEST_F(GenFittingEditTest, TransformMovesTheOutlinePointsOfTheRecordAndKeepsItsCarriedItems)
+{
+    struct Case {
+        const char* name;
+        AcGeMatrix3d xform;
+    };
+    AcGeMatrix3d mirror;
+    mirror.setToMirroring(AcGePoint3d(4, 1, 0), AcGeVector3d(1, 1, 0).normal());
+    const Case cases[] = {
+        {"translation", AcGeMatrix3d::translation(AcGeVector3d(1, 2, 3))},
+        {"rotation about z", AcGeMatrix3d::rotation(0.7, AcGeVector3d::kZAxis, AcGePoint3d(3, -2, 5))},
+        {"mirror", mirror},
+    };
+    // The fields a transform moves along with the fitting's geometry (other tests check them).
+    const std::set<std::string> kMoved = {"vane", "mesh point", "connector", "tag label", "placement block",
+                                          "axis x", "axis y", "axis z"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SAGenFitting fitting;
+        FillSampleFitting(fitting, AddLinkTargets(m_drawing.db()));
+        const std::vector<FieldItem> before = RecordItemsOf(fitting, m_drawing.db());
+        ASSERT_EQ(fitting.transformBy(c.xform), Acad::eOk);
+        const std::vector<FieldItem> after = RecordItemsOf(fitting, m_drawing.db());
+
+        ASSERT_EQ(after.size(), before.size());
+        int nOutlinePoints = 0;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            const std::string& field = before[i].field;
+            SCOPED_TRACE("item " + std::to_string(i) + " (" + field + ")");
+            ASSERT_EQ(after[i].field, field);
+            ASSERT_EQ(after[i].item.type, before[i].item.type);
+            if (field == "outline point") {
+                ++nOutlinePoints;
+                AcGePoint3d ptExpected = c.xform * PointOf(VectorItemOf(before[i].item));
+                ptExpected.z = 0.0;
+                EXPECT_TRUE(PointOf(VectorItemOf(after[i].item)).isEqualTo(ptExpected));
+            } else if (kMoved.count(field) == 0) {
+                EXPECT_EQ(after[i].item.payload, before[i].item.payload) << "a carried item stays";
+            }
+        }
+        EXPECT_EQ(nOutlinePoints, 3);
     }
 }
 

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "db/dbdict.h"
+#include "drawing_file.h"
+#include "fittings/genfitting.h"
 #include "db/dbgroup.h"
 #include "db/dbtaggedfiler.h"
 #include "hostapi/cad3dbase.h"
@@ -56,38 +59,53 @@ TEST_F(Ny3DSolidTest, NewRecordHoldsNoLinkAndClearFlags)
     EXPECT_TRUE(std::u16string(solid.isA()->name()) == u"Ny3DSolid");
 }
 
-TEST_F(Ny3DSolidTest, CurrentRecordIsVersionEightWithTheLinkOnly)
+TEST_F(Ny3DSolidTest, RecordIsVersionEightUnlessTheSolidHoldsItsFitting)
 {
+    struct Case {
+        Adesk::Int32 iHold;
+        Adesk::Int32 iVersion;   // written
+        bool bWithHold;          // the third item follows
+        Adesk::Int32 iHoldRead;  // into a solid that held 7 before
+    };
+    // Only version 2 carries the switch: a solid that holds its fitting is written in that form.
+    const Case cases[] = {{0, 8, false, 7}, {1, 2, true, 1}, {-4, 2, true, -4}};
     WorkingDrawing drawing;
     const AcDbObjectId idFitting = drawing.Add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
-    Ny3DSolid solid;
-    ASSERT_EQ(solid.createBox(2, 3, 4), Acad::eOk);
-    solid.fittingId = idFitting;
-    solid.holdFitting = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("holdFitting " + std::to_string(c.iHold));
+        Ny3DSolid solid;
+        ASSERT_EQ(solid.createBox(2, 3, 4), Acad::eOk);
+        solid.fittingId = idFitting;
+        solid.holdFitting = c.iHold;
 
-    AcDbMemoryFiler filer(&drawing.db());
-    ASSERT_EQ(solid.dwgOutFields(&filer), Acad::eOk);
-    filer.rewind();
-    AcDb3dSolid base;   // the base entity's part, body included, comes first
-    ASSERT_EQ(base.AcDbEntity::dwgInFields(&filer), Acad::eOk);
-    Adesk::Int32 iVersion = 0;
-    AcDbObjectId idRead;
-    filer.readInt32(&iVersion);
-    filer.readSoftPointerId(&idRead);
-    EXPECT_EQ(filer.filerStatus(), Acad::eOk);
-    EXPECT_EQ(iVersion, 8);
-    EXPECT_EQ(idRead, idFitting);
-    EXPECT_TRUE(filer.atEnd()) << "holdFitting is filed only under version 2";
+        AcDbMemoryFiler filer(&drawing.db());
+        ASSERT_EQ(solid.dwgOutFields(&filer), Acad::eOk);
+        filer.rewind();
+        AcDb3dSolid base;   // the base entity's part, body included, comes first
+        ASSERT_EQ(base.AcDbEntity::dwgInFields(&filer), Acad::eOk);
+        Adesk::Int32 iVersion = 0;
+        AcDbObjectId idRead;
+        filer.readInt32(&iVersion);
+        filer.readSoftPointerId(&idRead);
+        Adesk::Int32 iHold = 0;
+        if (c.bWithHold)
+            filer.readInt32(&iHold);
+        EXPECT_EQ(filer.filerStatus(), Acad::eOk);
+        EXPECT_EQ(iVersion, c.iVersion);
+        EXPECT_EQ(idRead, idFitting);
+        EXPECT_EQ(iHold, c.bWithHold ? c.iHold : 0);
+        EXPECT_TRUE(filer.atEnd());
 
-    filer.rewind();
-    Ny3DSolid copy;
-    copy.holdFitting = 7;
-    EXPECT_EQ(copy.dwgInFields(&filer), Acad::eOk);
-    EXPECT_EQ(copy.fittingId, idFitting);
-    EXPECT_EQ(copy.holdFitting, 7) << "a version-8 record leaves holdFitting as it was";
-    double dVolume = 0.0;
-    EXPECT_EQ(copy.getVolume(dVolume), Acad::eOk);
-    EXPECT_NEAR(dVolume, 24.0, 1e-9);
+        filer.rewind();
+        Ny3DSolid copy;
+        copy.holdFitting = 7;
+        EXPECT_EQ(copy.dwgInFields(&filer), Acad::eOk);
+        EXPECT_EQ(copy.fittingId, idFitting);
+        EXPECT_EQ(copy.holdFitting, c.iHoldRead);
+        double dVolume = 0.0;
+        EXPECT_EQ(copy.getVolume(dVolume), Acad::eOk);
+        EXPECT_NEAR(dVolume, 24.0, 1e-9);
+    }
 }
 
 TEST_F(Ny3DSolidTest, OnlyVersionTwoCarriesHoldFitting)
@@ -117,6 +135,64 @@ TEST_F(Ny3DSolidTest, OnlyVersionTwoCarriesHoldFitting)
         EXPECT_EQ(solid.fittingId, idFitting);
         EXPECT_EQ(solid.holdFitting, c.iHoldAfter);
         EXPECT_TRUE(filer.atEnd()) << "the reader took exactly the fields of its version";
+    }
+}
+
+TEST_F(Ny3DSolidTest, HoldFittingReadFromAVersionTwoRecordSurvivesSaveAndReopen)
+{
+    struct Case {
+        Adesk::Int32 iHold;
+        bool bFittingMoves;
+    };
+    const Case cases[] = {{1, false}, {0, true}};
+    SAGenFitting::rxInit();
+    const AcGeVector3d v(4, 3, -2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("holdFitting " + std::to_string(c.iHold));
+        WorkingDrawing drawing;
+        auto* pFitting = new SAGenFitting();
+        NyFitConnector face;
+        face.center = CVector(5, 0, 0);
+        pFitting->m_data.AddConnector(face);
+        const AcDbObjectId idFitting = drawing.Add(pFitting);
+
+        // The solid as a version-2 record leaves it.
+        AcDbMemoryFiler record(&drawing.db());
+        AcDb3dSolid box;
+        ASSERT_EQ(box.createBox(10, 10, 10), Acad::eOk);
+        box.AcDbEntity::dwgOutFields(&record);
+        record.writeInt32(2);
+        record.writeSoftPointerId(idFitting);
+        record.writeInt32(c.iHold);
+        record.rewind();
+        auto* pSolid = new Ny3DSolid();
+        ASSERT_EQ(pSolid->dwgInFields(&record), Acad::eOk);
+        drawing.Add(pSolid);
+
+        DrawingFile file("hold_fitting");
+        AcDbFileReport report;
+        std::unique_ptr<AcDbDatabase> reopened = file.SaveAndReopen(drawing.db(), report);
+        EXPECT_TRUE(report.problems.empty());
+        const std::vector<AcDbObjectId> aidSolids = IdsOfClass(*reopened, Ny3DSolid::desc());
+        ASSERT_EQ(aidSolids.size(), 1u);
+        const AcDbObjectId idSolid = aidSolids[0];
+        const AcGePoint3d ptSolidBefore = MinCorner(idSolid);
+        Ny3DSolid* pReopened = nullptr;
+        ASSERT_EQ(acdbOpenObject(pReopened, idSolid, AcDb::kForWrite), Acad::eOk);
+        EXPECT_EQ(pReopened->holdFitting, c.iHold);
+        AcDbIntArray indices;
+        indices.append(0);
+        EXPECT_EQ(pReopened->moveGripPointsAt(indices, v), Acad::eOk);
+        pReopened->close();
+
+        EXPECT_TRUE(MinCorner(idSolid).isEqualTo(ptSolidBefore + v));
+        SAGenFitting* pFittingAfter = OpenOnly<SAGenFitting>(*reopened);
+        ASSERT_NE(pFittingAfter, nullptr);
+        const CVector& ptCentre = pFittingAfter->GetConnector1()->center;
+        const AcGePoint3d ptExpected = AcGePoint3d(5, 0, 0) + (c.bFittingMoves ? v : AcGeVector3d());
+        EXPECT_TRUE(AcGePoint3d(ptCentre.x, ptCentre.y, ptCentre.z).isEqualTo(ptExpected))
+            << ptCentre.x << ", " << ptCentre.y << ", " << ptCentre.z;
+        pFittingAfter->close();
     }
 }
 

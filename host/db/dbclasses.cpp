@@ -49,6 +49,7 @@ void hostRegisterDbClasses()
          hostCreate<AcDbTextStyleTableRecord>},
         {ACRX_T("AcDbProxyObject"), ACRX_T("AcDbObject"), ACRX_T("ACAD_PROXY_OBJECT"), nullptr},
         {ACRX_T("AcDbProxyEntity"), ACRX_T("AcDbEntity"), ACRX_T("ACAD_PROXY_ENTITY"), nullptr},
+        {ACRX_T("AcDbProxyGroup"), ACRX_T("AcDbGroup"), ACRX_T("ACAD_PROXY_OBJECT"), nullptr},
         {ACRX_T("AcDbPoint"), ACRX_T("AcDbEntity"), ACRX_T("POINT"), hostCreate<AcDbPoint>},
         {ACRX_T("AcDbFace"), ACRX_T("AcDbEntity"), ACRX_T("3DFACE"), hostCreate<AcDbFace>},
         {ACRX_T("AcDbCurve"), ACRX_T("AcDbEntity"), ACRX_T(""), nullptr},

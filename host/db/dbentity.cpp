@@ -179,6 +179,17 @@ Acad::ErrorStatus AcDbEntity::setPropertiesFrom(const AcDbEntity* other, Adesk::
     return Acad::eOk;
 }
 
+void AcDbEntity::setDatabaseDefaults(AcDbDatabase* /*pDb*/)
+{
+    assertWriteEnabled();
+    m_layer = u"0";
+    m_linetype = u"ByLayer";
+    m_color = 256;
+    m_dLinetypeScale = 1.0;
+    m_lineWeight = AcDb::kLnWtByLayer;
+    m_visibility = AcDb::kVisible;
+}
+
 Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* filer)
 {
     assertWriteEnabled();

@@ -76,6 +76,9 @@ public:
     AcDb::Visibility visibility() const;
     Acad::ErrorStatus setVisibility(AcDb::Visibility newVal, Adesk::Boolean doSubents = true);
     Acad::ErrorStatus setPropertiesFrom(const AcDbEntity* other, Adesk::Boolean doSubents = true);
+    // The database's current entity properties. This host keeps no current layer, colour or
+    // linetype, so they are its defaults: layer "0", by layer, "ByLayer", scale 1, visible.
+    void setDatabaseDefaults(AcDbDatabase* pDb = nullptr);
 
     // Common entity fields, then the geometry the host keeps for the entity (a solid's body).
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;

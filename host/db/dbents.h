@@ -240,6 +240,8 @@ public:
     AcGeVector3d majorAxis() const;
     AcGeVector3d minorAxis() const;
     double radiusRatio() const;
+    // Keeps the major axis; 0 < ratio <= 1.
+    Acad::ErrorStatus setRadiusRatio(double ratio);
     double startAngle() const;
     double endAngle() const;
     Acad::ErrorStatus set(const AcGePoint3d& center, const AcGeVector3d& unitNormal,

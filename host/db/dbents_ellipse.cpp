@@ -75,6 +75,15 @@ double AcDbEllipse::radiusRatio() const
     return m_dRatio;
 }
 
+Acad::ErrorStatus AcDbEllipse::setRadiusRatio(double ratio)
+{
+    if (!std::isfinite(ratio) || !(ratio > 0.0) || ratio > 1.0 + 1.0e-12)
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    m_dRatio = std::min(ratio, 1.0);
+    return Acad::eOk;
+}
+
 double AcDbEllipse::startAngle() const
 {
     assertReadEnabled();

@@ -396,9 +396,9 @@ Acad::ErrorStatus imageOf(AcDbDatabase* db, const std::u16string& name, AcDbFile
         if (auto* proxy = AcDbProxyEntity::cast(obj)) {
             proxy->hostGraphicsBytes(o.graphics);
             o.hasPendingTransform = proxy->pendingTransform(o.pendingTransform);
-        } else if (auto* proxyObj = AcDbProxyObject::cast(obj)) {
-            o.hasPendingTransform = proxyObj->content().hasPendingTransform;
-            o.pendingTransform = proxyObj->content().pendingTransform;
+        } else if (const AcDbProxyContent* kept = hostProxyContentOf(obj)) {
+            o.hasPendingTransform = kept->hasPendingTransform;
+            o.pendingTransform = kept->pendingTransform;
         } else if (auto* ent = AcDbEntity::cast(obj)) {
             AcGiRecordingDraw draw(db, false, AcGiRegenType::kAcGiSaveWorldDrawForProxy);
             draw.beginEntity(ent->colorIndex(), ent->layer(), static_cast<int>(ent->lineWeight()));

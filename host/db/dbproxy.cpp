@@ -7,9 +7,11 @@
 #include "db/dbimpl.h"
 #include "db/dbtaggedfiler.h"
 #include "ed/ed.h"
+#include "rx/rxdict.h"
 
 ACRX_DEFINE_MEMBERS_HOST(AcDbProxyObject)
 ACRX_DEFINE_MEMBERS_HOST(AcDbProxyEntity)
+ACRX_DEFINE_MEMBERS_HOST(AcDbProxyGroup)
 
 namespace {
 
@@ -62,15 +64,33 @@ template <typename Base> void decodeCommon(Base* proxy, AcDbDatabase* db, AcDbPr
     content.tailOffset = in.position();
 }
 
+// Whether the class a record was filed under derives from AcDbGroup, as far as the host knows
+// its parent.
+bool isGroupClass(const AcDbFileClass& cls)
+{
+    if (cls.isEntity)
+        return false;
+    const AcRxClass* parent = AcRxClass::cast(acrxClassDictionary()->at(cls.parentName.c_str()));
+    return parent != nullptr && parent->isDerivedFrom(AcDbGroup::desc());
+}
+
 } // namespace
 
-AcDbProxyObject::AcDbProxyObject() : m_pContent(std::make_unique<AcDbProxyContent>()) {}
+AcDbProxyKept::AcDbProxyKept() : m_pContent(std::make_unique<AcDbProxyContent>()) {}
+AcDbProxyKept::~AcDbProxyKept() = default;
+const AcDbFileClass& AcDbProxyKept::originalClass() const { return m_pContent ? m_pContent->fileClass : emptyClass(); }
+const ACHAR* AcDbProxyKept::originalClassName() const { return originalClass().name.c_str(); }
+int AcDbProxyKept::proxyFlags() const { return originalClass().proxyFlags; }
+const std::string& AcDbProxyKept::reason() const { return m_pContent ? m_pContent->reason : emptyText(); }
+void AcDbProxyKept::hostSetContent(std::unique_ptr<AcDbProxyContent> content) { m_pContent = std::move(content); }
+
+Acad::ErrorStatus AcDbProxyKept::eraseAllowed(Adesk::Boolean erasing) const
+{
+    return erasing && (proxyFlags() & AcDbProxy::kEraseAllowed) == 0 ? Acad::eNotAllowedForThisProxy : Acad::eOk;
+}
+
+AcDbProxyObject::AcDbProxyObject() = default;
 AcDbProxyObject::~AcDbProxyObject() = default;
-const AcDbFileClass& AcDbProxyObject::originalClass() const { return m_pContent ? m_pContent->fileClass : emptyClass(); }
-const ACHAR* AcDbProxyObject::originalClassName() const { return originalClass().name.c_str(); }
-int AcDbProxyObject::proxyFlags() const { return originalClass().proxyFlags; }
-const std::string& AcDbProxyObject::reason() const { return m_pContent ? m_pContent->reason : emptyText(); }
-void AcDbProxyObject::hostSetContent(std::unique_ptr<AcDbProxyContent> content) { m_pContent = std::move(content); }
 
 Acad::ErrorStatus AcDbProxyObject::dwgInFields(AcDbDwgFiler*) { return Acad::eNotApplicable; }
 
@@ -96,18 +116,57 @@ AcRxObject* AcDbProxyObject::clone() const
 
 Acad::ErrorStatus AcDbProxyObject::subErase(Adesk::Boolean erasing)
 {
-    if (erasing && (proxyFlags() & AcDbProxy::kEraseAllowed) == 0)
-        return Acad::eNotAllowedForThisProxy;
+    if (Acad::ErrorStatus es = eraseAllowed(erasing); es != Acad::eOk)
+        return es;
     return AcDbObject::subErase(erasing);
 }
 
-AcDbProxyEntity::AcDbProxyEntity() : m_pContent(std::make_unique<AcDbProxyContent>()) {}
+AcDbProxyGroup::AcDbProxyGroup() = default;
+AcDbProxyGroup::~AcDbProxyGroup() = default;
+
+Acad::ErrorStatus AcDbProxyGroup::dwgInFields(AcDbDwgFiler*) { return Acad::eNotApplicable; }
+
+// The group's items as the group holds them now (members may have been added or erased), then
+// the class's own items exactly as read.
+Acad::ErrorStatus AcDbProxyGroup::dwgOutFields(AcDbDwgFiler* filer) const
+{
+    assertReadEnabled();
+    return writeKept<AcDbGroup>(this, m_pContent.get(), filer);
+}
+
+AcRxObject* AcDbProxyGroup::clone() const
+{
+    if ((proxyFlags() & AcDbProxy::kCloningAllowed) == 0)
+        return nullptr;
+    try {
+        // The copy takes the members this group holds now, then keeps the same class items.
+        auto copy = std::make_unique<AcDbProxyGroup>();
+        AcDbTaggedFiler common(AcDb::kCopyFiler, database());
+        if (AcDbGroup::dwgOutFields(&common) != Acad::eOk)
+            return nullptr;
+        auto content = std::make_unique<AcDbProxyContent>(*m_pContent);
+        std::vector<Adesk::UInt8> record = common.takeBuffer();
+        record.insert(record.end(), content->record.begin() + static_cast<std::ptrdiff_t>(content->tailOffset),
+                      content->record.end());
+        content->record = std::move(record);
+        content->commonDecoded = false;
+        decodeCommon<AcDbGroup>(copy.get(), database(), *content);
+        copy->hostSetContent(std::move(content));
+        return copy.release();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+Acad::ErrorStatus AcDbProxyGroup::subErase(Adesk::Boolean erasing)
+{
+    if (Acad::ErrorStatus es = eraseAllowed(erasing); es != Acad::eOk)
+        return es;
+    return AcDbGroup::subErase(erasing);
+}
+
+AcDbProxyEntity::AcDbProxyEntity() = default;
 AcDbProxyEntity::~AcDbProxyEntity() = default;
-const AcDbFileClass& AcDbProxyEntity::originalClass() const { return m_pContent ? m_pContent->fileClass : emptyClass(); }
-const ACHAR* AcDbProxyEntity::originalClassName() const { return originalClass().name.c_str(); }
-int AcDbProxyEntity::proxyFlags() const { return originalClass().proxyFlags; }
-const std::string& AcDbProxyEntity::reason() const { return m_pContent ? m_pContent->reason : emptyText(); }
-void AcDbProxyEntity::hostSetContent(std::unique_ptr<AcDbProxyContent> content) { m_pContent = std::move(content); }
 
 bool AcDbProxyEntity::pendingTransform(AcGeMatrix3d& xform) const
 {
@@ -155,8 +214,8 @@ AcRxObject* AcDbProxyEntity::clone() const
 
 Acad::ErrorStatus AcDbProxyEntity::subErase(Adesk::Boolean erasing)
 {
-    if (erasing && (proxyFlags() & AcDbProxy::kEraseAllowed) == 0)
-        return Acad::eNotAllowedForThisProxy;
+    if (Acad::ErrorStatus es = eraseAllowed(erasing); es != Acad::eOk)
+        return es;
     return AcDbEntity::subErase(erasing);
 }
 
@@ -201,6 +260,8 @@ AcDbProxyContent* hostProxyContentOf(const AcDbObject* obj)
         return &ent->content();
     if (const AcDbProxyObject* po = AcDbProxyObject::cast(obj))
         return &po->content();
+    if (const AcDbProxyGroup* pg = AcDbProxyGroup::cast(obj))
+        return &pg->content();
     return nullptr;
 }
 
@@ -219,6 +280,21 @@ bool hostProxyAllows(const AcDbEntity* ent, int operationBit)
     return c->commonDecoded && (c->fileClass.proxyFlags & operationBit) != 0;
 }
 
+Acad::ErrorStatus hostReadProxyRecord(const AcDbObject* proxy, AcDbObject* reader)
+{
+    const AcDbProxyContent* c = hostProxyContentOf(proxy);
+    if (c == nullptr || reader == nullptr)
+        return Acad::eNotApplicable;
+    AcDbTaggedFiler in(AcDb::kFileFiler, proxy->database());
+    in.setBuffer(c->record);
+    Acad::ErrorStatus es = reader->dwgInFields(&in);
+    if (es == Acad::eOk)
+        es = in.filerStatus();
+    if (es == Acad::eOk && !in.atEnd())
+        es = Acad::eDwgObjectImproperlyRead;
+    return es;
+}
+
 AcDbObject* hostMakeProxy(AcDbDatabase* db, std::unique_ptr<AcDbProxyContent> content)
 {
     try {
@@ -235,6 +311,15 @@ AcDbObject* hostMakeProxy(AcDbDatabase* db, std::unique_ptr<AcDbProxyContent> co
                 content->primitives.clear();
             proxy->hostSetContent(std::move(content));
             return proxy;
+        }
+        if (isGroupClass(content->fileClass)) {
+            auto group = std::make_unique<AcDbProxyGroup>();
+            decodeCommon<AcDbGroup>(group.get(), db, *content);
+            if (content->commonDecoded) {
+                group->hostSetContent(std::move(content));
+                return group.release();
+            }
+            // Group items that do not decode: an object proxy keeps the record all the same.
         }
         auto* proxy = new AcDbProxyObject;
         decodeCommon<AcDbObject>(proxy, db, *content);

@@ -5,6 +5,7 @@
 #include <vector>
 #include "db/dbentity.h"
 #include "db/dbfile.h"
+#include "db/dbgroup.h"
 #include "gi/girecord.h"
 
 namespace AcDbProxy {
@@ -48,39 +49,59 @@ struct AcDbProxyContent {
     std::u16string readLayer;             // drawn in them follow later changes
 };
 
-class AcDbProxyObject : public AcDbObject {
+// What every proxy keeps of the record it stands for, and answers about it.
+class AcDbProxyKept {
 public:
-    ACRX_DECLARE_MEMBERS(AcDbProxyObject);
-    AcDbProxyObject();
-    ~AcDbProxyObject() override;
     const AcDbFileClass& originalClass() const;
     const ACHAR* originalClassName() const;
     int proxyFlags() const;
     const std::string& reason() const;
+    // Host side: the file reader hands over what it read.
+    void hostSetContent(std::unique_ptr<AcDbProxyContent> content);
+    AcDbProxyContent& content() const { return *m_pContent; }
+
+protected:
+    AcDbProxyKept();
+    ~AcDbProxyKept();
+    // eOk, or eNotAllowedForThisProxy when erasing and the class's flags forbid it.
+    Acad::ErrorStatus eraseAllowed(Adesk::Boolean erasing) const;
+
+    std::unique_ptr<AcDbProxyContent> m_pContent;
+};
+
+class AcDbProxyObject : public AcDbObject, public AcDbProxyKept {
+public:
+    ACRX_DECLARE_MEMBERS(AcDbProxyObject);
+    AcDbProxyObject();
+    ~AcDbProxyObject() override;
 
     // Proxies are made by the drawing reader only; a filer cannot fill one.
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     AcRxObject* clone() const override;   // null unless the class allows cloning
     Acad::ErrorStatus subErase(Adesk::Boolean erasing) override;
-
-    // Host side: the file reader hands over what it read.
-    void hostSetContent(std::unique_ptr<AcDbProxyContent> content);
-    AcDbProxyContent& content() const { return *m_pContent; }
-
-private:
-    std::unique_ptr<AcDbProxyContent> m_pContent;
 };
 
-class AcDbProxyEntity : public AcDbEntity {
+// A record of a group class the host cannot read (its class derives from AcDbGroup): kept byte
+// for byte like any proxy object, and still a group holding its members, since its record
+// starts with the group's own items.
+class AcDbProxyGroup : public AcDbGroup, public AcDbProxyKept {
+public:
+    ACRX_DECLARE_MEMBERS(AcDbProxyGroup);
+    AcDbProxyGroup();
+    ~AcDbProxyGroup() override;
+
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+    AcRxObject* clone() const override;   // null unless the class allows cloning
+    Acad::ErrorStatus subErase(Adesk::Boolean erasing) override;
+};
+
+class AcDbProxyEntity : public AcDbEntity, public AcDbProxyKept {
 public:
     ACRX_DECLARE_MEMBERS(AcDbProxyEntity);
     AcDbProxyEntity();
     ~AcDbProxyEntity() override;
-    const AcDbFileClass& originalClass() const;
-    const ACHAR* originalClassName() const;
-    int proxyFlags() const;
-    const std::string& reason() const;
     // The transform made on the proxy since the class last read it (identity: none).
     bool pendingTransform(AcGeMatrix3d& xform) const;
     // The stored graphics, moved by the transforms made on the proxy.
@@ -94,13 +115,8 @@ public:
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
     void list() const override;
 
-    void hostSetContent(std::unique_ptr<AcDbProxyContent> content);
-    AcDbProxyContent& content() const { return *m_pContent; }
     // The graphics bytes to save: as read unless they were transformed.
     void hostGraphicsBytes(std::vector<Adesk::UInt8>& out) const;
-
-private:
-    std::unique_ptr<AcDbProxyContent> m_pContent;
 };
 
 // The proxy flags of a proxy, or -1 for an object that is not a proxy.
@@ -111,5 +127,12 @@ bool hostProxyAllows(const AcDbEntity* ent, int operationBit);
 // The proxy content of an object, or null for an object that is not a proxy.
 AcDbProxyContent* hostProxyContentOf(const AcDbObject* obj);
 
-// Makes a proxy for a record: decodes the leading common items when they are sound.
+// Lets `reader`, an object of the proxy's class outside any database, read the record the proxy
+// keeps, as the drawing reader would have had it read: the proxy is left as it is. The result is
+// the reader's status, eDwgObjectImproperlyRead when it left items of the record unread, and
+// eNotApplicable when `proxy` is not a proxy.
+Acad::ErrorStatus hostReadProxyRecord(const AcDbObject* proxy, AcDbObject* reader);
+
+// Makes a proxy for a record: decodes the leading common items when they are sound. A group
+// class's record whose group items decode becomes an AcDbProxyGroup.
 AcDbObject* hostMakeProxy(AcDbDatabase* db, std::unique_ptr<AcDbProxyContent> content);

@@ -7,6 +7,7 @@
 class AcDbDatabase;
 class AcDbTextStyleTableRecord;
 class AcGiDrawable;
+class AcGiWorldDraw;
 
 namespace AcGi {
 enum TextVertMode { kTextBase = 0, kTextBottom = 1, kTextVertMid = 2, kTextTop = 3 };
@@ -60,8 +61,10 @@ public:
     const ACHAR* styleName() const { return m_styleName.c_str(); }
     int loadStyleRec() const { return 0; }
     // Box of the text at the origin in text coordinates: width from the character count (each
-    // character 0.6 of the size wide, times the x-scale), height the size.
-    AcGePoint2d extents(const ACHAR* text, bool penups = false, int len = -1, bool raw = false) const;
+    // character 0.6 of the size wide, times the x-scale), height the size. The draw context
+    // does not change the measure here: every font of this host is the same.
+    AcGePoint2d extents(const ACHAR* text, bool penups = false, int len = -1, bool raw = false,
+                        AcGiWorldDraw* ctxt = nullptr) const;
 
 private:
     double m_dSize = 1.0;

@@ -1,5 +1,6 @@
 // The recording drawer: keeps every primitive drawn through it, with the traits in force.
 #include <cmath>
+#include "db/dbentity.h"
 #include "gi/giprimgeom.h"
 
 namespace {
@@ -174,6 +175,17 @@ struct AcGiRecordingDraw::Impl {
             // The nested drawable may change the traits; what it sets stays with its own primitives.
             Traits& traits = m_owner.m_pImpl->traits;
             const Traits saved = traits;
+            // A nested entity draws in its own properties, as block contents do: on layer "0"
+            // it takes the drawing entity's layer, and by block its colour and lineweight.
+            if (const AcDbEntity* pEntity = AcDbEntity::cast(pDrawable)) {
+                const std::u16string layer = pEntity->layer();
+                if (layer != u"0")
+                    traits.m_layer = layer;
+                if (pEntity->colorIndex() != 0)
+                    traits.m_color = pEntity->colorIndex();
+                if (pEntity->lineWeight() != AcDb::kLnWtByBlock)
+                    traits.m_lineWeight = static_cast<int>(pEntity->lineWeight());
+            }
             pDrawable->worldDraw(&m_owner);
             traits = saved;
             return false;

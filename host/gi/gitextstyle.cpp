@@ -43,7 +43,8 @@ void AcGiTextStyle::setStyleName(const ACHAR* name)
     m_styleName = name != nullptr ? name : u"";
 }
 
-AcGePoint2d AcGiTextStyle::extents(const ACHAR* text, bool /*penups*/, int len, bool raw) const
+AcGePoint2d AcGiTextStyle::extents(const ACHAR* text, bool /*penups*/, int len, bool raw,
+                                   AcGiWorldDraw* /*ctxt*/) const
 {
     const std::u16string shown = acgiDisplayText(text, len, raw);
     return AcGePoint2d(double(shown.size()) * 0.6 * m_dSize * m_dXScale, m_dSize);

@@ -218,4 +218,22 @@ TEST(DbDatabase, DefaultEntityBehaviourComesFromWhatItDraws)
     hkUnregisterTestClasses();
 }
 
+TEST(DbDatabase, DatabaseDefaultsResetTheCommonProperties)
+{
+    AcDbLine line;
+    line.setLayer(ACRX_T("DUCT"));
+    line.setColorIndex(3);
+    line.setLinetype(ACRX_T("DASHED"));
+    line.setLinetypeScale(2.0);
+    line.setLineWeight(AcDb::kLnWt050);
+    line.setVisibility(AcDb::kInvisible);
+    line.setDatabaseDefaults();
+    EXPECT_EQ(std::u16string(line.layer()), u"0");
+    EXPECT_EQ(line.colorIndex(), 256);
+    EXPECT_EQ(std::u16string(line.linetype()), u"ByLayer");
+    EXPECT_EQ(line.linetypeScale(), 1.0);
+    EXPECT_EQ(line.lineWeight(), AcDb::kLnWtByLayer);
+    EXPECT_EQ(line.visibility(), AcDb::kVisible);
+}
+
 } // namespace

@@ -169,6 +169,50 @@ TEST_F(DbFile, UnregisteredClassesBecomeProxiesAndComeBackWhenRegistered)
     w->close();
 }
 
+TEST_F(DbFile, KeptRecordOfAProxyReadsIntoAnObjectOfItsClass)
+{
+    const std::string path = savedDrawing();
+    const std::vector<Adesk::UInt8> first = hkReadBytes(path);
+    hkUnregisterTestClasses();
+    AcDbDatabase db(false);
+    AcDbFileReport report;
+    ASSERT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eOk);
+    AcDbDictionary* named = nullptr;
+    ASSERT_EQ(db.getNamedObjectsDictionary(named, AcDb::kForRead), Acad::eOk);
+    AcDbObject* notes = nullptr;
+    ASSERT_EQ(named->getAt(ACRX_T("HK_NOTES"), notes, AcDb::kForRead), Acad::eOk);
+    named->close();
+    AcDbObject* proxy = nullptr;
+    ASSERT_EQ(AcDbDictionary::cast(notes)->getAt(ACRX_T("N1"), proxy, AcDb::kForRead), Acad::eOk);
+    notes->close();
+    ASSERT_NE(AcDbProxyObject::cast(proxy), nullptr);
+    const AcDbObjectId widgetId = hkModelSpace(db)[4];
+
+    struct Case {
+        const char* name;
+        const AcDbObject* source;
+        AcDbObject* reader;
+        Acad::ErrorStatus expected;
+    };
+    HkNote note;
+    AcDbObject plain;
+    AcDbObject notAProxy;
+    const Case cases[] = {
+        {"its own class", proxy, &note, Acad::eOk},
+        {"a reader that leaves items", proxy, &plain, Acad::eDwgObjectImproperlyRead},
+        {"not a proxy", &notAProxy, &note, Acad::eNotApplicable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(hostReadProxyRecord(c.source, c.reader), c.expected);
+    }
+    EXPECT_EQ(note.m_text, u"check clearance");
+    EXPECT_EQ(note.m_idTarget, widgetId) << "links resolve in the proxy's drawing";
+    proxy->close();
+    ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+    EXPECT_EQ(hkReadBytes(path), first) << "the proxy is left as it was";
+}
+
 TEST_F(DbFile, RecordAnsweringMakeMeProxyRoundTripsUnchanged)
 {
     AcDbDatabase db;

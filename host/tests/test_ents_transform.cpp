@@ -2,6 +2,7 @@
 // cannot follow.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -126,6 +127,20 @@ TEST(EntityTransform, MirroredEllipseNegatesItsAngles)
     ellipse.getEndPoint(end);
     EXPECT_TRUE(near(start, P(0, -1, 0)));
     EXPECT_TRUE(near(end, P(2, 0, 0)));
+}
+
+TEST(EntityTransform, DefaultEllipseScaledPlacedThenFlattened)
+{
+    AcDbEllipse ellipse;   // the unit circle about the origin
+    ASSERT_EQ(ellipse.transformBy(AcGeMatrix3d::scaling(4.0)), Acad::eOk);
+    ASSERT_EQ(ellipse.transformBy(AcGeMatrix3d::rotation(kPi / 2.0, V(0, 0, 1))), Acad::eOk);
+    ASSERT_EQ(ellipse.setRadiusRatio(0.25), Acad::eOk);
+    EXPECT_TRUE(near(P(0, 0, 0) + ellipse.majorAxis(), P(0, 4, 0)));
+    EXPECT_TRUE(near(P(0, 0, 0) + ellipse.minorAxis(), P(-1, 0, 0)));
+    for (double ratio : {0.0, -0.5, 1.5, std::nan("")}) {
+        EXPECT_EQ(ellipse.setRadiusRatio(ratio), Acad::eInvalidInput) << ratio;
+        EXPECT_EQ(ellipse.radiusRatio(), 0.25);
+    }
 }
 
 // A mirror in the plane's own direction reverses the arcs: the bulges change sign and the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include "db/dbdatabase.h"
+#include "db/dbents.h"
 #include "db/dbsymtb.h"
 #include "gi/girecord.h"
 #include "test_gi_drawing.h"
@@ -276,6 +277,45 @@ TEST(GiRecordingDraw, DrawsANestedDrawableIntoTheSameRecording)
     ASSERT_EQ(draw.primitives().size(), 2u);
     EXPECT_EQ(draw.primitives()[0].color, 4);
     EXPECT_EQ(draw.primitives()[1].color, 2);   // the outer entity's colour is back in force
+}
+
+TEST(GiRecordingDraw, NestedEntitiesDrawInTheirOwnPropertiesLikeBlockContents)
+{
+    struct Case {
+        const char* name;
+        const ACHAR* layer;
+        Adesk::UInt16 color;
+        AcDb::LineWeight lineWeight;
+        const ACHAR* drawnLayer;
+        Adesk::UInt16 drawnColor;
+        int drawnLineWeight;
+    };
+    const Case cases[] = {
+        {"defaults take the outer layer", u"0", 256, AcDb::kLnWtByLayer, u"Outer", 256, -1},
+        {"own layer and colour", u"Inner", 5, AcDb::kLnWt050, u"Inner", 5, 50},
+        {"by block takes the outer colour", u"Inner", 0, AcDb::kLnWtByBlock, u"Inner", 2, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AcGiRecordingDraw draw;
+        draw.beginEntity(2, u"Outer", 25);
+        AcDbLine line(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+        line.setLayer(c.layer);
+        line.setColorIndex(c.color);
+        line.setLineWeight(c.lineWeight);
+        draw.geometry().draw(&line);
+        const AcGePoint3d pts[] = {{0, 0, 0}, {0, 1, 0}};
+        draw.geometry().polyline(2, pts);
+        ASSERT_EQ(draw.primitives().size(), 2u);
+        const AcGiPrimitive& nested = draw.primitives()[0];
+        EXPECT_EQ(nested.layer, c.drawnLayer);
+        EXPECT_EQ(nested.color, c.drawnColor);
+        EXPECT_EQ(nested.lineWeight, c.drawnLineWeight);
+        const AcGiPrimitive& after = draw.primitives()[1];
+        EXPECT_EQ(after.layer, u"Outer");
+        EXPECT_EQ(after.color, 2);
+        EXPECT_EQ(after.lineWeight, 25);
+    }
 }
 
 } // namespace

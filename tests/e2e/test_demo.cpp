@@ -26,7 +26,8 @@ namespace {
 // The custom classes the demo drawing holds. Add a class here once the demo builds it.
 const char* const kDemoClasses[] = {
     "SAGenFitting", "Ny3DSolid", "SANode", "SAFitGenData", "NyDrawingUnits", "SALinerFitting", "SAFace",
-    "SAUtilityItem",
+    "SAUtilityItem", "NyText", "NyFitGroup", "NyGroupNum", "NyxUnit", "SAFitting", "SATagLabel",
+    "Ny3DFlex", "NyElevZone",
 };
 
 // The demo's generic fittings: their attributes in list order and their connection faces
@@ -41,6 +42,7 @@ const std::vector<FittingCase> kFittings = {
     {"TRANSITION", {{"Size", "36x12-24x12"}, {"Gauge", "24"}, {"Material", "Galvanised"}}, {{36, 12}, {24, 12}}},
     {"ELBOW", {{"Size", "24x12"}, {"Throat", "12"}, {"Vanes", "3"}}, {{24, 12}, {24, 12}}},
     {"ROUND", {{"Diameter", "12"}}, {{12, 12}, {12, 12}}},
+    {"DIFFUSER", {{"Diameter", "12"}, {"Airflow", "400"}}, {{12, 12}}},
 };
 
 const std::string kBlanks(19, ' ');
@@ -321,6 +323,16 @@ protected:
         const auto found = demo().fittings.find(name);
         EXPECT_NE(found, demo().fittings.end()) << "no fitting lists the name F" << name;
         return found != demo().fittings.end() ? found->second : std::string(kMissingHandle);
+    }
+    // The handle of the demo's one record of class `cls`; fails the test when there is not one.
+    std::string onlyOfClass(const std::string& cls) const
+    {
+        std::vector<std::string> handles;
+        for (const auto& entry : demo().classOf)
+            if (entry.second == cls)
+                handles.push_back(entry.first);
+        EXPECT_EQ(handles.size(), 1u) << cls;
+        return handles.size() == 1 ? handles[0] : std::string(kMissingHandle);
     }
     // Every fitting of kFittings was found by the name its list shows.
     ::testing::AssertionResult fittingsFound() const
@@ -626,6 +638,37 @@ TEST_F(DemoTest, RenderWithoutTheEnablerDrawsTheProxyGraphics)
     EXPECT_GT(primitives, 0u);
 }
 
+TEST_F(DemoTest, FittingGroupStaysAGroupWhileItsClassIsAProxy)
+{
+    // With the enabler alone the group's class is unknown, yet the round fitting still finds
+    // the solid in its group and leaves its shells to it, as with the design application.
+    const json info = ducthostJson({"info", demo().drawing, "--json"});
+    bool groupIsProxy = false;
+    for (const json& c : info["classes"])
+        if (c["name"] == "NyFitGroup")
+            groupIsProxy = c["proxy"].get<bool>();
+    EXPECT_TRUE(groupIsProxy);
+    ASSERT_TRUE(fittingsFound());
+    const std::string round = fitting("ROUND");
+    const std::map<std::string, json> alone = primitivesByEntity({}, demo().drawing);
+    const std::map<std::string, json> designed = primitivesByEntity({"--load", demoPlugin()}, demo().drawing);
+    ASSERT_EQ(alone.count(round), 1u);
+    EXPECT_TRUE(alone.at(round).empty()) << "no shells: the solid shows the run";
+    EXPECT_EQ(alone.at(round), designed.at(round));
+}
+
+TEST_F(DemoTest, TagTextsDrawTheirKinds)
+{
+    // Kinds 0, 1 (twice), 5 and 6; with the design application's settings bubbles are slots.
+    const std::map<std::string, json> drawn = primitivesByEntity({"--load", demoPlugin()}, demo().drawing);
+    std::multiset<size_t> counts;
+    for (const auto& entry : drawn)
+        if (demo().classOf.at(entry.first) == "NyText")
+            counts.insert(entry.second.size());
+    // text; 26 segments, outline and text (twice); leader line, arrow and text; 28 strokes.
+    EXPECT_EQ(counts, (std::multiset<size_t>{1, 3, 28, 28, 28}));
+}
+
 // ---- the fittings --------------------------------------------------------------------------
 
 TEST_F(DemoTest, FittingListsItsNameAndAttributes)
@@ -694,6 +737,72 @@ TEST_F(DemoTest, MoveOfTheFittingMovesItsGrips)
     const Points moved = grips(out, handle);
     EXPECT_TRUE(samePoints(moved, shifted(grips(demo().drawing, handle), by))) << pointsText(moved);
     EXPECT_TRUE(samePoints(snaps(out, handle, "end"), shifted(snaps(demo().drawing, handle, "end"), by)));
+}
+
+// ---- the flexible duct and the elevation zone (classes of the design application) ----------
+
+TEST_F(DemoTest, FlexDuctRunsFromTheRoundRunsOutletToTheDiffuser)
+{
+    ASSERT_TRUE(fittingsFound());
+    const std::string flex = onlyOfClass("Ny3DFlex");
+    const Points spine = ducthostJson({"--load", demoPlugin(), "grips", demo().drawing, "--handle", flex, "--json"})
+                             ["points"].get<Points>();
+    const Points round = grips(demo().drawing, fitting("ROUND"));
+    const Points diffuser = grips(demo().drawing, fitting("DIFFUSER"));
+    ASSERT_EQ(round.size(), 2u);
+    ASSERT_EQ(diffuser.size(), 1u);
+    ASSERT_GE(spine.size(), 2u);
+    EXPECT_TRUE(samePoints({spine.front(), spine.back()}, {round[1], diffuser[0]})) << pointsText(spine);
+
+    const ProcessResult r = ducthost({"--load", demoPlugin(), "list", demo().drawing, "--handle", flex});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> lines = linesOf(r.out);
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    EXPECT_EQ(lines[0], "Ny3DFlex");
+    EXPECT_EQ(lines[1].compare(0, 17, "    Flex Length= "), 0) << lines[1];
+    EXPECT_GT(std::stod(lines[1].substr(17)), distance(round[1], diffuser[0])) << "the spine bends";
+    EXPECT_EQ(lines[2], "    Flex Radius= 6.0000");
+}
+
+TEST_F(DemoTest, ElevationZoneUnderTheAirHandlerSnapsToItsWallCornersAndSavesItsWalls)
+{
+    const std::string zone = onlyOfClass("NyElevZone");
+    const std::vector<std::string> withZone = {"--load", demoPlugin()};
+    auto zoneSnaps = [&](const std::string& mode) {
+        return ducthostJson({"--load", demoPlugin(), "snap", demo().drawing, "--handle", zone, "--mode", mode,
+                             "--json"})["points"]
+            .get<Points>();
+    };
+    // Three line walls of five corners each and the arc's four; the base at -6, the top at -2,
+    // where the air handler stands.
+    const Points corners = zoneSnaps("end");
+    ASSERT_EQ(corners.size(), 19u) << pointsText(corners);
+    for (const Point& p : corners)
+        EXPECT_TRUE(p[2] == -6.0 || p[2] == -2.0) << pointsText({p});
+    EXPECT_TRUE(samePoints(zoneSnaps("node"), corners));
+    for (const char* mode : {"center", "mid", "quadrant"})
+        EXPECT_TRUE(zoneSnaps(mode).empty()) << mode;
+
+    const ProcessResult list = ducthost({"--load", demoPlugin(), "list", demo().drawing, "--handle", zone});
+    ASSERT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_NE(list.out.find("Handle = " + zone + "\n"), std::string::npos) << list.out;
+    const std::string height = "    Zone Height= 4.0000\n";
+    ASSERT_GE(list.out.size(), height.size());
+    EXPECT_EQ(list.out.substr(list.out.size() - height.size()), height);
+
+    // Without the enabler the proxy shows what the zone saved: its walls alone, in colour 252.
+    const json drawn = primitivesByEntity(withZone, demo().drawing).at(zone);
+    const json proxy = primitivesByEntity({"--no-enabler"}, demo().drawing).at(zone);
+    ASSERT_EQ(drawn.size(), 2u + proxy.size()) << "the outline (its lines, then its arc) is not saved";
+    for (size_t i = 0; i < proxy.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(proxy[i]["color"], 252);
+        EXPECT_NE(drawn[2 + i]["color"], 252);
+        EXPECT_EQ(proxy[i]["kind"], drawn[2 + i]["kind"]);
+        EXPECT_TRUE(nearlyEqual(proxy[i]["points"], drawn[2 + i]["points"]));
+    }
+    EXPECT_EQ(drawn[0]["kind"], "polyline");
+    EXPECT_EQ(drawn[1]["kind"], "arc");
 }
 
 // ---- the solid linked to its fitting -------------------------------------------------------
