@@ -2,11 +2,16 @@
 // takes the bytes on trust, and its checker, mesher and booleans crash or exhaust memory on a
 // body whose bytes were forged: a sub-shape orientation out of range, a shape inside itself,
 // absurd bounds or tolerances.
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <unordered_set>
 #include <BRepBndLib.hxx>
 #include <BRep_CurveRepresentation.hxx>
+#include <BRep_GCurve.hxx>
 #include <BRep_PointRepresentation.hxx>
 #include <BRep_TEdge.hxx>
 #include <BRep_TFace.hxx>
@@ -90,6 +95,12 @@ bool locationSound(const TopLoc_Location& loc)
     return std::isfinite(t.ScaleFactor()) && std::fabs(t.ScaleFactor()) > 1e-9;
 }
 
+// Curve parameters are finite (open curves run to +/- 2e100, so no bound beyond that).
+bool parameterSound(double t)
+{
+    return std::isfinite(t);
+}
+
 // The geometry a face, edge or vertex refers to is there: the reader leaves a reference to a
 // curve or surface it does not have as a null one, on which the checker and mesher crash.
 std::string geometryReferenceProblem(const TopoDS_TShape* tshape)
@@ -107,10 +118,13 @@ std::string geometryReferenceProblem(const TopoDS_TShape* tshape)
                 return "an edge of the body has a missing curve on a face";
             if (rep->IsRegularity() && (rep->Surface().IsNull() || rep->Surface2().IsNull()))
                 return "an edge of the body has a missing face surface";
+            if (const auto* curve = dynamic_cast<const BRep_GCurve*>(rep.get());
+                curve != nullptr && !(parameterSound(curve->First()) && parameterSound(curve->Last())))
+                return "an edge's parameter range is out of range";
         }
     } else if (const auto* vertex = dynamic_cast<const BRep_TVertex*>(tshape)) {
         for (const Handle(BRep_PointRepresentation)& rep : vertex->Points()) {
-            if (rep.IsNull() || (rep->IsPointOnCurve() && rep->Curve().IsNull()) ||
+            if (rep.IsNull() || !parameterSound(rep->Parameter()) || (rep->IsPointOnCurve() && rep->Curve().IsNull()) ||
                 (rep->IsPointOnCurveOnSurface() && (rep->PCurve().IsNull() || rep->Surface().IsNull())) ||
                 (rep->IsPointOnSurface() && rep->Surface().IsNull()))
                 return "a vertex of the body has a missing curve or surface";
@@ -193,6 +207,29 @@ std::string geometryProblem(const TopoDS_Shape& shape)
     return std::string();
 }
 
+// The modeller's validity check, in a child process that has a few seconds for it: on some
+// forged geometry the check never ends (trimming a projection of an edge onto its face) or
+// crashes, and neither can be stopped from inside. The child only checks and exits.
+constexpr unsigned kCheckSeconds = 5;
+
+bool validApart(const TopoDS_Shape& shape)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        ::alarm(kCheckSeconds);
+        ::_exit(isValidShape(shape) ? 0 : 1);
+    }
+    int status = 0;
+    pid_t done;
+    do {
+        done = ::waitpid(child, &status, 0);
+    } while (done < 0 && errno == EINTR);
+    return done == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 } // namespace
 
 std::string shapeProblem(const TopoDS_Shape& shape)
@@ -203,7 +240,7 @@ std::string shapeProblem(const TopoDS_Shape& shape)
         std::string problem = topologyProblem(shape);
         if (problem.empty())
             problem = geometryProblem(shape);
-        if (problem.empty() && !isValidShape(shape))
+        if (problem.empty() && !validApart(shape))
             problem = "the body fails the modeller's validity check";
         return problem;
     } catch (...) {

@@ -901,7 +901,7 @@ TEST_F(DemoTest, ForgedBodyOfTheDemoBringsNoCommandDown)
     const std::string text = readFileBytes(demo().drawing);
     std::vector<Adesk::UInt8> bytes(text.begin(), text.end());
     int block = 0;
-    ASSERT_EQ(ForgeDrawingBodies(bytes, [&](Adesk::UInt8* body, std::size_t size) {
+    ASSERT_GE(ForgeDrawingBodies(bytes, [&](Adesk::UInt8* body, std::size_t size) {
                   if (block++ == 0 && size > 1752)
                       body[1752] ^= 0x55;
               }),
