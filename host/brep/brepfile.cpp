@@ -14,9 +14,10 @@
 namespace hostbrep {
 namespace {
 
-// What the binary shape form starts with; anything else is not a body and is not handed to the
-// modeller's reader (which reports such input on standard output).
-const char kShapeFormMark[] = "\nOpen CASCADE Topology V";
+// What the binary shape form starts with, in the version the host writes; anything else is not
+// a body and is not handed to the modeller's reader (which reports such input on standard
+// output, and whose older versions rebuild faces while reading, before the host can check them).
+const char kShapeFormMark[] = "\nOpen CASCADE Topology V3 (c)\n";
 // Upper bound of a body block for filers that cannot tell how much is left to read.
 constexpr Adesk::Int32 kMaxBodyBytes = 1 << 28;
 
