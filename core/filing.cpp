@@ -3,14 +3,13 @@
 
 Acad::ErrorStatus DwgReadString(AcDbDwgFiler* filer, NyString& str)
 {
-    str = "";
     ACHAR* pwszText = nullptr;
-    Acad::ErrorStatus es = filer->readString(&pwszText);
-    if (pwszText != nullptr) {
-        if (es == Acad::eOk)
-            str = static_cast<const ACHAR*>(pwszText);
-        acdbFree(pwszText);
-    }
+    const Acad::ErrorStatus es = filer->readString(&pwszText);
+    if (es == Acad::eOk && pwszText != nullptr)
+        str = static_cast<const ACHAR*>(pwszText);
+    else
+        str = "";
+    acdbFree(pwszText);
     return es;
 }
 
@@ -47,6 +46,17 @@ Acad::ErrorStatus DwgReadVersion(AcDbDwgFiler* filer, Adesk::Int32& iVersion, Ad
     if (iVersion < 1)
         return DwgMarkDamaged(filer);
     if (iVersion > iNewest)
+        return Acad::eMakeMeProxy;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus DwgReadOwnVersion(AcDbDwgFiler* filer, Adesk::UInt32& uVersion, Adesk::UInt32 uNewest)
+{
+    uVersion = 0;
+    const Acad::ErrorStatus es = filer->readUInt32(&uVersion);
+    if (es != Acad::eOk)
+        return es;
+    if (uVersion > uNewest)
         return Acad::eMakeMeProxy;
     return Acad::eOk;
 }

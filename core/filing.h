@@ -20,6 +20,11 @@ Acad::ErrorStatus DwgMarkDamaged(AcDbDwgFiler* filer);
 // fields this reader does not know on the next save. Otherwise the filer's status.
 Acad::ErrorStatus DwgReadVersion(AcDbDwgFiler* filer, Adesk::Int32& iVersion, Adesk::Int32 iNewest);
 
+// Reads the version of a record that keeps a counter of its own, an unsigned number of which
+// every value up to `uNewest` (0 included) is readable. Above it answers eMakeMeProxy, as
+// DwgReadVersion does; otherwise the read's status.
+Acad::ErrorStatus DwgReadOwnVersion(AcDbDwgFiler* filer, Adesk::UInt32& uVersion, Adesk::UInt32 uNewest);
+
 // Reads a count of list elements and checks it against 0..iMax; a count outside that range
 // marks the record damaged. Returns the filer's status; `iCount` is 0 unless it is eOk.
 // Readers take the elements one by one and stop at the first failure, so a huge count in a

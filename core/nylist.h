@@ -48,6 +48,23 @@ public:
         return nullptr;
     }
 
+    // Moves every element of `other` to the end of this list, nodes and all (no allocation).
+    void TakeAll(NyTPtrDList& other)
+    {
+        if (&other == this || other.m_pFirst == nullptr)
+            return;
+        other.m_pFirst->pPrev = m_pLast;
+        if (m_pLast)
+            m_pLast->pNext = other.m_pFirst;
+        else
+            m_pFirst = other.m_pFirst;
+        m_pLast = other.m_pLast;
+        m_iEntries += other.m_iEntries;
+        other.m_pFirst = nullptr;
+        other.m_pLast = nullptr;
+        other.m_iEntries = 0;
+    }
+
     void Clear() { ReleaseNodes<false>(); }
     void ClearAndDestroy() { ReleaseNodes<true>(); }
 

@@ -8,6 +8,7 @@
 #include "db/dbdict.h"
 #include "db/dbgroup.h"
 #include "db/dbsymtb.h"
+#include "designapp/demo_ductruns.h"
 #include "designapp/ductshapes.h"
 #include "ductrun/ny3dflex.h"
 #include "fittings/face.h"
@@ -546,11 +547,17 @@ Acad::ErrorStatus ElevationZone(DemoContext& ctx)
     return AddOrDelete(ctx, zone);
 }
 
+// The return side: duct runs from the air handler's top (demo_ductruns.cpp).
+Acad::ErrorStatus DuctRuns(DemoContext& ctx)
+{
+    return AddDemoDuctRuns(ctx.db);
+}
+
 const DemoPiece kDemoPieces[] = {
     Layers,   DrawingUnits, AirHandler, Transition,     Elbow,
     ElbowLiner, RoundRun,   Node,       OutletFace, GenerationData,
     TagTexts, GroupNumber, UnitRecord, FittingBase, TagLabel,
-    FlexDuct, ElevationZone,
+    FlexDuct, ElevationZone, DuctRuns,
 };
 
 } // namespace

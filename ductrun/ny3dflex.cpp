@@ -2,6 +2,7 @@
 // host's swept surface.
 #include "ductrun/ny3dflex.h"
 
+#include "core/filing.h"
 #include "ed/ed.h"
 
 NY_DEFINE_MEMBERS(Ny3DFlex, ACRX_T("AcDbSweptSurface"), ACRX_T("Ny3DFlex"), kNyProxyNone)
@@ -37,10 +38,8 @@ Acad::ErrorStatus Ny3DFlex::dwgInFields(AcDbDwgFiler* filer)
     if (es != Acad::eOk)
         return es;
     Adesk::UInt32 uVersion = 0;
-    if ((es = filer->readUInt32(&uVersion)) != Acad::eOk)
+    if ((es = DwgReadOwnVersion(filer, uVersion, kFlexRecordVersion)) != Acad::eOk)
         return es;
-    if (uVersion > kFlexRecordVersion)
-        return Acad::eMakeMeProxy;
     // Read aside, so a record cut short leaves the values as they were.
     double dLength = 0.0;
     double dRadius = 0.0;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "core/filing.h"
 #include "core/fileversion.h"
@@ -55,10 +56,10 @@ Acad::ErrorStatus DwgInAttributeList(AcDbDwgFiler* filer, NyTPtrDList<FitAttribu
     if (DwgReadCount(filer, iCount) != Acad::eOk)
         return filer->filerStatus();
     for (Adesk::Int32 i = 0; i < iCount; ++i) {
-        FitAttribute attrib;
-        if (attrib.DwgIn(filer) != Acad::eOk || filer->filerStatus() != Acad::eOk)
+        std::unique_ptr<FitAttribute> pAttrib(new FitAttribute);
+        if (pAttrib->DwgIn(filer) != Acad::eOk || filer->filerStatus() != Acad::eOk)
             return DwgMarkDamaged(filer);
-        InsertOwned(attribs, new FitAttribute(attrib));
+        InsertOwned(attribs, pAttrib.release());
     }
     return filer->filerStatus();
 }

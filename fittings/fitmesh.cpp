@@ -1,6 +1,7 @@
 // FitMesh: points, transforms and record.
 #include "fittings/fitmesh.h"
 
+#include <memory>
 #include <vector>
 
 #include "core/filing.h"
@@ -79,8 +80,21 @@ Acad::ErrorStatus FitMesh::DwgIn(AcDbDwgFiler* filer)
     if (iCount < 0)
         return DwgMarkDamaged(filer);
 
-    // Points are gathered before the array is sized, so a huge count in a damaged record
-    // fails at the first missing point instead of allocating for it.
+    // A count a record of this size can hold is read straight into the mesh's new array; a
+    // larger one (only a damaged record has it) is gathered first, so that it fails at the
+    // first missing point instead of allocating for it.
+    constexpr Adesk::Int32 kDirectCount = 4096;
+    if (iCount <= kDirectCount) {
+        std::unique_ptr<AcGePoint3d[]> aptRead(iCount > 0 ? new AcGePoint3d[static_cast<std::size_t>(iCount)] : nullptr);
+        for (Adesk::Int32 i = 0; i < iCount; ++i)
+            if (filer->readPoint3d(&aptRead[static_cast<std::size_t>(i)]) != Acad::eOk ||
+                filer->filerStatus() != Acad::eOk)
+                return filer->filerStatus() != Acad::eOk ? filer->filerStatus() : DwgMarkDamaged(filer);
+        SetSize(0, static_cast<char>(iKind), static_cast<char>(iType));
+        points = aptRead.release();
+        count = iCount;
+        return filer->filerStatus();
+    }
     std::vector<AcGePoint3d> aptRead;
     for (Adesk::Int32 i = 0; i < iCount; ++i) {
         AcGePoint3d pt;

@@ -71,8 +71,7 @@ namespace {
 
 template <class T> void MoveElements(NyTPtrDList<T>& target, NyTPtrDList<T>& source)
 {
-    while (T* pElement = source.Remove(0))
-        InsertOwned(target, pElement);
+    target.TakeAll(source);
 }
 
 } // namespace

@@ -193,8 +193,7 @@ Acad::ErrorStatus SAGenFitting::dwgInFields(AcDbDwgFiler* filer)
     if (!Ok(filer) || DwgInAttributeList(filer, attribs.list) != Acad::eOk)
         return filer->filerStatus();
     ClearAttributes();
-    while (FitAttribute* pAttrib = attribs.list.Remove(0))
-        InsertOwned(m_attribs, pAttrib);
+    m_attribs.TakeAll(attribs.list);
 
     // The table has room for twenty labels and this module never writes more; a larger
     // count is a damaged record.

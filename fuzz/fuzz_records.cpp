@@ -8,6 +8,7 @@
 #include "fittings/genfitting.h"
 #include "fittings/linerfitting.h"
 #include "fuzz_support.h"
+#include "gi/girecord.h"
 #include "organise/node.h"
 #include "solids/ny3dsolid.h"
 #include "solids/utilityitem.h"
@@ -37,6 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     AcDbMemoryFiler filer;
     filer.setBuffer(std::vector<Adesk::UInt8>(data + 1, data + size));
     obj->dwgInFields(&filer);
+    // A duct run lays itself out from whatever it read: its display must stay within its
+    // limits too.
+    if (auto* pRun = dynamic_cast<TorvaDuct*>(obj)) {
+        AcGiRecordingDraw draw;
+        pRun->worldDraw(&draw);
+    }
     // What was read must also write without trouble.
     AcDbMemoryFiler out;
     obj->dwgOutFields(&out);

@@ -1,6 +1,7 @@
 // The elevation zone: record, listing and the operations it passes to the host's polyline.
 #include "organise/elevzone.h"
 
+#include "core/filing.h"
 #include "ed/ed.h"
 
 NY_DEFINE_MEMBERS(NyElevZone, ACRX_T("AcDbPolyline"), ACRX_T("NYELEVZONE"), kNyProxyNone)
@@ -41,10 +42,8 @@ Acad::ErrorStatus NyElevZone::dwgInFields(AcDbDwgFiler* filer)
     if (es != Acad::eOk)
         return es;
     Adesk::UInt32 uVersion = 0;
-    if ((es = filer->readUInt32(&uVersion)) != Acad::eOk)
+    if ((es = DwgReadOwnVersion(filer, uVersion, kZoneRecordVersion)) != Acad::eOk)
         return es;
-    if (uVersion > kZoneRecordVersion)
-        return Acad::eMakeMeProxy;
     double dHeight = 0.0;
     if (filer->readDouble(&dHeight) == Acad::eOk && filer->filerStatus() == Acad::eOk)
         height = dHeight;

@@ -10,6 +10,7 @@
 
 #include "core/nystring.h"
 #include "heap_failure.h"
+#include "text/codepage.h"
 
 namespace {
 
@@ -224,12 +225,15 @@ protected:
         if (const char* old = std::getenv("HOSTKIT_ACP"))
             m_saved = old;
     }
-    void TearDown() override
+    void TearDown() override { UseCodePage(m_saved ? m_saved->c_str() : nullptr); }
+    // The host reads the setting once; a test that changes it has the host read it again.
+    static void UseCodePage(const char* acp)
     {
-        if (m_saved)
-            setenv("HOSTKIT_ACP", m_saved->c_str(), 1);
+        if (acp)
+            setenv("HOSTKIT_ACP", acp, 1);
         else
             unsetenv("HOSTKIT_ACP");
+        hostReloadAnsiCodePage();
     }
 
 private:
@@ -248,7 +252,7 @@ TEST_F(NyStringCodePage, UnrepresentableWideCharacterBecomesDefaultCharacter)
         {"932", "a\x92\x86" "b?"},
     };
     for (const Case& c : cases) {
-        setenv("HOSTKIT_ACP", c.acp, 1);
+        UseCodePage(c.acp);
         NyString str(u"a\u4e2db\u00e9");
         EXPECT_EQ(Text(str), c.expected) << c.acp;
         EXPECT_EQ(str.Length(), static_cast<int>(std::strlen(c.expected))) << c.acp;
@@ -258,10 +262,10 @@ TEST_F(NyStringCodePage, UnrepresentableWideCharacterBecomesDefaultCharacter)
 
 TEST_F(NyStringCodePage, NarrowToWideConvertsInTheCodePage)
 {
-    unsetenv("HOSTKIT_ACP");
+    UseCodePage(nullptr);
     EXPECT_EQ(std::u16string(NarrowToWide("caf\xE9")), u"caf\u00e9");
     EXPECT_EQ(std::u16string(NarrowToWide(nullptr)), u"");
-    setenv("HOSTKIT_ACP", "932", 1);
+    UseCodePage("932");
     EXPECT_EQ(std::u16string(NarrowToWide("\x92\x86")), u"\u4e2d");
     // One shared buffer: the next call replaces the previous result.
     const ACHAR* pwszFirst = NarrowToWide("first");

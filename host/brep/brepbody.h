@@ -151,6 +151,10 @@ bool shapeExtents(const TopoDS_Shape& shape, AcDbExtents& extents);
 // maps convert it); eInvalidInput for a singular or projective matrix.
 Acad::ErrorStatus transformShape(const TopoDS_Shape& shape, const AcGeMatrix3d& xform, TopoDS_Shape& result);
 
+// Drawing one edge: a line, arc or circle as such, another curve sampled to `deflection`, the
+// chordal deviation drawingDeflection gives for the shape the edge belongs to.
+double drawingDeflection(const TopoDS_Shape& shape);
+void drawEdge(const TopoDS_Edge& edge, double deflection, AcGiWorldGeometry& geom);
 // Drawing: the edges (lines, arcs and circles as such, other curves sampled) and, unless the
 // graphics are being kept as proxy graphics, the shaded triangles as meshes with hidden edges.
 // Meshing is bounded in time and triangles; past the bounds the body is drawn as edges.

@@ -35,16 +35,6 @@ constexpr std::chrono::milliseconds kMaxMeshTime(2000);
 // Points of one sampled edge (a curve sampled at the deflection below needs far fewer).
 constexpr int kMaxEdgePoints = 1 << 16;
 
-// Chordal deviation used for sampled edges and for the shading: a fixed part of the body's size.
-double drawingDeflection(const TopoDS_Shape& shape)
-{
-    AcDbExtents ext;
-    if (!shapeExtents(shape, ext))
-        return 0.01;
-    const double diag = ext.maxPoint().distanceTo(ext.minPoint());
-    return diag > 0.0 ? diag * 2e-3 : 0.01;
-}
-
 // Stops the mesher once its time is up (it asks between faces and steps).
 class MeshDeadline : public Message_ProgressIndicator {
 public:
@@ -178,6 +168,23 @@ void drawShading(const AcDbBodyDisplay& display, AcGiWorldGeometry& geom)
 }
 
 } // namespace
+
+// Chordal deviation used for sampled edges and for the shading: a fixed part of the body's size.
+double drawingDeflection(const TopoDS_Shape& shape)
+{
+    AcDbExtents ext;
+    if (!shapeExtents(shape, ext))
+        return 0.01;
+    const double diag = ext.maxPoint().distanceTo(ext.minPoint());
+    return diag > 0.0 ? diag * 2e-3 : 0.01;
+}
+
+void drawEdge(const TopoDS_Edge& edge, double deflection, AcGiWorldGeometry& geom)
+{
+    AcDbBodyDisplay one;
+    addEdge(edge, deflection, one);
+    drawEdges(one, geom);
+}
 
 void makeDisplay(const TopoDS_Shape& shape, AcDbBodyDisplay& display)
 {

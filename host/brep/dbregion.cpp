@@ -1,5 +1,7 @@
 // AcDbRegion: a planar face bounded by one closed loop of curves.
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
 #include "brep/brepbody.h"
 #include "ed/ed.h"
 
@@ -39,7 +41,11 @@ Acad::ErrorStatus AcDbRegion::createFromCurves(const AcDbVoidPtrArray& curveSegm
             if (!mk.IsDone())
                 return Acad::eNonPlanarEntity;
             const TopoDS_Face face = mk.Face();
-            if (!(shapeArea(face) > 1e-12) || !isValidShape(face))
+            // Whether the face encloses anything: integrated once at a fixed order (the
+            // adaptive integration of measuring was a third of making a round sweep's profile).
+            GProp_GProps props;
+            BRepGProp::SurfaceProperties(face, props);
+            if (!(props.Mass() > 1e-12) || !isValidShape(face))
                 return Acad::eDegenerateGeometry;
             faces.push_back(face);
         }

@@ -1,7 +1,12 @@
 // AcDb3dSolid: a solid body on the modeller, built by sweeping, revolving, primitives and
 // booleans; measured, sectioned, drawn, filed and exported.
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <cstdlib>
+#include <functional>
+#include <thread>
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
@@ -35,6 +40,7 @@
 #include <gp_Pln.hxx>
 #include <BRepBuilderAPI_GTransform.hxx>
 #include "brep/brepbody.h"
+#include "brep/brepsilhouette.h"
 #include "ed/ed.h"
 
 ACRX_DEFINE_MEMBERS_HOST(AcDb3dSolid);
@@ -68,25 +74,28 @@ Bnd_Box boundsOf(const TopoDS_Shape& shape)
     return box;
 }
 
-// Runs a boolean of `a` with `b`. Parallel interference and oriented boxes: rings laid at an
-// angle to each other have loose axis-aligned boxes, and most face pairs those boxes let through
-// never meet. Neither option changes the result.
-void runBoolean(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& a, const TopoDS_Shape& b)
+// Runs a boolean of `a` with `b`. Parallel interference (unless the caller runs booleans side by
+// side already) and oriented boxes: rings laid at an angle to each other have loose axis-aligned
+// boxes, and most face pairs those boxes let through never meet. Neither option changes the result.
+void runBoolean(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& a, const TopoDS_Shape& b,
+                bool parallelInside = true)
 {
     TopTools_ListOfShape arguments, tools;
     arguments.Append(a);
     tools.Append(b);
     op.SetArguments(arguments);
     op.SetTools(tools);
-    op.SetRunParallel(Standard_True);
+    op.SetRunParallel(parallelInside ? Standard_True : Standard_False);
     op.SetUseOBB(Standard_True);
     op.Build();
 }
 
 // Union of `addition` into `body`. Only the solids of the body whose bounds reach the addition
 // take part in the fuse; the others stay as they are. A body that grows ring by ring thus
-// costs each union a few neighbours instead of the whole body, and checks only what changed.
-Acad::ErrorStatus uniteLocally(const TopoDS_Shape& body, const TopoDS_Shape& addition, TopoDS_Shape& result)
+// costs each union a few neighbours instead of the whole body. The fused part is checked unless
+// the caller checks the finished body instead (`checkEach` false).
+Acad::ErrorStatus uniteLocally(const TopoDS_Shape& body, const TopoDS_Shape& addition, TopoDS_Shape& result,
+                               bool checkEach = true, bool parallelInside = true)
 {
     const Bnd_Box reach = boundsOf(addition);
     BRep_Builder builder;
@@ -109,10 +118,10 @@ Acad::ErrorStatus uniteLocally(const TopoDS_Shape& body, const TopoDS_Shape& add
         BRepAlgoAPI_Fuse op;
         runBoolean(op,
                    nearCount == 1 ? TopoDS_Shape(TopExp_Explorer(near, TopAbs_SOLID).Current()) : TopoDS_Shape(near),
-                   addition);
+                   addition, parallelInside);
         if (!op.IsDone() || op.HasErrors())
             return Acad::eGeneralModelingFailure;
-        if (!solidResult(op.Shape(), merged) || !isValidShape(merged))
+        if (!solidResult(op.Shape(), merged) || (checkEach && !isValidShape(merged)))
             return Acad::eGeneralModelingFailure;
     }
     if (farCount == 0) {
@@ -125,24 +134,68 @@ Acad::ErrorStatus uniteLocally(const TopoDS_Shape& body, const TopoDS_Shape& add
     return Acad::eOk;
 }
 
+// Workers for the fuses of one level: the machine's cores, at most eight (each fuse also runs
+// its own steps in parallel). HOSTKIT_UNION_THREADS sets another bound (the benchmarks compare
+// thread counts in one run, so it is read at each union).
+unsigned unionThreads()
+{
+    unsigned n = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
+    if (const char* setting = std::getenv("HOSTKIT_UNION_THREADS")) {
+        const long wanted = std::strtol(setting, nullptr, 10);
+        if (wanted >= 1 && wanted <= 64)
+            n = static_cast<unsigned>(wanted);
+    }
+    return n;
+}
+
+// Runs task(0) .. task(count - 1) on at most `threads` threads and waits for all of them.
+// Tasks must not throw (they run guarded).
+void runBounded(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& task)
+{
+    const std::size_t workers = std::min<std::size_t>(count, threads);
+    std::atomic<std::size_t> next{0};
+    auto work = [&]() {
+        for (std::size_t i = next++; i < count; i = next++)
+            task(i);
+    };
+    std::vector<std::thread> pool;
+    for (std::size_t w = 1; w < workers; ++w)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool)
+        t.join();
+}
+
 // Union of all the shapes, fused pairwise level by level: each fuse meets bodies of similar size,
-// so a long row of rings costs about log2(n) passes over the body instead of n. A single fuse of
-// every shape at once was measured to lose pieces of such rows, so it is not used.
+// so a long row of rings costs about log2(n) passes over the body instead of n. The shapes come
+// in order along their path and each meets only its neighbours, so the fuses of one level share
+// nothing and run side by side; a level with fewer fuses than workers lets each fuse run its
+// own steps in parallel. Only the finished body is checked (checking every level's bodies cost
+// a fifth of the union); a fault found there has the caller unite one by one. A single fuse of
+// every shape at once was measured to lose pieces of such rows (2% of a corrugated tube's
+// volume), so it is not used.
 Acad::ErrorStatus uniteBalanced(std::vector<TopoDS_Shape> shapes, TopoDS_Shape& result)
 {
     while (shapes.size() > 1) {
-        std::vector<TopoDS_Shape> level;
-        for (std::size_t i = 0; i + 1 < shapes.size(); i += 2) {
-            TopoDS_Shape united;
-            const Acad::ErrorStatus es = uniteLocally(shapes[i], shapes[i + 1], united);
+        const std::size_t pairs = shapes.size() / 2;
+        const unsigned threads = unionThreads();
+        const bool parallelInside = pairs < threads;
+        std::vector<TopoDS_Shape> level(pairs + shapes.size() % 2);
+        std::vector<Acad::ErrorStatus> status(pairs, Acad::eOk);
+        runBounded(pairs, threads, [&](std::size_t k) {
+            status[k] = guarded([&]() {
+                return uniteLocally(shapes[2 * k], shapes[2 * k + 1], level[k], false, parallelInside);
+            });
+        });
+        for (const Acad::ErrorStatus es : status)
             if (es != Acad::eOk)
                 return es;
-            level.push_back(united);
-        }
         if (shapes.size() % 2 == 1)
-            level.push_back(shapes.back());
+            level.back() = shapes.back();
         shapes.swap(level);
     }
+    if (!isValidShape(shapes.front()))
+        return Acad::eGeneralModelingFailure;
     result = shapes.front();
     return Acad::eOk;
 }
@@ -163,13 +216,17 @@ Acad::ErrorStatus uniteInOrder(const std::vector<TopoDS_Shape>& shapes, TopoDS_S
     return status;
 }
 
-// A swept or revolved solid is kept only when it is sound and encloses something.
+// A swept or revolved solid is kept only when it is sound and encloses something. Only the sign
+// of the volume is wanted, so it is integrated once at a fixed order: the adaptive integration
+// that measuring uses was half the cost of a round sweep.
 Acad::ErrorStatus acceptSolid(const TopoDS_Shape& made, TopoDS_Shape& result)
 {
     TopoDS_Shape solid;
     if (!solidResult(made, solid) || !isValidShape(solid))
         return Acad::eGeneralModelingFailure;
-    double volume = shapeVolume(solid);
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(solid, props);
+    double volume = props.Mass();
     if (volume < 0.0) {
         solid.Reverse();
         volume = -volume;
@@ -606,7 +663,17 @@ Adesk::Boolean AcDb3dSolid::worldDraw(AcGiWorldDraw* mode)
     assertReadEnabled();
     settleUnion();
     drawBody(m_pBody, mode, this);
-    return Adesk::kTrue;
+    // Curved faces have outlines that depend on the view; a body the modeller must not use has none.
+    return m_pBody != nullptr && m_pBody->usable() && hasCurvedFaces(m_pBody->shape()) ? Adesk::kFalse
+                                                                                       : Adesk::kTrue;
+}
+
+void AcDb3dSolid::viewportDraw(AcGiViewportDraw* mode)
+{
+    assertReadEnabled();
+    settleUnion();
+    if (m_pBody != nullptr && m_pBody->usable())
+        drawSilhouette(m_pBody->shape(), mode);
 }
 
 void AcDb3dSolid::list() const

@@ -85,7 +85,9 @@ public:
     Acad::ErrorStatus setBody(AcDbBody* body);   // takes ownership; drops pending unions
     AcDbBody* body() const;                       // with pending unions settled
 
+    // False when the body has curved faces: their outline is drawn by viewportDraw for each view.
     Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override;
+    void viewportDraw(AcGiViewportDraw* mode) override;
     void list() const override;
     void hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics) override;
 
@@ -124,7 +126,9 @@ public:
     std::string hostBodyProblem() const;   // as AcDb3dSolid's
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+    // As a solid's: false when the outline depends on the view (always, for a round profile).
     Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override;
+    void viewportDraw(AcGiViewportDraw* mode) override;
     Acad::ErrorStatus getGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
                                     AcDbIntArray& geomIds) const override;
     using AcDbEntity::getGripPoints;

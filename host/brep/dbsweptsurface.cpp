@@ -9,6 +9,7 @@
 #include <gp_Ax3.hxx>
 #include <gp_Trsf.hxx>
 #include "brep/brepbody.h"
+#include "brep/brepsilhouette.h"
 #include "ed/ed.h"
 
 ACRX_DEFINE_MEMBERS_HOST(AcDbSweptSurface);
@@ -206,7 +207,15 @@ Adesk::Boolean AcDbSweptSurface::worldDraw(AcGiWorldDraw* mode)
 {
     assertReadEnabled();
     drawBody(m_pBody, mode, this);
-    return Adesk::kTrue;
+    return m_pBody != nullptr && m_pBody->usable() && hasCurvedFaces(m_pBody->shape()) ? Adesk::kFalse
+                                                                                       : Adesk::kTrue;
+}
+
+void AcDbSweptSurface::viewportDraw(AcGiViewportDraw* mode)
+{
+    assertReadEnabled();
+    if (m_pBody != nullptr && m_pBody->usable())
+        drawSilhouette(m_pBody->shape(), mode);
 }
 
 Acad::ErrorStatus AcDbSweptSurface::getGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,

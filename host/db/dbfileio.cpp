@@ -1,9 +1,8 @@
 // Reading a drawing file into a database and saving a database as a drawing file.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <new>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "db/dbdict.h"
@@ -210,8 +209,10 @@ private:
                              hostErrorStatusName(es);
             }
         }
-        entry.record = filer.takeBuffer();
         if (es == Acad::eOk) {
+            // The object holds what it read: the bytes go now, so an open's peak is the drawing
+            // and the file once, not the drawing and every record read so far.
+            entry.graphics = std::vector<Adesk::UInt8>();
             hostSetOwner(obj, ownerOf(entry));
             if (AcDbEntity* ent = AcDbEntity::cast(obj)) {
                 AcDbHostWriteAccess access(ent);
@@ -219,6 +220,7 @@ private:
             }
             return;
         }
+        entry.record = filer.takeBuffer();
         // The half-read object goes; a proxy keeps the record instead.
         stub->object = nullptr;
         obj->impl()->stub = nullptr;
@@ -306,15 +308,35 @@ void resolveRoots(AcDbDatabase* db, const HeaderRoots& roots, AcDbFileReport& re
             addProblem(report, 0, u"", "", std::string(r.what) + " is missing or damaged");
 }
 
+// One read into a buffer of the file's size (a stream iterator copied it byte by byte into a
+// growing vector, which was most of an open's time for a large drawing).
 bool readWholeFile(const char* path, std::vector<Adesk::UInt8>& bytes, Acad::ErrorStatus& es)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) {
         es = Acad::eFileNotFound;
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    struct stat info {};
+    const bool sized = ::fstat(::fileno(f), &info) == 0 && S_ISREG(info.st_mode);
+    bytes.clear();
+    std::size_t used = 0;
+    // Grows past the stated size when the file is not regular or grew meanwhile.
+    std::size_t want = sized ? static_cast<std::size_t>(info.st_size) + 1 : 1 << 16;
+    bool failed = false;
+    while (true) {
+        bytes.resize(used + want);
+        const std::size_t got = std::fread(bytes.data() + used, 1, want, f);
+        used += got;
+        if (got < want) {
+            failed = std::ferror(f) != 0;
+            break;
+        }
+        want = used;
+    }
+    std::fclose(f);
+    bytes.resize(used);
+    if (failed) {
         es = Acad::eFileAccessErr;
         return false;
     }

@@ -128,9 +128,9 @@ bool AcDbTaggedFiler::beginItem(AcDb::FilerItemType type, std::size_t size)
 {
     if (m_status != Acad::eOk)
         return false;
-    const std::string label = itemLabel(m_iItem, type);
+    // The item's label is built only on a failure: reading is the hot path of opening a drawing.
     if (m_pos >= m_bytes.size()) {
-        fail(Acad::eEndOfFile, label + ": past the end of the record");
+        fail(Acad::eEndOfFile, itemLabel(m_iItem, type) + ": past the end of the record");
         return false;
     }
     const Adesk::UInt8 tag = m_bytes[m_pos];
@@ -138,12 +138,12 @@ bool AcDbTaggedFiler::beginItem(AcDb::FilerItemType type, std::size_t size)
         const char* found = isKnownTag(tag) ? AcDb::filerItemTypeName(static_cast<AcDb::FilerItemType>(tag))
                                             : nullptr;
         fail(Acad::eDwgObjectImproperlyRead,
-             label + ": found " + (found != nullptr ? std::string(found) : "unknown tag " + std::to_string(tag)));
+             itemLabel(m_iItem, type) + ": found " + (found != nullptr ? std::string(found) : "unknown tag " + std::to_string(tag)));
         return false;
     }
     const std::size_t left = m_bytes.size() - m_pos - 1;
     if (left < size) {
-        fail(Acad::eEndOfFile, label + ": cut off (" + std::to_string(size) + " bytes needed, " +
+        fail(Acad::eEndOfFile, itemLabel(m_iItem, type) + ": cut off (" + std::to_string(size) + " bytes needed, " +
                                    std::to_string(left) + " left)");
         return false;
     }

@@ -155,7 +155,22 @@ public:
     virtual double deviation() const { return 0.0; }
 };
 
-class AcGiViewportDraw : public AcGiWorldDraw {};
+// The view a viewport draw is for: an orthographic camera looking from its location at its target.
+class AcGiViewport {
+public:
+    virtual ~AcGiViewport() = default;
+    virtual void getCameraLocation(AcGePoint3d& location) const = 0;
+    virtual void getCameraTarget(AcGePoint3d& target) const = 0;
+    virtual void getCameraUpVector(AcGeVector3d& upVector) const = 0;
+    virtual bool isPerspective() const { return false; }
+};
+
+// The host calls an entity's viewportDraw, for each view it shows, when its worldDraw answered
+// false: what depends on the direction of view (a round body's outline) is drawn there.
+class AcGiViewportDraw : public AcGiWorldDraw {
+public:
+    virtual const AcGiViewport& viewport() const = 0;
+};
 
 // Anything that can draw itself; entities are drawables.
 class AcGiDrawable : public AcRxObject {

@@ -39,10 +39,12 @@ struct AcGiEntityRecording {
     AcDbHandle handle;
     std::u16string className;
     std::u16string layer = u"0";       // the entity's own layer (SVG groups by it)
+    std::u16string name;               // what the entity is called, where it has a name (a fitting's)
     std::vector<AcGiPrimitive> primitives;
 };
 
-class AcGiRecordingDraw : public AcGiWorldDraw {
+// Records world draws, and viewport draws for the view set (top until another is set).
+class AcGiRecordingDraw : public AcGiViewportDraw {
 public:
     explicit AcGiRecordingDraw(AcDbDatabase* db = nullptr, bool dragging = false,
                                AcGiRegenType::Type regen = AcGiRegenType::kAcGiStandardDisplay);
@@ -53,6 +55,10 @@ public:
     AcGiWorldGeometry& geometry() const override;
     AcGiContext* context() override;
     const AcGiContext* context() const override;
+    const AcGiViewport& viewport() const override;
+
+    // The view viewport draws are for: the direction from the target towards the camera, and up.
+    void setView(const AcGeVector3d& towardViewer, const AcGeVector3d& up);
 
     // Sets the traits to an entity's own (colour, layer, lineweight) before it draws.
     void beginEntity(Adesk::UInt16 color, const ACHAR* layer, int lineWeight);

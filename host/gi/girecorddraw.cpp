@@ -269,11 +269,21 @@ struct AcGiRecordingDraw::Impl {
         AcGiRecordingDraw& m_owner;
     };
 
+    class Viewport : public AcGiViewport {
+    public:
+        void getCameraLocation(AcGePoint3d& location) const override { location = AcGePoint3d::kOrigin + towardViewer; }
+        void getCameraTarget(AcGePoint3d& target) const override { target = AcGePoint3d::kOrigin; }
+        void getCameraUpVector(AcGeVector3d& upVector) const override { upVector = up; }
+        AcGeVector3d towardViewer{0.0, 0.0, 1.0};
+        AcGeVector3d up{0.0, 1.0, 0.0};
+    };
+
     explicit Impl(AcGiRecordingDraw& owner) : geometry(owner) {}
 
     Traits traits;
     Geometry geometry;
     Context context;
+    Viewport viewport;
     AcGiRegenType::Type regen = AcGiRegenType::kAcGiStandardDisplay;
     std::vector<AcGiPrimitive> prims;
 };
@@ -296,6 +306,13 @@ AcGiSubEntityTraits& AcGiRecordingDraw::subEntityTraits() const { return m_pImpl
 AcGiWorldGeometry& AcGiRecordingDraw::geometry() const { return m_pImpl->geometry; }
 AcGiContext* AcGiRecordingDraw::context() { return &m_pImpl->context; }
 const AcGiContext* AcGiRecordingDraw::context() const { return &m_pImpl->context; }
+const AcGiViewport& AcGiRecordingDraw::viewport() const { return m_pImpl->viewport; }
+
+void AcGiRecordingDraw::setView(const AcGeVector3d& towardViewer, const AcGeVector3d& up)
+{
+    m_pImpl->viewport.towardViewer = unitOrZero(towardViewer);
+    m_pImpl->viewport.up = unitOrZero(up);
+}
 
 void AcGiRecordingDraw::beginEntity(Adesk::UInt16 color, const ACHAR* layer, int lineWeight)
 {

@@ -1,4 +1,5 @@
-// SVG writer of recordings: a chosen view, y up, fitted viewBox, one group per layer and entity.
+// SVG writer of recordings: a chosen view, y up, a fitted or fixed window, one group per layer and
+// entity, point markers, labels and a legend.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -14,24 +15,13 @@ struct Vec2 {
     double y = 0.0;
 };
 
-// The view's screen axes in world coordinates; screen y is up here and flipped on output.
+// Screen coordinates of the view (y up here, flipped on output).
 struct Projector {
     AcGeVector3d right;
     AcGeVector3d up;
 
-    explicit Projector(AcGiView view)
-    {
-        switch (view) {
-        case AcGiView::kTop: right = {1, 0, 0}; up = {0, 1, 0}; break;
-        case AcGiView::kFront: right = {1, 0, 0}; up = {0, 0, 1}; break;
-        case AcGiView::kRight: right = {0, 1, 0}; up = {0, 0, 1}; break;
-        case AcGiView::kIso:
-            // Seen from (1, -1, 1): x runs to the lower right, y to the upper right, z up.
-            right = AcGeVector3d(1, 1, 0) / std::sqrt(2.0);
-            up = AcGeVector3d(-1, 1, 2) / std::sqrt(6.0);
-            break;
-        }
-    }
+    explicit Projector(AcGiView view) { acgiViewAxes(view, right, up); }
+    Projector(const AcGeVector3d& r, const AcGeVector3d& u) : right(r), up(u) {}
     Vec2 point(const AcGePoint3d& p) const { return {p.asVector().dotProduct(right), p.asVector().dotProduct(up)}; }
     Vec2 vector(const AcGeVector3d& v) const { return {v.dotProduct(right), v.dotProduct(up)}; }
 };
@@ -118,64 +108,22 @@ void addBounds(const Projector& proj, const AcGiPrimitive& p, Bounds& b)
     }
 }
 
-std::string xmlEscape(const std::u16string& text)
-{
-    const std::string utf8 = hostWideToUtf8(text);
-    std::string out;
-    out.reserve(utf8.size());
-    for (const char ch : utf8) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default:
-            // Control characters other than tab, newline and return are not allowed in XML.
-            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
-                out += ' ';
-            else
-                out += ch;
-        }
-    }
-    return out;
-}
-
 class SvgWriter {
 public:
-    SvgWriter(const AcGiSvgOptions& options, const Bounds& bounds)
-        : m_options(options), m_proj(options.view)
+    SvgWriter(const AcGiSvgOptions& options, const AcGiSvgFrame& frame)
+        : m_options(options), m_proj(frame.right, frame.up), m_frame(frame)
     {
-        double w = bounds.empty() ? 0.0 : bounds.maxX - bounds.minX;
-        double h = bounds.empty() ? 0.0 : bounds.maxY - bounds.minY;
-        const double size = std::max(w, h);
-        m_margin = size > 0.0 ? 0.05 * size : 1.0;
-        m_originX = bounds.empty() ? 0.0 : bounds.minX;
-        m_originY = bounds.empty() ? 0.0 : bounds.maxY;
-        // One user unit is one pixel of the picture: stroke widths then mean the same in
-        // renderers that honour non-scaling strokes and in those that do not.
-        m_width = std::max(1, options.sizePx);
-        m_scale = m_width / (w + 2.0 * m_margin);
-        m_height = (h + 2.0 * m_margin) * m_scale;
-        m_snap = std::max(m_width, m_height) * 1e-12;
-    }
-
-    std::string header() const
-    {
-        const int widthPx = int(m_width);
-        const int heightPx = std::max(1, int(std::lround(m_height)));
-        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(widthPx) +
-               "\" height=\"" + std::to_string(heightPx) + "\" viewBox=\"0 0 " + num(m_width) + " " +
-               num(m_height) + "\">\n<rect x=\"0\" y=\"0\" width=\"" + num(m_width) + "\" height=\"" +
-               num(m_height) + "\" fill=\"white\"/>\n";
+        m_snap = std::max(frame.width, frame.height) * 1e-12;
     }
 
     void primitive(const AcGiPrimitive& p, std::string& out) const
     {
         if (p.points.empty())
             return;
+        if (isPoint(p)) {
+            marker(p, out);
+            return;
+        }
         switch (p.kind) {
         case AcGiPrimitive::kPolyline:
         case AcGiPrimitive::kPolygon: {
@@ -196,19 +144,49 @@ public:
         }
     }
 
-private:
-    // Screen coordinates relative to the drawing's top-left corner, so numbers stay small
-    // even for drawings far from the origin.
-    Vec2 screen(const AcGePoint3d& p) const
+    // The entity's handle at the top right of what it drew.
+    void label(const AcGiEntityRecording& e, std::string& out) const
     {
-        const Vec2 v = m_proj.point(p);
-        return {(v.x - m_originX + m_margin) * m_scale, (m_originY - v.y + m_margin) * m_scale};
+        Bounds b;
+        for (const AcGiPrimitive& p : e.primitives)
+            addBounds(m_proj, p, b);
+        if (b.empty())
+            return;
+        const Vec2 at = toPicture({b.maxX, b.maxY});
+        out += "<text x=\"" + num(at.x + 3.0) + "\" y=\"" + num(at.y - 3.0) +
+               "\" font-size=\"11\" font-family=\"sans-serif\" fill=\"#444444\" class=\"label\">" + e.handle.asHex() +
+               "</text>\n";
     }
+
+    // Rows of a colour swatch and a layer name below the drawing area.
+    void legend(const std::vector<std::u16string>& layers, std::string& out) const
+    {
+        out += "<g class=\"legend\" font-size=\"12\" font-family=\"sans-serif\">\n";
+        double y = m_frame.height + kLegendRow;
+        for (const std::u16string& layer : layers) {
+            AcGiPrimitive p;
+            p.layer = layer;
+            out += "<line x1=\"10\" y1=\"" + num(y - 4.0) + "\" x2=\"34\" y2=\"" + num(y - 4.0) + "\" stroke=\"" + rgb(p) +
+                   "\" stroke-width=\"3\"/><text x=\"42\" y=\"" + num(y) + "\" fill=\"#000000\">" + acgiXmlEscape(layer) +
+                   "</text>\n";
+            y += kLegendRow;
+        }
+        out += "</g>\n";
+    }
+
+    static constexpr double kLegendRow = 18.0;
+
+private:
+    Vec2 toPicture(const Vec2& v) const
+    {
+        return {(v.x - m_frame.originX) * m_frame.scale, (m_frame.originY - v.y) * m_frame.scale};
+    }
+    Vec2 screen(const AcGePoint3d& p) const { return toPicture(m_proj.point(p)); }
     // A world vector on the picture: scaled, y down.
     Vec2 screenVector(const AcGeVector3d& v) const
     {
         const Vec2 s = m_proj.vector(v);
-        return {s.x * m_scale, -s.y * m_scale};
+        return {s.x * m_frame.scale, -s.y * m_frame.scale};
     }
     std::string num(double v) const
     {
@@ -290,44 +268,86 @@ private:
             const AcGiArcFrame frame = acgiArcFrame(p);
             std::string d = "M" + xy(screen(acgiArcPoint(p, frame, 0.0)));
             for (int i = 1; i <= pieces; ++i)
-                d += " A" + num(p.radius * m_scale) + "," + num(p.radius * m_scale) + " 0 0 " + (positive ? "1 " : "0 ") +
+                d += " A" + num(p.radius * m_frame.scale) + "," + num(p.radius * m_frame.scale) + " 0 0 " + (positive ? "1 " : "0 ") +
                      xy(screen(acgiArcPoint(p, frame, sweep * i / pieces)));
             out += "<path d=\"" + d + "\"" + stroke(p) + "/>\n";
             return;
         }
-        out += "<polyline points=\"" + pointList(acgiSampleArc(p, sweep, kAcGiPi / 90.0)) + "\"" + stroke(p) + "/>\n";
+        // Another plane: the arc of the ellipse the circle projects to, unless seen edge-on.
+        const AcGiArcFrame frame = acgiArcFrame(p);
+        const Vec2 X = screenVector(frame.xAxis * p.radius);
+        const Vec2 Y = screenVector(frame.yAxis * p.radius);
+        const Axes axes = principalAxes(X, Y);
+        if (axes.rb < axes.ra * 1e-6) {
+            // Edge-on, the arc covers a segment of the line along the major axis: its two ends.
+            const std::vector<AcGePoint3d> pts = acgiSampleArc(p, sweep, kAcGiPi / 90.0);
+            const auto along = [&](const AcGePoint3d& q) {
+                const Vec2 v = screen(q);
+                return (v.x - c.x) * axes.a.x + (v.y - c.y) * axes.a.y;
+            };
+            const auto ends = std::minmax_element(pts.begin(), pts.end(),
+                                                  [&](const AcGePoint3d& l, const AcGePoint3d& r) { return along(l) < along(r); });
+            out += "<polyline points=\"" + pointList({*ends.first, *ends.second}) + "\"" + stroke(p) + "/>\n";
+            return;
+        }
+        // Angles grow from X towards Y; on the picture (y down) that is the positive sweep when
+        // X x Y is positive.
+        const bool positive = (X.x * Y.y - X.y * Y.x > 0.0) == (sweep >= 0.0);
+        const int pieces = std::max(1, int(std::ceil(std::fabs(sweep) / (kAcGiPi / 2.0) - 1e-9)));
+        const std::string radii = num(axes.ra) + "," + num(axes.rb) + " " + axes.angle + " 0 " + (positive ? "1 " : "0 ");
+        std::string d = "M" + xy(screen(acgiArcPoint(p, frame, 0.0)));
+        for (int i = 1; i <= pieces; ++i)
+            d += " A" + radii + xy(screen(acgiArcPoint(p, frame, sweep * i / pieces)));
+        out += "<path d=\"" + d + "\"" + stroke(p) + "/>\n";
+    }
+
+    // The principal semi-axes of the ellipse with conjugate semi-diameters X and Y: their
+    // lengths, the major axis as a vector and its angle in degrees.
+    struct Axes {
+        Vec2 a;
+        Vec2 b;
+        double ra = 0.0;
+        double rb = 0.0;
+        std::string angle;
+    };
+    static Axes principalAxes(const Vec2& X, const Vec2& Y)
+    {
+        // |X cos t + Y sin t| peaks at t0.
+        const double t0 = 0.5 * std::atan2(2.0 * (X.x * Y.x + X.y * Y.y), (X.x * X.x + X.y * X.y) - (Y.x * Y.x + Y.y * Y.y));
+        Axes axes;
+        axes.a = {X.x * std::cos(t0) + Y.x * std::sin(t0), X.y * std::cos(t0) + Y.y * std::sin(t0)};
+        axes.b = {-X.x * std::sin(t0) + Y.x * std::cos(t0), -X.y * std::sin(t0) + Y.y * std::cos(t0)};
+        axes.ra = std::hypot(axes.a.x, axes.a.y);
+        axes.rb = std::hypot(axes.b.x, axes.b.y);
+        char angle[32];
+        std::snprintf(angle, sizeof angle, "%.9g", std::atan2(axes.a.y, axes.a.x) * 180.0 / kAcGiPi);
+        axes.angle = angle;
+        return axes;
     }
 
     // A whole circle: a circle in plan, else the ellipse it projects to (a line when seen edge-on).
     void ellipse(const AcGiPrimitive& p, const Vec2& c, std::string& out) const
     {
         if (isPlanView(m_options.view, p.normal)) {
-            out += "<circle cx=\"" + num(c.x) + "\" cy=\"" + num(c.y) + "\" r=\"" + num(p.radius * m_scale) + "\"" + stroke(p) + "/>\n";
+            out += "<circle cx=\"" + num(c.x) + "\" cy=\"" + num(c.y) + "\" r=\"" + num(p.radius * m_frame.scale) + "\"" + stroke(p) + "/>\n";
             return;
         }
         const AcGiArcFrame frame = acgiArcFrame(p);
-        const Vec2 X = screenVector(frame.xAxis * p.radius);
-        const Vec2 Y = screenVector(frame.yAxis * p.radius);
-        // Conjugate semi-diameters X, Y to principal axes: |X cos t + Y sin t| peaks at t0.
-        const double t0 = 0.5 * std::atan2(2.0 * (X.x * Y.x + X.y * Y.y), (X.x * X.x + X.y * X.y) - (Y.x * Y.x + Y.y * Y.y));
-        const Vec2 a{X.x * std::cos(t0) + Y.x * std::sin(t0), X.y * std::cos(t0) + Y.y * std::sin(t0)};
-        const Vec2 b{-X.x * std::sin(t0) + Y.x * std::cos(t0), -X.y * std::sin(t0) + Y.y * std::cos(t0)};
-        const double ra = std::hypot(a.x, a.y);
-        const double rb = std::hypot(b.x, b.y);
+        const Axes axes = principalAxes(screenVector(frame.xAxis * p.radius), screenVector(frame.yAxis * p.radius));
+        const Vec2& a = axes.a;
+        const double ra = axes.ra;
+        const double rb = axes.rb;
         if (rb < ra * 1e-9) {
             out += "<line x1=\"" + num(c.x - a.x) + "\" y1=\"" + num(c.y - a.y) + "\" x2=\"" + num(c.x + a.x) +
                    "\" y2=\"" + num(c.y + a.y) + "\"" + stroke(p) + "/>\n";
             return;
         }
-        char angle[32];
-        std::snprintf(angle, sizeof angle, "%.9g", std::atan2(a.y, a.x) * 180.0 / kAcGiPi);
         out += "<ellipse cx=\"0\" cy=\"0\" rx=\"" + num(ra) + "\" ry=\"" + num(rb) + "\" transform=\"translate(" +
-               num(c.x) + "," + num(c.y) + ") rotate(" + angle + ")\"" + stroke(p) + "/>\n";
+               num(c.x) + "," + num(c.y) + ") rotate(" + axes.angle + ")\"" + stroke(p) + "/>\n";
     }
 
-    // Text of font size 1 placed by a matrix: its x axis along the projected baseline (times
-    // height and width factor), its y axis down the projected up direction, slanted by the
-    // obliquing angle.
+    // Text placed by a matrix: its x axis along the projected baseline (times the width factor),
+    // its y axis down the projected up direction, slanted by the obliquing angle.
     void text(const AcGiPrimitive& p, std::string& out) const
     {
         const Vec2 at = screen(p.points.front());
@@ -335,51 +355,176 @@ private:
         const Vec2 u = screenVector(p.normal.crossProduct(p.direction) * p.height);
         const double slant = std::tan(p.oblique);
         const Vec2 down{-u.x - d.x * slant, -u.y - d.y * slant};
+        // The font at its size on the picture and a matrix near unit scale: renderers keep glyphs
+        // of a usual size cached, where a font of size 1 scaled up is drawn outline by outline.
+        const double size = std::hypot(u.x, u.y);
+        if (!(size > 0.0))
+            return;
         char m[192];
-        std::snprintf(m, sizeof m, "matrix(%.9g %.9g %.9g %.9g ", d.x, d.y, down.x, down.y);
-        out += "<text x=\"0\" y=\"0\" font-size=\"1\" font-family=\"sans-serif\" fill=\"" + rgb(p) +
+        std::snprintf(m, sizeof m, "matrix(%.9g %.9g %.9g %.9g ", d.x / size, d.y / size, down.x / size, down.y / size);
+        out += "<text x=\"0\" y=\"0\" font-size=\"" + num(size) + "\" font-family=\"sans-serif\" fill=\"" + rgb(p) +
                "\" xml:space=\"preserve\" transform=\"" + m + num(at.x) + " " + num(at.y) + ")\">" +
-               xmlEscape(p.text) + "</text>\n";
+               acgiXmlEscape(p.text) + "</text>\n";
+    }
+
+    // A point, or a polyline drawn through one point only (a node, a point without thickness).
+    static bool isPoint(const AcGiPrimitive& p)
+    {
+        if (p.kind != AcGiPrimitive::kPolyline)
+            return false;
+        for (const AcGePoint3d& q : p.points)
+            if (!(q == p.points.front()))
+                return false;
+        return true;
+    }
+
+    // A dot of 7 pixels, whatever the zoom: a round-capped stroke of no length that keeps its width.
+    void marker(const AcGiPrimitive& p, std::string& out) const
+    {
+        out += "<path class=\"point\" d=\"M" + xy(screen(p.points.front())) + " h0\" fill=\"none\" stroke=\"" + rgb(p) +
+               "\" stroke-width=\"7\" stroke-linecap=\"round\" vector-effect=\"non-scaling-stroke\"/>\n";
     }
 
     const AcGiSvgOptions& m_options;
     Projector m_proj;
-    double m_margin = 1.0;
-    double m_originX = 0.0;
-    double m_originY = 0.0;
-    double m_scale = 1.0;
-    double m_width = 2.0;
-    double m_height = 2.0;
+    AcGiSvgFrame m_frame;
     double m_snap = 0.0;
 };
 
 } // namespace
 
-std::string acgiWriteSvg(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options)
+void acgiViewAxes(AcGiView view, AcGeVector3d& right, AcGeVector3d& up)
 {
-    const Projector proj(options.view);
-    Bounds bounds;
-    std::vector<std::u16string> layers;
-    for (const AcGiEntityRecording& e : entities) {
-        for (const AcGiPrimitive& p : e.primitives)
-            addBounds(proj, p, bounds);
-        if (std::find(layers.begin(), layers.end(), e.layer) == layers.end())
-            layers.push_back(e.layer);
+    switch (view) {
+    case AcGiView::kTop: right = {1, 0, 0}; up = {0, 1, 0}; return;
+    case AcGiView::kFront: right = {1, 0, 0}; up = {0, 0, 1}; return;
+    case AcGiView::kRight: right = {0, 1, 0}; up = {0, 0, 1}; return;
+    case AcGiView::kIso:
+        // Seen from (1, -1, 1): x runs to the lower right, y to the upper right, z up.
+        right = AcGeVector3d(1, 1, 0) / std::sqrt(2.0);
+        up = AcGeVector3d(-1, 1, 2) / std::sqrt(6.0);
+        return;
     }
-    const SvgWriter writer(options, bounds);
-    std::string out = writer.header();
-    for (const std::u16string& layer : layers) {
-        out += "<g data-layer=\"" + xmlEscape(layer) + "\">\n";
-        for (const AcGiEntityRecording& e : entities) {
-            if (e.layer != layer)
-                continue;
-            out += "<g data-handle=\"" + e.handle.asHex() + "\" data-class=\"" + xmlEscape(e.className) + "\">\n";
+}
+
+std::string acgiXmlEscape(const std::u16string& text)
+{
+    const std::string utf8 = hostWideToUtf8(text);
+    std::string out;
+    out.reserve(utf8.size());
+    for (const char ch : utf8) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default:
+            // Control characters other than tab, newline and return are not allowed in XML.
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                out += ' ';
+            else
+                out += ch;
+        }
+    }
+    return out;
+}
+
+AcGiSvgFrame acgiSvgFrame(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options)
+{
+    AcGiSvgFrame frame;
+    acgiViewAxes(options.view, frame.right, frame.up);
+    double x0, y0, x1, y1;
+    if (options.hasWindow) {
+        x0 = std::min(options.window[0], options.window[2]);
+        x1 = std::max(options.window[0], options.window[2]);
+        y0 = std::min(options.window[1], options.window[3]);
+        y1 = std::max(options.window[1], options.window[3]);
+    } else {
+        const Projector proj(frame.right, frame.up);
+        Bounds bounds;
+        for (const AcGiEntityRecording& e : entities)
             for (const AcGiPrimitive& p : e.primitives)
+                addBounds(proj, p, bounds);
+        const double w = bounds.empty() ? 0.0 : bounds.maxX - bounds.minX;
+        const double h = bounds.empty() ? 0.0 : bounds.maxY - bounds.minY;
+        const double size = std::max(w, h);
+        const double margin = size > 0.0 ? 0.05 * size : 1.0;
+        x0 = (bounds.empty() ? 0.0 : bounds.minX) - margin;
+        y0 = (bounds.empty() ? 0.0 : bounds.minY) - margin;
+        x1 = x0 + w + 2.0 * margin;
+        y1 = y0 + h + 2.0 * margin;
+    }
+    // One user unit is one pixel of the picture: stroke widths then mean the same in renderers
+    // that honour non-scaling strokes and in those that do not.
+    frame.width = std::max(1, options.sizePx);
+    frame.scale = frame.width / (x1 - x0);
+    frame.height = (y1 - y0) * frame.scale;
+    frame.originX = x0;
+    frame.originY = y1;
+    return frame;
+}
+
+std::string acgiWriteSvgLayers(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options,
+                               const AcGiSvgFrame& frame)
+{
+    std::vector<std::u16string> layers;
+    std::map<std::u16string, std::vector<const AcGiEntityRecording*>> byLayer;
+    for (const AcGiEntityRecording& e : entities) {
+        auto& members = byLayer[e.layer];
+        if (members.empty())
+            layers.push_back(e.layer);
+        members.push_back(&e);
+    }
+    const SvgWriter writer(options, frame);
+    std::string out;
+    for (const std::u16string& layer : layers) {
+        const std::string layerAttr = acgiXmlEscape(layer);
+        out += "<g data-layer=\"" + layerAttr + "\">\n";
+        for (const AcGiEntityRecording* e : byLayer[layer]) {
+            const std::string handle = e->handle.asHex();
+            const std::string cls = acgiXmlEscape(e->className);
+            out += "<g data-handle=\"" + handle + "\" data-class=\"" + cls + "\" data-layer=\"" + layerAttr + "\"><title>" +
+                   handle + " " + cls + (e->name.empty() ? "" : " " + acgiXmlEscape(e->name)) + "</title>\n";
+            for (const AcGiPrimitive& p : e->primitives)
                 writer.primitive(p, out);
             out += "</g>\n";
         }
         out += "</g>\n";
     }
+    if (options.labels) {
+        out += "<g class=\"labels\">\n";
+        for (const AcGiEntityRecording& e : entities)
+            writer.label(e, out);
+        out += "</g>\n";
+    }
+    return out;
+}
+
+std::string acgiWriteSvg(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options)
+{
+    const AcGiSvgFrame frame = acgiSvgFrame(entities, options);
+    std::vector<std::u16string> layers;
+    for (const AcGiEntityRecording& e : entities)
+        if (std::find(layers.begin(), layers.end(), e.layer) == layers.end())
+            layers.push_back(e.layer);
+    const double legendHeight = options.legend ? SvgWriter::kLegendRow * (double(layers.size()) + 0.5) : 0.0;
+    const double height = frame.height + legendHeight;
+    const auto num = [](double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.9g", v);
+        return std::string(buf);
+    };
+    const std::string w = num(frame.width);
+    const std::string h = num(height);
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(int(frame.width)) +
+                      "\" height=\"" + std::to_string(std::max(1, int(std::lround(height)))) + "\" viewBox=\"0 0 " + w + " " + h +
+                      "\">\n<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h + "\" fill=\"white\"/>\n";
+    out += acgiWriteSvgLayers(entities, options, frame);
+    if (options.legend)
+        SvgWriter(options, frame).legend(layers, out);
     out += "</svg>\n";
     return out;
 }

@@ -8,16 +8,46 @@
 
 enum class AcGiView { kTop, kFront, kRight, kIso };
 
+// The view's screen axes in world coordinates (right, up); the viewer looks along -(right x up).
+void acgiViewAxes(AcGiView view, AcGeVector3d& right, AcGeVector3d& up);
+
 struct AcGiSvgOptions {
     AcGiView view = AcGiView::kTop;
     int sizePx = 1024;                                  // width of the picture
     std::map<std::u16string, Adesk::UInt16> layerColors;   // resolves colour 256 (by layer)
+    // A fixed window in the view's plane (x along the view's right axis, y along its up axis, in
+    // drawing units), so pictures of the same window line up; otherwise fitted to the drawing.
+    bool hasWindow = false;
+    double window[4] = {0.0, 0.0, 0.0, 0.0};            // x0, y0, x1, y1
+    bool labels = false;                                // each entity's handle beside it
+    bool legend = false;                                // the layers and their colours, below
 };
 
-// The drawing as SVG: y up, viewBox fitted to the extents (in pixels of the picture, so that
-// numbers stay small however far the drawing is from the origin), one group per layer and one per
-// entity (with data-handle and data-class attributes), arcs as arcs, meshes as visible edges.
+// Where the picture puts a world point: user units are the picture's pixels, y down, counted
+// from the window's top-left corner (so numbers stay small however far the drawing is from the
+// origin): x = ((p . right) - originX) * scale, y = (originY - (p . up)) * scale.
+struct AcGiSvgFrame {
+    AcGeVector3d right;
+    AcGeVector3d up;
+    double originX = 0.0;
+    double originY = 0.0;
+    double scale = 1.0;
+    double width = 1.0;     // of the drawing area, in pixels
+    double height = 1.0;
+};
+AcGiSvgFrame acgiSvgFrame(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options);
+
+// The drawing as SVG in the frame above: one group per layer (data-layer) in order of first use,
+// in it one group per entity in draw order (data-handle, data-class, data-layer and a title of
+// handle, class and name), arcs as arcs, meshes as visible edges, points as dots of a fixed
+// size on screen; the labels and the legend when asked for.
 std::string acgiWriteSvg(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options);
+// The layer groups alone, for a page that holds the drawing inside its own <svg>.
+std::string acgiWriteSvgLayers(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options,
+                               const AcGiSvgFrame& frame);
+
+// Text made safe inside XML and HTML (UTF-8, markup characters as entities, no control characters).
+std::string acgiXmlEscape(const std::u16string& text);
 
 // The drawing as ASCII DXF (R2000): each primitive as a plain entity, layer and colour kept.
 std::string acgiWriteDxf(const std::vector<AcGiEntityRecording>& entities,

@@ -83,7 +83,9 @@ TEST_P(DeferredUnionTest, GivesTheBodyOfUnitingOneByOne)
 
 INSTANTIATE_TEST_SUITE_P(
     Rings, DeferredUnionTest,
-    ::testing::Values(DeferredCase{"sixInARow", row(6, 8, 0)}, DeferredCase{"threeTurnedAlongABend", row(3, 8, 6)}),
+    ::testing::Values(DeferredCase{"sixInARow", row(6, 8, 0)}, DeferredCase{"threeTurnedAlongABend", row(3, 8, 6)},
+                      // Levels of odd length, fused side by side as the corrugated tube's rings are.
+                      DeferredCase{"sevenTurnedAlongABend", row(7, 12, 4)}),
     [](const ::testing::TestParamInfo<DeferredCase>& info) { return std::string(info.param.name); });
 
 TEST(DeferredUnion, TouchingAndApartRingsKeepEveryRingsVolume)

@@ -16,21 +16,16 @@ protected:
     {
         if (const char* old = std::getenv("HOSTKIT_ACP"))
             m_saved = old;
-        unsetenv("HOSTKIT_ACP");
+        useCodePage(nullptr);
     }
-    void TearDown() override
-    {
-        if (m_saved)
-            setenv("HOSTKIT_ACP", m_saved->c_str(), 1);
-        else
-            unsetenv("HOSTKIT_ACP");
-    }
+    void TearDown() override { useCodePage(m_saved ? m_saved->c_str() : nullptr); }
     static void useCodePage(const char* setting)
     {
         if (setting)
             setenv("HOSTKIT_ACP", setting, 1);
         else
             unsetenv("HOSTKIT_ACP");
+        hostReloadAnsiCodePage();
     }
 
 private:

@@ -52,6 +52,15 @@ std::string attribute(const std::string& text, const std::string& name)
     return text.substr(begin, text.find('"', begin) - begin);
 }
 
+// The d attributes of every path, one after another.
+std::string pathData(const std::string& svg)
+{
+    std::string all;
+    for (std::size_t at = svg.find(" d=\""); at != std::string::npos; at = svg.find(" d=\"", at + 1))
+        all += svg.substr(at + 4, svg.find('"', at + 4) - at - 4) + " ";
+    return all;
+}
+
 // Every "x,y" coordinate pair in the file (points attributes, path data, translations).
 std::vector<std::pair<double, double>> coordinatePairs(const std::string& svg)
 {
@@ -104,8 +113,11 @@ TEST(GiSvg, GroupsByLayerAndEntityAndEscapesText)
 {
     const std::string svg = acgiWriteSvg(giSampleDrawing(), AcGiSvgOptions());
     EXPECT_EQ(countOf(svg, "<g data-layer="), 4u);
-    EXPECT_NE(svg.find("<g data-layer=\"Arcs&amp;Bends\">\n<g data-handle=\"3C\" data-class=\"AcDbArc\">"), std::string::npos);
-    EXPECT_NE(svg.find("<g data-layer=\"Ducts\">\n<g data-handle=\"1A\" data-class=\"AcDbPolyline\">"), std::string::npos);
+    EXPECT_NE(svg.find("<g data-layer=\"Arcs&amp;Bends\">\n<g data-handle=\"3C\" data-class=\"AcDbArc\" "
+                       "data-layer=\"Arcs&amp;Bends\"><title>3C AcDbArc</title>"),
+              std::string::npos);
+    EXPECT_NE(svg.find("<g data-layer=\"Ducts\">\n<g data-handle=\"1A\" data-class=\"AcDbPolyline\" data-layer=\"Ducts\">"),
+              std::string::npos);
     EXPECT_EQ(countOf(svg, "<g data-handle="), 6u);
     // UTF-8 text with the markup characters escaped.
     EXPECT_NE(svg.find(">Duct &lt;A&gt; &amp; &quot;B&quot; 90\xC2\xB0 \xC3\xBC \xE2\x8C\x80" "25</text>"), std::string::npos);
@@ -131,8 +143,20 @@ TEST(GiSvg, DrawsEachKindAsTheViewAllows)
     AcGiSvgOptions front;
     front.view = AcGiView::kFront;
     const std::string elevation = acgiWriteSvg(drawing, front);
-    EXPECT_EQ(countOf(elevation, " A"), 0u);
-    EXPECT_EQ(countOf(entityGroup(elevation, "3C"), "<polyline"), 3u);
+    // The plan arcs seen edge-on are polylines; the arc in the plane y = 0 faces the viewer and
+    // is an arc of the ellipse it projects to (here a circle: equal radii), in two pieces, turning
+    // from +x up towards +z, which on the picture (y down) is the negative sweep.
+    const std::string elevationArcs = entityGroup(elevation, "3C");
+    EXPECT_EQ(countOf(elevationArcs, "<polyline"), 2u);
+    const std::string arcPath = pathData(elevationArcs);
+    EXPECT_EQ(countOf(arcPath, "A"), 2u);
+    double rx = 0, ry = 0, rotation = 0;
+    int large = -1, positive = -1;
+    ASSERT_EQ(std::sscanf(arcPath.c_str() + arcPath.find('A'), "A%lf,%lf %lf %d %d", &rx, &ry, &rotation, &large, &positive), 5)
+        << arcPath;
+    EXPECT_NEAR(rx, ry, 1e-6 * rx);
+    EXPECT_EQ(large, 0);
+    EXPECT_EQ(positive, 0);
     EXPECT_EQ(countOf(entityGroup(elevation, "4D"), "<line"), 1u);   // the plan circle seen edge-on
 }
 
@@ -211,6 +235,104 @@ TEST(GiSvg, ViewBoxHoldsADrawingFarFromTheOrigin)
         EXPECT_NEAR(nearPts[i].first, pts[i].first, 1e-6);
         EXPECT_NEAR(nearPts[i].second, pts[i].second, 1e-6);
     }
+}
+
+// One entity drawing one polyline through `pts` on `layer`.
+AcGiEntityRecording polylineEntity(Adesk::UInt64 handle, const char16_t* layer, std::vector<AcGePoint3d> pts)
+{
+    AcGiRecordingDraw draw;
+    draw.beginEntity(256, layer, -1);
+    draw.geometry().polyline(Adesk::UInt32(pts.size()), pts.data());
+    AcGiEntityRecording e;
+    e.handle = AcDbHandle(handle);
+    e.className = u"AcDbLine";
+    e.layer = layer;
+    e.primitives = draw.takePrimitives();
+    return e;
+}
+
+TEST(GiSvg, LayersInOrderOfFirstUseEntitiesInDrawOrderTitledWithTheirNames)
+{
+    std::vector<AcGiEntityRecording> drawing = {
+        polylineEntity(0x10, u"A", {{0, 0, 0}, {1, 0, 0}}), polylineEntity(0x11, u"B", {{0, 1, 0}, {1, 1, 0}}),
+        polylineEntity(0x12, u"A", {{0, 2, 0}, {1, 2, 0}})};
+    drawing[2].name = u"ELBOW <90>";
+    const std::string svg = acgiWriteSvg(drawing, AcGiSvgOptions());
+    const std::size_t layerA = svg.find("<g data-layer=\"A\">");
+    const std::size_t layerB = svg.find("<g data-layer=\"B\">");
+    const std::size_t e10 = svg.find("data-handle=\"10\"");
+    const std::size_t e11 = svg.find("data-handle=\"11\"");
+    const std::size_t e12 = svg.find("data-handle=\"12\"");
+    ASSERT_NE(layerB, std::string::npos);
+    EXPECT_LT(layerA, e10);
+    EXPECT_LT(e10, e12);
+    EXPECT_LT(e12, layerB) << "both of layer A's entities in its group";
+    EXPECT_LT(layerB, e11);
+    EXPECT_NE(svg.find("<title>12 AcDbLine ELBOW &lt;90&gt;</title>"), std::string::npos);
+    EXPECT_NE(svg.find("<title>10 AcDbLine</title>"), std::string::npos);
+}
+
+TEST(GiSvg, PointsAreDotsOfAFixedSizeOnScreen)
+{
+    const std::vector<AcGiEntityRecording> drawing = {
+        polylineEntity(0x20, u"Nodes", {{5, 5, 0}, {5, 5, 0}}), polylineEntity(0x21, u"Nodes", {{5, 5, 0}}),
+        polylineEntity(0x22, u"Lines", {{0, 0, 0}, {10, 10, 0}}), polylineEntity(0x23, u"Lines", {{3, 3, 0}, {3, 3, 4}})};
+    AcGiSvgOptions front;
+    front.view = AcGiView::kTop;
+    const std::string svg = acgiWriteSvg(drawing, front);
+    for (const char* handle : {"20", "21"}) {
+        const std::string group = entityGroup(svg, handle);
+        EXPECT_EQ(countOf(group, "<path class=\"point\" d=\"M"), 1u) << handle;
+        EXPECT_NE(group.find(" h0\""), std::string::npos) << handle;
+        EXPECT_NE(group.find("stroke-linecap=\"round\" vector-effect=\"non-scaling-stroke\""), std::string::npos);
+    }
+    EXPECT_EQ(countOf(entityGroup(svg, "22"), "class=\"point\""), 0u);
+    EXPECT_EQ(countOf(entityGroup(svg, "23"), "class=\"point\""), 0u) << "a line seen end-on is still a line";
+}
+
+TEST(GiSvg, AWindowFixesWhereEveryPointGoes)
+{
+    const AcGiEntityRecording line = polylineEntity(0x30, u"0", {{10, 20, 0}, {30, 25, 0}});
+    const AcGiEntityRecording far = polylineEntity(0x31, u"0", {{500, 500, 0}, {900, -300, 0}});
+    AcGiSvgOptions options;
+    options.sizePx = 400;
+    options.hasWindow = true;
+    const double window[4] = {10, 15, 50, 25};
+    std::copy(window, window + 4, options.window);
+    const AcGiSvgFrame frame = acgiSvgFrame({line, far}, options);
+    EXPECT_DOUBLE_EQ(frame.width, 400.0);
+    EXPECT_DOUBLE_EQ(frame.height, 100.0);   // the window's shape
+    EXPECT_DOUBLE_EQ(frame.scale, 10.0);
+    const std::string alone = entityGroup(acgiWriteSvg({line}, options), "30");
+    const std::string among = entityGroup(acgiWriteSvg({line, far}, options), "30");
+    EXPECT_EQ(alone, among) << "the same window, the same picture of the line";
+    // The window's top-left corner is the picture's origin: (10, 20) lies 5 units below its top.
+    EXPECT_NE(alone.find("points=\"0,50 200,0\""), std::string::npos) << alone;
+    EXPECT_NE(acgiWriteSvg({line}, options).find("viewBox=\"0 0 400 100\""), std::string::npos);
+}
+
+TEST(GiSvg, LabelsAndLegend)
+{
+    const std::vector<AcGiEntityRecording> drawing = {polylineEntity(0x40, u"Ducts", {{0, 0, 0}, {10, 0, 0}}),
+                                                      polylineEntity(0x41, u"Walls", {{0, 5, 0}, {10, 5, 0}})};
+    AcGiSvgOptions options;
+    options.layerColors[u"Walls"] = 1;
+    const ViewBox plain = viewBoxOf(acgiWriteSvg(drawing, options));
+    EXPECT_EQ(acgiWriteSvg(drawing, options).find("class=\"label\""), std::string::npos);
+    options.labels = true;
+    options.legend = true;
+    const std::string svg = acgiWriteSvg(drawing, options);
+    EXPECT_EQ(countOf(svg, "class=\"label\""), 2u);
+    EXPECT_NE(svg.find("class=\"label\">40</text>"), std::string::npos);
+    EXPECT_NE(svg.find("class=\"label\">41</text>"), std::string::npos);
+    const std::size_t legend = svg.find("<g class=\"legend\"");
+    ASSERT_NE(legend, std::string::npos);
+    EXPECT_NE(svg.find("stroke=\"#ff0000\" stroke-width=\"3\"/><text x=\"42\"", legend), std::string::npos);
+    EXPECT_NE(svg.find(">Walls</text>", legend), std::string::npos);
+    EXPECT_NE(svg.find(">Ducts</text>", legend), std::string::npos);
+    const ViewBox withLegend = viewBoxOf(svg);
+    EXPECT_EQ(withLegend.width, plain.width);
+    EXPECT_GT(withLegend.height, plain.height + 2 * 18.0) << "room below the drawing for two rows";
 }
 
 } // namespace

@@ -3,13 +3,19 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 #include <iconv.h>
 
 namespace {
 
 const char kUtf16[] = "UTF-16LE";
 const char kUtf8[] = "UTF-8";
+
+static_assert(sizeof(ACHAR) == 2, "wide text is UTF-16");
+
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
 std::string codePageIconvName(int codePage)
 {
@@ -24,34 +30,75 @@ std::string codePageIconvName(int codePage)
 bool iconvKnows(const std::string& name)
 {
     iconv_t cd = iconv_open(kUtf16, name.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    if (cd == kNoConverter)
         return false;
     iconv_close(cd);
     return true;
 }
 
-std::string ansiIconvName()
+int codePageFromEnvironment()
 {
-    return codePageIconvName(hostAnsiCodePage());
+    const char* setting = std::getenv("HOSTKIT_ACP");
+    if (!setting || !*setting)
+        return 1252;
+    char* end = nullptr;
+    const long value = std::strtol(setting, &end, 10);
+    if (*end != '\0' || value <= 0 || value > 65535)
+        return 1252;
+    const int codePage = static_cast<int>(value);
+    return iconvKnows(codePageIconvName(codePage)) ? codePage : 1252;
 }
 
-// Closes the descriptor on every way out of a conversion.
-class Converter {
-public:
-    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
-    ~Converter()
-    {
-        if (ok())
-            iconv_close(m_cd);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-    bool ok() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-    iconv_t get() const { return m_cd; }
-
-private:
-    iconv_t m_cd;
+// The setting and its iconv name, read once: every text of a drawing is converted, and reading
+// the environment and probing iconv for each one was a tenth of opening a drawing.
+struct AnsiSetting {
+    int codePage = 0;   // 0: not read yet
+    std::string iconvName;
 };
+
+AnsiSetting& ansiSetting()
+{
+    static AnsiSetting setting;
+    if (setting.codePage == 0) {
+        setting.codePage = codePageFromEnvironment();
+        setting.iconvName = codePageIconvName(setting.codePage);
+    }
+    return setting;
+}
+
+const char* ansiIconvName() { return ansiSetting().iconvName.c_str(); }
+
+// Encodings whose bytes below 0x80 are ASCII both ways, so that ASCII text needs no iconv.
+bool asciiCompatible(const char* name) { return std::strcmp(name, "CP1252") == 0 || std::strcmp(name, kUtf8) == 0; }
+
+// One open descriptor per direction and thread, reset before each use (opening one per text
+// cost as much as the rest of the conversion). Closed when the thread ends.
+iconv_t converter(const char* to, const char* from)
+{
+    struct Entry {
+        std::string to;
+        std::string from;
+        iconv_t cd;
+    };
+    struct Cache {
+        std::vector<Entry> entries;
+        ~Cache()
+        {
+            for (const Entry& e : entries)
+                iconv_close(e.cd);
+        }
+    };
+    thread_local Cache cache;
+    for (const Entry& e : cache.entries)
+        if (e.to == to && e.from == from) {
+            iconv(e.cd, nullptr, nullptr, nullptr, nullptr);
+            return e.cd;
+        }
+    const iconv_t cd = iconv_open(to, from);
+    if (cd != kNoConverter)
+        cache.entries.push_back({to, from, cd});
+    return cd;
+}
 
 // How many input bytes one undecodable or unrepresentable character takes, so that it becomes
 // a single replacement character.
@@ -72,17 +119,17 @@ std::size_t skipUtf16Unit(const char* in, std::size_t left)
 
 // Converts all of the input; a character that cannot be converted becomes `replacement`
 // (already in the target encoding). False only when iconv fails for another reason.
-bool convertAll(const char* to, const char* from, const std::string& input, SkipFn skip,
+bool convertAll(const char* to, const char* from, const char* input, std::size_t inputSize, SkipFn skip,
                 const std::string& replacement, std::string& output)
 {
     output.clear();
-    Converter conv(to, from);
-    if (!conv.ok())
+    const iconv_t cd = converter(to, from);
+    if (cd == kNoConverter)
         return false;
 
-    std::string buffer(input.size() * 4 + 16, '\0');
-    char* in = const_cast<char*>(input.data());
-    std::size_t inLeft = input.size();
+    std::string buffer(inputSize * 4 + 16, '\0');
+    char* in = const_cast<char*>(input);
+    std::size_t inLeft = inputSize;
     std::size_t used = 0;
 
     auto growFor = [&](std::size_t extra) {
@@ -94,8 +141,8 @@ bool convertAll(const char* to, const char* from, const std::string& input, Skip
         char* out = &buffer[used];
         std::size_t outLeft = buffer.size() - used;
         // A null input flushes the shift state once all input is consumed.
-        const std::size_t rc = inLeft > 0 ? iconv(conv.get(), &in, &inLeft, &out, &outLeft)
-                                          : iconv(conv.get(), nullptr, nullptr, &out, &outLeft);
+        const std::size_t rc = inLeft > 0 ? iconv(cd, &in, &inLeft, &out, &outLeft)
+                                          : iconv(cd, nullptr, nullptr, &out, &outLeft);
         const int error = errno;
         used = buffer.size() - outLeft;
         if (rc != static_cast<std::size_t>(-1)) {
@@ -114,7 +161,7 @@ bool convertAll(const char* to, const char* from, const std::string& input, Skip
             const std::size_t step = error == EINVAL ? inLeft : skip(in, inLeft);
             in += step;
             inLeft -= step;
-            iconv(conv.get(), nullptr, nullptr, nullptr, nullptr);
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
             continue;
         }
         return false;
@@ -122,18 +169,6 @@ bool convertAll(const char* to, const char* from, const std::string& input, Skip
     buffer.resize(used);
     output.swap(buffer);
     return true;
-}
-
-std::string wideBytes(const ACHAR* wide)
-{
-    std::string bytes;
-    const std::size_t length = hostWideLength(wide);
-    bytes.reserve(length * 2);
-    for (std::size_t i = 0; i < length; ++i) {
-        bytes.push_back(static_cast<char>(wide[i] & 0xFF));
-        bytes.push_back(static_cast<char>(wide[i] >> 8));
-    }
-    return bytes;
 }
 
 std::u16string bytesToWide(const std::string& bytes)
@@ -149,17 +184,38 @@ std::u16string bytesToWide(const std::string& bytes)
 const std::string kNarrowQuestion = "?";
 const std::string kWideQuestion("?\0", 2);
 
+// Wide text lies in memory as UTF-16LE on this little-endian host and goes to iconv as it is.
 bool wideToNarrow(const ACHAR* wide, const char* to, std::string& narrow)
 {
-    return convertAll(to, kUtf16, wideBytes(wide), skipUtf16Unit, kNarrowQuestion, narrow);
+    const std::size_t length = hostWideLength(wide);
+    if (asciiCompatible(to)) {
+        std::size_t ascii = 0;
+        while (ascii < length && wide[ascii] < 0x80)
+            ++ascii;
+        if (ascii == length) {
+            narrow.assign(wide, wide + length);
+            return true;
+        }
+    }
+    return convertAll(to, kUtf16, reinterpret_cast<const char*>(wide), length * sizeof(ACHAR), skipUtf16Unit,
+                      kNarrowQuestion, narrow);
 }
 
 bool narrowToWide(const char* narrow, const char* from, std::u16string& wide)
 {
     wide.clear();
+    const std::size_t length = narrow ? std::strlen(narrow) : 0;
+    if (asciiCompatible(from)) {
+        std::size_t ascii = 0;
+        while (ascii < length && static_cast<unsigned char>(narrow[ascii]) < 0x80)
+            ++ascii;
+        if (ascii == length) {
+            wide.assign(narrow, narrow + length);
+            return true;
+        }
+    }
     std::string bytes;
-    if (!convertAll(kUtf16, from, narrow ? std::string(narrow) : std::string(), skipNarrowByte,
-                    kWideQuestion, bytes))
+    if (!convertAll(kUtf16, from, narrow ? narrow : "", length, skipNarrowByte, kWideQuestion, bytes))
         return false;
     wide = bytesToWide(bytes);
     return true;
@@ -167,22 +223,13 @@ bool narrowToWide(const char* narrow, const char* from, std::u16string& wide)
 
 } // namespace
 
-int hostAnsiCodePage()
-{
-    const char* setting = std::getenv("HOSTKIT_ACP");
-    if (!setting || !*setting)
-        return 1252;
-    char* end = nullptr;
-    const long value = std::strtol(setting, &end, 10);
-    if (*end != '\0' || value <= 0 || value > 65535)
-        return 1252;
-    const int codePage = static_cast<int>(value);
-    return iconvKnows(codePageIconvName(codePage)) ? codePage : 1252;
-}
+int hostAnsiCodePage() { return ansiSetting().codePage; }
+
+void hostReloadAnsiCodePage() { ansiSetting().codePage = 0; }
 
 bool hostWideToAnsi(const ACHAR* wide, std::string& ansi)
 {
-    return wideToNarrow(wide, ansiIconvName().c_str(), ansi);
+    return wideToNarrow(wide, ansiIconvName(), ansi);
 }
 
 std::string hostWideToAnsi(const ACHAR* wide)
@@ -194,7 +241,7 @@ std::string hostWideToAnsi(const ACHAR* wide)
 
 bool hostAnsiToWide(const char* ansi, std::u16string& wide)
 {
-    return narrowToWide(ansi, ansiIconvName().c_str(), wide);
+    return narrowToWide(ansi, ansiIconvName(), wide);
 }
 
 std::u16string hostAnsiToWide(const char* ansi)

@@ -3,9 +3,11 @@
 #include <string>
 #include "rx/adesk.h"
 
-// The ANSI code page number: HOSTKIT_ACP when set to a number iconv knows, else 1252.
-// Read again on every call so that tests can switch it.
+// The ANSI code page number: HOSTKIT_ACP when set to a number iconv knows, else 1252. The
+// setting is read once, at the first conversion; hostReloadAnsiCodePage reads it again (tests
+// that change it).
 int hostAnsiCodePage();
+void hostReloadAnsiCodePage();
 
 // Wide text (NUL-terminated, null = empty) to the ANSI code page. A character without a form
 // in the code page becomes '?'. Returns false (and an empty result) if the conversion fails.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -27,7 +28,7 @@ namespace {
 const char* const kDemoClasses[] = {
     "SAGenFitting", "Ny3DSolid", "SANode", "SAFitGenData", "NyDrawingUnits", "SALinerFitting", "SAFace",
     "SAUtilityItem", "NyText", "NyFitGroup", "NyGroupNum", "NyxUnit", "SAFitting", "SATagLabel",
-    "Ny3DFlex", "NyElevZone",
+    "Ny3DFlex", "NyElevZone", "TorvaDuct",
 };
 
 // The demo's generic fittings: their attributes in list order and their connection faces
@@ -444,20 +445,27 @@ TEST_F(DemoTest, RenderGivesAnSvgThatRsvgConvertTurnsIntoAPng)
 
 TEST_F(DemoTest, ExportDxfIsReadByEzdxfWithACleanAudit)
 {
-    const std::string dxf = path("demo.dxf");
-    const ProcessResult r = ducthost({"export", demo().drawing, "--dxf", dxf});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    const ProcessResult py = readDxfWithEzdxf(dxf);
-    ASSERT_EQ(py.exitCode, 0) << py.err;
-    const json result = json::parse(py.out);
-    EXPECT_EQ(result["audit_errors"], 0) << result["audit_messages"].dump();
-    EXPECT_EQ(result["audit_fixes"], 0);
-    EXPECT_GT(result["entities"].size(), 0u);
-    std::set<std::string> layers;
-    for (const json& e : result["entities"])
-        layers.insert(e["layer"].get<std::string>());
-    for (const char* layer : {"DUCT", "SOLIDS"})
-        EXPECT_EQ(layers.count(layer), 1u) << layer;
+    // With the enabler alone the design application's entities export their stored graphics;
+    // with it loaded they draw themselves.
+    for (const std::vector<std::string>& global : {std::vector<std::string>{}, {"--load", demoPlugin()}}) {
+        SCOPED_TRACE(global.empty() ? "enabler" : "enabler and design application");
+        const std::string dxf = path("demo.dxf");
+        std::vector<std::string> args = global;
+        args.insert(args.end(), {"export", demo().drawing, "--dxf", dxf});
+        const ProcessResult r = ducthost(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const ProcessResult py = readDxfWithEzdxf(dxf);
+        ASSERT_EQ(py.exitCode, 0) << py.err;
+        const json result = json::parse(py.out);
+        EXPECT_EQ(result["audit_errors"], 0) << result["audit_messages"].dump();
+        EXPECT_EQ(result["audit_fixes"], 0);
+        EXPECT_GT(result["entities"].size(), 0u);
+        std::set<std::string> layers;
+        for (const json& e : result["entities"])
+            layers.insert(e["layer"].get<std::string>());
+        for (const char* layer : {"DUCT", "SOLIDS"})
+            EXPECT_EQ(layers.count(layer), 1u) << layer;
+    }
 }
 
 TEST_F(DemoTest, ExportStepHoldsEverySolidOfTheDemo)
@@ -854,6 +862,160 @@ TEST_F(DemoTest, SolidsGripMoveOutsideDraggingCarriesItsFittingAlong)
             << pointsText(fittingAfter);
         // The solid's snaps follow its fitting wherever that is.
         EXPECT_TRUE(samePoints(snaps(out, demo().solid, "node"), fittingAfter));
+    }
+}
+
+// ---- the duct runs -------------------------------------------------------------------------
+
+// The demo's duct runs in handle order: the straight run, the one-turn run, the offset. Their
+// class is registered by the design application, so these tests load it.
+std::vector<std::string> ductRunHandles(const Demo& d)
+{
+    std::vector<std::string> handles;
+    for (const auto& entry : d.classOf)
+        if (entry.second == "TorvaDuct")
+            handles.push_back(entry.first);
+    std::sort(handles.begin(), handles.end(), [](const std::string& a, const std::string& b) {
+        return std::stoull(a, nullptr, 16) < std::stoull(b, nullptr, 16);
+    });
+    return handles;
+}
+
+TEST_F(DemoTest, DuctRunsListTheirSectionsAndWidth)
+{
+    const std::vector<std::string> runs = ductRunHandles(demo());
+    ASSERT_EQ(runs.size(), 3u);
+    for (const std::string& handle : runs) {
+        SCOPED_TRACE(handle);
+        const ProcessResult r = ducthost({"--load", demoPlugin(), "list", demo().drawing, "--handle", handle});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::string expected = "\n\t\tDuct Length: 48.000000\n\t\t\tDuct Width:\t 24.000000\n"
+                                     "\t\t\tTotal length: 0.000000\n";
+        ASSERT_GE(r.out.size(), expected.size()) << r.out;
+        EXPECT_EQ(r.out.substr(r.out.size() - expected.size()), expected) << r.out;
+        EXPECT_NE(r.out.find("KELDUCTJIG"), std::string::npos);
+    }
+}
+
+TEST_F(DemoTest, DuctRunsLeaveTheAirHandlerAndMeetOneAnother)
+{
+    const std::vector<std::string> runs = ductRunHandles(demo());
+    ASSERT_EQ(runs.size(), 3u);
+    const std::vector<std::string> withRuns = {"--load", demoPlugin()};
+    auto gripsOf = [&](const std::string& handle) {
+        return ducthostJson({"--load", demoPlugin(), "grips", demo().drawing, "--handle", handle, "--json"})["points"]
+            .get<Points>();
+    };
+    const Points straight = gripsOf(runs[0]);
+    const Points turn = gripsOf(runs[1]);
+    ASSERT_EQ(straight.size(), 3u) << "start, corner, end";
+    ASSERT_EQ(turn.size(), 3u);
+    EXPECT_TRUE(samePoints({straight[0]}, {{-12, 20, 6}})) << "the air handler's top face";
+    EXPECT_TRUE(samePoints({straight[2]}, {turn[0]})) << pointsText(straight) << pointsText(turn);
+    // The offset's first elbow starts where the turn ends: the middle of its first edge.
+    const std::map<std::string, json> drawn = primitivesByEntity(withRuns, demo().drawing);
+    ASSERT_EQ(drawn.count(runs[2]), 1u);
+    const json& elbow = drawn.at(runs[2]).at(0);
+    ASSERT_EQ(elbow["points"].size(), 7u) << "a mitered elbow first";
+    const Points corners = elbow["points"].get<Points>();
+    const Point middle = {(corners[0][0] + corners[5][0]) / 2, (corners[0][1] + corners[5][1]) / 2,
+                          (corners[0][2] + corners[5][2]) / 2};
+    EXPECT_TRUE(samePoints({middle}, {turn[2]})) << pointsText(corners);
+}
+
+TEST_F(DemoTest, DuctRunsDrawByLayerAndWithoutTheirClassShowWhatTheyDrew)
+{
+    const std::vector<std::string> runs = ductRunHandles(demo());
+    ASSERT_EQ(runs.size(), 3u);
+    const std::map<std::string, json> drawn = primitivesByEntity({"--load", demoPlugin()}, demo().drawing);
+    const std::map<std::string, json> stored = primitivesByEntity({"--no-enabler"}, demo().drawing);
+    for (const std::string& handle : runs) {
+        SCOPED_TRACE(handle);
+        ASSERT_EQ(drawn.count(handle), 1u);
+        ASSERT_FALSE(drawn.at(handle).empty());
+        for (const json& p : drawn.at(handle)) {
+            EXPECT_EQ(p["color"], 256);
+            EXPECT_EQ(p["layer"], "DUCT");
+        }
+        ASSERT_EQ(stored.count(handle), 1u);
+    }
+    // The elbow type is not part of the record: a reopened run draws the start value (mitered),
+    // while its stored graphics keep the radius elbow the design application drew.
+    EXPECT_TRUE(nearlyEqual(stored.at(runs[0]), drawn.at(runs[0])));
+    EXPECT_TRUE(nearlyEqual(stored.at(runs[2]), drawn.at(runs[2])));
+    int arcs = 0;
+    for (const json& p : stored.at(runs[1]))
+        arcs += p["kind"] == "arc" ? 1 : 0;
+    EXPECT_EQ(arcs, 2) << "the radius elbow's two arcs";
+
+    const std::string svg = path("runs.svg");
+    ASSERT_EQ(ducthost({"--load", demoPlugin(), "render", demo().drawing, "-o", svg}).exitCode, 0);
+    const std::map<std::string, int> groups = svgElementsPerEntity(readFileBytes(svg));
+    for (const std::string& handle : runs)
+        EXPECT_EQ(groups.count(handle) != 0 ? groups.at(handle) : 0, static_cast<int>(drawn.at(handle).size()))
+            << handle;
+}
+
+TEST_F(DemoTest, DuctRunsMoveRotateAndGripMoveWithTheirPicture)
+{
+    const std::vector<std::string> runs = ductRunHandles(demo());
+    ASSERT_EQ(runs.size(), 3u);
+    const std::vector<std::string> withRuns = {"--load", demoPlugin()};
+    const std::map<std::string, json> before = primitivesByEntity(withRuns, demo().drawing);
+    struct Edit {
+        const char* what;
+        std::vector<std::string> args;   // after FILE --handle H
+        std::function<Point(const Point&)> map;
+    };
+    const std::vector<Edit> edits = {
+        {"move", {"move", "--by", "3,-4,5"}, [](const Point& p) { return add(p, {3, -4, 5}); }},
+        {"grip-move", {"grip-move", "--grips", "1", "--by", "0,5,0"}, [](const Point& p) { return add(p, {0, 5, 0}); }},
+        {"rotate", {"rotate", "--angle", "90", "--about", "10,0,0"},
+         [](const Point& p) { return Point{10 - p[1], p[0] - 10, p[2]}; }},
+    };
+    for (const std::string& handle : runs) {
+        const Points grips0 = ducthostJson({"--load", demoPlugin(), "grips", demo().drawing, "--handle", handle,
+                                            "--json"})["points"].get<Points>();
+        for (const Edit& e : edits) {
+            SCOPED_TRACE(handle + " " + e.what);
+            const std::string out = path("run-" + handle + "-" + e.args[0] + ".drw");
+            std::vector<std::string> args = {"--load", demoPlugin(), e.args[0], demo().drawing, "--handle", handle};
+            args.insert(args.end(), e.args.begin() + 1, e.args.end());
+            args.insert(args.end(), {"-o", out});
+            const ProcessResult r = ducthost(args);
+            ASSERT_EQ(r.exitCode, 0) << r.err;
+            Points expected;
+            for (const Point& p : grips0)
+                expected.push_back(e.map(p));
+            const Points moved = ducthostJson({"--load", demoPlugin(), "grips", out, "--handle", handle, "--json"})["points"]
+                                     .get<Points>();
+            EXPECT_TRUE(samePoints(moved, expected)) << pointsText(moved);
+            // The picture follows primitive by primitive (every polyline point mapped alike).
+            const json after = primitivesByEntity(withRuns, out).at(handle);
+            ASSERT_EQ(after.size(), before.at(handle).size());
+            for (size_t i = 0; i < after.size(); ++i) {
+                if (after[i]["kind"] != "polyline")
+                    continue;
+                Points mapped;
+                for (const Point& p : before.at(handle)[i]["points"].get<Points>())
+                    mapped.push_back(e.map(p));
+                EXPECT_TRUE(samePoints(after[i]["points"].get<Points>(), mapped)) << "primitive " << i;
+            }
+        }
+    }
+}
+
+TEST_F(DemoTest, DuctRunsSaveTheirRecordsUnchanged)
+{
+    const std::string resaved = path("runs-resaved.drw");
+    ASSERT_EQ(ducthost({"--load", demoPlugin(), "save", demo().drawing, "-o", resaved}).exitCode, 0);
+    std::map<uint64_t, StoredObject> first, again;
+    ASSERT_TRUE(DrawingReader(readFileBytes(demo().drawing)).read(first));
+    ASSERT_TRUE(DrawingReader(readFileBytes(resaved)).read(again));
+    for (const std::string& handle : ductRunHandles(demo())) {
+        const uint64_t h = std::stoull(handle, nullptr, 16);
+        ASSERT_EQ(again.count(h), 1u);
+        EXPECT_TRUE(first.at(h).record == again.at(h).record) << handle << ": the record changed on a save";
     }
 }
 

@@ -381,6 +381,127 @@ TEST_F(DucthostTest, RenderWritesPngThroughTheSvg)
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
 }
 
+TEST_F(DucthostTest, RenderDrawsTheChosenPartInAFixedWindowWithLabelsAndLegend)
+{
+    const auto render = [&](const std::string& name, std::vector<std::string> extra) {
+        const std::string svg = path(name);
+        std::vector<std::string> args = {"render", s().drawing, "-o", svg};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const ProcessResult r = ducthost(args);
+        EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err;
+        return readFileBytes(svg);
+    };
+    const auto groups = [](const std::string& svg) {
+        std::vector<std::string> handles;
+        for (std::size_t at = svg.find("<g data-handle=\""); at != std::string::npos; at = svg.find("<g data-handle=\"", at + 1))
+            handles.push_back(svg.substr(at + 16, svg.find('"', at + 16) - at - 16));
+        return handles;
+    };
+    const auto groupOf = [](const std::string& svg, const std::string& handle) {
+        const std::size_t at = svg.find("<g data-handle=\"" + handle + "\"");
+        return at == std::string::npos ? std::string() : svg.substr(at, svg.find("</g>", at) - at);
+    };
+    EXPECT_EQ(groups(render("two.svg", {"--handle", s().line + "," + s().circle})),
+              (std::vector<std::string>{s().line, s().circle}));
+    EXPECT_EQ(groups(render("duct.svg", {"--layers", "DUCT"})), std::vector<std::string>{s().line});
+
+    // The same window, the same place for the line, whatever else is drawn.
+    const std::string window = "-5,-10,45,30";
+    const std::string all = render("window-all.svg", {"--window", window});
+    const std::string one = render("window-one.svg", {"--window", window, "--handle", s().line});
+    EXPECT_FALSE(groupOf(one, s().line).empty());
+    EXPECT_EQ(groupOf(all, s().line), groupOf(one, s().line));
+    EXPECT_NE(all.find("viewBox=\"0 0 1024 819.2\""), std::string::npos) << "the window's shape";
+
+    const std::string extras = render("extras.svg", {"--labels", "--legend"});
+    for (const std::string& handle : {s().line, s().circle, s().solid})
+        EXPECT_NE(extras.find("class=\"label\">" + handle + "</text>"), std::string::npos) << handle;
+    EXPECT_NE(extras.find("<g class=\"legend\""), std::string::npos);
+    EXPECT_NE(extras.find(">DUCT</text>"), std::string::npos);
+
+    // Entities carry a title; the point is a marker.
+    EXPECT_NE(all.find("<title>" + s().line + " AcDbLine</title>"), std::string::npos);
+    EXPECT_NE(groupOf(all, s().others[0]).find("class=\"point\""), std::string::npos);
+}
+
+TEST_F(DucthostTest, RenderShowsTheOutlineOfARoundSolid)
+{
+    // The sphere of radius 1.5 at the origin: its outline in plan is a circle through (+-1.5, 0).
+    const std::string svg = path("sphere.svg");
+    ASSERT_EQ(ducthost({"render", s().drawing, "-o", svg, "--handle", s().sphere, "--window", "-2,-2,2,2", "--size", "400"})
+                  .exitCode,
+              0);
+    const std::string picture = readFileBytes(svg);
+    // In a 4-unit window 400 pixels wide the outline is a circle of radius 150 about (200, 200),
+    // drawn as a circle or as points on one.
+    const bool circle = picture.find("<circle cx=\"200\" cy=\"200\" r=\"150\"") != std::string::npos;
+    bool onCircle = false;
+    for (std::size_t at = picture.find("points=\""); !circle && at != std::string::npos; at = picture.find("points=\"", at + 1)) {
+        double x = 0, y = 0;
+        if (std::sscanf(picture.c_str() + at + 8, "%lf,%lf", &x, &y) == 2 && std::fabs(std::hypot(x - 200, y - 200) - 150) < 0.5)
+            onCircle = true;
+    }
+    EXPECT_TRUE(circle || onCircle) << picture;
+}
+
+TEST_F(DucthostTest, RenderWritesPdfAndRefusesWhatItCannotDraw)
+{
+    const std::string pdf = path("plan.pdf");
+    ASSERT_EQ(ducthost({"render", s().drawing, "-o", pdf}).exitCode, 0);
+    EXPECT_EQ(readFileBytes(pdf).substr(0, 5), "%PDF-");
+    struct Refusal {
+        std::vector<std::string> args;
+        const char* mustName;
+    };
+    const std::string out = path("refused.svg");
+    const std::vector<Refusal> refusals = {
+        {{"render", s().drawing, "-o", out, "--layers", "NOPE"}, "NOPE"},
+        {{"render", s().drawing, "-o", out, "--window", "0,0,0,5"}, "--window"},
+        {{"render", s().drawing, "-o", out, "--handle", s().line + ",FFFF"}, "FFFF"},
+    };
+    for (const Refusal& r : refusals) {
+        const ProcessResult res = ducthost(r.args);
+        EXPECT_EQ(res.exitCode, 1) << r.mustName << ": " << res.err;
+        EXPECT_EQ(lineCount(res.err), 1) << res.err;
+        EXPECT_NE(res.err.find(r.mustName), std::string::npos) << res.err;
+        EXPECT_FALSE(fileExists(out));
+    }
+}
+
+TEST_F(DucthostTest, ViewWritesOnePageHoldingEveryEntityAndNothingFromOutside)
+{
+    const std::string page = path("page.html");
+    const ProcessResult r = ducthost({"view", s().drawing, "-o", page});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string html = readFileBytes(page);
+    EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+    for (const char* view : {"top", "front", "right", "iso"})
+        EXPECT_NE(html.find(std::string("id=\"view-") + view + "\""), std::string::npos) << view;
+    for (const std::string& handle : {s().line, s().circle, s().polyline, s().text, s().solid, s().sphere})
+        EXPECT_NE(html.find("data-handle=\"" + handle + "\""), std::string::npos) << handle;
+    // Nothing is fetched: no source or link to another file (the SVG namespace is a name, not a
+    // place), and a policy that allows none.
+    std::string own = html;
+    const std::string svgNamespace = "http://www.w3.org/2000/svg";
+    for (std::size_t at = own.find(svgNamespace); at != std::string::npos; at = own.find(svgNamespace, at))
+        own.erase(at, svgNamespace.size());
+    for (const char* outside : {"src=", "http://", "https://", "@import", "url("})
+        EXPECT_EQ(own.find(outside), std::string::npos) << outside;
+    EXPECT_NE(html.find("default-src 'none'"), std::string::npos);
+    // The entities' facts are JSON the page reads: every entity with its list text and grips.
+    const std::size_t begin = html.find("id=\"drawing-data\">");
+    ASSERT_NE(begin, std::string::npos);
+    const std::size_t start = html.find('>', begin) + 1;
+    const json data = json::parse(html.substr(start, html.find("</script>", start) - start));
+    ASSERT_EQ(data["entities"].size(), 6u + s().others.size());
+    const json& line = data["entities"][0];
+    EXPECT_EQ(line["handle"], s().line);
+    EXPECT_EQ(line["layer"], "DUCT");
+    EXPECT_EQ(line["list"], ducthost({"list", s().drawing, "--handle", s().line}).out);
+    EXPECT_EQ(line["grips"], ducthostJson({"grips", s().drawing, "--handle", s().line, "--json"})["points"]);
+    EXPECT_EQ(line["snaps"]["mid"], ducthostJson({"snap", s().drawing, "--handle", s().line, "--mode", "mid", "--json"})["points"]);
+}
+
 TEST_F(DucthostTest, ExportDxfPassesEzdxfAudit)
 {
     const std::string dxf = path("plan.dxf");
@@ -595,6 +716,7 @@ std::vector<Command> everyCommand()
         {{"dump", "FILE", "--handle", "HANDLE"}, true, false},
         {{"audit", "FILE"}, false, false},
         {{"export", "FILE", "--dxf", "OUT.dxf"}, false, true},
+        {{"view", "FILE", "-o", "OUT.html"}, false, true},
     };
 }
 
@@ -638,7 +760,7 @@ TEST_F(DucthostTest, EveryCommandFailsClearlyAndWritesNothing)
             EXPECT_EQ(r.exitCode, 1) << cmd.args[0] << ", " << f.what << ": " << r.err;
             EXPECT_EQ(lineCount(r.err), 1) << cmd.args[0] << ", " << f.what << ": " << r.err;
             EXPECT_NE(r.err.find(f.mustName), std::string::npos) << cmd.args[0] << ", " << f.what << ": " << r.err;
-            for (const char* ext : {".svg", ".drw", ".dxf"})
+            for (const char* ext : {".svg", ".drw", ".dxf", ".html"})
                 EXPECT_FALSE(fileExists(out + ext)) << cmd.args[0] << ", " << f.what;
         }
     }
@@ -653,6 +775,9 @@ TEST_F(DucthostTest, BadArgumentsExitTwoWithOneLine)
         {"render", s().drawing, "-o", out + ".svg", "--size", "5"},
         {"render", s().drawing, "-o", out + ".svg", "--view", "sideways"},
         {"render", s().drawing, "-o", out + ".gif"},
+        {"render", s().drawing, "-o", out + ".svg", "--window", "0,0,1"},
+        {"render", s().drawing, "-o", out + ".svg", "--window", "0,0,1,inf"},
+        {"view", s().drawing},
         {"snap", s().drawing, "--handle", s().line, "--mode", "sideways"},
         {"snap", s().drawing, "--handle", "not-hex", "--mode", "end"},
         {"scale", s().drawing, "--handle", s().line, "--factor", "0", "-o", out + ".drw"},

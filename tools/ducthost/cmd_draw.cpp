@@ -24,12 +24,12 @@ void addDrawCommand(CLI::App& app, CommandRunner& runner)
     cmd->callback([&runner, args] {
         runner = [args](HostSession& session) -> int {
             AcDbDatabase* db = session.openDrawing(args->file);
-            const auto recordings =
-                recordEntities(db, selectedEntityIds(db, args->file, args->handle), args->file, "drawing");
-            nlohmann::ordered_json entities = nlohmann::ordered_json::array();
-            for (const AcGiEntityRecording& rec : recordings)
-                entities.push_back(recordingJson(rec));
-            printJson({{"entities", std::move(entities)}});
+            // Streamed, one entity recorded and printed at a time.
+            const std::vector<AcDbObjectId> ids = selectedEntityIds(db, args->file, args->handle);
+            JsonArrayPrinter entities("entities");
+            forEachEntityRecording(db, ids, args->file, "drawing",
+                                   [&entities](AcGiEntityRecording& rec) { entities.add(recordingJson(rec)); });
+            entities.finish();
             return 0;
         };
     });

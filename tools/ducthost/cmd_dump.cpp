@@ -52,19 +52,20 @@ void addDumpCommand(CLI::App& app, CommandRunner& runner)
                                                       ? db->allObjectIds()
                                                       : std::vector<AcDbObjectId>{objectIdFromHandleText(
                                                             db, args->file, args->handle)};
-            nlohmann::ordered_json objects = nlohmann::ordered_json::array();
+            // Streamed: the whole document of a large drawing took many times the file's size.
             Progress progress("dumping", ids.size());
+            JsonArrayPrinter objects("objects");
             for (const AcDbObjectId& id : ids) {
                 AcDbObject* obj = nullptr;
                 const Acad::ErrorStatus es = acdbOpenAcDbObject(obj, id, AcDb::kForRead);
                 if (es != Acad::eOk || obj == nullptr)
                     throw UserError{args->file + ": cannot open object " + id.handle().asHex() + " (" +
                                     statusText(es) + ")"};
-                objects.push_back(objectJson(obj));
+                objects.add(objectJson(obj));
                 obj->close();
                 progress.step();
             }
-            printJson({{"objects", std::move(objects)}});
+            objects.finish();
             return 0;
         };
     });

@@ -39,3 +39,4 @@ void addSaveCommand(CLI::App& app, CommandRunner& runner);
 void addDumpCommand(CLI::App& app, CommandRunner& runner);
 void addAuditCommand(CLI::App& app, CommandRunner& runner);
 void addExportCommand(CLI::App& app, CommandRunner& runner);
+void addViewCommand(CLI::App& app, CommandRunner& runner);

@@ -37,6 +37,7 @@ int main(int argc, char** argv)
     addDumpCommand(app, runner);
     addAuditCommand(app, runner);
     addExportCommand(app, runner);
+    addViewCommand(app, runner);
 
     try {
         app.parse(argc, argv);

@@ -45,6 +45,7 @@ const CLI::Validator kOutputPath(
 } // namespace
 
 const CLI::Validator& outputPathValidator() { return kOutputPath; }
+const CLI::Validator& finiteNumberValidator() { return kFiniteNumber; }
 
 CLI::Option* addDrawingArgument(CLI::App* cmd, std::string& file)
 {

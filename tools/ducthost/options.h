@@ -20,6 +20,8 @@ CLI::Option* addOutputOption(CLI::App* cmd, std::string& out, const std::string&
 
 // The check of an output path: its folder exists and it is not a folder.
 const CLI::Validator& outputPathValidator();
+// The check of a number: finite ("nan" or "inf" is as wrong as a word).
+const CLI::Validator& finiteNumberValidator();
 
 AcGePoint3d pointFrom(const std::vector<double>& xyz, const AcGePoint3d& fallback = AcGePoint3d::kOrigin);
 AcGeVector3d vectorFrom(const std::vector<double>& xyz, const AcGeVector3d& fallback);

@@ -7,13 +7,17 @@
 #include "recordclass.h"
 #include "text/codepage.h"
 
-std::vector<AcGiEntityRecording> recordEntities(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids,
-                                                const std::string& file, const char* progressLabel)
+void forEachEntityRecording(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids, const std::string& file,
+                            const char* progressLabel, const std::function<void(AcGiEntityRecording&)>& use,
+                            const AcGiView* view)
 {
-    std::vector<AcGiEntityRecording> recordings;
-    recordings.reserve(ids.size());
     Progress progress(progressLabel, ids.size());
     AcGiRecordingDraw drawer(db);
+    if (view != nullptr) {
+        AcGeVector3d right, up;
+        acgiViewAxes(*view, right, up);
+        drawer.setView(right.crossProduct(up), up);
+    }
     for (const AcDbObjectId& id : ids) {
         OpenEntity ent(id, AcDb::kForRead, file);
         AcGiEntityRecording rec;
@@ -22,11 +26,23 @@ std::vector<AcGiEntityRecording> recordEntities(AcDbDatabase* db, const std::vec
         rec.layer = ent->layer() != nullptr ? std::u16string(ent->layer()) : std::u16string(u"0");
         drawer.clear();
         drawer.beginEntity(ent->colorIndex(), ent->layer(), static_cast<int>(ent->lineWeight()));
-        ent->worldDraw(&drawer);
+        if (!ent->worldDraw(&drawer) && view != nullptr)
+            ent->viewportDraw(&drawer);
         rec.primitives = drawer.takePrimitives();
-        recordings.push_back(std::move(rec));
+        use(rec);
         progress.step();
     }
+}
+
+std::vector<AcGiEntityRecording> recordEntities(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids,
+                                                const std::string& file, const char* progressLabel,
+                                                const AcGiView* view)
+{
+    std::vector<AcGiEntityRecording> recordings;
+    recordings.reserve(ids.size());
+    forEachEntityRecording(
+        db, ids, file, progressLabel, [&recordings](AcGiEntityRecording& rec) { recordings.push_back(std::move(rec)); },
+        view);
     return recordings;
 }
 

@@ -1,15 +1,24 @@
 // What entities draw: each entity's worldDraw recorded with its traits, for draw, render and
 // export, and the JSON form of a recording.
 #pragma once
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "db/dbdatabase.h"
 #include "gi/girecord.h"
+#include "gi/giwriters.h"
 
-// Records each entity's worldDraw (proxies draw their kept graphics) in the order given.
+// Records each entity's worldDraw (proxies draw their kept graphics) in the order given and
+// hands each recording to `use` as it is made. Given a view, an entity whose worldDraw answers
+// false also draws what that view shows of it (viewportDraw: the outline of a round body).
+void forEachEntityRecording(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids, const std::string& file,
+                            const char* progressLabel, const std::function<void(AcGiEntityRecording&)>& use,
+                            const AcGiView* view = nullptr);
+// All the recordings at once.
 std::vector<AcGiEntityRecording> recordEntities(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids,
-                                                const std::string& file, const char* progressLabel);
+                                                const std::string& file, const char* progressLabel,
+                                                const AcGiView* view = nullptr);
 
 // "polyline", "polygon", "mesh", "circle", "arc", "text".
 const char* primitiveKindName(AcGiPrimitive::Kind kind);

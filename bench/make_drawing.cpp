@@ -1,0 +1,26 @@
+// make_drawing N FILE: writes the benchmarks' drawing of N generic fittings, for measuring the
+// host program's commands on it.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "bench/drawing_generator.h"
+#include "module/entrypoint.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 3 || std::atoi(argv[1]) < 1) {
+        std::fprintf(stderr, "usage: make_drawing FITTINGS FILE\n");
+        return 2;
+    }
+    acrxEntryPoint(AcRx::kInitAppMsg, nullptr);
+    DrawingRecipe recipe;
+    recipe.iFittings = std::atoi(argv[1]);
+    GeneratedCounts counts;
+    if (GenerateDrawingFile(argv[2], recipe, counts) != Acad::eOk) {
+        std::fprintf(stderr, "make_drawing: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    std::printf("%s: %d fittings, %d solids\n", argv[2], counts.iFittings, counts.iSolids);
+    return 0;
+}

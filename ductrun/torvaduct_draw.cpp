@@ -1,0 +1,230 @@
+// TorvaDuct: display. Each draw lays the run out again from its filed points and draws the
+// section outlines, the elbows and a routed path, all by layer. Nothing is allocated for the
+// outlines once a run's layout has its storage.
+#include <cmath>
+
+#include "ductrun/ductgeom.h"
+#include "ductrun/torvaduct.h"
+#include "gi/gi.h"
+
+namespace {
+
+constexpr Adesk::UInt16 kColorByLayer = 256;
+
+// Draws by layer: the colour is set before every primitive. The traits and the geometry are
+// asked for once per piece rather than once per primitive.
+class ByLayerPen {
+public:
+    explicit ByLayerPen(AcGiWorldDraw* mode) : m_traits(mode->subEntityTraits()), m_geometry(mode->geometry()) {}
+    void Polyline(Adesk::UInt32 nPoints, const AcGePoint3d* pPoints) const
+    {
+        m_traits.setColor(kColorByLayer);
+        m_geometry.polyline(nPoints, pPoints, nullptr, -1);
+    }
+    void Arc(const AcGePoint3d& ptStart, const AcGePoint3d& ptOn, const AcGePoint3d& ptEnd) const
+    {
+        m_traits.setColor(kColorByLayer);
+        m_geometry.circularArc(ptStart, ptOn, ptEnd, AcGi::kAcGiArcSimple);
+    }
+
+private:
+    AcGiSubEntityTraits& m_traits;
+    AcGiWorldGeometry& m_geometry;
+};
+
+} // namespace
+
+void TorvaDuct::drawElbow(AcGiWorldDraw* mode, AcGePoint3d S, AcGePoint3d K, AcGePoint3d E, Adesk::Int32 iType,
+                          Adesk::Int32 i) const
+{
+    const AcGeVector3d dA = DuctDirection(S, K);
+    const AcGeVector3d dB = DuctDirection(E, K);
+    // An elbow without both legs has no outline.
+    if (mode == nullptr || dA.isZeroLength() || dB.isZeroLength())
+        return;
+    const AcGeVector3d nA = dA.perpVector();
+    const AcGeVector3d nB = dB.perpVector();
+    const double h = m_dDuctWidth * 0.5;
+    const ByLayerPen pen(mode);
+
+    if (iType == 0) {
+        AcGePoint3d p[7];
+        p[0] = S - nA * h;
+        p[2] = E + nB * h;
+        p[3] = E - nB * h;
+        p[5] = S + nA * h;
+        p[6] = p[0];
+        // Parallel legs have no miter corners.
+        if (!AcGeLine3d(p[0], dA).intersectWith(AcGeLine3d(p[2], dB), p[1]) ||
+            !AcGeLine3d(p[5], dA).intersectWith(AcGeLine3d(p[3], dB), p[4]))
+            return;
+        pen.Polyline(7, p);
+        return;
+    }
+    if (iType != 1)
+        return;
+    // The throats of an elbow the layout did not size are not known.
+    if (i < 0 || i >= m_adThroatIn.length() || i >= m_adThroatOut.length())
+        return;
+    const double dThroatIn = m_adThroatIn[i];
+    const double dThroatOut = m_adThroatOut[i];
+    const AcGePoint3d q1 = S - nA * h;
+    const AcGePoint3d q2 = S + nA * h;
+    const AcGePoint3d throatIn[4] = {q1 + dA * dThroatIn, q1, q2, q2 + dA * dThroatIn};
+    pen.Polyline(4, throatIn);
+    const AcGePoint3d r1 = E - nB * h;
+    const AcGePoint3d r2 = E + nB * h;
+    const AcGePoint3d throatOut[4] = {r1 + dB * dThroatOut, r1, r2, r2 + dB * dThroatOut};
+    pen.Polyline(4, throatOut);
+
+    const AcGePoint3d& q0 = throatIn[0];
+    const AcGePoint3d& q3 = throatIn[3];
+    const AcGePoint3d& r0 = throatOut[0];
+    const AcGePoint3d& r3 = throatOut[3];
+    const AcGeVector3d e = DuctDirection(r3, r0);
+    const double W = m_dDuctWidth;
+    // The inside of the turn is the side whose arc ends lie closer together; its arc has the
+    // radius of the width, the outer arc twice that.
+    AcGePoint3d ptFirstOn;
+    AcGePoint3d ptSecondOn;
+    if (DuctDistance(r0, q3) < DuctDistance(r3, q0)) {
+        const AcGePoint3d c = r0 + e * W;
+        const AcGeVector3d g = DuctDirection(c, K);
+        ptSecondOn = c + g * W;
+        ptFirstOn = c + g * (2.0 * W);
+    } else {
+        const AcGePoint3d c = r3 - e * W;
+        const AcGeVector3d g = DuctDirection(c, K);
+        ptFirstOn = c + g * W;
+        ptSecondOn = c + g * (2.0 * W);
+    }
+    pen.Arc(q0, ptFirstOn, r3);
+    pen.Arc(q3, ptSecondOn, r0);
+}
+
+void TorvaDuct::drawLeg(AcGiWorldDraw* mode, Adesk::Int32 k) const
+{
+    if (mode == nullptr || k < 0 || k >= DuctSectionOutlines::kLegs)
+        return;
+    const Adesk::Int64 n = k < m_aiSections.length() ? m_aiSections[k] : m_iSections;
+    Adesk::Int64 nOutlines = n + (m_bPartialSection ? 1 : 0);
+    // A straight run shorter than one section ends at its target with partial sections off
+    // too, laid out as one piece: it is drawn, not left invisible.
+    if (nOutlines == 0 && n == 0 && m_iRunType == 0 && k == 0)
+        nOutlines = 1;
+    if (nOutlines < 1 || nOutlines > kMaxSections - 1)
+        return;
+    // Only what the last layout of the leg stored: a count set from outside draws no stale
+    // or empty outlines.
+    const int nLaidOut = m_ptSection.LaidOut(k);
+    const DuctSectionOutlines::Outline* pOutlines = m_ptSection.LaidOutOutlines(k);
+    const ByLayerPen pen(mode);
+    for (int i = 0; i < nOutlines && i < nLaidOut; ++i)
+        pen.Polyline(DuctSectionOutlines::kCorners, pOutlines[i].corner);
+}
+
+void TorvaDuct::drawPath(AcGiWorldDraw* mode) const
+{
+    // A path of fewer than two points is no line; the points are passed as they are held.
+    const int nPoints = m_aptPath.length();
+    if (mode == nullptr || nPoints < 2)
+        return;
+    for (const AcGePoint3d& pt : m_aptPath)
+        if (!IsFinitePoint(pt))
+            return;
+    ByLayerPen(mode).Polyline(static_cast<Adesk::UInt32>(nPoints), m_aptPath.asArrayPtr());
+}
+
+Adesk::Boolean TorvaDuct::worldDraw(AcGiWorldDraw* mode)
+{
+    if (mode == nullptr)
+        return Adesk::kTrue;
+    // A routed straight run is its path: no layout needed.
+    if (m_iRunType == 0 && m_aptPath.length() >= 2 && m_iSections < kMaxSections) {
+        drawPath(mode);
+        return Adesk::kTrue;
+    }
+    // A run whose filed values define no layout draws nothing and keeps its corner and end
+    // point, so that its record is saved back as it was read.
+    if (!hasDefinedLayout())
+        return Adesk::kTrue;
+    const AcGePoint3d ptCornerFiled = m_ptCorner;
+    const AcGePoint3d ptEndFiled = m_ptEnd;
+    const DuctElbowPoints& elbow = m_ptElbow;
+    const double dRiseGap = m_dDuctWidth * 0.75;
+    const bool bPlanRiser = m_dRise != 0.0 && m_dTurnAngle != kDuctRightAngle;
+
+    if (m_iRunType == 0) {
+        AcGePoint3d X;
+        if (!AcGeLine3d(m_ptStart, m_vecDirection).intersectWith(AcGeLine3d(m_ptCursor, m_vecDirection.perpVector()), X))
+            return Adesk::kTrue;
+        fitStraightRun(m_ptStart, X);
+        if (!IsFinitePoint(m_ptEnd)) {
+            m_ptEnd = ptEndFiled;
+            return Adesk::kTrue;
+        }
+        layoutSections(m_iSections, m_ptStart, X, 0);
+        drawLeg(mode, 0);
+        m_iLegCount = 1;
+        drawPath(mode);
+        return Adesk::kTrue;
+    }
+
+    const bool bOneTurn = m_iRunType == 1;
+    const bool bPlaced = bOneTurn ? placeOneTurn(m_ptStart, m_ptCursor, m_vecDirection, m_dTurnAngle)
+                                  : placeTwoTurns(m_ptStart, m_ptCursor, m_vecDirection, m_dTurnAngle);
+    if (!bPlaced)
+        return Adesk::kTrue;
+    if (bOneTurn)
+        layoutOneTurn(m_ptStart, m_ptCorner, m_ptEnd);
+    else
+        layoutTwoTurns(m_ptStart, m_ptCorner, m_ptEnd);
+    bool bFinite = IsFinitePoint(m_ptCorner) && IsFinitePoint(m_ptEnd);
+    for (int i = 0; i < (bOneTurn ? 3 : 6); ++i)
+        bFinite = bFinite && IsFinitePoint(elbow[i]);
+    if (!bFinite) {
+        m_ptCorner = ptCornerFiled;
+        m_ptEnd = ptEndFiled;
+        return Adesk::kTrue;
+    }
+    m_iTurnCount = bOneTurn ? 1 : 2;
+    m_iLegCount = 2;
+
+    if (bOneTurn) {
+        if (m_dCornerGap <= dRiseGap) {
+            // A rise at the corner: the riser is not drawn in plan, nor is an elbow.
+            layoutSections(m_iSections, m_ptStart, elbow[0], 0);
+            drawLeg(mode, 0);
+            layoutSections(m_iSections2, m_ptCorner, m_ptEnd, 1);
+            if (bPlanRiser)
+                drawLeg(mode, 1);
+            return Adesk::kTrue;
+        }
+        if (m_dRise == 0.0)
+            drawElbow(mode, elbow[0], elbow[1], elbow[2], m_iElbowType, 0);
+        layoutSections(m_iSections, m_ptStart, elbow[0], 0);
+        drawLeg(mode, 0);
+        layoutSections(m_iSections2, elbow[2], m_ptEnd, 1);
+        drawLeg(mode, 1);
+        return Adesk::kTrue;
+    }
+
+    // Two turns: elbow 0 sits at the start point, so the middle leg is the first leg laid out.
+    if (m_dCornerGap <= dRiseGap) {
+        layoutSections(m_iSections, elbow[2], elbow[3], 0);
+        if (bPlanRiser)
+            drawLeg(mode, 0);
+        layoutSections(m_iSections2, elbow[5], m_ptEnd, 1);
+        drawLeg(mode, 1);
+        return Adesk::kTrue;
+    }
+    if (m_dRise == 0.0)
+        drawElbow(mode, elbow[0], elbow[1], elbow[2], m_iElbowType, 0);
+    layoutSections(m_iSections, elbow[2], elbow[3], 0);
+    drawLeg(mode, 0);
+    if (m_dRise == 0.0)
+        drawElbow(mode, elbow[3], elbow[4], elbow[5], m_iElbowType, 1);
+    layoutSections(m_iSections2, elbow[5], m_ptEnd, 1);
+    drawLeg(mode, 1);
+    return Adesk::kTrue;
+}

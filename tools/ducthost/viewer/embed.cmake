@@ -1,0 +1,15 @@
+# Writes OUT, a C++ file holding each file of ASSETS as a string named after it (viewer.js ->
+# kViewerJs), as hexadecimal bytes so that no content can end the literal early.
+set(code "// Generated from tools/ducthost/viewer; edit those files.\n#include <string>\n")
+foreach(asset ${ASSETS})
+  get_filename_component(name ${asset} NAME)
+  string(REGEX REPLACE "^viewer\\." "" ext ${name})
+  string(SUBSTRING ${ext} 0 1 first)
+  string(TOUPPER ${first} first)
+  string(SUBSTRING ${ext} 1 -1 rest)
+  file(READ ${asset} hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+  string(APPEND code "extern const std::string kViewer${first}${rest};\nconst std::string kViewer${first}${rest}({${bytes}});\n")
+endforeach()
+file(WRITE ${OUT}.new "${code}")
+file(RENAME ${OUT}.new ${OUT})
