@@ -212,12 +212,12 @@ private:
         if (es == Acad::eOk) {
             // The object holds what it read: the bytes go now, so an open's peak is the drawing
             // and the file once, not the drawing and every record read so far.
-            entry.graphics = std::vector<Adesk::UInt8>();
-            hostSetOwner(obj, ownerOf(entry));
             if (AcDbEntity* ent = AcDbEntity::cast(obj)) {
                 AcDbHostWriteAccess access(ent);
                 ent->hostKeepFileGraphics(entry.graphics);
             }
+            entry.graphics = std::vector<Adesk::UInt8>();
+            hostSetOwner(obj, ownerOf(entry));
             return;
         }
         entry.record = filer.takeBuffer();
