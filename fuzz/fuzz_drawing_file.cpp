@@ -1,27 +1,24 @@
-// Fuzzes the drawing-file reader: any bytes must give an error or a drawing, never a crash.
-#include <unistd.h>
+// Fuzzes the drawing file: any bytes give an error or a drawing, never a crash; a drawing that
+// was read saves, reads again and saves to the same bytes.
+#include <cstdlib>
 
-#include <cstdint>
-#include <cstdio>
-#include <string>
-
-#include "db/dbdatabase.h"
-#include "module/entrypoint.h"
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool loaded = [] {
-        acrxEntryPoint(AcRx::kInitAppMsg, nullptr);
-        return true;
-    }();
-    (void)loaded;
-    static const std::string path = "/tmp/fuzz_drawing_" + std::to_string(getpid()) + ".drw";
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
     AcDbDatabase db(false);
+    if (FuzzReadDrawing(data, size, db) != Acad::eOk)
+        return 0;
+    static const std::string path = FuzzScratchPath("fuzz_resaved") + ".drw";
+    if (db.saveAs(path.c_str()) != Acad::eOk)
+        return 0;
+    const std::vector<char> first = FuzzReadFile(path);
+    AcDbDatabase again(false);
     AcDbFileReport report;
-    db.readDwgFile(path.c_str(), &report);
+    if (again.readDwgFile(path.c_str(), &report) != Acad::eOk || again.saveAs(path.c_str()) != Acad::eOk)
+        std::abort();   // what the host wrote, it must read and write again
+    if (FuzzReadFile(path) != first)
+        std::abort();   // a drawing read back saves as it was saved
+    std::remove(path.c_str());
     return 0;
 }

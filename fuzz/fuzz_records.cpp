@@ -4,21 +4,12 @@
 #include <vector>
 
 #include "db/dbtaggedfiler.h"
-#include "ductrun/ny3dflex.h"
-#include "ductrun/torvaduct.h"
 #include "fittings/face.h"
-#include "fittings/fitgendata.h"
 #include "fittings/genfitting.h"
 #include "fittings/linerfitting.h"
+#include "fuzz_support.h"
 #include "gi/girecord.h"
-#include "organise/drawingunits.h"
-#include "organise/elevzone.h"
-#include "organise/fitgroup.h"
-#include "organise/groupnum.h"
 #include "organise/node.h"
-#include "organise/nytext.h"
-#include "organise/taglabel.h"
-#include "organise/unitrecord.h"
 #include "solids/ny3dsolid.h"
 #include "solids/utilityitem.h"
 
@@ -27,11 +18,12 @@ namespace {
 using Factory = AcDbObject* (*)();
 template <typename T> AcDbObject* make() { return new T; }
 
+// Every class of the enabler and the design application.
 const Factory kFactories[] = {
-    make<SAGenFitting>, make<Ny3DSolid>,     make<SALinerFitting>, make<SAUtilityItem>, make<SANode>,
-    make<SAFace>,       make<SAFitGenData>, make<SATagLabel>,      make<NyDrawingUnits>, make<NyText>,
-    make<NyFitGroup>,   make<NyGroupNum>,   make<NyxUnit>,         make<Ny3DFlex>,       make<NyElevZone>,
-    make<TorvaDuct>,
+    make<SAGenFitting>, make<Ny3DSolid>,  make<SALinerFitting>, make<SAUtilityItem>, make<SANode>,
+    make<SAFace>,       make<SAFitting>,  make<SAFitGenData>,   make<SATagLabel>,    make<TorvaDuct>,
+    make<Ny3DFlex>,     make<NyDrawingUnits>, make<NyElevZone>, make<NyFitGroup>,    make<NyGroupNum>,
+    make<NyText>,       make<NyxUnit>,
 };
 
 } // namespace
@@ -40,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
+    FuzzRegisterClasses();
     const std::size_t n = sizeof(kFactories) / sizeof(kFactories[0]);
     AcDbObject* obj = kFactories[data[0] % n]();
     AcDbMemoryFiler filer;

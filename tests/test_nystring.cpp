@@ -293,7 +293,8 @@ TEST(NyStringMemory, FailedChangeThrowsAndKeepsOldText)
             NyString str("old");
             const char* pszBefore = str;
             HeapFailure heap(0);
-            EXPECT_TRUE(ThrowsMemError([&] { change(str); })) << name;
+            const auto& changeStr = change;   // a lambda may not capture a structured binding in C++17
+            EXPECT_TRUE(ThrowsMemError([&] { changeStr(str); })) << name;
             EXPECT_EQ(Text(str), "old") << name;
             EXPECT_EQ(static_cast<const char*>(str), pszBefore) << name;
         }

@@ -28,7 +28,7 @@ SAItem SampleItem(int iSeed)
     record.number = 100 + iSeed;
     for (int i = 0; i < 5; ++i)
         record.values[i] = iSeed + 0.25 * i;
-    std::snprintf(record.typeCode, sizeof record.typeCode, "T%d", iSeed);
+    std::snprintf(record.typeCode, sizeof record.typeCode, "T%u", static_cast<unsigned>(iSeed) % 1000u);
     return record;
 }
 

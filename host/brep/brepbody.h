@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 #include <Standard_Failure.hxx>
 #include <gp_Dir.hxx>
@@ -14,34 +16,94 @@
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_Wire.hxx>
 #include "brep/dbsol3d.h"
+#include "gi/gi.h"
+
+// What a body draws, made once per shape: its edges and its shading triangles (brepdraw.cpp).
+struct AcDbBodyDisplay {
+    struct Edge {
+        enum Kind { kPolyline, kCircle, kArc } kind = kPolyline;
+        std::size_t first = 0, count = 0;   // polyline: its points in `points`
+        AcGePoint3d centre;
+        double radius = 0.0;
+        AcGeVector3d normal, start;
+        double sweep = 0.0;
+    };
+    std::vector<Edge> edges;
+    std::vector<AcGePoint3d> points;
+    std::vector<AcGePoint3d> triangles;   // three corners each
+    std::string problem;                  // why the shading was left out, if it was
+};
 
 class AcDbBody {
 public:
     AcDbBody() = default;
     explicit AcDbBody(const TopoDS_Shape& shape) : m_shape(shape) {}
     const TopoDS_Shape& shape() const { return m_shape; }
+    // A shape the modeller made.
     void setShape(const TopoDS_Shape& shape)
     {
         m_shape = shape;
         m_filed.clear();
+        m_check = Check::kSound;
+        shapeChanged();
     }
     bool isNull() const { return m_shape.IsNull(); }
 
     // The bytes the body was read from, written back while the shape is unchanged: writing the
     // shape again would not always give the same bytes (a zero can come back as minus zero).
     const std::vector<char>& filedBytes() const { return m_filed; }
-    void setFiledBytes(std::vector<char> bytes) { m_filed = std::move(bytes); }
-    // Becomes the shape its bytes read back as, so that drawing and later saves give the same
+    // Becomes the shape its own bytes read back as, so that drawing and later saves give the same
     // result whether or not the drawing was saved and read back in between.
     void setFiled(const TopoDS_Shape& shape, std::vector<char> bytes)
     {
         m_shape = shape;
         m_filed = std::move(bytes);
+        shapeChanged();
     }
+    // A shape read from a drawing: the modeller's reader, checker and mesher trust their input,
+    // so it is checked (brepvet.cpp) before the modeller first works on it.
+    void setRead(const TopoDS_Shape& shape, std::vector<char> bytes)
+    {
+        setFiled(shape, std::move(bytes));
+        m_check = Check::kUnchecked;
+    }
+    // Whether the modeller may work on the body (checked once); why not.
+    bool usable() const;
+    const std::string& problem() const { return m_problem; }
+
+    // Volume and centroid, integrated once per shape.
+    bool massProps(double& volume, AcGePoint3d& centroid) const;
+    // Bounds, once per shape.
+    bool extents(AcDbExtents& extents) const;
+    // The drawing, made once per shape; null for a body that is not usable.
+    const AcDbBodyDisplay* display() const;
+
+    // The graphics the drawing file kept for the entity, drawn when the body cannot be.
+    void keepFileGraphics(std::vector<Adesk::UInt8>& graphics, Adesk::UInt16 color, const ACHAR* layer);
+    void drawFileGraphics(AcGiWorldDraw* mode, Adesk::UInt16 color, const ACHAR* layer) const;
 
 private:
+    enum class Check { kUnchecked, kSound, kUnsound };
+    void shapeChanged()
+    {
+        m_display.reset();
+        m_hasMass = false;
+        m_hasExtents = false;
+    }
+
     TopoDS_Shape m_shape;
     std::vector<char> m_filed;
+    mutable Check m_check = Check::kSound;
+    mutable std::string m_problem;
+    mutable std::shared_ptr<const AcDbBodyDisplay> m_display;
+    mutable bool m_hasMass = false;
+    mutable double m_volume = 0.0;
+    mutable AcGePoint3d m_centroid;
+    mutable bool m_hasExtents = false;
+    mutable AcDbExtents m_extents;
+    std::vector<Adesk::UInt8> m_fileGraphics;
+    Adesk::UInt16 m_fileColor = 256;
+    std::u16string m_fileLayer;
 };
 
 namespace hostbrep {
@@ -75,11 +137,15 @@ bool firstFace(const TopoDS_Shape& shape, TopoDS_Face& face);
 bool faceFrame(const TopoDS_Face& face, gp_Pnt& centre, gp_Dir& normal);
 bool wireStart(const TopoDS_Wire& wire, gp_Pnt& start, gp_Vec& tangent);
 
+// Why a shape read from outside must not reach the modeller (brepvet.cpp): its topology is
+// malformed, its bounds or tolerances are absurd, or it fails the modeller's validity check.
+// Empty when it is sound.
+std::string shapeProblem(const TopoDS_Shape& shape);
+
 // Geometry of a shape.
 bool isValidShape(const TopoDS_Shape& shape);
 double shapeVolume(const TopoDS_Shape& shape);
 double shapeArea(const TopoDS_Shape& shape);
-AcGePoint3d shapeCentroid(const TopoDS_Shape& shape);
 int countSubShapes(const TopoDS_Shape& shape, int topAbsType);
 bool shapeExtents(const TopoDS_Shape& shape, AcDbExtents& extents);
 // The shape moved by a host matrix (similarity transforms keep the exact geometry; other affine
@@ -96,7 +162,12 @@ double drawingDeflection(const TopoDS_Shape& shape);
 void drawEdge(const TopoDS_Edge& edge, double deflection, AcGiWorldGeometry& geom);
 // Drawing: the edges (lines, arcs and circles as such, other curves sampled) and, unless the
 // graphics are being kept as proxy graphics, the shaded triangles as meshes with hidden edges.
-void drawShape(const TopoDS_Shape& shape, AcGiWorldDraw* mode);
+// Meshing is bounded in time and triangles; past the bounds the body is drawn as edges.
+void makeDisplay(const TopoDS_Shape& shape, AcDbBodyDisplay& display);
+// Why a body cannot be used or is drawn as edges only (empty when neither).
+std::string bodyProblem(const AcDbBody* body);
+// A body's drawing; a body that is not usable draws the graphics the file kept for it.
+void drawBody(const AcDbBody* body, AcGiWorldDraw* mode, const AcDbEntity* entity);
 
 // Filing of a body: a 32-bit byte count, then (when not 0) the binary shape form as one byte block.
 // A body written for the first time becomes the shape its bytes read back as.

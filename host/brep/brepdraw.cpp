@@ -1,17 +1,23 @@
-// Drawing of shapes: edges as lines, arcs, circles and sampled polylines; faces as a shaded
-// triangulation whose own edges stay hidden, so outlines show only the body's real edges.
+// Drawing of bodies: edges as lines, arcs, circles and sampled polylines; faces as a shaded
+// triangulation whose own edges stay hidden, so outlines show only the body's real edges. The
+// drawing is made once per shape and kept with the body; redraws replay it.
+#include <chrono>
 #include <cmath>
+#include <Message_ProgressIndicator.hxx>
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Tool.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
+#include <Poly_Triangulation.hxx>
 #include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <gp_Circ.hxx>
 #include "brep/brepbody.h"
 #include "gi/gi.h"
+#include "gi/girecord.h"
 
 namespace hostbrep {
 namespace {
@@ -21,9 +27,149 @@ constexpr double kTwoPi = 6.283185307179586;
 AcGePoint3d toPoint(const gp_Pnt& p) { return AcGePoint3d(p.X(), p.Y(), p.Z()); }
 AcGeVector3d toVector(const gp_Dir& d) { return AcGeVector3d(d.X(), d.Y(), d.Z()); }
 
+// Bounds of one body's shading: past them the body is drawn as its edges. A sound body of a
+// drawing needs a few thousand triangles at the deflection below; the cap leaves room for
+// hundreds of times that, and its memory stays within tens of megabytes.
+constexpr int kMaxTriangles = 1 << 20;
+constexpr std::chrono::milliseconds kMaxMeshTime(2000);
+// Points of one sampled edge (a curve sampled at the deflection below needs far fewer).
+constexpr int kMaxEdgePoints = 1 << 16;
+
+// Stops the mesher once its time is up (it asks between faces and steps).
+class MeshDeadline : public Message_ProgressIndicator {
+public:
+    MeshDeadline() : m_end(std::chrono::steady_clock::now() + kMaxMeshTime) {}
+    Standard_Boolean UserBreak() override { return std::chrono::steady_clock::now() > m_end; }
+    void Show(const Message_ProgressScope&, const Standard_Boolean) override {}
+
+private:
+    std::chrono::steady_clock::time_point m_end;
+};
+
+void addEdge(const TopoDS_Edge& edge, double deflection, AcDbBodyDisplay& display)
+{
+    if (BRep_Tool::Degenerated(edge))
+        return;
+    BRepAdaptor_Curve curve(edge);
+    const double f = curve.FirstParameter();
+    const double l = curve.LastParameter();
+    AcDbBodyDisplay::Edge e;
+    switch (curve.GetType()) {
+    case GeomAbs_Line:
+        e.first = display.points.size();
+        e.count = 2;
+        display.points.push_back(toPoint(curve.Value(f)));
+        display.points.push_back(toPoint(curve.Value(l)));
+        break;
+    case GeomAbs_Circle: {
+        const gp_Circ circ = curve.Circle();
+        e.centre = toPoint(circ.Location());
+        e.radius = circ.Radius();
+        e.normal = toVector(circ.Axis().Direction());
+        if (l - f >= kTwoPi - 1e-9) {
+            e.kind = AcDbBodyDisplay::Edge::kCircle;
+        } else {
+            e.kind = AcDbBodyDisplay::Edge::kArc;
+            e.start = (toPoint(curve.Value(f)) - e.centre).normal();
+            e.sweep = l - f;
+        }
+        break;
+    }
+    default: {
+        GCPnts_TangentialDeflection sampler(curve, f, l, 0.2, deflection);
+        if (sampler.NbPoints() < 2 || sampler.NbPoints() > kMaxEdgePoints)
+            return;
+        e.first = display.points.size();
+        e.count = static_cast<std::size_t>(sampler.NbPoints());
+        for (int i = 1; i <= sampler.NbPoints(); ++i)
+            display.points.push_back(toPoint(sampler.Value(i)));
+        break;
+    }
+    }
+    display.edges.push_back(e);
+}
+
+// Meshes the shape within the bounds; false (with the reason) when the bounds were reached.
+bool addShading(const TopoDS_Shape& shape, double deflection, AcDbBodyDisplay& display)
+{
+    IMeshTools_Parameters params;
+    params.Deflection = deflection;
+    params.Angle = 0.35;
+    params.Relative = Standard_False;
+    params.InParallel = Standard_False;
+    Handle(MeshDeadline) deadline = new MeshDeadline;
+    BRepMesh_IncrementalMesh mesher(shape, params, deadline->Start());
+    if (deadline->UserBreak()) {
+        display.problem = "meshing the body took too long";
+        return false;
+    }
+    std::size_t count = 0;
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+        TopLoc_Location loc;
+        const Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(TopoDS::Face(ex.Current()), loc);
+        if (!tri.IsNull())
+            count += static_cast<std::size_t>(tri->NbTriangles());
+    }
+    if (count > static_cast<std::size_t>(kMaxTriangles)) {
+        display.problem = "the body's mesh has too many triangles";
+        return false;
+    }
+    display.triangles.reserve(3 * count);
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+        const TopoDS_Face face = TopoDS::Face(ex.Current());
+        TopLoc_Location loc;
+        const Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(face, loc);
+        if (tri.IsNull())
+            continue;
+        const gp_Trsf trsf = loc.Transformation();
+        const bool reversed = face.Orientation() == TopAbs_REVERSED;
+        for (int t = 1; t <= tri->NbTriangles(); ++t) {
+            int n1, n2, n3;
+            tri->Triangle(t).Get(n1, n2, n3);
+            if (reversed)
+                std::swap(n2, n3);
+            display.triangles.push_back(toPoint(tri->Node(n1).Transformed(trsf)));
+            display.triangles.push_back(toPoint(tri->Node(n2).Transformed(trsf)));
+            display.triangles.push_back(toPoint(tri->Node(n3).Transformed(trsf)));
+        }
+    }
+    return true;
+}
+
+void drawEdges(const AcDbBodyDisplay& display, AcGiWorldGeometry& geom)
+{
+    for (const AcDbBodyDisplay::Edge& e : display.edges) {
+        switch (e.kind) {
+        case AcDbBodyDisplay::Edge::kPolyline:
+            geom.polyline(static_cast<Adesk::UInt32>(e.count), display.points.data() + e.first);
+            break;
+        case AcDbBodyDisplay::Edge::kCircle:
+            geom.circle(e.centre, e.radius, e.normal);
+            break;
+        case AcDbBodyDisplay::Edge::kArc:
+            geom.circularArc(e.centre, e.radius, e.normal, e.start, e.sweep);
+            break;
+        }
+    }
+}
+
+// Each triangle as a 2 x 2 mesh whose last two vertices coincide (a triangular face), with all
+// four mesh edges hidden.
+void drawShading(const AcDbBodyDisplay& display, AcGiWorldGeometry& geom)
+{
+    Adesk::UInt8 hidden[4] = {AcGi::kAcGiInvisible, AcGi::kAcGiInvisible, AcGi::kAcGiInvisible, AcGi::kAcGiInvisible};
+    AcGiEdgeData edgeData;
+    edgeData.setVisibility(hidden);
+    for (std::size_t i = 0; i + 2 < display.triangles.size(); i += 3) {
+        const AcGePoint3d grid[4] = {display.triangles[i], display.triangles[i + 1], display.triangles[i + 2],
+                                     display.triangles[i + 2]};
+        geom.mesh(2, 2, grid, &edgeData);
+    }
+}
+
 } // namespace
 
-// Chordal deviation used for sampled edges and for the shading.
+// Chordal deviation used for sampled edges and for the shading: a fixed part of the body's size.
 double drawingDeflection(const TopoDS_Shape& shape)
 {
     AcDbExtents ext;
@@ -35,78 +181,82 @@ double drawingDeflection(const TopoDS_Shape& shape)
 
 void drawEdge(const TopoDS_Edge& edge, double deflection, AcGiWorldGeometry& geom)
 {
-    if (BRep_Tool::Degenerated(edge))
-        return;
-    BRepAdaptor_Curve curve(edge);
-    const double f = curve.FirstParameter();
-    const double l = curve.LastParameter();
-    switch (curve.GetType()) {
-    case GeomAbs_Line: {
-        const AcGePoint3d pts[2] = {toPoint(curve.Value(f)), toPoint(curve.Value(l))};
-        geom.polyline(2, pts);
-        return;
-    }
-    case GeomAbs_Circle: {
-        const gp_Circ circ = curve.Circle();
-        const AcGePoint3d centre = toPoint(circ.Location());
-        const AcGeVector3d normal = toVector(circ.Axis().Direction());
-        if (l - f >= kTwoPi - 1e-9) {
-            geom.circle(centre, circ.Radius(), normal);
-        } else {
-            const AcGeVector3d start = (toPoint(curve.Value(f)) - centre).normal();
-            geom.circularArc(centre, circ.Radius(), normal, start, l - f);
-        }
-        return;
-    }
-    default: {
-        GCPnts_TangentialDeflection sampler(curve, f, l, 0.2, deflection);
-        std::vector<AcGePoint3d> pts;
-        for (int i = 1; i <= sampler.NbPoints(); ++i)
-            pts.push_back(toPoint(sampler.Value(i)));
-        if (pts.size() >= 2)
-            geom.polyline(static_cast<Adesk::UInt32>(pts.size()), pts.data());
-        return;
-    }
-    }
+    AcDbBodyDisplay one;
+    addEdge(edge, deflection, one);
+    drawEdges(one, geom);
 }
 
-namespace {
-
-// Each triangle as a 2 x 2 mesh whose last two vertices coincide (a triangular face), with all
-// four mesh edges hidden.
-void drawShading(const TopoDS_Shape& shape, double deflection, AcGiWorldGeometry& geom)
+void makeDisplay(const TopoDS_Shape& shape, AcDbBodyDisplay& display)
 {
-    BRepMesh_IncrementalMesh mesher(shape, deflection, Standard_False, 0.35, Standard_False);
-    Adesk::UInt8 hidden[4] = {AcGi::kAcGiInvisible, AcGi::kAcGiInvisible, AcGi::kAcGiInvisible, AcGi::kAcGiInvisible};
-    AcGiEdgeData edgeData;
-    edgeData.setVisibility(hidden);
-    shapeTriangles(shape, [&](const gp_Pnt& a, const gp_Pnt& b, const gp_Pnt& c) {
-        const AcGePoint3d grid[4] = {toPoint(a), toPoint(b), toPoint(c), toPoint(c)};
-        geom.mesh(2, 2, grid, &edgeData);
-    });
-}
-
-} // namespace
-
-void drawShape(const TopoDS_Shape& shape, AcGiWorldDraw* mode)
-{
-    if (shape.IsNull() || mode == nullptr)
+    display = AcDbBodyDisplay();
+    if (shape.IsNull())
         return;
     try {
-        AcGiWorldGeometry& geom = mode->geometry();
         const double deflection = drawingDeflection(shape);
         TopTools_IndexedMapOfShape edges;
         TopExp::MapShapes(shape, TopAbs_EDGE, edges);
         for (int i = 1; i <= edges.Extent(); ++i)
-            drawEdge(TopoDS::Edge(edges(i)), deflection, geom);
-        // Proxy graphics keep the outline only: a shaded triangulation would swell every saved
-        // record many times over for what a viewer without the class can live without. A drag
-        // redraws at every step, so it shows the outline alone too.
-        if (mode->regenType() != AcGiRegenType::kAcGiSaveWorldDrawForProxy && !mode->isDragging())
-            drawShading(shape, deflection, geom);
+            addEdge(TopoDS::Edge(edges(i)), deflection, display);
+        if (!addShading(shape, deflection, display))
+            display.triangles = std::vector<AcGePoint3d>();
     } catch (...) {
-        // A shape the modeller cannot draw draws what it managed so far.
+        // What the modeller could not draw is left out; the edges drawn so far stay.
+        display.triangles = std::vector<AcGePoint3d>();
+        display.problem = "the modeller cannot mesh the body";
     }
 }
 
+std::string bodyProblem(const AcDbBody* body)
+{
+    if (body == nullptr || body->isNull())
+        return std::string();
+    const AcDbBodyDisplay* display = body->display();
+    return display != nullptr ? display->problem : body->problem();
+}
+
+void drawBody(const AcDbBody* body, AcGiWorldDraw* mode, const AcDbEntity* entity)
+{
+    if (body == nullptr || body->isNull() || mode == nullptr)
+        return;
+    const AcDbBodyDisplay* display = body->display();
+    if (display == nullptr) {
+        body->drawFileGraphics(mode, entity->colorIndex(), entity->layer());
+        return;
+    }
+    AcGiWorldGeometry& geom = mode->geometry();
+    drawEdges(*display, geom);
+    // Proxy graphics keep the outline only: a shaded triangulation would swell every saved
+    // record many times over for what a viewer without the class can live without. A drag
+    // redraws at every step, so it shows the outline alone too.
+    if (mode->regenType() != AcGiRegenType::kAcGiSaveWorldDrawForProxy && !mode->isDragging())
+        drawShading(*display, geom);
+}
+
 } // namespace hostbrep
+
+const AcDbBodyDisplay* AcDbBody::display() const
+{
+    if (!usable())
+        return nullptr;
+    if (!m_display) {
+        auto made = std::make_shared<AcDbBodyDisplay>();
+        hostbrep::makeDisplay(m_shape, *made);
+        m_display = std::move(made);
+    }
+    return m_display.get();
+}
+
+void AcDbBody::keepFileGraphics(std::vector<Adesk::UInt8>& graphics, Adesk::UInt16 color, const ACHAR* layer)
+{
+    m_fileGraphics = std::move(graphics);
+    m_fileColor = color;
+    m_fileLayer = layer != nullptr ? layer : u"";
+}
+
+void AcDbBody::drawFileGraphics(AcGiWorldDraw* mode, Adesk::UInt16 color, const ACHAR* layer) const
+{
+    std::vector<AcGiPrimitive> prims;
+    std::string error;
+    if (!m_fileGraphics.empty() && acgiReadRecording(m_fileGraphics, prims, error))
+        acgiDrawRecording(prims, mode, m_fileColor, color, m_fileLayer, layer);
+}

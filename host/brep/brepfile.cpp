@@ -3,6 +3,9 @@
 #include <cstring>
 #include <limits>
 #include <sstream>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <fstream>
 #include <BinTools.hxx>
 #include "brep/brepbody.h"
 #include "db/dbfile.h"
@@ -11,11 +14,59 @@
 namespace hostbrep {
 namespace {
 
-// What the binary shape form starts with; anything else is not a body and is not handed to the
-// modeller's reader (which reports such input on standard output).
-const char kShapeFormMark[] = "\nOpen CASCADE Topology V";
+// What the binary shape form starts with, in the version the host writes; anything else is not
+// a body and is not handed to the modeller's reader (which reports such input on standard
+// output, and whose older versions rebuild faces while reading, before the host can check them).
+const char kShapeFormMark[] = "\nOpen CASCADE Topology V3 (c)\n";
 // Upper bound of a body block for filers that cannot tell how much is left to read.
 constexpr Adesk::Int32 kMaxBodyBytes = 1 << 28;
+
+#if defined(__SANITIZE_ADDRESS__)
+#define HOSTBREP_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HOSTBREP_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// The modeller's reader sizes its arrays from counts in the bytes and fills some of them before
+// it reads what they are to hold: a forged count can make it take gigabytes. While it reads, the
+// process may grow by at most a few times the block's size; past that, allocation fails and the
+// reader gives up (its failure is caught like any other). The host runs the reader on its one
+// thread, so the limit of the process is the reader's alone for that time. Under the address
+// sanitizer, which reserves terabytes of address space, no limit is set.
+class ReadMemoryLimit {
+public:
+    explicit ReadMemoryLimit(std::size_t blockBytes)
+    {
+#ifndef HOSTBREP_ADDRESS_SANITIZER
+        std::size_t pages = 0;
+        std::ifstream statm("/proc/self/statm");
+        if (!(statm >> pages) || ::getrlimit(RLIMIT_AS, &m_saved) != 0)
+            return;
+        const rlim_t now = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+        const rlim_t allowance = static_cast<rlim_t>(4 * blockBytes) + (rlim_t(64) << 20);
+        rlimit limited = m_saved;
+        limited.rlim_cur = now + allowance;
+        if (m_saved.rlim_cur != RLIM_INFINITY && m_saved.rlim_cur < limited.rlim_cur)
+            return;
+        m_set = ::setrlimit(RLIMIT_AS, &limited) == 0;
+#else
+        (void)blockBytes;
+#endif
+    }
+    ~ReadMemoryLimit()
+    {
+        if (m_set)
+            ::setrlimit(RLIMIT_AS, &m_saved);
+    }
+    ReadMemoryLimit(const ReadMemoryLimit&) = delete;
+    ReadMemoryLimit& operator=(const ReadMemoryLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+    bool m_set = false;
+};
 
 } // namespace
 
@@ -61,7 +112,10 @@ bool shapeFromBytes(const std::vector<char>& bytes, TopoDS_Shape& shape)
     try {
         std::istringstream in(std::string(bytes.begin(), bytes.end()), std::ios::in | std::ios::binary);
         TopoDS_Shape read;
-        BinTools::Read(read, in);
+        {
+            ReadMemoryLimit limit(bytes.size());
+            BinTools::Read(read, in);
+        }
         if (read.IsNull())
             return false;
         shape = read;
@@ -137,7 +191,7 @@ Acad::ErrorStatus readBody(AcDbDwgFiler* filer, AcDbBody*& slot)
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
     replaceBody(slot, shape);
-    slot->setFiledBytes(std::move(bytes));
+    slot->setRead(shape, std::move(bytes));
     return Acad::eOk;
 }
 

@@ -49,14 +49,6 @@ double shapeArea(const TopoDS_Shape& shape)
     return props.Mass();
 }
 
-AcGePoint3d shapeCentroid(const TopoDS_Shape& shape)
-{
-    GProp_GProps props;
-    BRepGProp::VolumeProperties(shape, props, kPropertyTolerance);
-    const gp_Pnt c = props.CentreOfMass();
-    return AcGePoint3d(c.X(), c.Y(), c.Z());
-}
-
 int countSubShapes(const TopoDS_Shape& shape, int topAbsType)
 {
     if (shape.IsNull())
@@ -150,6 +142,8 @@ Acad::ErrorStatus transformBody(AcDbBody* body, const AcGeMatrix3d& xform)
 {
     if (body == nullptr)
         return Acad::eOk;
+    if (!body->isNull() && !body->usable())
+        return Acad::eGeneralModelingFailure;
     TopoDS_Shape moved;
     const Acad::ErrorStatus es = transformShape(body->shape(), xform, moved);
     if (es == Acad::eOk)
@@ -159,7 +153,7 @@ Acad::ErrorStatus transformBody(AcDbBody* body, const AcGeMatrix3d& xform)
 
 bool bodyExtents(const AcDbBody* body, AcDbExtents& extents)
 {
-    return body != nullptr && shapeExtents(body->shape(), extents);
+    return body != nullptr && body->extents(extents);
 }
 
 void shapeTriangles(const TopoDS_Shape& shape, const std::function<void(const gp_Pnt&, const gp_Pnt&, const gp_Pnt&)>& triangle)
@@ -189,3 +183,37 @@ void replaceBody(AcDbBody*& slot, const TopoDS_Shape& shape)
 }
 
 } // namespace hostbrep
+
+bool AcDbBody::massProps(double& volume, AcGePoint3d& centroid) const
+{
+    if (!m_hasMass) {
+        if (!usable())
+            return false;
+        // One integration gives both.
+        const bool done = hostbrep::guarded([&]() {
+            GProp_GProps props;
+            BRepGProp::VolumeProperties(m_shape, props, hostbrep::kPropertyTolerance);
+            const gp_Pnt c = props.CentreOfMass();
+            m_volume = props.Mass();
+            m_centroid.set(c.X(), c.Y(), c.Z());
+            return Acad::eOk;
+        }) == Acad::eOk;
+        if (!done)
+            return false;
+        m_hasMass = true;
+    }
+    volume = m_volume;
+    centroid = m_centroid;
+    return true;
+}
+
+bool AcDbBody::extents(AcDbExtents& extents) const
+{
+    if (!m_hasExtents) {
+        if (!usable() || !hostbrep::shapeExtents(m_shape, m_extents))
+            return false;
+        m_hasExtents = true;
+    }
+    extents = m_extents;
+    return true;
+}

@@ -73,6 +73,8 @@ Acad::ErrorStatus AcDbRegion::getArea(double& area) const
     assertReadEnabled();
     if (m_pBody == nullptr || m_pBody->isNull())
         return Acad::eInvalidInput;
+    if (!m_pBody->usable())
+        return Acad::eGeneralModelingFailure;
     return guarded([&]() {
         area = shapeArea(m_pBody->shape());
         return Acad::eOk;
@@ -84,6 +86,8 @@ Acad::ErrorStatus AcDbRegion::getPlane(AcGePoint3d& origin, AcGeVector3d& normal
     assertReadEnabled();
     if (m_pBody == nullptr || m_pBody->isNull())
         return Acad::eInvalidInput;
+    if (!m_pBody->usable())
+        return Acad::eGeneralModelingFailure;
     return guarded([&]() {
         TopoDS_Face face;
         gp_Pnt c;
@@ -99,8 +103,7 @@ Acad::ErrorStatus AcDbRegion::getPlane(AcGePoint3d& origin, AcGeVector3d& normal
 Adesk::Boolean AcDbRegion::worldDraw(AcGiWorldDraw* mode)
 {
     assertReadEnabled();
-    if (m_pBody != nullptr)
-        drawShape(m_pBody->shape(), mode);
+    drawBody(m_pBody, mode, this);
     return Adesk::kTrue;
 }
 
@@ -130,4 +133,10 @@ Acad::ErrorStatus AcDbRegion::hostTransformKeptGeometry(const AcGeMatrix3d& xfor
 bool AcDbRegion::hostKeptGeometryExtents(AcDbExtents& extents) const
 {
     return bodyExtents(m_pBody, extents);
+}
+
+void AcDbRegion::hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics)
+{
+    if (m_pBody != nullptr)
+        m_pBody->keepFileGraphics(graphics, colorIndex(), layer());
 }

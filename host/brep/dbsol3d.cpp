@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <cstdlib>
 #include <functional>
 #include <thread>
@@ -324,6 +325,8 @@ Acad::ErrorStatus AcDb3dSolid::settledBody() const
 {
     if (m_pBody == nullptr || m_pBody->isNull())
         return Acad::eInvalidInput;
+    if (!m_pBody->usable())
+        return Acad::eGeneralModelingFailure;
     return settleUnion();
 }
 
@@ -355,6 +358,8 @@ Acad::ErrorStatus AcDb3dSolid::extrudeAlongPath(const AcDbRegion* region, const 
     assertWriteEnabled();
     if (region == nullptr || path == nullptr || region->body() == nullptr || region->body()->isNull())
         return Acad::eInvalidInput;
+    if (!region->body()->usable())
+        return Acad::eGeneralModelingFailure;
     if (!std::isfinite(taperAngle))
         return Acad::eInvalidInput;
     if (taperAngle != 0.0)
@@ -403,6 +408,8 @@ Acad::ErrorStatus AcDb3dSolid::revolve(const AcDbRegion* region, const AcGePoint
     assertWriteEnabled();
     if (region == nullptr || region->body() == nullptr || region->body()->isNull())
         return Acad::eInvalidInput;
+    if (!region->body()->usable())
+        return Acad::eGeneralModelingFailure;
     if (!std::isfinite(angleOfRevolution) || angleOfRevolution <= 0.0)
         return Acad::eInvalidInput;
     if (axisDir.isZeroLength())
@@ -433,10 +440,13 @@ Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType operation, AcDb3dS
     assertWriteEnabled();
     if (solid == nullptr || solid == this)
         return Acad::eInvalidInput;
-    if (operation != AcDb::kBoolUnite && operation != AcDb::kBoolIntersect && operation != AcDb::kBoolSubtract)
+    const int op = static_cast<int>(operation);
+    if (op != AcDb::kBoolUnite && op != AcDb::kBoolIntersect && op != AcDb::kBoolSubtract)
         return Acad::eInvalidInput;
     if (solid->m_pBody == nullptr || solid->m_pBody->isNull())
         return Acad::eInvalidInput;
+    if (!solid->m_pBody->usable() || (m_pBody != nullptr && !m_pBody->isNull() && !m_pBody->usable()))
+        return Acad::eGeneralModelingFailure;
     if (m_pBody == nullptr || m_pBody->isNull()) {
         if (operation != AcDb::kBoolUnite)
             return Acad::eInvalidInput;
@@ -504,10 +514,17 @@ Acad::ErrorStatus AcDb3dSolid::cleanBody()
         const TopoDS_Shape after = unify.Shape();
         if (after.IsNull() || !isValidShape(after))
             return Acad::eGeneralModelingFailure;
-        const double v0 = shapeVolume(before);
-        if (std::fabs(shapeVolume(after) - v0) > 1e-7 * std::max(1.0, std::fabs(v0)))
+        double v0 = 0.0;
+        AcGePoint3d c0;
+        if (!m_pBody->massProps(v0, c0))
             return Acad::eGeneralModelingFailure;
-        replaceBody(m_pBody, after);
+        auto cleaned = std::make_unique<AcDbBody>(after);
+        double v1 = 0.0;
+        AcGePoint3d c1;
+        if (!cleaned->massProps(v1, c1) || std::fabs(v1 - v0) > 1e-7 * std::max(1.0, std::fabs(v0)))
+            return Acad::eGeneralModelingFailure;
+        delete m_pBody;
+        m_pBody = cleaned.release();
         return Acad::eOk;
     });
 }
@@ -564,11 +581,7 @@ Acad::ErrorStatus AcDb3dSolid::getMassProps(AcDbMassProps& props) const
     assertReadEnabled();
     if (Acad::ErrorStatus es = settledBody(); es != Acad::eOk)
         return es;
-    return guarded([&]() {
-        props.volume = shapeVolume(m_pBody->shape());
-        props.centroid = shapeCentroid(m_pBody->shape());
-        return Acad::eOk;
-    });
+    return m_pBody->massProps(props.volume, props.centroid) ? Acad::eOk : Acad::eGeneralModelingFailure;
 }
 
 Acad::ErrorStatus AcDb3dSolid::getVolume(double& volume) const
@@ -625,34 +638,41 @@ Acad::ErrorStatus AcDb3dSolid::getSectionExtents(const AcGePoint3d& origin, cons
 bool AcDb3dSolid::checkValid() const
 {
     assertReadEnabled();
-    if (m_pBody == nullptr || m_pBody->isNull())
+    if (m_pBody == nullptr || m_pBody->isNull() || !m_pBody->usable())
         return false;
     settleUnion();
     return countSubShapes(m_pBody->shape(), TopAbs_SOLID) > 0 && isValidShape(m_pBody->shape());
+}
+
+std::string AcDb3dSolid::hostBodyProblem() const
+{
+    assertReadEnabled();
+    settleUnion();
+    return bodyProblem(m_pBody);
 }
 
 int AcDb3dSolid::numFaces() const
 {
     assertReadEnabled();
     settleUnion();
-    return m_pBody == nullptr ? 0 : countSubShapes(m_pBody->shape(), TopAbs_FACE);
+    return m_pBody == nullptr || !m_pBody->usable() ? 0 : countSubShapes(m_pBody->shape(), TopAbs_FACE);
 }
 
 Adesk::Boolean AcDb3dSolid::worldDraw(AcGiWorldDraw* mode)
 {
     assertReadEnabled();
     settleUnion();
-    if (m_pBody == nullptr)
-        return Adesk::kTrue;
-    drawShape(m_pBody->shape(), mode);
-    return hasCurvedFaces(m_pBody->shape()) ? Adesk::kFalse : Adesk::kTrue;
+    drawBody(m_pBody, mode, this);
+    // Curved faces have outlines that depend on the view; a body the modeller must not use has none.
+    return m_pBody != nullptr && m_pBody->usable() && hasCurvedFaces(m_pBody->shape()) ? Adesk::kFalse
+                                                                                       : Adesk::kTrue;
 }
 
 void AcDb3dSolid::viewportDraw(AcGiViewportDraw* mode)
 {
     assertReadEnabled();
     settleUnion();
-    if (m_pBody != nullptr)
+    if (m_pBody != nullptr && m_pBody->usable())
         drawSilhouette(m_pBody->shape(), mode);
 }
 
@@ -689,6 +709,12 @@ Acad::ErrorStatus AcDb3dSolid::hostTransformKeptGeometry(const AcGeMatrix3d& xfo
     if (Acad::ErrorStatus es = settleUnion(); es != Acad::eOk)
         return es;
     return transformBody(m_pBody, xform);
+}
+
+void AcDb3dSolid::hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics)
+{
+    if (m_pBody != nullptr)
+        m_pBody->keepFileGraphics(graphics, colorIndex(), layer());
 }
 
 bool AcDb3dSolid::hostKeptGeometryExtents(AcDbExtents& extents) const

@@ -5,7 +5,9 @@
 #include "db/dbents.h"
 
 namespace AcDb {
-enum BoolOperType { kBoolUnite = 0, kBoolIntersect = 1, kBoolSubtract = 2 };
+// A fixed underlying type: an operation number from outside is a value of the type, so that
+// booleanOper can refuse one it does not know.
+enum BoolOperType : int { kBoolUnite = 0, kBoolIntersect = 1, kBoolSubtract = 2 };
 }
 
 class AcDbBody;   // the modeller's body behind a solid, region or surface (host side only)
@@ -25,6 +27,7 @@ public:
     Acad::ErrorStatus getPlane(AcGePoint3d& origin, AcGeVector3d& normal) const;
     Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override;
     void list() const override;
+    void hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics) override;
     AcDbBody* body() const { return m_pBody; }
 
 protected:
@@ -75,6 +78,9 @@ public:
     Acad::ErrorStatus getSectionExtents(const AcGePoint3d& origin, const AcGeVector3d& normal,
                                         AcDbExtents& extents) const;
     bool checkValid() const;
+    // Why the modeller may not use the body (a damaged body read from a drawing), or why it is
+    // drawn as its edges only; empty when neither.
+    std::string hostBodyProblem() const;
     int numFaces() const;
     Acad::ErrorStatus setBody(AcDbBody* body);   // takes ownership; drops pending unions
     AcDbBody* body() const;                       // with pending unions settled
@@ -83,6 +89,7 @@ public:
     Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override;
     void viewportDraw(AcGiViewportDraw* mode) override;
     void list() const override;
+    void hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics) override;
 
 protected:
     Acad::ErrorStatus hostWriteKeptGeometry(AcDbDwgFiler* filer) const override;
@@ -112,6 +119,7 @@ public:
     bool isNull() const;
     Acad::ErrorStatus getArea(double& area) const;
     bool checkValid() const;
+    std::string hostBodyProblem() const;   // as AcDb3dSolid's
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     // As a solid's: false when the outline depends on the view (always, for a round profile).
@@ -122,6 +130,7 @@ public:
     using AcDbEntity::getGripPoints;
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
     void list() const override;
+    void hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics) override;
     AcDbBody* body() const { return m_pBody; }
 
 protected:

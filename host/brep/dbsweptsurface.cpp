@@ -128,6 +128,8 @@ Acad::ErrorStatus AcDbSweptSurface::getArea(double& area) const
     assertReadEnabled();
     if (m_pBody == nullptr || m_pBody->isNull())
         return Acad::eInvalidInput;
+    if (!m_pBody->usable())
+        return Acad::eGeneralModelingFailure;
     return guarded([&]() {
         area = shapeArea(m_pBody->shape());
         return Acad::eOk;
@@ -137,7 +139,13 @@ Acad::ErrorStatus AcDbSweptSurface::getArea(double& area) const
 bool AcDbSweptSurface::checkValid() const
 {
     assertReadEnabled();
-    return m_pBody != nullptr && isValidShape(m_pBody->shape());
+    return m_pBody != nullptr && m_pBody->usable() && isValidShape(m_pBody->shape());
+}
+
+std::string AcDbSweptSurface::hostBodyProblem() const
+{
+    assertReadEnabled();
+    return bodyProblem(m_pBody);
 }
 
 // Record after the entity's own fields: version (UInt32, 1), the body block (Int32 count, bytes),
@@ -198,16 +206,15 @@ Acad::ErrorStatus AcDbSweptSurface::dwgInFields(AcDbDwgFiler* filer)
 Adesk::Boolean AcDbSweptSurface::worldDraw(AcGiWorldDraw* mode)
 {
     assertReadEnabled();
-    if (m_pBody == nullptr)
-        return Adesk::kTrue;
-    drawShape(m_pBody->shape(), mode);
-    return hasCurvedFaces(m_pBody->shape()) ? Adesk::kFalse : Adesk::kTrue;
+    drawBody(m_pBody, mode, this);
+    return m_pBody != nullptr && m_pBody->usable() && hasCurvedFaces(m_pBody->shape()) ? Adesk::kFalse
+                                                                                       : Adesk::kTrue;
 }
 
 void AcDbSweptSurface::viewportDraw(AcGiViewportDraw* mode)
 {
     assertReadEnabled();
-    if (m_pBody != nullptr)
+    if (m_pBody != nullptr && m_pBody->usable())
         drawSilhouette(m_pBody->shape(), mode);
 }
 
@@ -245,4 +252,10 @@ void AcDbSweptSurface::list() const
 bool AcDbSweptSurface::hostKeptGeometryExtents(AcDbExtents& extents) const
 {
     return bodyExtents(m_pBody, extents);
+}
+
+void AcDbSweptSurface::hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics)
+{
+    if (m_pBody != nullptr)
+        m_pBody->keepFileGraphics(graphics, colorIndex(), layer());
 }

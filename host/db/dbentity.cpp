@@ -391,3 +391,4 @@ Acad::ErrorStatus AcDbEntity::hostWriteKeptGeometry(AcDbDwgFiler*) const { retur
 Acad::ErrorStatus AcDbEntity::hostReadKeptGeometry(AcDbDwgFiler*) { return Acad::eOk; }
 Acad::ErrorStatus AcDbEntity::hostTransformKeptGeometry(const AcGeMatrix3d&) { return Acad::eOk; }
 bool AcDbEntity::hostKeptGeometryExtents(AcDbExtents&) const { return false; }
+void AcDbEntity::hostKeepFileGraphics(std::vector<Adesk::UInt8>&) {}

@@ -1,6 +1,7 @@
 // The base of every entity: common properties, drawing, extents, grips, snaps, transforms, list.
 #pragma once
 #include <string>
+#include <vector>
 #include "db/dbobject.h"
 #include "ge/ge.h"
 
@@ -129,6 +130,10 @@ public:
     virtual void highlight(Adesk::GsMarker subId = 0, Adesk::Boolean highlightAll = false) const;
     virtual void unhighlight(Adesk::GsMarker subId = 0, Adesk::Boolean highlightAll = false) const;
     virtual AcDbEntity* cloneMeForDragging();
+
+    // The graphics the drawing file holds for the entity, offered when it has been read: an
+    // entity that may be unable to draw itself (a solid whose body cannot be used) takes them.
+    virtual void hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics);
 
 protected:
     // The geometry the host itself keeps for an entity (a solid's body), behind the base

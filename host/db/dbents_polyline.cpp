@@ -10,8 +10,6 @@ ACRX_DEFINE_MEMBERS_HOST(AcDbPolyline)
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-
 // Widths below zero ask for the default width (none).
 double widthOrDefault(double w)
 {

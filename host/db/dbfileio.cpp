@@ -214,6 +214,10 @@ private:
         if (es == Acad::eOk) {
             // The object holds what it read: the bytes go now, so an open's peak is the drawing
             // and the file once, not the drawing and every record read so far.
+            if (AcDbEntity* ent = AcDbEntity::cast(obj)) {
+                AcDbHostWriteAccess access(ent);
+                ent->hostKeepFileGraphics(entry.graphics);
+            }
             entry.graphics = std::vector<Adesk::UInt8>();
             hostSetOwner(obj, ownerOf(entry));
             return;

@@ -75,6 +75,10 @@ private:
 void acgiWriteRecording(const std::vector<AcGiPrimitive>& prims, std::vector<Adesk::UInt8>& out);
 bool acgiReadRecording(const std::vector<Adesk::UInt8>& in, std::vector<AcGiPrimitive>& prims,
                        std::string& error);
+// Draws recorded graphics again; primitives recorded in `readColor` and `readLayer` (the
+// entity's own when it was recorded) are drawn in `color` and `layer`, so they follow changes.
+void acgiDrawRecording(const std::vector<AcGiPrimitive>& prims, AcGiWorldDraw* mode, Adesk::UInt16 readColor,
+                       Adesk::UInt16 color, const std::u16string& readLayer, const ACHAR* layer);
 // Applies a transform to recorded graphics (a proxy moved without its class).
 void acgiTransformRecording(std::vector<AcGiPrimitive>& prims, const AcGeMatrix3d& xform);
 // Bounds of recorded graphics; false when nothing was drawn.

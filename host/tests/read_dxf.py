@@ -5,8 +5,11 @@ import json
 import math
 import sys
 
-import ezdxf
-from ezdxf.math import Vec3
+# ezdxf looks for matplotlib on import (for its drawing add-on); reading needs none of it, and a
+# broken matplotlib must not fail the reading.
+sys.modules["matplotlib"] = None
+import ezdxf  # noqa: E402
+from ezdxf.math import Vec3  # noqa: E402
 
 
 def wcs(entity, point):

@@ -154,3 +154,10 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
     std::remove(errPath);
     return result;
 }
+
+ProcessResult readDxfWithEzdxf(const std::string& dxf)
+{
+    const std::string reader = std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/')) +
+                               "/../../host/tests/read_dxf.py";
+    return runProcess("/usr/bin/python3", {reader, dxf});
+}

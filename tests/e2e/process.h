@@ -24,3 +24,6 @@ ProcessResult runProcessWithTerminalStderr(const std::string& program, const std
 
 std::string readFileBytes(const std::string& path);
 bool fileExists(const std::string& path);
+
+// Reads a DXF file with ezdxf through host/tests/read_dxf.py (its JSON on standard output).
+ProcessResult readDxfWithEzdxf(const std::string& dxf);

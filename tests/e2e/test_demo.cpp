@@ -24,6 +24,7 @@
 
 #include "process.h"
 #include "tests/stl_check.h"
+#include "tests/forged_body.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -460,20 +461,15 @@ TEST_F(DemoTest, ExportDxfIsReadByEzdxfWithACleanAudit)
         args.insert(args.end(), {"export", demo().drawing, "--dxf", dxf});
         const ProcessResult r = ducthost(args);
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        const char* script =
-            "import ezdxf, json, sys\n"
-            "doc = ezdxf.readfile(sys.argv[1])\n"
-            "auditor = doc.audit()\n"
-            "msp = doc.modelspace()\n"
-            "print(json.dumps({'errors': len(auditor.errors), 'fixes': len(auditor.fixes),\n"
-            "                  'entities': len(msp), 'layers': sorted({e.dxf.layer for e in msp})}))\n";
-        const ProcessResult py = runProcess("/usr/bin/python3", {"-c", script, dxf});
+        const ProcessResult py = readDxfWithEzdxf(dxf);
         ASSERT_EQ(py.exitCode, 0) << py.err;
         const json result = json::parse(py.out);
-        EXPECT_EQ(result["errors"], 0);
-        EXPECT_EQ(result["fixes"], 0);
-        EXPECT_GT(result["entities"].get<int>(), 0);
-        const auto layers = result["layers"].get<std::set<std::string>>();
+        EXPECT_EQ(result["audit_errors"], 0) << result["audit_messages"].dump();
+        EXPECT_EQ(result["audit_fixes"], 0);
+        EXPECT_GT(result["entities"].size(), 0u);
+        std::set<std::string> layers;
+        for (const json& e : result["entities"])
+            layers.insert(e["layer"].get<std::string>());
         for (const char* layer : {"DUCT", "SOLIDS"})
             EXPECT_EQ(layers.count(layer), 1u) << layer;
     }
@@ -1131,6 +1127,54 @@ TEST_F(DemoTest, EveryCommandOnAHandleThatDoesNotExistFailsWithOneLineAndWritesN
             EXPECT_FALSE(fileExists(out));
         }
     }
+}
+
+// One flipped byte of the demo's utility-item body, its checksum made to match: the modeller's
+// checker and mesher read out of bounds on such a body. Every command gives a clean answer,
+// audit names the record, and saving keeps the body's bytes.
+TEST_F(DemoTest, ForgedBodyOfTheDemoBringsNoCommandDown)
+{
+    const std::string text = readFileBytes(demo().drawing);
+    std::vector<Adesk::UInt8> bytes(text.begin(), text.end());
+    int block = 0;
+    ASSERT_GE(ForgeDrawingBodies(bytes, [&](Adesk::UInt8* body, std::size_t size) {
+                  if (block++ == 0 && size > 1752)
+                      body[1752] ^= 0x55;
+              }),
+              2);
+    const std::string forged = path("forged.drw");
+    {
+        std::FILE* f = std::fopen(forged.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    const std::vector<std::vector<std::string>> commands = {
+        {"render", forged, "-o", path("forged.svg")}, {"draw", forged, "--json"},
+        {"export", forged, "--stl", path("forged.stl")}, {"export", forged, "--dxf", path("forged.dxf")},
+        {"list", forged}, {"dump", forged}, {"info", forged}};
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command[0]);
+        const ProcessResult r = ducthost(command);
+        EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << r.exitCode << " " << r.err;
+    }
+    const ProcessResult audit = ducthost({"audit", forged});
+    EXPECT_EQ(audit.exitCode, 1);
+    EXPECT_NE(audit.out.find("SAUtilityItem body: the body is not valid: a sub-shape's orientation is out of range"),
+              std::string::npos)
+        << audit.out;
+
+    const std::string saved = path("forged-saved.drw");
+    ASSERT_EQ(ducthost({"save", forged, "-o", saved}).exitCode, 0);
+    std::vector<std::vector<Adesk::UInt8>> before, after;
+    auto collect = [](const std::string& file, std::vector<std::vector<Adesk::UInt8>>& blocks) {
+        const std::string t = readFileBytes(file);
+        std::vector<Adesk::UInt8> b(t.begin(), t.end());
+        ForgeDrawingBodies(b, [&](Adesk::UInt8* body, std::size_t size) { blocks.emplace_back(body, body + size); });
+    };
+    collect(forged, before);
+    collect(saved, after);
+    EXPECT_EQ(after, before);
 }
 
 } // namespace

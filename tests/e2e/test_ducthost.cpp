@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -521,18 +522,15 @@ TEST_F(DucthostTest, ExportDxfPassesEzdxfAudit)
     const std::string dxf = path("plan.dxf");
     const ProcessResult r = ducthost({"export", s().drawing, "--dxf", dxf});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::string script =
-        "import sys, ezdxf\n"
-        "doc = ezdxf.readfile(sys.argv[1])\n"
-        "auditor = doc.audit()\n"
-        "kinds = sorted({e.dxftype() for e in doc.modelspace()})\n"
-        "layers = sorted(l.dxf.name for l in doc.layers)\n"
-        "print(len(auditor.errors), ' '.join(kinds), ' '.join(layers))\n";
-    const ProcessResult py = runProcess("/usr/bin/python3", {"-c", script, dxf});
+    const ProcessResult py = readDxfWithEzdxf(dxf);
     ASSERT_EQ(py.exitCode, 0) << py.err;
-    EXPECT_EQ(py.out.substr(0, 2), "0 ") << py.out;
-    EXPECT_NE(py.out.find("CIRCLE"), std::string::npos) << py.out;
-    EXPECT_NE(py.out.find("DUCT"), std::string::npos) << py.out;
+    const json doc = json::parse(py.out);
+    EXPECT_EQ(doc["audit_errors"], 0) << doc["audit_messages"].dump();
+    std::set<std::string> kinds;
+    for (const json& e : doc["entities"])
+        kinds.insert(e["type"].get<std::string>());
+    EXPECT_EQ(kinds.count("CIRCLE"), 1u);
+    EXPECT_EQ(doc["layers"].count("DUCT"), 1u) << doc["layers"].dump();
 }
 
 // How many DXF entities the writer makes of one recorded primitive other than a mesh with faces
@@ -560,8 +558,7 @@ TEST_F(DucthostTest, ExportDxfKeepsEveryPrimitiveWithItsPointsLayerAndColour)
 {
     const std::string dxf = path("every-primitive.dxf");
     ASSERT_EQ(ducthost({"export", s().drawing, "--dxf", dxf}).exitCode, 0);
-    const std::string reader = (fs::path(__FILE__).parent_path() / "../../host/tests/read_dxf.py").string();
-    const ProcessResult py = runProcess("/usr/bin/python3", {reader, dxf});
+    const ProcessResult py = readDxfWithEzdxf(dxf);
     ASSERT_EQ(py.exitCode, 0) << py.err;
     const json doc = json::parse(py.out);
     EXPECT_EQ(doc["audit_errors"], 0) << doc["audit_messages"].dump();

@@ -31,6 +31,12 @@ struct AuditResult {
     nlohmann::ordered_json proxies = nlohmann::ordered_json::array();
 };
 
+// A body that is not valid, with the host's reason when it has one.
+std::string notValid(const std::string& why)
+{
+    return why.empty() ? "the body is not valid" : "the body is not valid: " + why;
+}
+
 void checkBody(const AcDbObject* obj, const RecordClass& rc, AuditResult& result)
 {
     const std::string handle = obj->handle().asHex();
@@ -42,9 +48,11 @@ void checkBody(const AcDbObject* obj, const RecordClass& rc, AuditResult& result
         if (solid->isNull())
             result.problems.push_back({handle, rc.name, "body", "the solid has no body"});
         else if (!valid)
-            result.problems.push_back({handle, rc.name, "body", "the body is not valid"});
+            result.problems.push_back({handle, rc.name, "body", notValid(solid->hostBodyProblem())});
         else if (es != Acad::eOk || !(volume > 0.0))
             result.problems.push_back({handle, rc.name, "body", "the body has no volume (" + statusText(es) + ")"});
+        else if (const std::string why = solid->hostBodyProblem(); !why.empty())
+            result.problems.push_back({handle, rc.name, "body", "the body is drawn as its edges: " + why});
     } else if (const AcDbSweptSurface* surface = AcDbSweptSurface::cast(obj)) {
         double area = 0.0;
         const bool valid = !surface->isNull() && surface->checkValid();
@@ -53,7 +61,7 @@ void checkBody(const AcDbObject* obj, const RecordClass& rc, AuditResult& result
         if (surface->isNull())
             result.problems.push_back({handle, rc.name, "body", "the surface has no body"});
         else if (!valid)
-            result.problems.push_back({handle, rc.name, "body", "the body is not valid"});
+            result.problems.push_back({handle, rc.name, "body", notValid(surface->hostBodyProblem())});
         else if (es != Acad::eOk || !(area > 0.0))
             result.problems.push_back({handle, rc.name, "body", "the surface has no area (" + statusText(es) + ")"});
     }

@@ -1,0 +1,184 @@
+// Drawing a solid: a redraw of an unchanged solid replays the drawing kept with its body; the
+// first draw after a change meshes the body. Reference: drawing a generic fitting of four
+// shells into the same drawer, in the same run. Allocations are counted per draw, into the
+// host's recorder (which stores every primitive) and into a drawer that only counts them.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "brep/dbsol3d.h"
+#include "fittings/genfitting.h"
+#include "gi/girecord.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+void* operator new(std::size_t size)
+{
+    ++gAllocations;
+    if (void* p = std::malloc(size != 0 ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// A round duct's solid: a circle swept along a path with one bend, as the linked solids are.
+void MakeDuctSolid(AcDb3dSolid& solid)
+{
+    AcDbCircle circle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 1, 0), 6.0);
+    AcDbVoidPtrArray curves, regions;
+    curves.append(&circle);
+    AcDbRegion::createFromCurves(curves, regions);
+    AcDbPolyline path;
+    path.addVertexAt(0, AcGePoint2d(0, 0));
+    path.addVertexAt(1, AcGePoint2d(0, 40), 0.4);
+    path.addVertexAt(2, AcGePoint2d(30, 60));
+    solid.extrudeAlongPath(static_cast<AcDbRegion*>(regions[0]), &path);
+    for (int i = 0; i < regions.length(); ++i)
+        delete static_cast<AcDbRegion*>(regions[i]);
+}
+
+void MakeFitting(SAGenFitting& fitting)
+{
+    for (int m = 0; m < 4; ++m) {
+        auto* mesh = new FitMesh;
+        mesh->SetSize(16, 'M', 'S');
+        for (int c = 0; c < 8; ++c) {
+            mesh->SetPoint(0, c, m, c, 0);
+            mesh->SetPoint(1, c, m, c, 1);
+        }
+        fitting.m_data.meshes.Insert(mesh);
+    }
+}
+
+// A drawer that counts primitives and keeps nothing: what drawing costs the entity itself.
+class CountingGeometry : public AcGiWorldGeometry {
+public:
+    mutable std::size_t count = 0;
+    Adesk::Boolean circle(const AcGePoint3d&, double, const AcGeVector3d&) const override { return ++count, true; }
+    Adesk::Boolean circle(const AcGePoint3d&, const AcGePoint3d&, const AcGePoint3d&) const override
+    {
+        return ++count, true;
+    }
+    Adesk::Boolean circularArc(const AcGePoint3d&, double, const AcGeVector3d&, const AcGeVector3d&, double,
+                               AcGi::ArcType) const override
+    {
+        return ++count, true;
+    }
+    Adesk::Boolean circularArc(const AcGePoint3d&, const AcGePoint3d&, const AcGePoint3d&, AcGi::ArcType) const override
+    {
+        return ++count, true;
+    }
+    Adesk::Boolean polyline(Adesk::UInt32, const AcGePoint3d*, const AcGeVector3d*, Adesk::Int64) const override
+    {
+        return ++count, true;
+    }
+    Adesk::Boolean polygon(Adesk::UInt32, const AcGePoint3d*) const override { return ++count, true; }
+    Adesk::Boolean mesh(Adesk::UInt32, Adesk::UInt32, const AcGePoint3d*, const AcGiEdgeData*, const AcGiFaceData*,
+                        const void*, bool) const override
+    {
+        return ++count, true;
+    }
+    Adesk::Boolean text(const AcGePoint3d&, const AcGeVector3d&, const AcGeVector3d&, double, double, double,
+                        const ACHAR*) const override
+    {
+        return ++count, true;
+    }
+    Adesk::Boolean text(const AcGePoint3d&, const AcGeVector3d&, const AcGeVector3d&, const ACHAR*, Adesk::Int32,
+                        Adesk::Boolean, const AcGiTextStyle&) const override
+    {
+        return ++count, true;
+    }
+    Adesk::Boolean draw(AcGiDrawable*) const override { return true; }
+};
+
+class CountingDraw : public AcGiWorldDraw, private AcGiContext {
+public:
+    AcGiRegenType::Type regenType() const override { return AcGiRegenType::kAcGiStandardDisplay; }
+    AcGiSubEntityTraits& subEntityTraits() const override { return m_recorder.subEntityTraits(); }
+    AcGiWorldGeometry& geometry() const override { return m_geometry; }
+    AcGiContext* context() override { return this; }
+    const AcGiContext* context() const override { return this; }
+    AcDbDatabase* database() const override { return nullptr; }
+    bool isDragging() const override { return false; }
+    void clear() { m_geometry.count = 0; }
+    std::size_t primitiveCount() const { return m_geometry.count; }
+
+private:
+    mutable CountingGeometry m_geometry;
+    AcGiRecordingDraw m_recorder;   // its traits only
+};
+
+struct Recorder : AcGiRecordingDraw {
+    std::size_t primitiveCount() const { return primitives().size(); }
+};
+
+template <typename Drawer, typename Entity> void DrawLoop(benchmark::State& state, Entity& entity, bool changeEachTime)
+{
+    Drawer drawer;
+    AcGeMatrix3d identity;
+    long allocations = 0;
+    std::size_t primitives = 0;
+    for (auto _ : state) {
+        if (changeEachTime) {
+            state.PauseTiming();
+            entity.transformBy(identity);   // a new shape: the drawing is made again
+            state.ResumeTiming();
+        }
+        drawer.clear();
+        const long before = gAllocations.load();
+        entity.worldDraw(&drawer);
+        allocations += gAllocations.load() - before;
+        primitives = drawer.primitiveCount();
+    }
+    state.counters["allocations"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["primitives"] = static_cast<double>(primitives);
+}
+
+void BM_DrawGenericFitting(benchmark::State& state)
+{
+    SAGenFitting fitting;
+    MakeFitting(fitting);
+    DrawLoop<Recorder>(state, fitting, false);
+}
+BENCHMARK(BM_DrawGenericFitting);
+
+void BM_DrawGenericFittingUnrecorded(benchmark::State& state)
+{
+    SAGenFitting fitting;
+    MakeFitting(fitting);
+    DrawLoop<CountingDraw>(state, fitting, false);
+}
+BENCHMARK(BM_DrawGenericFittingUnrecorded);
+
+void BM_RedrawUnchangedSolid(benchmark::State& state)
+{
+    AcDb3dSolid solid;
+    MakeDuctSolid(solid);
+    DrawLoop<Recorder>(state, solid, false);
+}
+BENCHMARK(BM_RedrawUnchangedSolid);
+
+void BM_RedrawUnchangedSolidUnrecorded(benchmark::State& state)
+{
+    AcDb3dSolid solid;
+    MakeDuctSolid(solid);
+    DrawLoop<CountingDraw>(state, solid, false);
+}
+BENCHMARK(BM_RedrawUnchangedSolidUnrecorded);
+
+void BM_DrawChangedSolid(benchmark::State& state)
+{
+    AcDb3dSolid solid;
+    MakeDuctSolid(solid);
+    DrawLoop<Recorder>(state, solid, true);
+}
+BENCHMARK(BM_DrawChangedSolid);
+
+} // namespace

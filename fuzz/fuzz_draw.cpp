@@ -1,0 +1,37 @@
+// Fuzzes drawing: every entity of a drawing read from any bytes is drawn into the recorder,
+// and the recording written as SVG and DXF, without a crash.
+#include "fuzz_support.h"
+#include "db/dbentity.h"
+#include "gi/giwriters.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    AcDbDatabase db(false);
+    if (FuzzReadDrawing(data, size, db) != Acad::eOk)
+        return 0;
+    std::vector<AcGiEntityRecording> recordings;
+    AcGiRecordingDraw drawer(&db);
+    for (const AcDbObjectId& id : db.allObjectIds()) {
+        AcDbEntity* ent = nullptr;
+        if (acdbOpenAcDbEntity(ent, id, AcDb::kForRead) != Acad::eOk || ent == nullptr)
+            continue;
+        AcGiEntityRecording rec;
+        rec.handle = id.handle();
+        drawer.clear();
+        drawer.beginEntity(ent->colorIndex(), ent->layer(), static_cast<int>(ent->lineWeight()));
+        ent->worldDraw(&drawer);
+        rec.primitives = drawer.takePrimitives();
+        AcDbExtents extents;
+        ent->getGeomExtents(extents);
+        ent->close();
+        recordings.push_back(std::move(rec));
+    }
+    for (const AcGiView view : {AcGiView::kTop, AcGiView::kIso}) {
+        AcGiSvgOptions options;
+        options.view = view;
+        options.sizePx = 256;
+        (void)acgiWriteSvg(recordings, options);
+    }
+    (void)acgiWriteDxf(recordings, {});
+    return 0;
+}

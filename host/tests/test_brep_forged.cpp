@@ -1,0 +1,220 @@
+// Tests of forged bodies: shape bytes whose checksum was made to match, so that they pass the
+// record's check and reach the host's own checks. The modeller never works on such a body;
+// the solid reports it, draws what the file kept for it and saves its bytes unchanged.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <BinTools.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Vertex.hxx>
+
+#include "brep/dbexport.h"
+#include "brep/dbsol3d.h"
+#include "db/dbfile.h"
+#include "db/dbtaggedfiler.h"
+#include "gi/girecord.h"
+#include "test_brep_shapes.h"
+#include "test_db_support.h"
+
+namespace {
+
+std::vector<char> bodyBytesOf(const TopoDS_Shape& shape)
+{
+    std::ostringstream out(std::ios::out | std::ios::binary);
+    BinTools::Write(shape, out, Standard_False, Standard_False, BinTools_FormatVersion_VERSION_3);
+    const std::string s = out.str();
+    return std::vector<char>(s.begin(), s.end());
+}
+
+// A unit box as the modeller reads it back from its bytes, to be forged.
+TopoDS_Shape readBox()
+{
+    AcDb3dSolid box;
+    box.createBox(1, 1, 1);
+    AcDbMemoryFiler filer;
+    box.dwgOutFields(&filer);
+    std::vector<AcDbFilerItem> items;
+    std::string error;
+    acdbDecodeTaggedRecord(filer.buffer(), items, error);
+    const std::vector<Adesk::UInt8>& block = items[items.size() - 2].payload;
+    std::istringstream in(std::string(block.begin() + 4, block.end()), std::ios::in | std::ios::binary);
+    TopoDS_Shape shape;
+    BinTools::Read(shape, in);
+    return shape;
+}
+
+TopoDS_Vertex firstVertex(const TopoDS_Shape& shape)
+{
+    return TopoDS::Vertex(TopExp_Explorer(shape, TopAbs_VERTEX).Current());
+}
+
+// A solid filed as AcDb3dSolid with `bytes` as its body block, the checksum matching; it draws
+// a unit box (so the file keeps the box's outline as its graphics).
+class ForgedSolid : public AcDb3dSolid {
+public:
+    explicit ForgedSolid(std::vector<char> bytes) : m_bytes(std::move(bytes)) { createBox(1, 1, 1); }
+    AcRxClass* isA() const override { return AcDb3dSolid::desc(); }
+
+protected:
+    Acad::ErrorStatus hostWriteKeptGeometry(AcDbDwgFiler* filer) const override
+    {
+        filer->writeInt32(static_cast<Adesk::Int32>(m_bytes.size()));
+        filer->writeBytes(m_bytes.data(), m_bytes.size());
+        filer->writeUInt32(hostCrc32(reinterpret_cast<const Adesk::UInt8*>(m_bytes.data()), m_bytes.size()));
+        return filer->filerStatus();
+    }
+
+private:
+    std::vector<char> m_bytes;
+};
+
+struct ForgeryCase {
+    const char* name;
+    std::function<std::vector<char>()> bytes;
+};
+
+std::vector<char> fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const std::string kRegressions = std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/')) +
+                                 "/../../fuzz/regressions/fuzz_body/";
+
+const ForgeryCase kForgeries[] = {
+    {"vertexFarBeyondAnyDrawing",
+     [] {
+         const TopoDS_Shape box = readBox();
+         BRep_Builder().UpdateVertex(firstVertex(box), gp_Pnt(1e12, 0, 0), 1e-7);
+         return bodyBytesOf(box);
+     }},
+    {"toleranceLargerThanTheBody",
+     [] {
+         const TopoDS_Shape box = readBox();
+         BRep_Builder().UpdateVertex(firstVertex(box), 50.0);
+         return bodyBytesOf(box);
+     }},
+    {"vertexOffItsEdges",
+     [] {
+         const TopoDS_Shape box = readBox();
+         const TopoDS_Vertex v = firstVertex(box);
+         const gp_Pnt p = BRep_Tool::Pnt(v);
+         BRep_Builder().UpdateVertex(v, gp_Pnt(p.X() + 0.3, p.Y() + 0.2, p.Z()), 1e-7);
+         return bodyBytesOf(box);
+     }},
+    // One flipped byte of the demo's utility item: a sub-shape orientation out of range, on which
+    // the modeller's checker and mesher read out of bounds.
+    {"orientationOutOfRange", [] { return fileBytes(kRegressions + "orientation-out-of-range-1752.bin"); }},
+};
+
+class ForgedBodyTest : public ::testing::TestWithParam<ForgeryCase> {};
+
+TEST_P(ForgedBodyTest, IsReportedNeverModelledAndSavedUnchanged)
+{
+    const std::vector<char> bytes = GetParam().bytes();
+    ASSERT_GT(bytes.size(), 100u);
+    ForgedSolid forged(bytes);
+    AcDbMemoryFiler filer;
+    ASSERT_EQ(forged.dwgOutFields(&filer), Acad::eOk);
+    const std::vector<Adesk::UInt8> record = filer.buffer();
+
+    AcDb3dSolid solid;
+    filer.rewind();
+    ASSERT_EQ(solid.dwgInFields(&filer), Acad::eOk);
+    EXPECT_FALSE(solid.isNull());
+    EXPECT_FALSE(solid.checkValid());
+    double volume = 0.0;
+    EXPECT_EQ(solid.getVolume(volume), Acad::eGeneralModelingFailure);
+    AcDbExtents extents;
+    EXPECT_NE(solid.getGeomExtents(extents), Acad::eOk);
+    AcGiRecordingDraw draw;
+    solid.worldDraw(&draw);
+    EXPECT_TRUE(draw.primitives().empty());   // nothing kept from a file to draw instead
+    const std::string stl = ::testing::TempDir() + "forged.stl";
+    std::vector<int> leftOut;
+    EXPECT_NE(acdbExportBodies({AcDbExportPart{"forged", &solid, {}}}, AcDbBodyExportFormat::kStl,
+                               AcDbExportUnits::kInches, stl.c_str(), &leftOut),
+              Acad::eOk);
+    EXPECT_EQ(leftOut, std::vector<int>{0});
+    EXPECT_NE(std::remove(stl.c_str()), 0);
+    AcGeMatrix3d move;
+    move.setToTranslation(AcGeVector3d(1, 0, 0));
+    EXPECT_EQ(solid.transformBy(move), Acad::eGeneralModelingFailure);
+    AcDb3dSolid tool;
+    tool.createBox(0.5, 0.5, 0.5);
+    EXPECT_EQ(solid.booleanOper(AcDb::kBoolSubtract, &tool), Acad::eGeneralModelingFailure);
+    EXPECT_EQ(tool.booleanOper(AcDb::kBoolUnite, &solid), Acad::eGeneralModelingFailure);
+    EXPECT_FALSE(tool.isNull());
+
+    AcDbMemoryFiler out;
+    ASSERT_EQ(solid.dwgOutFields(&out), Acad::eOk);
+    EXPECT_EQ(out.buffer(), record);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, ForgedBodyTest, ::testing::ValuesIn(kForgeries),
+                         [](const ::testing::TestParamInfo<ForgeryCase>& info) { return std::string(info.param.name); });
+
+// In a drawing, the forged solid draws the outline the file kept for it, and the drawing saves
+// back the same record.
+TEST(ForgedBodyDrawing, DrawsTheGraphicsTheFileKeptAndSavesTheRecordUnchanged)
+{
+    AcDbDatabase db;
+    auto* forged = new ForgedSolid(kForgeries[0].bytes());
+    forged->setColorIndex(3);
+    const AcDbObjectId id = hkAppend(db, forged);
+    AcGiRecordingDraw kept(nullptr, false, AcGiRegenType::kAcGiSaveWorldDrawForProxy);
+    {
+        AcDbEntity* ent = nullptr;
+        ASSERT_EQ(acdbOpenAcDbEntity(ent, id, AcDb::kForRead), Acad::eOk);
+        kept.beginEntity(ent->colorIndex(), ent->layer(), static_cast<int>(ent->lineWeight()));
+        ent->saveAs(&kept, AcDb::kR2007Save);
+        ent->close();
+    }
+    ASSERT_FALSE(kept.primitives().empty());
+
+    HkTempDir dir;
+    const std::string first = dir.file("first.drw"), second = dir.file("second.drw");
+    ASSERT_EQ(db.saveAs(first.c_str()), Acad::eOk);
+    AcDbDatabase reread(false);
+    AcDbFileReport report;
+    ASSERT_EQ(reread.readDwgFile(first.c_str(), &report), Acad::eOk);
+    AcDbObjectId readId;
+    ASSERT_EQ(reread.getAcDbObjectId(readId, false, id.handle()), Acad::eOk);
+    AcDbEntity* ent = nullptr;
+    ASSERT_EQ(acdbOpenAcDbEntity(ent, readId, AcDb::kForRead), Acad::eOk);
+    ASSERT_NE(AcDb3dSolid::cast(ent), nullptr);
+    EXPECT_FALSE(AcDb3dSolid::cast(ent)->checkValid());
+    AcGiRecordingDraw draw(&reread);
+    draw.beginEntity(ent->colorIndex(), ent->layer(), static_cast<int>(ent->lineWeight()));
+    ent->worldDraw(&draw);
+    ent->close();
+    ASSERT_EQ(draw.primitives().size(), kept.primitives().size());
+    for (std::size_t i = 0; i < kept.primitives().size(); ++i) {
+        EXPECT_EQ(draw.primitives()[i].kind, kept.primitives()[i].kind);
+        EXPECT_EQ(draw.primitives()[i].color, 3);
+        EXPECT_EQ(draw.primitives()[i].points, kept.primitives()[i].points);
+    }
+
+    ASSERT_EQ(reread.saveAs(second.c_str()), Acad::eOk);
+    AcDbFileImage a, b;
+    bool ok = false;
+    std::string error;
+    ASSERT_EQ(hostReadFileImage(hkReadBytes(first), a, ok, error), Acad::eOk);
+    ASSERT_EQ(hostReadFileImage(hkReadBytes(second), b, ok, error), Acad::eOk);
+    ASSERT_EQ(a.objects.size(), b.objects.size());
+    for (std::size_t i = 0; i < a.objects.size(); ++i)
+        EXPECT_EQ(a.objects[i].record, b.objects[i].record) << "object " << i;
+}
+
+} // namespace
