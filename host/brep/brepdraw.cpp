@@ -115,24 +115,11 @@ bool addShading(const TopoDS_Shape& shape, double deflection, AcDbBodyDisplay& d
         return false;
     }
     display.triangles.reserve(3 * count);
-    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
-        const TopoDS_Face face = TopoDS::Face(ex.Current());
-        TopLoc_Location loc;
-        const Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(face, loc);
-        if (tri.IsNull())
-            continue;
-        const gp_Trsf trsf = loc.Transformation();
-        const bool reversed = face.Orientation() == TopAbs_REVERSED;
-        for (int t = 1; t <= tri->NbTriangles(); ++t) {
-            int n1, n2, n3;
-            tri->Triangle(t).Get(n1, n2, n3);
-            if (reversed)
-                std::swap(n2, n3);
-            display.triangles.push_back(toPoint(tri->Node(n1).Transformed(trsf)));
-            display.triangles.push_back(toPoint(tri->Node(n2).Transformed(trsf)));
-            display.triangles.push_back(toPoint(tri->Node(n3).Transformed(trsf)));
-        }
-    }
+    shapeTriangles(shape, [&](const gp_Pnt& a, const gp_Pnt& b, const gp_Pnt& c) {
+        display.triangles.push_back(toPoint(a));
+        display.triangles.push_back(toPoint(b));
+        display.triangles.push_back(toPoint(c));
+    });
     return true;
 }
 
