@@ -294,6 +294,14 @@ TEST(InstallTest, TheInstalledProgramFindsItsPlugIns)
     EXPECT_EQ(modules.out.rfind(prefix + "/bin/../lib/ducthost/ductenabler.so", 0), 0u) << modules.out;
     const ProcessResult demo = runProcess(program, {"demo", "--out", prefix + "/demo-out"});
     EXPECT_EQ(demo.exitCode, 0) << demo.err;
+    // The libraries loaded on first use are installed with the plug-ins.
+    const std::string drawing = prefix + "/demo-out/demo.drw";
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"render", drawing, "-o", prefix + "/demo.png"},
+                                                 std::vector<std::string>{"export", drawing, "--step", prefix + "/demo.step"}}) {
+        const ProcessResult r = runProcess(program, args);
+        EXPECT_EQ(r.exitCode, 0) << args.front() << ": " << r.err;
+        EXPECT_TRUE(fileExists(args.back())) << args.back();
+    }
     std::error_code ec;
     fs::remove_all(prefix, ec);
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -671,20 +672,70 @@ TEST_F(DucthostTest, ExportWritesEveryShapeIntoOneStepOrStlFileOnePartPerEntity)
     EXPECT_EQ(lineCount(unknown.err), 1) << unknown.err;
 }
 
+// What the loader says it maps while ducthost runs `args`, which must succeed: it names every
+// library it maps.
+std::string loaderTrace(const std::vector<std::string>& args)
+{
+    std::vector<std::string> all = {"LD_DEBUG=files", binDir() + "/ducthost"};
+    all.insert(all.end(), args.begin(), args.end());
+    const ProcessResult r = runProcess("/usr/bin/env", all);
+    EXPECT_EQ(r.exitCode, 0) << args.front();
+    return r.err;
+}
+
 TEST_F(DucthostTest, OnlyExportsLoadTheExchangeLibraries)
 {
-    // The loader names every library it maps; the STEP translator is mapped for an export alone.
+    // The STEP translator is mapped for an export alone.
     const auto loadsStep = [&](const std::vector<std::string>& args) {
-        std::vector<std::string> all = {"LD_DEBUG=files", binDir() + "/ducthost"};
-        all.insert(all.end(), args.begin(), args.end());
-        const ProcessResult r = runProcess("/usr/bin/env", all);
-        EXPECT_EQ(r.exitCode, 0) << args.front();
-        return r.err.find("libTKSTEP.so") != std::string::npos;
+        return loaderTrace(args).find("libTKSTEP.so") != std::string::npos;
     };
     EXPECT_FALSE(loadsStep({"--help"}));
     EXPECT_FALSE(loadsStep({"info", s().drawing}));
     EXPECT_FALSE(loadsStep({"export", s().drawing, "--dxf", path("loads.dxf")}));
     EXPECT_TRUE(loadsStep({"export", s().drawing, "--step", path("loads.step")}));
+}
+
+TEST_F(DucthostTest, OnlyPngAndPdfPicturesLoadThePictureLibraries)
+{
+    struct Case {
+        std::vector<std::string> args;
+        bool maps;
+    };
+    const std::vector<Case> cases = {
+        {{"--help"}, false},
+        {{"info", s().drawing}, false},
+        {{"render", s().drawing, "-o", path("maps.svg")}, false},
+        {{"view", s().drawing, "-o", path("maps.html")}, false},
+        {{"export", s().drawing, "--dxf", path("maps.dxf")}, false},
+        {{"render", s().drawing, "-o", path("maps.png")}, true},
+        {{"render", s().drawing, "-o", "-", "--format", "pdf"}, true},
+    };
+    for (const Case& c : cases) {
+        const std::string trace = loaderTrace(c.args);
+        for (const char* library : {"libducthost_pictures.so", "librsvg-2.so", "libcairo.so"})
+            EXPECT_EQ(trace.find(library) != std::string::npos, c.maps) << c.args.front() << " " << c.args.back() << ": " << library;
+    }
+}
+
+TEST_F(DucthostTest, PicturesWithoutThePictureModuleFailInOneLineAndKeepTheOutput)
+{
+    // A copy of the program alone in a folder: no module beside it, no plug-in folder. SVG needs
+    // no module; PNG and PDF say what is missing and leave the file that was there.
+    const std::string lone = path("lone");
+    fs::create_directory(lone);
+    fs::copy_file(binDir() + "/ducthost", lone + "/ducthost");
+    const ProcessResult svg = runProcess(lone + "/ducthost", {"--no-enabler", "render", s().drawing, "-o", lone + "/plan.svg"});
+    EXPECT_EQ(svg.exitCode, 0) << svg.err;
+    for (const char* ext : {"png", "pdf"}) {
+        const std::string out = lone + "/plan." + ext;
+        std::ofstream(out, std::ios::binary) << "kept";
+        const ProcessResult r = runProcess(lone + "/ducthost", {"--no-enabler", "render", s().drawing, "-o", out});
+        EXPECT_EQ(r.exitCode, 1) << ext;
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+        EXPECT_EQ(r.err.rfind("ducthost: " + out + ": PNG and PDF pictures need the picture module", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(lone + "/libducthost_pictures.so"), std::string::npos) << r.err;
+        EXPECT_EQ(readFileBytes(out), "kept") << ext;
+    }
 }
 
 // ---- edits -----------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include "commands.h"
 #include "db/dbdatabase.h"
+#include "picturemodule.h"
 #include "status.h"
 #include "rx/rxdlinkr.h"
 
@@ -85,6 +86,7 @@ std::string bundledPlugin(const std::string& name)
 
 std::string HostSession::enablerPath() { return bundledPlugin("ductenabler.so"); }
 std::string HostSession::designAppPath() { return bundledPlugin("designapp.so"); }
+std::string HostSession::picturesModulePath() { return bundledPlugin(DUCTHOST_PICTURES_LIBRARY); }
 
 namespace {
 

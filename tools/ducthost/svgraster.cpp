@@ -1,70 +1,58 @@
-// SVG to PNG or PDF with librsvg rendering onto a cairo image or PDF surface, written to memory.
+// Pictures through the picture module, mapped from beside the program the first time one is made.
 #include "svgraster.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
-#include <librsvg/rsvg.h>
+#include <dlfcn.h>
 
-#include <memory>
+#include <algorithm>
 
 #include "commands.h"
+#include "session.h"
 
 namespace {
 
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length)
+struct PictureModule {
+    DucthostRenderSvgFn render = nullptr;
+    std::string whyMissing;   // one line, when render is null
+};
+
+std::string lastLoaderError()
 {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
+    const char* text = dlerror();
+    std::string why = text != nullptr ? text : "unknown error";
+    std::replace(why.begin(), why.end(), '\n', ' ');
+    return why;
 }
 
-struct SurfaceRelease {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-struct ContextRelease {
-    void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
+// Loaded once per run; never unloaded, since the picture libraries keep caches (fonts) that
+// outlive any one picture.
+const PictureModule& pictureModule()
+{
+    static const PictureModule module = []() {
+        PictureModule m;
+        const std::string path = HostSession::picturesModulePath();
+        void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            m.whyMissing = lastLoaderError();
+            return m;
+        }
+        m.render = reinterpret_cast<DucthostRenderSvgFn>(dlsym(library, DUCTHOST_PICTURES_ENTRY));
+        if (m.render == nullptr)
+            m.whyMissing = lastLoaderError();   // names the file and the missing entry point
+        return m;
+    }();
+    return module;
+}
 
 } // namespace
 
 std::string renderSvgAs(const std::string& svg, PictureFormat format, const std::string& target)
 {
-    GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
-    if (handle == nullptr) {
-        const std::string why = error != nullptr ? error->message : "unknown error";
-        g_clear_error(&error);
-        throw UserError{target + ": the picture cannot be rendered (" + why + ")"};
-    }
-    const std::unique_ptr<RsvgHandle, void (*)(gpointer)> handleGuard(handle, g_object_unref);
-    gdouble width = 0.0, height = 0.0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height) || !(width >= 1.0) || !(height >= 1.0))
-        throw UserError{target + ": the picture has no size"};
-
-    std::string bytes;
-    std::unique_ptr<cairo_surface_t, SurfaceRelease> surface(
-        format == PictureFormat::kPng
-            ? cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width + 0.5), int(height + 0.5))
-            : cairo_pdf_surface_create_for_stream(appendBytes, &bytes, width * 0.75, height * 0.75));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-        throw UserError{target + ": no surface for the picture (" + cairo_status_to_string(cairo_surface_status(surface.get())) + ")"};
-    {
-        std::unique_ptr<cairo_t, ContextRelease> cr(cairo_create(surface.get()));
-        if (format == PictureFormat::kPdf)
-            cairo_scale(cr.get(), 0.75, 0.75);   // pixels at 96 per inch onto points at 72
-        const RsvgRectangle viewport{0.0, 0.0, width, height};
-        if (!rsvg_handle_render_document(handle, cr.get(), &viewport, &error)) {
-            const std::string why = error != nullptr ? error->message : "unknown error";
-            g_clear_error(&error);
-            throw UserError{target + ": the picture cannot be rendered (" + why + ")"};
-        }
-    }
-    if (format == PictureFormat::kPng) {
-        if (cairo_surface_write_to_png_stream(surface.get(), appendBytes, &bytes) != CAIRO_STATUS_SUCCESS)
-            throw UserError{target + ": the PNG cannot be written"};
-    } else {
-        cairo_surface_finish(surface.get());
-        if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-            throw UserError{target + ": the PDF cannot be written"};
-    }
+    const PictureModule& module = pictureModule();
+    if (module.render == nullptr)
+        throw UserError{target + ": PNG and PDF pictures need the picture module, which did not load (" +
+                        module.whyMissing + ")"};
+    std::string bytes, error;
+    if (!module.render(svg, format, bytes, error))
+        throw UserError{target + ": " + error};
     return bytes;
 }

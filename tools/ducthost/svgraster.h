@@ -1,9 +1,11 @@
-// Pictures made from an SVG by librsvg on cairo surfaces: PNG at the SVG's pixel size, PDF at
-// 96 pixels per inch.
+// Pictures made from an SVG: PNG at the SVG's pixel size, PDF at 96 pixels per inch. The picture
+// libraries sit behind a module mapped the first time a picture is made, so that no other
+// command pays for loading them.
 #pragma once
 #include <string>
 
-enum class PictureFormat { kPng, kPdf };
+#include "picturemodule.h"
 
-// The bytes of the picture. Throws UserError naming `target` when the SVG cannot be rendered.
+// The bytes of the picture. Throws UserError naming `target` when the picture module cannot be
+// loaded or the SVG cannot be rendered.
 std::string renderSvgAs(const std::string& svg, PictureFormat format, const std::string& target);
