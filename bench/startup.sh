@@ -21,7 +21,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 echo 'int main() { return 0; }' >"$work/main.cpp"
 modelling="-lTKernel -lTKMath -lTKG2d -lTKG3d -lTKGeomBase -lTKBRep -lTKGeomAlgo -lTKTopAlgo -lTKPrim
-           -lTKBO -lTKBool -lTKFillet -lTKOffset -lTKShHealing -lTKMesh"
+           -lTKBO -lTKBool -lTKFillet -lTKOffset -lTKShHealing -lTKMesh -lTKHLR"
 g++ -O1 "$work/main.cpp" -o "$work/nothing"
 # shellcheck disable=SC2086
 g++ -O1 "$work/main.cpp" -o "$work/modelling" -Wl,--no-as-needed $modelling
