@@ -73,10 +73,8 @@ void FitMesh::Draw(AcGiWorldDraw* mode)
 void GenFitData::DrawMeshes(AcGiWorldDraw* mode)
 {
     NyTPtrDListIterator<FitMesh> iter(meshes);
-    while (const FitMesh* pMesh = iter.Advance()) {
-        FitMesh copy(*pMesh);
-        copy.Draw(mode);
-    }
+    while (FitMesh* pMesh = iter.Advance())
+        pMesh->Draw(mode);
 }
 
 Adesk::Boolean SAGenFitting::worldDraw(AcGiWorldDraw* mode)
