@@ -77,7 +77,7 @@ struct Ocs {
 
 double degrees360(double radians)
 {
-    double d = std::fmod(radians * 180.0 / kAcGiPi, 360.0);
+    double d = std::fmod(radians * 180.0 / kAcGePi, 360.0);
     if (d < 0.0)
         d += 360.0;
     return d;
@@ -599,7 +599,7 @@ private:
     // ARC runs anticlockwise about its extrusion, so a negative sweep turns the normal over.
     void arc(DxfOut& out, const AcGiPrimitive& p)
     {
-        const bool circle = p.kind == AcGiPrimitive::kCircle || std::fabs(p.sweep) >= kAcGiTwoPi;
+        const bool circle = p.kind == AcGiPrimitive::kCircle || std::fabs(p.sweep) >= kAcGeTwoPi;
         if (!circle && p.sweep == 0.0)
             return;   // a zero sweep draws nothing; as an ARC it would read as a whole circle
         const Ocs ocs(p.sweep < 0.0 && !circle ? -p.normal : p.normal);

@@ -64,7 +64,7 @@ struct AcGiRecordingDraw::Impl {
             p.radius = radius;
             p.normal = n;
             p.startVector = n.perpVector().normal();
-            p.sweep = kAcGiTwoPi;
+            p.sweep = kAcGeTwoPi;
             return false;
         }
 
@@ -81,7 +81,7 @@ struct AcGiRecordingDraw::Impl {
             p.radius = (p1 - center).length();
             p.normal = normal;
             p.startVector = normal.perpVector().normal();
-            p.sweep = kAcGiTwoPi;
+            p.sweep = kAcGeTwoPi;
             return false;
         }
 
@@ -111,7 +111,7 @@ struct AcGiRecordingDraw::Impl {
             const AcGeVector3d s = start - center;
             const AcGeVector3d e = end - center;
             const double sweep = std::atan2(normal.dotProduct(s.crossProduct(e)), s.dotProduct(e));
-            addArc(center, s.length(), normal, s.normal(), sweep < 0.0 ? sweep + kAcGiTwoPi : sweep, arcType);
+            addArc(center, s.length(), normal, s.normal(), sweep < 0.0 ? sweep + kAcGeTwoPi : sweep, arcType);
             return false;
         }
 
