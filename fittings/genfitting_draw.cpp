@@ -90,7 +90,7 @@ Adesk::Boolean SAGenFitting::worldDraw(AcGiWorldDraw* mode)
     const double dScale = GetUnitScale();
     NyTPtrDListIterator<FitVane> iter(m_data.vanes);
     while (const FitVane* pVane = iter.Advance()) {
-        mode->subEntityTraits().setColor(256);
+        mode->subEntityTraits().setColor(AcDb::kColorByLayer);
         DrawVane(mode, *pVane, dScale);
     }
     return true;

@@ -41,7 +41,7 @@ Adesk::Boolean NyText::worldDraw(AcGiWorldDraw* mode)
         DrawTagBracket(mode);
         return true;
     default:
-        mode->subEntityTraits().setColor(256);
+        mode->subEntityTraits().setColor(AcDb::kColorByLayer);
         if (IsShowable())
             AcDbText::worldDraw(mode);
         return true;

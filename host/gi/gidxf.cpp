@@ -366,7 +366,7 @@ private:
         out.handle(330, owner != 0 ? owner : m_modelRecord);
         out.tag(100, "AcDbEntity");
         out.tag(8, dxfLayerName(p.layer));
-        out.integer(62, p.color <= 256 ? p.color : 256);
+        out.integer(62, p.color <= AcDb::kColorByLayer ? p.color : AcDb::kColorByLayer);
         if (p.lineWeight >= 0)
             out.integer(370, dxfLineWeight(p.lineWeight));
         return h;

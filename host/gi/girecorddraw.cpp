@@ -36,7 +36,7 @@ struct AcGiRecordingDraw::Impl {
         void setFillType(int) override {}
 
         // The geometry reads and restores these directly.
-        Adesk::UInt16 m_color = 256;
+        Adesk::UInt16 m_color = AcDb::kColorByLayer;
         std::u16string m_layer = u"0";
         int m_lineWeight = -1;
         AcDbObjectId m_layerId;

@@ -211,7 +211,7 @@ private:
     std::string rgb(const AcGiPrimitive& p) const
     {
         Adesk::UInt16 index = p.color;
-        if (index == 256) {
+        if (index == AcDb::kColorByLayer) {
             const auto it = m_options.layerColors.find(p.layer);
             index = it != m_options.layerColors.end() ? it->second : 7;
         }
