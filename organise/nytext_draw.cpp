@@ -9,7 +9,7 @@
 
 namespace {
 
-const double kRadiansPerDegree = std::atan(1.0) / 45.0;
+constexpr double kRadiansPerDegree = kAcGePi / 180.0;
 
 // Room for the segments of a bubble's outline.
 constexpr int kMaxOutlineSegments = 100;
