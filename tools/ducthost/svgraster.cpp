@@ -1,4 +1,5 @@
-// Pictures through the picture module, mapped from beside the program the first time one is made.
+// Pictures through the picture module, mapped from the program's folder (installed: its plug-in
+// folder) the first time one is made.
 #include "svgraster.h"
 
 #include <dlfcn.h>
@@ -15,12 +16,17 @@ struct PictureModule {
     std::string whyMissing;   // one line, when render is null
 };
 
+// Every message of the program is one line; the loader's and the libraries' may not be.
+std::string oneLine(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
 std::string lastLoaderError()
 {
     const char* text = dlerror();
-    std::string why = text != nullptr ? text : "unknown error";
-    std::replace(why.begin(), why.end(), '\n', ' ');
-    return why;
+    return oneLine(text != nullptr ? text : "unknown error");
 }
 
 // Loaded once per run; never unloaded, since the picture libraries keep caches (fonts) that
@@ -53,6 +59,6 @@ std::string renderSvgAs(const std::string& svg, PictureFormat format, const std:
                         module.whyMissing + ")"};
     std::string bytes, error;
     if (!module.render(svg, format, bytes, error))
-        throw UserError{target + ": " + error};
+        throw UserError{target + ": " + oneLine(error)};
     return bytes;
 }
