@@ -1,6 +1,7 @@
 // The host's drawer: records every primitive with the traits in force. The recording serves the
 // tests, the SVG and DXF writers, the program's draw output and proxy graphics alike.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 #include "gi/gi.h"
@@ -68,7 +69,7 @@ public:
 
 private:
     struct Impl;
-    Impl* m_pImpl;
+    std::unique_ptr<Impl> m_pImpl;
 };
 
 // Proxy graphics: the binary form of a recording kept in the drawing file.

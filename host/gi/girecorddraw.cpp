@@ -298,7 +298,6 @@ AcGiRecordingDraw::AcGiRecordingDraw(AcDbDatabase* db, bool dragging, AcGiRegenT
 
 AcGiRecordingDraw::~AcGiRecordingDraw()
 {
-    delete m_pImpl;
 }
 
 AcGiRegenType::Type AcGiRecordingDraw::regenType() const { return m_pImpl->regen; }
