@@ -139,10 +139,8 @@ Acad::ErrorStatus AcDbLeader::dwgInFields(AcDbDwgFiler* filer)
         return filer->filerStatus();
     AcGeVector3d unit;
     if (!dbents::filedNormal(normal, unit) || !std::isfinite(scale) || scale < 0.0 || !std::isfinite(size) ||
-        size < 0.0) {
-        filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
-        return Acad::eDwgObjectImproperlyRead;
-    }
+        size < 0.0)
+        return hostMarkDamaged(filer);
     m_verts = verts;
     m_bArrow = arrow;
     m_dDimscale = scale;

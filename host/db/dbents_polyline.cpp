@@ -314,10 +314,8 @@ Acad::ErrorStatus AcDbPolyline::dwgInFields(AcDbDwgFiler* filer)
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
     AcGeVector3d unit;
-    if (!dbents::filedNormal(normal, unit)) {
-        filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
-        return Acad::eDwgObjectImproperlyRead;
-    }
+    if (!dbents::filedNormal(normal, unit))
+        return hostMarkDamaged(filer);
     m_verts = std::move(verts);
     m_bClosed = closed;
     m_dElevation = elevation;

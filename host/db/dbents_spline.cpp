@@ -216,10 +216,8 @@ Acad::ErrorStatus AcDbSpline::dwgInFields(AcDbDwgFiler* filer)
     }
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
-    if (!validOrder(order) || !std::isfinite(tol) || tol < 0.0) {
-        filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
-        return Acad::eDwgObjectImproperlyRead;
-    }
+    if (!validOrder(order) || !std::isfinite(tol) || tol < 0.0)
+        return hostMarkDamaged(filer);
     m_iOrder = order;
     m_dFitTol = tol;
     m_vecStartTangent = startTangent;

@@ -115,13 +115,8 @@ Acad::ErrorStatus readCount(AcDbDwgFiler* filer, std::size_t minItemBytes, Adesk
     Acad::ErrorStatus es = filer->readUInt32(&n);
     if (es != Acad::eOk)
         return es;
-    if (const auto* tagged = dynamic_cast<const AcDbTaggedFiler*>(filer)) {
-        const std::size_t left = tagged->buffer().size() - std::min(tagged->position(), tagged->buffer().size());
-        if (minItemBytes > 0 && n > left / minItemBytes) {
-            filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
-            return Acad::eDwgObjectImproperlyRead;
-        }
-    }
+    if (minItemBytes > 0 && n > hostFilerBytesLeft(filer) / minItemBytes)
+        return hostMarkDamaged(filer);
     count = n;
     return Acad::eOk;
 }
