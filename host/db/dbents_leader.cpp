@@ -2,6 +2,7 @@
 // dimension arrow size times the dimension scale.
 #include "db/dbents.h"
 #include "db/dbents_util.h"
+#include "db/dbimpl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,7 +120,7 @@ Acad::ErrorStatus AcDbLeader::dwgInFields(AcDbDwgFiler* filer)
     if (es != Acad::eOk)
         return es;
     Adesk::UInt32 count = 0;
-    es = dbents::readCount(filer, 1 + 24, count);
+    es = hostReadCount(filer, count, 1 + 24);
     if (es != Acad::eOk)
         return es;
     AcGePoint3dArray verts;

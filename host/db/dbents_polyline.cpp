@@ -1,6 +1,7 @@
 // AcDbPolyline: 2-D vertices with bulges in the plane of its normal at an elevation.
 #include "db/dbents.h"
 #include "db/dbents_util.h"
+#include "db/dbimpl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -291,7 +292,7 @@ Acad::ErrorStatus AcDbPolyline::dwgInFields(AcDbDwgFiler* filer)
     // A vertex takes at least a tagged point2d and three tagged doubles.
     constexpr std::size_t kVertexBytes = (1 + 16) + 3 * (1 + 8);
     Adesk::UInt32 count = 0;
-    es = dbents::readCount(filer, kVertexBytes, count);
+    es = hostReadCount(filer, count, kVertexBytes);
     if (es != Acad::eOk)
         return es;
     std::vector<Vertex> verts;

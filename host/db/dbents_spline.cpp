@@ -2,6 +2,7 @@
 // honoured when given).
 #include "db/dbents.h"
 #include "db/dbents_util.h"
+#include "db/dbimpl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -205,7 +206,7 @@ Acad::ErrorStatus AcDbSpline::dwgInFields(AcDbDwgFiler* filer)
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
     Adesk::UInt32 count = 0;
-    es = dbents::readCount(filer, 1 + 24, count);
+    es = hostReadCount(filer, count, 1 + 24);
     if (es != Acad::eOk)
         return es;
     AcGePoint3dArray pts;

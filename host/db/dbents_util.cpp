@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include "db/dbtaggedfiler.h"
 #include "ed/ed.h"
 
 namespace dbents {
@@ -106,19 +105,6 @@ double ocsAngle(const AcGeVector3d& v, const AcGeVector3d& normal)
     AcGeVector3d x, y;
     ocsAxes(normal, x, y);
     return normalizeAngle(std::atan2(v.dotProduct(y), v.dotProduct(x)));
-}
-
-Acad::ErrorStatus readCount(AcDbDwgFiler* filer, std::size_t minItemBytes, Adesk::UInt32& count)
-{
-    count = 0;
-    Adesk::UInt32 n = 0;
-    Acad::ErrorStatus es = filer->readUInt32(&n);
-    if (es != Acad::eOk)
-        return es;
-    if (minItemBytes > 0 && n > hostFilerBytesLeft(filer) / minItemBytes)
-        return hostMarkDamaged(filer);
-    count = n;
-    return Acad::eOk;
 }
 
 void listPoint(const ACHAR* label, const AcGePoint3d& pt)

@@ -17,29 +17,19 @@ void HostIdFiler::keep(AcDb::FilerItemType type, Adesk::UInt64 handle)
         m_references.push_back({itemsWritten(), type, handle});
 }
 
-Acad::ErrorStatus HostIdFiler::writeSoftPointerId(const AcDbObjectId& value)
-{
-    keep(AcDb::kItemSoftPointerId, value.handle().value());
-    return AcDbTaggedFiler::writeSoftPointerId(value);
-}
+// Each id is kept at the index of the item about to be written for it.
+#define HOST_ID_ITEM(Name, Tag)                                                                \
+    Acad::ErrorStatus HostIdFiler::write##Name(const AcDbObjectId& value)                      \
+    {                                                                                          \
+        keep(Tag, value.handle().value());                                                     \
+        return AcDbTaggedFiler::write##Name(value);                                            \
+    }
 
-Acad::ErrorStatus HostIdFiler::writeHardPointerId(const AcDbObjectId& value)
-{
-    keep(AcDb::kItemHardPointerId, value.handle().value());
-    return AcDbTaggedFiler::writeHardPointerId(value);
-}
-
-Acad::ErrorStatus HostIdFiler::writeSoftOwnershipId(const AcDbObjectId& value)
-{
-    keep(AcDb::kItemSoftOwnershipId, value.handle().value());
-    return AcDbTaggedFiler::writeSoftOwnershipId(value);
-}
-
-Acad::ErrorStatus HostIdFiler::writeHardOwnershipId(const AcDbObjectId& value)
-{
-    keep(AcDb::kItemHardOwnershipId, value.handle().value());
-    return AcDbTaggedFiler::writeHardOwnershipId(value);
-}
+HOST_ID_ITEM(SoftPointerId, AcDb::kItemSoftPointerId)
+HOST_ID_ITEM(HardPointerId, AcDb::kItemHardPointerId)
+HOST_ID_ITEM(SoftOwnershipId, AcDb::kItemSoftOwnershipId)
+HOST_ID_ITEM(HardOwnershipId, AcDb::kItemHardOwnershipId)
+#undef HOST_ID_ITEM
 
 void HostIdFiler::rawItemsWritten(const Adesk::UInt8* data, std::size_t size)
 {

@@ -100,8 +100,10 @@ AcDbObject* hostObjectOf(AcDbObjectId id);
 
 // Reads a text item into a wide string, releasing the host's copy.
 Acad::ErrorStatus hostReadText(AcDbDwgFiler* filer, std::u16string& out);
-// Reads a count of elements that follow; counts are 32-bit unsigned.
-Acad::ErrorStatus hostReadCount(AcDbDwgFiler* filer, Adesk::UInt32& count);
+// Reads a count of elements that follow; counts are 32-bit unsigned. With `minItemBytes`, the
+// size of the smallest element as filed, a count the record cannot hold marks it damaged (and
+// answers 0), so that a damaged count never drives a huge allocation.
+Acad::ErrorStatus hostReadCount(AcDbDwgFiler* filer, Adesk::UInt32& count, std::size_t minItemBytes = 0);
 
 // A short name for an error status ("eWasOpenedForRead").
 const char* hostErrorStatusName(Acad::ErrorStatus es);

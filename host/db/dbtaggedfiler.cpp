@@ -121,6 +121,13 @@ void AcDbTaggedFiler::followBuffer()
         m_in.rebind(m_bytes.data(), m_bytes.size(), m_in.pos());
 }
 
+Acad::ErrorStatus AcDbTaggedFiler::itemAppended()
+{
+    followBuffer();
+    ++m_iWritten;
+    return m_status;
+}
+
 void AcDbTaggedFiler::fail(Acad::ErrorStatus status, AcDb::ProblemCode code, int itemType, std::string detail)
 {
     if (m_status != Acad::eOk)
@@ -186,9 +193,7 @@ Acad::ErrorStatus AcDbTaggedFiler::put(AcDb::FilerItemType type, const void* pay
     HostByteWriter w(m_bytes);
     w.num(static_cast<Adesk::UInt8>(type));
     w.raw(payload, size);
-    followBuffer();
-    ++m_iWritten;
-    return m_status;
+    return itemAppended();
 }
 
 #define HOST_FIXED_ITEM(Name, Type, Tag)                                                       \
@@ -270,9 +275,7 @@ Acad::ErrorStatus AcDbTaggedFiler::writeString(const ACHAR* value)
     HostByteWriter w(m_bytes);
     w.num(static_cast<Adesk::UInt8>(AcDb::kItemString));
     w.text(value, units);
-    followBuffer();
-    ++m_iWritten;
-    return m_status;
+    return itemAppended();
 }
 
 Acad::ErrorStatus AcDbTaggedFiler::readBytes(void* buffer, std::size_t size)
@@ -312,9 +315,7 @@ Acad::ErrorStatus AcDbTaggedFiler::writeBytes(const void* buffer, std::size_t si
     HostByteWriter w(m_bytes);
     w.num(static_cast<Adesk::UInt8>(AcDb::kItemBytes));
     w.block(buffer, size);
-    followBuffer();
-    ++m_iWritten;
-    return m_status;
+    return itemAppended();
 }
 
 bool AcDbTaggedFiler::readItem(AcDb::FilerItemType& type, const Adesk::UInt8*& payload, std::size_t& size)
@@ -499,32 +500,36 @@ bool AcDbFilerItem::get(std::u16string& value) const
     return type == AcDb::kItemString && r.text(value);
 }
 
+namespace {
+
+// The coordinates of a point or vector item of the wanted type.
+bool coordinatesOf(const AcDbFilerItem& item, AcDb::FilerItemType wanted, double* xyz, std::size_t count)
+{
+    return item.type == wanted && HostByteReader(item.payload).raw(xyz, count * sizeof(double));
+}
+
+template <typename T> bool threeCoordinatesOf(const AcDbFilerItem& item, AcDb::FilerItemType wanted, T& value)
+{
+    double xyz[3];
+    if (!coordinatesOf(item, wanted, xyz, 3))
+        return false;
+    value.set(xyz[0], xyz[1], xyz[2]);
+    return true;
+}
+
+} // namespace
+
 bool AcDbFilerItem::get(AcGePoint2d& value) const
 {
     double xy[2];
-    if (type != AcDb::kItemPoint2d || !HostByteReader(payload).raw(xy, sizeof xy))
+    if (!coordinatesOf(*this, AcDb::kItemPoint2d, xy, 2))
         return false;
     value.set(xy[0], xy[1]);
     return true;
 }
 
-bool AcDbFilerItem::get(AcGePoint3d& value) const
-{
-    double xyz[3];
-    if (type != AcDb::kItemPoint3d || !HostByteReader(payload).raw(xyz, sizeof xyz))
-        return false;
-    value.set(xyz[0], xyz[1], xyz[2]);
-    return true;
-}
-
-bool AcDbFilerItem::get(AcGeVector3d& value) const
-{
-    double xyz[3];
-    if (type != AcDb::kItemVector3d || !HostByteReader(payload).raw(xyz, sizeof xyz))
-        return false;
-    value.set(xyz[0], xyz[1], xyz[2]);
-    return true;
-}
+bool AcDbFilerItem::get(AcGePoint3d& value) const { return threeCoordinatesOf(*this, AcDb::kItemPoint3d, value); }
+bool AcDbFilerItem::get(AcGeVector3d& value) const { return threeCoordinatesOf(*this, AcDb::kItemVector3d, value); }
 
 bool AcDbFilerItem::getHandle(Adesk::UInt64& value) const
 {

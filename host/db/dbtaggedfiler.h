@@ -112,6 +112,7 @@ private:
     void fail(Acad::ErrorStatus status, AcDb::ProblemCode code, int itemType, std::string detail);
     // After writing into the filer's own bytes, which may have moved.
     void followBuffer();
+    Acad::ErrorStatus itemAppended();
     bool readPayload(AcDb::FilerItemType type, void* out, std::size_t size);
     Acad::ErrorStatus put(AcDb::FilerItemType type, const void* payload, std::size_t size);
     Acad::ErrorStatus readId(AcDb::FilerItemType type, AcDbObjectId* value);
