@@ -233,9 +233,10 @@ private:
         }
         if (es == Acad::eOk) {
             if (AcDbEntity* ent = AcDbEntity::cast(obj)) {
-                std::vector<Adesk::UInt8> graphics = entry.graphics.copy();
+                // One buffer serves every entity that does not take the graphics for itself.
+                m_graphics.assign(entry.graphics.data, entry.graphics.data + entry.graphics.size);
                 AcDbHostWriteAccess access(ent);
-                ent->hostKeepFileGraphics(graphics);
+                ent->hostKeepFileGraphics(m_graphics);
             }
             hostSetOwner(obj, ownerOf(entry));
             return;
@@ -291,6 +292,7 @@ private:
     AcDbDatabaseImpl& m_impl;
     AcDbFileReport& m_report;
     std::vector<Pending> m_rehandled;
+    std::vector<Adesk::UInt8> m_graphics;
 };
 
 template <typename T> AcDbObjectId rootOf(AcDbDatabase* db, Adesk::UInt64 handle)
