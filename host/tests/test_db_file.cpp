@@ -627,6 +627,7 @@ struct CodedDamage {
     std::vector<AcDb::ProblemCode> codes;
     int itemIndex;                                         // of the first problem
     int itemType;
+    const char* reason = nullptr;                          // of the first problem, where it matters
 };
 
 TEST_F(DbFile, EachKindOfDamageIsReportedWithItsCode)
@@ -640,6 +641,10 @@ TEST_F(DbFile, EachKindOfDamageIsReportedWithItsCode)
          nullptr, false, {kProblemDamagedRecord}, 9, kItemInt32},
         {"items the class does not read", [&](AcDbFileImage& im) { widget(im).record.insert(widget(im).record.end(), {kItemBool, 1}); },
          nullptr, false, {kProblemTrailingItems}, 14, 0},
+        // The class's reader marks the record damaged with its own reason, after the version.
+        {"a value the class refuses",
+         [&](AcDbFileImage& im) { std::memset(widget(im).record.data() + widgetOwnItem(widget(im), 0) + 1, 0, 4); },
+         nullptr, false, {kProblemDamagedRecord}, 8, 0, "version below 1"},
         {"damaged record with damaged graphics",
          [&](AcDbFileImage& im) {
              widget(im).record[widgetOwnItem(widget(im), 2)] = kItemUInt32;
@@ -706,6 +711,9 @@ TEST_F(DbFile, EachKindOfDamageIsReportedWithItsCode)
         if (!report.problems.empty()) {
             EXPECT_EQ(report.problems[0].itemIndex, c.itemIndex) << lines;
             EXPECT_EQ(report.problems[0].itemType, c.itemType) << lines;
+            if (c.reason != nullptr) {
+                EXPECT_EQ(report.problems[0].reason, c.reason);
+            }
         }
     }
 }
