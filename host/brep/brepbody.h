@@ -18,6 +18,8 @@
 #include "brep/dbsol3d.h"
 #include "gi/gi.h"
 
+class BRepAlgoAPI_BooleanOperation;
+
 // What a body draws, made once per shape: its edges and its shading triangles (brepdraw.cpp).
 struct AcDbBodyDisplay {
     struct Edge {
@@ -142,6 +144,14 @@ bool wireStart(const TopoDS_Wire& wire, gp_Pnt& start, gp_Vec& tangent);
 // Empty when it is sound.
 std::string shapeProblem(const TopoDS_Shape& shape);
 
+// A shape holding solids as the body of a solid: one solid is kept bare, several in a compound.
+// False when it holds none.
+bool solidResult(const TopoDS_Shape& shape, TopoDS_Shape& result);
+// Runs a boolean of `a` with `b`, with parallel interference unless the caller runs booleans
+// side by side already.
+void runBoolean(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& a, const TopoDS_Shape& b,
+                bool parallelInside = true);
+
 // Geometry of a shape.
 bool isValidShape(const TopoDS_Shape& shape);
 double shapeVolume(const TopoDS_Shape& shape);
@@ -174,7 +184,7 @@ void drawBody(const AcDbBody* body, AcGiWorldDraw* mode, const AcDbEntity* entit
 Acad::ErrorStatus writeBody(AcDbDwgFiler* filer, AcDbBody* body);
 // Reads what writeBody wrote into an entity's body slot (the count 0 leaves no body); on failure
 // the slot keeps the body it had.
-Acad::ErrorStatus readBody(AcDbDwgFiler* filer, AcDbBody*& slot);
+Acad::ErrorStatus readBody(AcDbDwgFiler* filer, std::unique_ptr<AcDbBody>& slot);
 // Moves a body (nothing to do without one); on failure the body is as it was.
 Acad::ErrorStatus transformBody(AcDbBody* body, const AcGeMatrix3d& xform);
 bool bodyExtents(const AcDbBody* body, AcDbExtents& extents);
@@ -186,7 +196,7 @@ std::size_t readLimit(AcDbDwgFiler* filer, std::size_t fallback);
 bool shapeToBytes(const TopoDS_Shape& shape, std::vector<char>& bytes);
 bool shapeFromBytes(const std::vector<char>& bytes, TopoDS_Shape& shape);
 
-// Replaces an entity's body pointer (deleting the old one); a null shape leaves no body.
-void replaceBody(AcDbBody*& slot, const TopoDS_Shape& shape);
+// Replaces an entity's body; a null shape leaves no body.
+void replaceBody(std::unique_ptr<AcDbBody>& slot, const TopoDS_Shape& shape);
 
 } // namespace hostbrep

@@ -154,7 +154,7 @@ Acad::ErrorStatus writeBody(AcDbDwgFiler* filer, AcDbBody* body)
     return es != Acad::eOk ? es : filer->filerStatus();
 }
 
-Acad::ErrorStatus readBody(AcDbDwgFiler* filer, AcDbBody*& slot)
+Acad::ErrorStatus readBody(AcDbDwgFiler* filer, std::unique_ptr<AcDbBody>& slot)
 {
     if (filer == nullptr)
         return Acad::eInvalidInput;

@@ -1,5 +1,6 @@
 // Measures, bounds and transforms of modeller shapes.
 #include <cmath>
+#include <BRepAlgoAPI_BooleanOperation.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_GTransform.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
@@ -14,6 +15,7 @@
 #include <GProp_GProps.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopTools_ListOfShape.hxx>
 #include <gp_GTrsf.hxx>
 #include <gp_Trsf.hxx>
 #include "brep/brepbody.h"
@@ -176,10 +178,37 @@ void shapeTriangles(const TopoDS_Shape& shape, const std::function<void(const gp
     }
 }
 
-void replaceBody(AcDbBody*& slot, const TopoDS_Shape& shape)
+bool solidResult(const TopoDS_Shape& shape, TopoDS_Shape& result)
 {
-    delete slot;
-    slot = shape.IsNull() ? nullptr : new AcDbBody(shape);
+    const int solids = countSubShapes(shape, TopAbs_SOLID);
+    if (solids == 0)
+        return false;
+    if (solids == 1) {
+        TopExp_Explorer ex(shape, TopAbs_SOLID);
+        result = ex.Current();
+    } else {
+        result = shape;
+    }
+    return true;
+}
+
+// Oriented boxes: rings laid at an angle to each other have loose axis-aligned boxes, and most
+// face pairs those boxes let through never meet. Neither option changes the result.
+void runBoolean(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& a, const TopoDS_Shape& b, bool parallelInside)
+{
+    TopTools_ListOfShape arguments, tools;
+    arguments.Append(a);
+    tools.Append(b);
+    op.SetArguments(arguments);
+    op.SetTools(tools);
+    op.SetRunParallel(parallelInside ? Standard_True : Standard_False);
+    op.SetUseOBB(Standard_True);
+    op.Build();
+}
+
+void replaceBody(std::unique_ptr<AcDbBody>& slot, const TopoDS_Shape& shape)
+{
+    slot = shape.IsNull() ? nullptr : std::make_unique<AcDbBody>(shape);
 }
 
 } // namespace hostbrep

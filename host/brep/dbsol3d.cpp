@@ -1,21 +1,12 @@
 // AcDb3dSolid: a solid body on the modeller, built by sweeping, revolving, primitives and
 // booleans; measured, sectioned, drawn, filed and exported.
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <memory>
-#include <cstdlib>
-#include <functional>
-#include <thread>
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
-#include <BRepAlgoAPI_Fuse.hxx>
-#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRep_Builder.hxx>
-#include <Bnd_Box.hxx>
-#include <TopoDS_Compound.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepLProp_SLProps.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
@@ -29,7 +20,6 @@
 #include <GProp_GProps.hxx>
 #include <BRepGProp.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
-#include <TopTools_ListOfShape.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -41,6 +31,7 @@
 #include <BRepBuilderAPI_GTransform.hxx>
 #include "brep/brepbody.h"
 #include "brep/brepsilhouette.h"
+#include "brep/brepunion.h"
 #include "ed/ed.h"
 
 ACRX_DEFINE_MEMBERS_HOST(AcDb3dSolid);
@@ -50,171 +41,6 @@ using namespace hostbrep;
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-
-// A shape holding solids as the body of a solid: one solid is kept bare, several in a compound.
-bool solidResult(const TopoDS_Shape& shape, TopoDS_Shape& result)
-{
-    const int solids = countSubShapes(shape, TopAbs_SOLID);
-    if (solids == 0)
-        return false;
-    if (solids == 1) {
-        TopExp_Explorer ex(shape, TopAbs_SOLID);
-        result = ex.Current();
-    } else {
-        result = shape;
-    }
-    return true;
-}
-
-Bnd_Box boundsOf(const TopoDS_Shape& shape)
-{
-    Bnd_Box box;
-    BRepBndLib::Add(shape, box, false);
-    box.SetGap(1e-7 * (1.0 + std::sqrt(box.IsVoid() ? 0.0 : box.SquareExtent())));
-    return box;
-}
-
-// Runs a boolean of `a` with `b`. Parallel interference (unless the caller runs booleans side by
-// side already) and oriented boxes: rings laid at an angle to each other have loose axis-aligned
-// boxes, and most face pairs those boxes let through never meet. Neither option changes the result.
-void runBoolean(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& a, const TopoDS_Shape& b,
-                bool parallelInside = true)
-{
-    TopTools_ListOfShape arguments, tools;
-    arguments.Append(a);
-    tools.Append(b);
-    op.SetArguments(arguments);
-    op.SetTools(tools);
-    op.SetRunParallel(parallelInside ? Standard_True : Standard_False);
-    op.SetUseOBB(Standard_True);
-    op.Build();
-}
-
-// Union of `addition` into `body`. Only the solids of the body whose bounds reach the addition
-// take part in the fuse; the others stay as they are. A body that grows ring by ring thus
-// costs each union a few neighbours instead of the whole body. The fused part is checked unless
-// the caller checks the finished body instead (`checkEach` false).
-Acad::ErrorStatus uniteLocally(const TopoDS_Shape& body, const TopoDS_Shape& addition, TopoDS_Shape& result,
-                               bool checkEach = true, bool parallelInside = true)
-{
-    const Bnd_Box reach = boundsOf(addition);
-    BRep_Builder builder;
-    TopoDS_Compound near, far;
-    builder.MakeCompound(near);
-    builder.MakeCompound(far);
-    int nearCount = 0;
-    int farCount = 0;
-    for (TopExp_Explorer ex(body, TopAbs_SOLID); ex.More(); ex.Next()) {
-        if (boundsOf(ex.Current()).IsOut(reach)) {
-            builder.Add(far, ex.Current());
-            ++farCount;
-        } else {
-            builder.Add(near, ex.Current());
-            ++nearCount;
-        }
-    }
-    TopoDS_Shape merged = addition;
-    if (nearCount > 0) {
-        BRepAlgoAPI_Fuse op;
-        runBoolean(op,
-                   nearCount == 1 ? TopoDS_Shape(TopExp_Explorer(near, TopAbs_SOLID).Current()) : TopoDS_Shape(near),
-                   addition, parallelInside);
-        if (!op.IsDone() || op.HasErrors())
-            return Acad::eGeneralModelingFailure;
-        if (!solidResult(op.Shape(), merged) || (checkEach && !isValidShape(merged)))
-            return Acad::eGeneralModelingFailure;
-    }
-    if (farCount == 0) {
-        result = merged;
-        return Acad::eOk;
-    }
-    for (TopExp_Explorer ex(merged, TopAbs_SOLID); ex.More(); ex.Next())
-        builder.Add(far, ex.Current());
-    result = far;
-    return Acad::eOk;
-}
-
-// Workers for the fuses of one level: the machine's cores, at most eight (each fuse also runs
-// its own steps in parallel). HOSTKIT_UNION_THREADS sets another bound (the benchmarks compare
-// thread counts in one run, so it is read at each union).
-unsigned unionThreads()
-{
-    unsigned n = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
-    if (const char* setting = std::getenv("HOSTKIT_UNION_THREADS")) {
-        const long wanted = std::strtol(setting, nullptr, 10);
-        if (wanted >= 1 && wanted <= 64)
-            n = static_cast<unsigned>(wanted);
-    }
-    return n;
-}
-
-// Runs task(0) .. task(count - 1) on at most `threads` threads and waits for all of them.
-// Tasks must not throw (they run guarded).
-void runBounded(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& task)
-{
-    const std::size_t workers = std::min<std::size_t>(count, threads);
-    std::atomic<std::size_t> next{0};
-    auto work = [&]() {
-        for (std::size_t i = next++; i < count; i = next++)
-            task(i);
-    };
-    std::vector<std::thread> pool;
-    for (std::size_t w = 1; w < workers; ++w)
-        pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool)
-        t.join();
-}
-
-// Union of all the shapes, fused pairwise level by level: each fuse meets bodies of similar size,
-// so a long row of rings costs about log2(n) passes over the body instead of n. The shapes come
-// in order along their path and each meets only its neighbours, so the fuses of one level share
-// nothing and run side by side; a level with fewer fuses than workers lets each fuse run its
-// own steps in parallel. Only the finished body is checked (checking every level's bodies cost
-// a fifth of the union); a fault found there has the caller unite one by one. A single fuse of
-// every shape at once was measured to lose pieces of such rows (2% of a corrugated tube's
-// volume), so it is not used.
-Acad::ErrorStatus uniteBalanced(std::vector<TopoDS_Shape> shapes, TopoDS_Shape& result)
-{
-    while (shapes.size() > 1) {
-        const std::size_t pairs = shapes.size() / 2;
-        const unsigned threads = unionThreads();
-        const bool parallelInside = pairs < threads;
-        std::vector<TopoDS_Shape> level(pairs + shapes.size() % 2);
-        std::vector<Acad::ErrorStatus> status(pairs, Acad::eOk);
-        runBounded(pairs, threads, [&](std::size_t k) {
-            status[k] = guarded([&]() {
-                return uniteLocally(shapes[2 * k], shapes[2 * k + 1], level[k], false, parallelInside);
-            });
-        });
-        for (const Acad::ErrorStatus es : status)
-            if (es != Acad::eOk)
-                return es;
-        if (shapes.size() % 2 == 1)
-            level.back() = shapes.back();
-        shapes.swap(level);
-    }
-    if (!isValidShape(shapes.front()))
-        return Acad::eGeneralModelingFailure;
-    result = shapes.front();
-    return Acad::eOk;
-}
-
-// Union of the shapes one by one in order, leaving out any that cannot be united; eOk only
-// when none was left out.
-Acad::ErrorStatus uniteInOrder(const std::vector<TopoDS_Shape>& shapes, TopoDS_Shape& result)
-{
-    Acad::ErrorStatus status = Acad::eOk;
-    result = shapes.front();
-    for (std::size_t i = 1; i < shapes.size(); ++i) {
-        TopoDS_Shape united;
-        if (guarded([&]() { return uniteLocally(result, shapes[i], united); }) == Acad::eOk)
-            result = united;
-        else
-            status = Acad::eGeneralModelingFailure;
-    }
-    return status;
-}
 
 // A swept or revolved solid is kept only when it is sound and encloses something. Only the sign
 // of the volume is wanted, so it is integrated once at a fixed order: the adaptive integration
@@ -285,40 +111,22 @@ bool axisClearOfProfile(const TopoDS_Face& face, const gp_Ax1& axis)
 
 } // namespace
 
-AcDb3dSolid::AcDb3dSolid() : m_pBody(nullptr) {}
+AcDb3dSolid::AcDb3dSolid() = default;
 
-AcDb3dSolid::~AcDb3dSolid()
-{
-    dropPendingUnion();
-    delete m_pBody;
-}
+AcDb3dSolid::~AcDb3dSolid() = default;
 
 void AcDb3dSolid::dropPendingUnion()
 {
-    for (AcDbBody* pending : m_pendingUnion)
-        delete pending;
-    m_pendingUnion.clear();
-    m_unionFailureUnreported = false;
+    m_pendingUnion.reset();
 }
 
 Acad::ErrorStatus AcDb3dSolid::settleUnion() const
 {
-    if (!m_pendingUnion.empty()) {
-        std::vector<TopoDS_Shape> shapes{m_pBody->shape()};
-        for (const AcDbBody* pending : m_pendingUnion)
-            shapes.push_back(pending->shape());
-        TopoDS_Shape united;
-        const bool failed = guarded([&]() { return uniteBalanced(shapes, united); }) != Acad::eOk &&
-                            uniteInOrder(shapes, united) != Acad::eOk;
-        const bool unreported = m_unionFailureUnreported || failed;
-        replaceBody(m_pBody, united);
-        const_cast<AcDb3dSolid*>(this)->dropPendingUnion();
-        m_unionFailureUnreported = unreported;
-    }
-    if (!m_unionFailureUnreported)
+    if (!m_pendingUnion)
         return Acad::eOk;
-    m_unionFailureUnreported = false;
-    return Acad::eGeneralModelingFailure;
+    const Acad::ErrorStatus es = m_pendingUnion->settleInto(m_pBody);
+    m_pendingUnion.reset();
+    return es;
 }
 
 Acad::ErrorStatus AcDb3dSolid::settledBody() const
@@ -333,7 +141,7 @@ Acad::ErrorStatus AcDb3dSolid::settledBody() const
 AcDbBody* AcDb3dSolid::body() const
 {
     settleUnion();
-    return m_pBody;
+    return m_pBody.get();
 }
 
 bool AcDb3dSolid::isNull() const
@@ -342,14 +150,11 @@ bool AcDb3dSolid::isNull() const
     return m_pBody == nullptr || m_pBody->isNull();
 }
 
-Acad::ErrorStatus AcDb3dSolid::setBody(AcDbBody* body)
+Acad::ErrorStatus AcDb3dSolid::setBody(std::unique_ptr<AcDbBody> body)
 {
     assertWriteEnabled();
     dropPendingUnion();
-    if (body != m_pBody) {
-        delete m_pBody;
-        m_pBody = body;
-    }
+    m_pBody = std::move(body);
     return Acad::eOk;
 }
 
@@ -451,18 +256,16 @@ Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType operation, AcDb3dS
         if (operation != AcDb::kBoolUnite)
             return Acad::eInvalidInput;
         // Nothing united with a body is that body, with what is pending on it.
-        std::swap(m_pBody, solid->m_pBody);
-        m_pendingUnion.swap(solid->m_pendingUnion);
-        std::swap(m_unionFailureUnreported, solid->m_unionFailureUnreported);
-        delete solid->m_pBody;
-        solid->m_pBody = nullptr;
+        m_pBody = std::move(solid->m_pBody);
+        m_pendingUnion = std::move(solid->m_pendingUnion);
         return Acad::eOk;
     }
     if (Acad::ErrorStatus es = solid->settleUnion(); es != Acad::eOk)
         return es;
     if (operation == AcDb::kBoolUnite) {
-        m_pendingUnion.push_back(solid->m_pBody);
-        solid->m_pBody = nullptr;
+        if (!m_pendingUnion)
+            m_pendingUnion = std::make_unique<AcDbPendingUnion>();
+        m_pendingUnion->add(std::move(solid->m_pBody));
         return Acad::eOk;
     }
     if (Acad::ErrorStatus es = settleUnion(); es != Acad::eOk)
@@ -496,8 +299,7 @@ Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType operation, AcDb3dS
             // A subtraction or intersection that leaves nothing leaves an empty solid.
             replaceBody(m_pBody, TopoDS_Shape());
         }
-        delete solid->m_pBody;
-        solid->m_pBody = nullptr;
+        solid->m_pBody.reset();
         return Acad::eOk;
     });
 }
@@ -523,8 +325,7 @@ Acad::ErrorStatus AcDb3dSolid::cleanBody()
         AcGePoint3d c1;
         if (!cleaned->massProps(v1, c1) || std::fabs(v1 - v0) > 1e-7 * std::max(1.0, std::fabs(v0)))
             return Acad::eGeneralModelingFailure;
-        delete m_pBody;
-        m_pBody = cleaned.release();
+        m_pBody = std::move(cleaned);
         return Acad::eOk;
     });
 }
@@ -648,7 +449,7 @@ std::string AcDb3dSolid::hostBodyProblem() const
 {
     assertReadEnabled();
     settleUnion();
-    return bodyProblem(m_pBody);
+    return bodyProblem(m_pBody.get());
 }
 
 int AcDb3dSolid::numFaces() const
@@ -662,7 +463,7 @@ Adesk::Boolean AcDb3dSolid::worldDraw(AcGiWorldDraw* mode)
 {
     assertReadEnabled();
     settleUnion();
-    drawBody(m_pBody, mode, this);
+    drawBody(m_pBody.get(), mode, this);
     // Curved faces have outlines that depend on the view; a body the modeller must not use has none.
     return m_pBody != nullptr && m_pBody->usable() && hasCurvedFaces(m_pBody->shape()) ? Adesk::kFalse
                                                                                        : Adesk::kTrue;
@@ -692,7 +493,7 @@ void AcDb3dSolid::list() const
 Acad::ErrorStatus AcDb3dSolid::hostWriteKeptGeometry(AcDbDwgFiler* filer) const
 {
     settleUnion();   // a failure is reported by a use that can act on it, never by saving
-    return writeBody(filer, m_pBody);
+    return writeBody(filer, m_pBody.get());
 }
 
 Acad::ErrorStatus AcDb3dSolid::hostReadKeptGeometry(AcDbDwgFiler* filer)
@@ -708,7 +509,7 @@ Acad::ErrorStatus AcDb3dSolid::hostTransformKeptGeometry(const AcGeMatrix3d& xfo
 {
     if (Acad::ErrorStatus es = settleUnion(); es != Acad::eOk)
         return es;
-    return transformBody(m_pBody, xform);
+    return transformBody(m_pBody.get(), xform);
 }
 
 void AcDb3dSolid::hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics)
@@ -720,5 +521,5 @@ void AcDb3dSolid::hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics)
 bool AcDb3dSolid::hostKeptGeometryExtents(AcDbExtents& extents) const
 {
     settleUnion();
-    return bodyExtents(m_pBody, extents);
+    return bodyExtents(m_pBody.get(), extents);
 }
