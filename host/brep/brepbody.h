@@ -68,10 +68,23 @@ public:
     {
         setFiled(shape, std::move(bytes));
         m_check = Check::kUnchecked;
+        m_fromOutside = true;
     }
     // Whether the modeller may work on the body (checked once); why not.
     bool usable() const;
     const std::string& problem() const { return m_problem; }
+    // Whether the body was read from bytes (a drawing file, or a clone, which copies through
+    // filing) or made from such a body: the modeller's steps on it run apart (brepapart.h).
+    bool fromOutside() const { return m_fromOutside; }
+    void setFromOutside() { m_fromOutside = true; }
+    // A step of the modeller on the body ran out of time or crashed: the body is used no more
+    // (it is drawn from the graphics the file kept, and saved as it was read).
+    void setUnusable(std::string problem) const
+    {
+        m_check = Check::kUnsound;
+        m_problem = std::move(problem);
+        m_display.reset();
+    }
 
     // Volume and centroid, integrated once per shape.
     bool massProps(double& volume, AcGePoint3d& centroid) const;
@@ -95,6 +108,7 @@ private:
 
     TopoDS_Shape m_shape;
     std::vector<char> m_filed;
+    bool m_fromOutside = false;
     mutable Check m_check = Check::kSound;
     mutable std::string m_problem;
     mutable std::shared_ptr<const AcDbBodyDisplay> m_display;

@@ -18,6 +18,7 @@
 #include <TopTools_ListOfShape.hxx>
 #include <gp_GTrsf.hxx>
 #include <gp_Trsf.hxx>
+#include "brep/brepapart.h"
 #include "brep/brepbody.h"
 
 namespace hostbrep {
@@ -201,7 +202,9 @@ void runBoolean(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& a, const T
     tools.Append(b);
     op.SetArguments(arguments);
     op.SetTools(tools);
-    op.SetRunParallel(parallelInside ? Standard_True : Standard_False);
+    // A child process running a step apart has this thread alone; the modeller's pool would wait
+    // for workers that are not there.
+    op.SetRunParallel(parallelInside && !runningApart() ? Standard_True : Standard_False);
     op.SetUseOBB(Standard_True);
     op.Build();
 }

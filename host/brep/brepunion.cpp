@@ -154,6 +154,11 @@ Acad::ErrorStatus uniteInOrder(const std::vector<TopoDS_Shape>& shapes, TopoDS_S
 
 } // namespace
 
+Acad::ErrorStatus hostbrep::uniteTwo(const TopoDS_Shape& body, const TopoDS_Shape& addition, TopoDS_Shape& result)
+{
+    return uniteLocally(body, addition, result);
+}
+
 Acad::ErrorStatus AcDbPendingUnion::settleInto(std::unique_ptr<AcDbBody>& body)
 {
     if (m_bodies.empty())

@@ -5,6 +5,11 @@
 #include <vector>
 #include "brep/brepbody.h"
 
+namespace hostbrep {
+// The union of two bodies at once, only the solids of `body` that `addition` reaches taking part.
+Acad::ErrorStatus uniteTwo(const TopoDS_Shape& body, const TopoDS_Shape& addition, TopoDS_Shape& result);
+}
+
 class AcDbPendingUnion {
 public:
     void add(std::unique_ptr<AcDbBody> body) { m_bodies.push_back(std::move(body)); }

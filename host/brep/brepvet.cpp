@@ -2,11 +2,7 @@
 // takes the bytes on trust, and its checker, mesher and booleans crash or exhaust memory on a
 // body whose bytes were forged: a sub-shape orientation out of range, a shape inside itself,
 // absurd bounds or tolerances.
-#include <sys/wait.h>
-#include <unistd.h>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <unordered_set>
 #include <BRepBndLib.hxx>
@@ -21,6 +17,7 @@
 #include <TopoDS.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_TShape.hxx>
+#include "brep/brepapart.h"
 #include "brep/brepbody.h"
 
 namespace hostbrep {
@@ -209,25 +206,15 @@ std::string geometryProblem(const TopoDS_Shape& shape)
 
 // The modeller's validity check, in a child process that has a few seconds for it: on some
 // forged geometry the check never ends (trimming a projection of an edge onto its face) or
-// crashes, and neither can be stopped from inside. The child only checks and exits.
+// crashes, and neither can be stopped from inside.
 constexpr unsigned kCheckSeconds = 5;
 
 bool validApart(const TopoDS_Shape& shape)
 {
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child < 0)
-        return false;
-    if (child == 0) {
-        ::alarm(kCheckSeconds);
-        ::_exit(isValidShape(shape) ? 0 : 1);
-    }
-    int status = 0;
-    pid_t done;
-    do {
-        done = ::waitpid(child, &status, 0);
-    } while (done < 0 && errno == EINTR);
-    return done == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::string answer;
+    const ApartOutcome outcome =
+        runApart(kCheckSeconds, [&](std::string& out) { out = isValidShape(shape) ? "1" : "0"; }, answer);
+    return outcome == ApartOutcome::kDone && answer == "1";
 }
 
 } // namespace

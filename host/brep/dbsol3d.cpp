@@ -29,6 +29,7 @@
 #include <gp_GTrsf.hxx>
 #include <gp_Pln.hxx>
 #include <BRepBuilderAPI_GTransform.hxx>
+#include "brep/brepapart.h"
 #include "brep/brepbody.h"
 #include "brep/brepsilhouette.h"
 #include "brep/brepunion.h"
@@ -262,7 +263,10 @@ Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType operation, AcDb3dS
     }
     if (Acad::ErrorStatus es = solid->settleUnion(); es != Acad::eOk)
         return es;
-    if (operation == AcDb::kBoolUnite) {
+    // A union is deferred only between bodies made here: one with a body from outside runs at
+    // once, bounded in time, so that what it does not finish is answered here and consumes nothing.
+    const bool fromOutside = m_pBody->fromOutside() || solid->m_pBody->fromOutside();
+    if (operation == AcDb::kBoolUnite && !fromOutside) {
         if (!m_pendingUnion)
             m_pendingUnion = std::make_unique<AcDbPendingUnion>();
         m_pendingUnion->add(std::move(solid->m_pBody));
@@ -270,38 +274,39 @@ Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType operation, AcDb3dS
     }
     if (Acad::ErrorStatus es = settleUnion(); es != Acad::eOk)
         return es;
-    return guarded([&]() {
-        const TopoDS_Shape& a = m_pBody->shape();
-        const TopoDS_Shape& b = solid->m_pBody->shape();
-        TopoDS_Shape made;
+    const TopoDS_Shape& a = m_pBody->shape();
+    const TopoDS_Shape& b = solid->m_pBody->shape();
+    std::unique_ptr<AcDbBody> made;
+    const Acad::ErrorStatus es = makeBounded({m_pBody.get(), solid->m_pBody.get()}, [&](TopoDS_Shape& result) {
+        if (operation == AcDb::kBoolUnite)
+            return uniteTwo(a, b, result);
+        TopoDS_Shape shape;
         bool ok = false;
         if (operation == AcDb::kBoolSubtract) {
-            BRepAlgoAPI_Cut op;
-            runBoolean(op, a, b);
-            ok = op.IsDone() && !op.HasErrors();
+            BRepAlgoAPI_Cut cut;
+            runBoolean(cut, a, b);
+            ok = cut.IsDone() && !cut.HasErrors();
             if (ok)
-                made = op.Shape();
+                shape = cut.Shape();
         } else {
-            BRepAlgoAPI_Common op;
-            runBoolean(op, a, b);
-            ok = op.IsDone() && !op.HasErrors();
+            BRepAlgoAPI_Common common;
+            runBoolean(common, a, b);
+            ok = common.IsDone() && !common.HasErrors();
             if (ok)
-                made = op.Shape();
+                shape = common.Shape();
         }
         if (!ok)
             return Acad::eGeneralModelingFailure;
-        TopoDS_Shape result;
-        if (solidResult(made, result)) {
-            if (!isValidShape(result))
-                return Acad::eGeneralModelingFailure;
-            replaceBody(m_pBody, result);
-        } else {
-            // A subtraction or intersection that leaves nothing leaves an empty solid.
-            replaceBody(m_pBody, TopoDS_Shape());
-        }
-        solid->m_pBody.reset();
+        // A subtraction or intersection that leaves nothing leaves an empty solid.
+        if (solidResult(shape, result) && !isValidShape(result))
+            return Acad::eGeneralModelingFailure;
         return Acad::eOk;
-    });
+    }, made);
+    if (es != Acad::eOk)
+        return es;
+    m_pBody = std::move(made);
+    solid->m_pBody.reset();
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDb3dSolid::cleanBody()
@@ -309,25 +314,30 @@ Acad::ErrorStatus AcDb3dSolid::cleanBody()
     assertWriteEnabled();
     if (Acad::ErrorStatus es = settledBody(); es != Acad::eOk)
         return es;
-    return guarded([&]() {
-        const TopoDS_Shape& before = m_pBody->shape();
-        ShapeUpgrade_UnifySameDomain unify(before, Standard_True, Standard_True, Standard_False);
+    const AcDbBody& body = *m_pBody;
+    std::unique_ptr<AcDbBody> made;
+    const Acad::ErrorStatus es = makeBounded({&body}, [&](TopoDS_Shape& result) {
+        ShapeUpgrade_UnifySameDomain unify(body.shape(), Standard_True, Standard_True, Standard_False);
         unify.Build();
         const TopoDS_Shape after = unify.Shape();
         if (after.IsNull() || !isValidShape(after))
             return Acad::eGeneralModelingFailure;
         double v0 = 0.0;
         AcGePoint3d c0;
-        if (!m_pBody->massProps(v0, c0))
+        if (!body.massProps(v0, c0))
             return Acad::eGeneralModelingFailure;
-        auto cleaned = std::make_unique<AcDbBody>(after);
+        const AcDbBody cleaned(after);
         double v1 = 0.0;
         AcGePoint3d c1;
-        if (!cleaned->massProps(v1, c1) || std::fabs(v1 - v0) > 1e-7 * std::max(1.0, std::fabs(v0)))
+        if (!cleaned.massProps(v1, c1) || std::fabs(v1 - v0) > 1e-7 * std::max(1.0, std::fabs(v0)))
             return Acad::eGeneralModelingFailure;
-        m_pBody = std::move(cleaned);
+        result = after;
         return Acad::eOk;
-    });
+    }, made);
+    if (es != Acad::eOk)
+        return es;
+    m_pBody = std::move(made);
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDb3dSolid::createBox(double xLen, double yLen, double zLen)
@@ -410,13 +420,20 @@ Acad::ErrorStatus AcDb3dSolid::getSectionArea(const AcGePoint3d& origin, const A
     assertReadEnabled();
     if (Acad::ErrorStatus es = settledBody(); es != Acad::eOk)
         return es;
-    return guarded([&]() {
+    std::vector<double> measured;
+    const Acad::ErrorStatus es = measureBounded({m_pBody.get()}, [&](std::vector<double>& values) {
         TopoDS_Shape section;
-        const Acad::ErrorStatus es = sectionFaces(m_pBody->shape(), origin, normal, section);
-        if (es == Acad::eOk)
-            area = countSubShapes(section, TopAbs_FACE) == 0 ? 0.0 : shapeArea(section);
+        const Acad::ErrorStatus sectionEs = sectionFaces(m_pBody->shape(), origin, normal, section);
+        if (sectionEs == Acad::eOk)
+            values = {countSubShapes(section, TopAbs_FACE) == 0 ? 0.0 : shapeArea(section)};
+        return sectionEs;
+    }, measured);
+    if (es != Acad::eOk)
         return es;
-    });
+    if (measured.size() != 1)
+        return Acad::eGeneralModelingFailure;
+    area = measured.front();
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDb3dSolid::getSectionExtents(const AcGePoint3d& origin, const AcGeVector3d& normal,
@@ -425,15 +442,26 @@ Acad::ErrorStatus AcDb3dSolid::getSectionExtents(const AcGePoint3d& origin, cons
     assertReadEnabled();
     if (Acad::ErrorStatus es = settledBody(); es != Acad::eOk)
         return es;
-    return guarded([&]() {
+    std::vector<double> measured;
+    const Acad::ErrorStatus es = measureBounded({m_pBody.get()}, [&](std::vector<double>& values) {
         TopoDS_Shape section;
-        const Acad::ErrorStatus es = sectionFaces(m_pBody->shape(), origin, normal, section);
-        if (es != Acad::eOk)
-            return es;
-        if (countSubShapes(section, TopAbs_FACE) == 0 || !shapeExtents(section, extents))
+        const Acad::ErrorStatus sectionEs = sectionFaces(m_pBody->shape(), origin, normal, section);
+        if (sectionEs != Acad::eOk)
+            return sectionEs;
+        AcDbExtents bounds;
+        if (countSubShapes(section, TopAbs_FACE) == 0 || !shapeExtents(section, bounds))
             return Acad::eInvalidExtents;
+        values = {bounds.minPoint().x, bounds.minPoint().y, bounds.minPoint().z,
+                  bounds.maxPoint().x, bounds.maxPoint().y, bounds.maxPoint().z};
         return Acad::eOk;
-    });
+    }, measured);
+    if (es != Acad::eOk)
+        return es;
+    if (measured.size() != 6)
+        return Acad::eGeneralModelingFailure;
+    extents = AcDbExtents(AcGePoint3d(measured[0], measured[1], measured[2]),
+                          AcGePoint3d(measured[3], measured[4], measured[5]));
+    return Acad::eOk;
 }
 
 bool AcDb3dSolid::checkValid() const

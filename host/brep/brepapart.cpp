@@ -1,0 +1,221 @@
+// Child processes for modelling steps on bodies from outside: the child runs the step and
+// writes its answer into a pipe; the parent reads it and stops the child at the time limit.
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include "brep/brepapart.h"
+
+namespace hostbrep {
+namespace {
+
+bool g_runningApart = false;
+
+bool writeAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+[[noreturn]] void childMain(int fd, const std::function<void(std::string&)>& work)
+{
+    g_runningApart = true;
+    int code = 2;
+    try {
+        std::string answer;
+        work(answer);
+        code = writeAll(fd, answer.data(), answer.size()) ? 0 : 3;
+    } catch (...) {
+    }
+    ::_exit(code);
+}
+
+// Reads the child's answer until it closes the pipe or the deadline passes.
+bool readUntil(int fd, std::chrono::steady_clock::time_point deadline, std::string& answer)
+{
+    char buffer[1 << 16];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return true;   // closed: the child has finished (or died)
+        answer.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+int reap(pid_t child)
+{
+    int status = 0;
+    pid_t done;
+    do {
+        done = ::waitpid(child, &status, 0);
+    } while (done < 0 && errno == EINTR);
+    return done == child ? status : -1;
+}
+
+void appendStatus(std::string& answer, Acad::ErrorStatus es)
+{
+    const std::int32_t value = static_cast<std::int32_t>(es);
+    answer.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// The status at the front of a step's answer; eGeneralModelingFailure when there is none.
+Acad::ErrorStatus takeStatus(const std::string& answer)
+{
+    std::int32_t value = Acad::eGeneralModelingFailure;
+    if (answer.size() >= sizeof value)
+        std::memcpy(&value, answer.data(), sizeof value);
+    return static_cast<Acad::ErrorStatus>(value);
+}
+
+bool anyFromOutside(std::initializer_list<const AcDbBody*> bodies)
+{
+    for (const AcDbBody* body : bodies)
+        if (body != nullptr && body->fromOutside())
+            return true;
+    return false;
+}
+
+// Runs a step apart; what it did not finish marks the bodies from outside unusable.
+Acad::ErrorStatus stepApart(std::initializer_list<const AcDbBody*> bodies,
+                            const std::function<Acad::ErrorStatus(std::string&)>& step, std::string& answer)
+{
+    const ApartOutcome outcome = runApart(kStepSeconds, [&](std::string& out) {
+        std::string payload;
+        const Acad::ErrorStatus es = guarded([&]() { return step(payload); });
+        appendStatus(out, es);
+        if (es == Acad::eOk)
+            out += payload;
+    }, answer);
+    if (outcome == ApartOutcome::kDone)
+        return takeStatus(answer);
+    if (outcome != ApartOutcome::kNotRun) {
+        const std::string why = outcome == ApartOutcome::kOutOfTime
+                                    ? "a modelling step on the body did not finish in " + std::to_string(kStepSeconds) + " s"
+                                    : "a modelling step on the body crashed the modeller";
+        for (const AcDbBody* body : bodies)
+            if (body != nullptr && body->fromOutside())
+                body->setUnusable(why);
+    }
+    return Acad::eGeneralModelingFailure;
+}
+
+} // namespace
+
+bool runningApart()
+{
+    return g_runningApart;
+}
+
+ApartOutcome runApart(unsigned seconds, const std::function<void(std::string& answer)>& work, std::string& answer)
+{
+    answer.clear();
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return ApartOutcome::kNotRun;
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return ApartOutcome::kNotRun;
+    }
+    if (child == 0) {
+        ::close(fds[0]);
+        childMain(fds[1], work);
+    }
+    ::close(fds[1]);
+    const bool finished = readUntil(fds[0], std::chrono::steady_clock::now() + std::chrono::seconds(seconds), answer);
+    ::close(fds[0]);
+    if (!finished)
+        ::kill(child, SIGKILL);
+    const int status = reap(child);
+    if (!finished)
+        return ApartOutcome::kOutOfTime;
+    return status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ApartOutcome::kDone : ApartOutcome::kCrashed;
+}
+
+Acad::ErrorStatus makeBounded(std::initializer_list<const AcDbBody*> bodies,
+                              const std::function<Acad::ErrorStatus(TopoDS_Shape& made)>& step,
+                              std::unique_ptr<AcDbBody>& made)
+{
+    if (!anyFromOutside(bodies)) {
+        TopoDS_Shape shape;
+        const Acad::ErrorStatus es = guarded([&]() { return step(shape); });
+        if (es == Acad::eOk)
+            replaceBody(made, shape);
+        return es;
+    }
+    std::string answer;
+    const Acad::ErrorStatus es = stepApart(bodies, [&](std::string& out) {
+        TopoDS_Shape shape;
+        const Acad::ErrorStatus stepEs = step(shape);
+        std::vector<char> bytes;
+        if (stepEs == Acad::eOk && !shape.IsNull() && !shapeToBytes(shape, bytes))
+            return Acad::eGeneralModelingFailure;
+        out.assign(bytes.begin(), bytes.end());
+        return stepEs;
+    }, answer);
+    if (es != Acad::eOk)
+        return es;
+    std::vector<char> bytes(answer.begin() + sizeof(std::int32_t), answer.end());
+    if (bytes.empty()) {
+        made.reset();
+        return Acad::eOk;
+    }
+    // The shape is what its bytes read back as, so saving it writes those bytes; it was checked
+    // by the step in the child, and steps on it run apart in turn.
+    TopoDS_Shape shape;
+    if (!shapeFromBytes(bytes, shape))
+        return Acad::eGeneralModelingFailure;
+    made = std::make_unique<AcDbBody>();
+    made->setFiled(shape, std::move(bytes));
+    made->setFromOutside();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus measureBounded(std::initializer_list<const AcDbBody*> bodies,
+                                 const std::function<Acad::ErrorStatus(std::vector<double>& values)>& step,
+                                 std::vector<double>& values)
+{
+    if (!anyFromOutside(bodies))
+        return guarded([&]() { return step(values); });
+    std::string answer;
+    const Acad::ErrorStatus es = stepApart(bodies, [&](std::string& out) {
+        std::vector<double> measured;
+        const Acad::ErrorStatus stepEs = step(measured);
+        out.assign(reinterpret_cast<const char*>(measured.data()), measured.size() * sizeof(double));
+        return stepEs;
+    }, answer);
+    if (es != Acad::eOk)
+        return es;
+    const std::size_t count = (answer.size() - sizeof(std::int32_t)) / sizeof(double);
+    values.resize(count);
+    std::memcpy(values.data(), answer.data() + sizeof(std::int32_t), count * sizeof(double));
+    return Acad::eOk;
+}
+
+} // namespace hostbrep
