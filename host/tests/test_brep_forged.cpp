@@ -165,6 +165,43 @@ TEST_P(ForgedBodyTest, IsReportedNeverModelledAndSavedUnchanged)
 INSTANTIATE_TEST_SUITE_P(Bodies, ForgedBodyTest, ::testing::ValuesIn(kForgeries),
                          [](const ::testing::TestParamInfo<ForgeryCase>& info) { return std::string(info.param.name); });
 
+// A forged body that passes every check, on which the modeller's section and booleans run for
+// longer than a step may take: each step answers an error, the body is reported and used no
+// more, and nothing is lost.
+TEST(ForgedBodyStep, ThatRunsOutOfTimeIsAnsweredReportedAndLosesNothing)
+{
+    ForgedSolid forged(fileBytes(kRegressions + "boolean-never-ends.bin"));
+    AcDbMemoryFiler filer;
+    ASSERT_EQ(forged.dwgOutFields(&filer), Acad::eOk);
+    const std::vector<Adesk::UInt8> record = filer.buffer();
+    AcDb3dSolid solid;
+    filer.rewind();
+    ASSERT_EQ(solid.dwgInFields(&filer), Acad::eOk);
+    ASSERT_TRUE(solid.checkValid()) << "the checks of a read body let it through";
+    AcGiRecordingDraw before;
+    solid.worldDraw(&before);
+    EXPECT_FALSE(before.primitives().empty());
+
+    double area = -1.0;
+    EXPECT_EQ(solid.getSectionArea(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), area), Acad::eGeneralModelingFailure);
+    EXPECT_EQ(area, -1.0);
+    EXPECT_NE(solid.hostBodyProblem().find("did not finish"), std::string::npos) << solid.hostBodyProblem();
+    EXPECT_FALSE(solid.checkValid());
+    AcGiRecordingDraw after;
+    solid.worldDraw(&after);
+    EXPECT_TRUE(after.primitives().empty()) << "drawn from what the file kept (nothing here)";
+
+    AcDb3dSolid tool;
+    tool.createBox(1, 1, 1);
+    EXPECT_EQ(solid.booleanOper(AcDb::kBoolSubtract, &tool), Acad::eGeneralModelingFailure);
+    EXPECT_EQ(tool.booleanOper(AcDb::kBoolUnite, &solid), Acad::eGeneralModelingFailure);
+    EXPECT_FALSE(tool.isNull());
+    EXPECT_FALSE(solid.isNull());
+    AcDbMemoryFiler out;
+    ASSERT_EQ(solid.dwgOutFields(&out), Acad::eOk);
+    EXPECT_EQ(out.buffer(), record);
+}
+
 // In a drawing, the forged solid draws the outline the file kept for it, and the drawing saves
 // back the same record.
 TEST(ForgedBodyDrawing, DrawsTheGraphicsTheFileKeptAndSavesTheRecordUnchanged)
