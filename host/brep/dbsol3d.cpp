@@ -470,7 +470,7 @@ bool AcDb3dSolid::checkValid() const
     if (m_pBody == nullptr || m_pBody->isNull() || !m_pBody->usable())
         return false;
     settleUnion();
-    return countSubShapes(m_pBody->shape(), TopAbs_SOLID) > 0 && isValidShape(m_pBody->shape());
+    return countSubShapes(m_pBody->shape(), TopAbs_SOLID) > 0 && m_pBody->valid();
 }
 
 std::string AcDb3dSolid::hostBodyProblem() const
