@@ -145,4 +145,32 @@ void BM_Subtract(benchmark::State& state)
 }
 BENCHMARK(BM_Subtract)->Unit(benchmark::kMillisecond);
 
+// Reading a solid's record from a drawing tries its body block in the reading helper first; a
+// copy (a clone) does not. Same record, same iteration.
+void BM_ReadRecord(benchmark::State& state)
+{
+    auto made = DuctSolid();
+    AcDbMemoryFiler written;
+    made->dwgOutFields(&written);
+    double dFile = 0.0, dCopy = 0.0;
+    for (auto _ : state) {
+        AcDbMemoryFiler fromFile(nullptr, AcDb::kFileFiler);
+        fromFile.setBuffer(written.buffer());
+        AcDbMemoryFiler fromCopy(nullptr, AcDb::kCopyFiler);
+        fromCopy.setBuffer(written.buffer());
+        AcDb3dSolid a, b;
+        auto start = std::chrono::steady_clock::now();
+        if (a.dwgInFields(&fromFile) != Acad::eOk)
+            state.SkipWithError("the read failed");
+        dFile += SecondsSince(start);
+        start = std::chrono::steady_clock::now();
+        if (b.dwgInFields(&fromCopy) != Acad::eOk)
+            state.SkipWithError("the copy failed");
+        dCopy += SecondsSince(start);
+    }
+    state.counters["file_over_copy"] = dFile / dCopy;
+    state.counters["copy_us"] = dCopy / static_cast<double>(state.iterations()) * 1e6;
+}
+BENCHMARK(BM_ReadRecord);
+
 } // namespace
