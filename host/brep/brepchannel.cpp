@@ -46,11 +46,14 @@ int endHelper(pid_t pid, bool stop)
     return done == pid ? status : -1;
 }
 
-bool sendAll(int fd, const void* data, std::size_t size)
+namespace {
+
+// Moves all `size` bytes with `move` (send or receive), which may move fewer at a time.
+template <typename Byte, typename Move>
+bool moveAll(Byte* at, std::size_t size, Move move)
 {
-    const char* at = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t n = ::send(fd, at, size, MSG_NOSIGNAL);
+        const ssize_t n = move(at, size);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -61,19 +64,17 @@ bool sendAll(int fd, const void* data, std::size_t size)
     return true;
 }
 
+} // namespace
+
+bool sendAll(int fd, const void* data, std::size_t size)
+{
+    return moveAll(static_cast<const char*>(data), size,
+                   [fd](const char* at, std::size_t left) { return ::send(fd, at, left, MSG_NOSIGNAL); });
+}
+
 bool receiveAll(int fd, void* data, std::size_t size)
 {
-    char* at = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::recv(fd, at, size, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        at += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+    return moveAll(static_cast<char*>(data), size, [fd](char* at, std::size_t left) { return ::recv(fd, at, left, 0); });
 }
 
 bool awaitReadable(int fd, std::chrono::steady_clock::time_point deadline)
