@@ -18,6 +18,8 @@
 #include "brep/dbsol3d.h"
 #include "gi/gi.h"
 
+class BRepAlgoAPI_BooleanOperation;
+
 // What a body draws, made once per shape: its edges and its shading triangles (brepdraw.cpp).
 struct AcDbBodyDisplay {
     struct Edge {
@@ -66,10 +68,26 @@ public:
     {
         setFiled(shape, std::move(bytes));
         m_check = Check::kUnchecked;
+        m_fromOutside = true;
     }
     // Whether the modeller may work on the body (checked once); why not.
     bool usable() const;
     const std::string& problem() const { return m_problem; }
+    // The modeller's validity check of the shape, once per shape; apart (brepapart.h) for a body
+    // from outside.
+    bool valid() const;
+    // Whether the body was read from bytes (a drawing file, or a clone, which copies through
+    // filing) or made from such a body: the modeller's steps on it run apart (brepapart.h).
+    bool fromOutside() const { return m_fromOutside; }
+    void setFromOutside() { m_fromOutside = true; }
+    // A step of the modeller on the body ran out of time or crashed: the body is used no more
+    // (it is drawn from the graphics the file kept, and saved as it was read).
+    void setUnusable(std::string problem) const
+    {
+        m_check = Check::kUnsound;
+        m_problem = std::move(problem);
+        m_display.reset();
+    }
 
     // Volume and centroid, integrated once per shape.
     bool massProps(double& volume, AcGePoint3d& centroid) const;
@@ -86,6 +104,7 @@ private:
     enum class Check { kUnchecked, kSound, kUnsound };
     void shapeChanged()
     {
+        m_validity = Check::kUnchecked;
         m_display.reset();
         m_hasMass = false;
         m_hasExtents = false;
@@ -93,7 +112,9 @@ private:
 
     TopoDS_Shape m_shape;
     std::vector<char> m_filed;
+    bool m_fromOutside = false;
     mutable Check m_check = Check::kSound;
+    mutable Check m_validity = Check::kUnchecked;
     mutable std::string m_problem;
     mutable std::shared_ptr<const AcDbBodyDisplay> m_display;
     mutable bool m_hasMass = false;
@@ -142,6 +163,14 @@ bool wireStart(const TopoDS_Wire& wire, gp_Pnt& start, gp_Vec& tangent);
 // Empty when it is sound.
 std::string shapeProblem(const TopoDS_Shape& shape);
 
+// A shape holding solids as the body of a solid: one solid is kept bare, several in a compound.
+// False when it holds none.
+bool solidResult(const TopoDS_Shape& shape, TopoDS_Shape& result);
+// Runs a boolean of `a` with `b`, with parallel interference unless the caller runs booleans
+// side by side already.
+void runBoolean(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& a, const TopoDS_Shape& b,
+                bool parallelInside = true);
+
 // Geometry of a shape.
 bool isValidShape(const TopoDS_Shape& shape);
 double shapeVolume(const TopoDS_Shape& shape);
@@ -174,7 +203,7 @@ void drawBody(const AcDbBody* body, AcGiWorldDraw* mode, const AcDbEntity* entit
 Acad::ErrorStatus writeBody(AcDbDwgFiler* filer, AcDbBody* body);
 // Reads what writeBody wrote into an entity's body slot (the count 0 leaves no body); on failure
 // the slot keeps the body it had.
-Acad::ErrorStatus readBody(AcDbDwgFiler* filer, AcDbBody*& slot);
+Acad::ErrorStatus readBody(AcDbDwgFiler* filer, std::unique_ptr<AcDbBody>& slot);
 // Moves a body (nothing to do without one); on failure the body is as it was.
 Acad::ErrorStatus transformBody(AcDbBody* body, const AcGeMatrix3d& xform);
 bool bodyExtents(const AcDbBody* body, AcDbExtents& extents);
@@ -186,7 +215,7 @@ std::size_t readLimit(AcDbDwgFiler* filer, std::size_t fallback);
 bool shapeToBytes(const TopoDS_Shape& shape, std::vector<char>& bytes);
 bool shapeFromBytes(const std::vector<char>& bytes, TopoDS_Shape& shape);
 
-// Replaces an entity's body pointer (deleting the old one); a null shape leaves no body.
-void replaceBody(AcDbBody*& slot, const TopoDS_Shape& shape);
+// Replaces an entity's body; a null shape leaves no body.
+void replaceBody(std::unique_ptr<AcDbBody>& slot, const TopoDS_Shape& shape);
 
 } // namespace hostbrep

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <fstream>
 #include <BinTools.hxx>
+#include "brep/brepapart.h"
 #include "brep/brepbody.h"
 #include "db/dbfile.h"
 #include "db/dbtaggedfiler.h"
@@ -148,7 +149,7 @@ Acad::ErrorStatus writeBody(AcDbDwgFiler* filer, AcDbBody* body)
     return es != Acad::eOk ? es : filer->filerStatus();
 }
 
-Acad::ErrorStatus readBody(AcDbDwgFiler* filer, AcDbBody*& slot)
+Acad::ErrorStatus readBody(AcDbDwgFiler* filer, std::unique_ptr<AcDbBody>& slot)
 {
     if (filer == nullptr)
         return Acad::eInvalidInput;
@@ -178,6 +179,9 @@ Acad::ErrorStatus readBody(AcDbDwgFiler* filer, AcDbBody*& slot)
     if (es != Acad::eOk)
         return es;
     if (checksum != bodyChecksum(bytes))
+        return failRead(filer);
+    // A copy holds bytes this process wrote or has read already; others are tried apart first.
+    if (filer->filerType() != AcDb::kCopyFiler && probeRead(bytes) == ProbeOutcome::kFails)
         return failRead(filer);
     TopoDS_Shape shape;
     if (!shapeFromBytes(bytes, shape))

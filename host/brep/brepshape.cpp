@@ -1,5 +1,6 @@
 // Measures, bounds and transforms of modeller shapes.
 #include <cmath>
+#include <BRepAlgoAPI_BooleanOperation.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_GTransform.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
@@ -14,8 +15,10 @@
 #include <GProp_GProps.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopTools_ListOfShape.hxx>
 #include <gp_GTrsf.hxx>
 #include <gp_Trsf.hxx>
+#include "brep/brepapart.h"
 #include "brep/brepbody.h"
 
 namespace hostbrep {
@@ -176,10 +179,39 @@ void shapeTriangles(const TopoDS_Shape& shape, const std::function<void(const gp
     }
 }
 
-void replaceBody(AcDbBody*& slot, const TopoDS_Shape& shape)
+bool solidResult(const TopoDS_Shape& shape, TopoDS_Shape& result)
 {
-    delete slot;
-    slot = shape.IsNull() ? nullptr : new AcDbBody(shape);
+    const int solids = countSubShapes(shape, TopAbs_SOLID);
+    if (solids == 0)
+        return false;
+    if (solids == 1) {
+        TopExp_Explorer ex(shape, TopAbs_SOLID);
+        result = ex.Current();
+    } else {
+        result = shape;
+    }
+    return true;
+}
+
+// Oriented boxes: rings laid at an angle to each other have loose axis-aligned boxes, and most
+// face pairs those boxes let through never meet. Neither option changes the result.
+void runBoolean(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& a, const TopoDS_Shape& b, bool parallelInside)
+{
+    TopTools_ListOfShape arguments, tools;
+    arguments.Append(a);
+    tools.Append(b);
+    op.SetArguments(arguments);
+    op.SetTools(tools);
+    // A child process running a step apart has this thread alone; the modeller's pool would wait
+    // for workers that are not there.
+    op.SetRunParallel(parallelInside && !runningApart() ? Standard_True : Standard_False);
+    op.SetUseOBB(Standard_True);
+    op.Build();
+}
+
+void replaceBody(std::unique_ptr<AcDbBody>& slot, const TopoDS_Shape& shape)
+{
+    slot = shape.IsNull() ? nullptr : std::make_unique<AcDbBody>(shape);
 }
 
 } // namespace hostbrep

@@ -2,11 +2,7 @@
 // takes the bytes on trust, and its checker, mesher and booleans crash or exhaust memory on a
 // body whose bytes were forged: a sub-shape orientation out of range, a shape inside itself,
 // absurd bounds or tolerances.
-#include <sys/wait.h>
-#include <unistd.h>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <unordered_set>
 #include <BRepBndLib.hxx>
@@ -21,6 +17,7 @@
 #include <TopoDS.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_TShape.hxx>
+#include "brep/brepapart.h"
 #include "brep/brepbody.h"
 
 namespace hostbrep {
@@ -207,29 +204,6 @@ std::string geometryProblem(const TopoDS_Shape& shape)
     return std::string();
 }
 
-// The modeller's validity check, in a child process that has a few seconds for it: on some
-// forged geometry the check never ends (trimming a projection of an edge onto its face) or
-// crashes, and neither can be stopped from inside. The child only checks and exits.
-constexpr unsigned kCheckSeconds = 5;
-
-bool validApart(const TopoDS_Shape& shape)
-{
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child < 0)
-        return false;
-    if (child == 0) {
-        ::alarm(kCheckSeconds);
-        ::_exit(isValidShape(shape) ? 0 : 1);
-    }
-    int status = 0;
-    pid_t done;
-    do {
-        done = ::waitpid(child, &status, 0);
-    } while (done < 0 && errno == EINTR);
-    return done == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 } // namespace
 
 std::string shapeProblem(const TopoDS_Shape& shape)
@@ -240,7 +214,7 @@ std::string shapeProblem(const TopoDS_Shape& shape)
         std::string problem = topologyProblem(shape);
         if (problem.empty())
             problem = geometryProblem(shape);
-        if (problem.empty() && !validApart(shape))
+        if (problem.empty() && !isValidApart(shape))
             problem = "the body fails the modeller's validity check";
         return problem;
     } catch (...) {
@@ -255,6 +229,8 @@ bool AcDbBody::usable() const
     if (m_check == Check::kUnchecked) {
         m_problem = hostbrep::shapeProblem(m_shape);
         m_check = m_problem.empty() ? Check::kSound : Check::kUnsound;
+        if (m_check == Check::kSound)
+            m_validity = Check::kSound;   // the checks end with the validity check
     }
     return m_check == Check::kSound && !m_shape.IsNull();
 }

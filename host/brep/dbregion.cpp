@@ -9,12 +9,9 @@ ACRX_DEFINE_MEMBERS_HOST(AcDbRegion);
 
 using namespace hostbrep;
 
-AcDbRegion::AcDbRegion() : m_pBody(nullptr) {}
+AcDbRegion::AcDbRegion() = default;
 
-AcDbRegion::~AcDbRegion()
-{
-    delete m_pBody;
-}
+AcDbRegion::~AcDbRegion() = default;
 
 Acad::ErrorStatus AcDbRegion::createFromCurves(const AcDbVoidPtrArray& curveSegments, AcDbVoidPtrArray& regions)
 {
@@ -56,7 +53,7 @@ Acad::ErrorStatus AcDbRegion::createFromCurves(const AcDbVoidPtrArray& curveSegm
     // Nothing is handed out until every loop has made its region.
     for (const TopoDS_Face& face : faces) {
         auto* region = new AcDbRegion;
-        region->m_pBody = new AcDbBody(face);
+        region->m_pBody = std::make_unique<AcDbBody>(face);
         regions.append(region);
     }
     return Acad::eOk;
@@ -103,7 +100,7 @@ Acad::ErrorStatus AcDbRegion::getPlane(AcGePoint3d& origin, AcGeVector3d& normal
 Adesk::Boolean AcDbRegion::worldDraw(AcGiWorldDraw* mode)
 {
     assertReadEnabled();
-    drawBody(m_pBody, mode, this);
+    drawBody(m_pBody.get(), mode, this);
     return Adesk::kTrue;
 }
 
@@ -117,7 +114,7 @@ void AcDbRegion::list() const
 
 Acad::ErrorStatus AcDbRegion::hostWriteKeptGeometry(AcDbDwgFiler* filer) const
 {
-    return writeBody(filer, m_pBody);
+    return writeBody(filer, m_pBody.get());
 }
 
 Acad::ErrorStatus AcDbRegion::hostReadKeptGeometry(AcDbDwgFiler* filer)
@@ -127,12 +124,12 @@ Acad::ErrorStatus AcDbRegion::hostReadKeptGeometry(AcDbDwgFiler* filer)
 
 Acad::ErrorStatus AcDbRegion::hostTransformKeptGeometry(const AcGeMatrix3d& xform)
 {
-    return transformBody(m_pBody, xform);
+    return transformBody(m_pBody.get(), xform);
 }
 
 bool AcDbRegion::hostKeptGeometryExtents(AcDbExtents& extents) const
 {
-    return bodyExtents(m_pBody, extents);
+    return bodyExtents(m_pBody.get(), extents);
 }
 
 void AcDbRegion::hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics)

@@ -1,21 +1,12 @@
 // AcDb3dSolid: a solid body on the modeller, built by sweeping, revolving, primitives and
 // booleans; measured, sectioned, drawn, filed and exported.
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <memory>
-#include <cstdlib>
-#include <functional>
-#include <thread>
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
-#include <BRepAlgoAPI_Fuse.hxx>
-#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRep_Builder.hxx>
-#include <Bnd_Box.hxx>
-#include <TopoDS_Compound.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepLProp_SLProps.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
@@ -29,7 +20,6 @@
 #include <GProp_GProps.hxx>
 #include <BRepGProp.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
-#include <TopTools_ListOfShape.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -39,8 +29,10 @@
 #include <gp_GTrsf.hxx>
 #include <gp_Pln.hxx>
 #include <BRepBuilderAPI_GTransform.hxx>
+#include "brep/brepapart.h"
 #include "brep/brepbody.h"
 #include "brep/brepsilhouette.h"
+#include "brep/brepunion.h"
 #include "ed/ed.h"
 
 ACRX_DEFINE_MEMBERS_HOST(AcDb3dSolid);
@@ -48,171 +40,6 @@ ACRX_DEFINE_MEMBERS_HOST(AcDb3dSolid);
 using namespace hostbrep;
 
 namespace {
-
-// A shape holding solids as the body of a solid: one solid is kept bare, several in a compound.
-bool solidResult(const TopoDS_Shape& shape, TopoDS_Shape& result)
-{
-    const int solids = countSubShapes(shape, TopAbs_SOLID);
-    if (solids == 0)
-        return false;
-    if (solids == 1) {
-        TopExp_Explorer ex(shape, TopAbs_SOLID);
-        result = ex.Current();
-    } else {
-        result = shape;
-    }
-    return true;
-}
-
-Bnd_Box boundsOf(const TopoDS_Shape& shape)
-{
-    Bnd_Box box;
-    BRepBndLib::Add(shape, box, false);
-    box.SetGap(1e-7 * (1.0 + std::sqrt(box.IsVoid() ? 0.0 : box.SquareExtent())));
-    return box;
-}
-
-// Runs a boolean of `a` with `b`. Parallel interference (unless the caller runs booleans side by
-// side already) and oriented boxes: rings laid at an angle to each other have loose axis-aligned
-// boxes, and most face pairs those boxes let through never meet. Neither option changes the result.
-void runBoolean(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& a, const TopoDS_Shape& b,
-                bool parallelInside = true)
-{
-    TopTools_ListOfShape arguments, tools;
-    arguments.Append(a);
-    tools.Append(b);
-    op.SetArguments(arguments);
-    op.SetTools(tools);
-    op.SetRunParallel(parallelInside ? Standard_True : Standard_False);
-    op.SetUseOBB(Standard_True);
-    op.Build();
-}
-
-// Union of `addition` into `body`. Only the solids of the body whose bounds reach the addition
-// take part in the fuse; the others stay as they are. A body that grows ring by ring thus
-// costs each union a few neighbours instead of the whole body. The fused part is checked unless
-// the caller checks the finished body instead (`checkEach` false).
-Acad::ErrorStatus uniteLocally(const TopoDS_Shape& body, const TopoDS_Shape& addition, TopoDS_Shape& result,
-                               bool checkEach = true, bool parallelInside = true)
-{
-    const Bnd_Box reach = boundsOf(addition);
-    BRep_Builder builder;
-    TopoDS_Compound near, far;
-    builder.MakeCompound(near);
-    builder.MakeCompound(far);
-    int nearCount = 0;
-    int farCount = 0;
-    for (TopExp_Explorer ex(body, TopAbs_SOLID); ex.More(); ex.Next()) {
-        if (boundsOf(ex.Current()).IsOut(reach)) {
-            builder.Add(far, ex.Current());
-            ++farCount;
-        } else {
-            builder.Add(near, ex.Current());
-            ++nearCount;
-        }
-    }
-    TopoDS_Shape merged = addition;
-    if (nearCount > 0) {
-        BRepAlgoAPI_Fuse op;
-        runBoolean(op,
-                   nearCount == 1 ? TopoDS_Shape(TopExp_Explorer(near, TopAbs_SOLID).Current()) : TopoDS_Shape(near),
-                   addition, parallelInside);
-        if (!op.IsDone() || op.HasErrors())
-            return Acad::eGeneralModelingFailure;
-        if (!solidResult(op.Shape(), merged) || (checkEach && !isValidShape(merged)))
-            return Acad::eGeneralModelingFailure;
-    }
-    if (farCount == 0) {
-        result = merged;
-        return Acad::eOk;
-    }
-    for (TopExp_Explorer ex(merged, TopAbs_SOLID); ex.More(); ex.Next())
-        builder.Add(far, ex.Current());
-    result = far;
-    return Acad::eOk;
-}
-
-// Workers for the fuses of one level: the machine's cores, at most eight (each fuse also runs
-// its own steps in parallel). HOSTKIT_UNION_THREADS sets another bound (the benchmarks compare
-// thread counts in one run, so it is read at each union).
-unsigned unionThreads()
-{
-    unsigned n = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
-    if (const char* setting = std::getenv("HOSTKIT_UNION_THREADS")) {
-        const long wanted = std::strtol(setting, nullptr, 10);
-        if (wanted >= 1 && wanted <= 64)
-            n = static_cast<unsigned>(wanted);
-    }
-    return n;
-}
-
-// Runs task(0) .. task(count - 1) on at most `threads` threads and waits for all of them.
-// Tasks must not throw (they run guarded).
-void runBounded(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& task)
-{
-    const std::size_t workers = std::min<std::size_t>(count, threads);
-    std::atomic<std::size_t> next{0};
-    auto work = [&]() {
-        for (std::size_t i = next++; i < count; i = next++)
-            task(i);
-    };
-    std::vector<std::thread> pool;
-    for (std::size_t w = 1; w < workers; ++w)
-        pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool)
-        t.join();
-}
-
-// Union of all the shapes, fused pairwise level by level: each fuse meets bodies of similar size,
-// so a long row of rings costs about log2(n) passes over the body instead of n. The shapes come
-// in order along their path and each meets only its neighbours, so the fuses of one level share
-// nothing and run side by side; a level with fewer fuses than workers lets each fuse run its
-// own steps in parallel. Only the finished body is checked (checking every level's bodies cost
-// a fifth of the union); a fault found there has the caller unite one by one. A single fuse of
-// every shape at once was measured to lose pieces of such rows (2% of a corrugated tube's
-// volume), so it is not used.
-Acad::ErrorStatus uniteBalanced(std::vector<TopoDS_Shape> shapes, TopoDS_Shape& result)
-{
-    while (shapes.size() > 1) {
-        const std::size_t pairs = shapes.size() / 2;
-        const unsigned threads = unionThreads();
-        const bool parallelInside = pairs < threads;
-        std::vector<TopoDS_Shape> level(pairs + shapes.size() % 2);
-        std::vector<Acad::ErrorStatus> status(pairs, Acad::eOk);
-        runBounded(pairs, threads, [&](std::size_t k) {
-            status[k] = guarded([&]() {
-                return uniteLocally(shapes[2 * k], shapes[2 * k + 1], level[k], false, parallelInside);
-            });
-        });
-        for (const Acad::ErrorStatus es : status)
-            if (es != Acad::eOk)
-                return es;
-        if (shapes.size() % 2 == 1)
-            level.back() = shapes.back();
-        shapes.swap(level);
-    }
-    if (!isValidShape(shapes.front()))
-        return Acad::eGeneralModelingFailure;
-    result = shapes.front();
-    return Acad::eOk;
-}
-
-// Union of the shapes one by one in order, leaving out any that cannot be united; eOk only
-// when none was left out.
-Acad::ErrorStatus uniteInOrder(const std::vector<TopoDS_Shape>& shapes, TopoDS_Shape& result)
-{
-    Acad::ErrorStatus status = Acad::eOk;
-    result = shapes.front();
-    for (std::size_t i = 1; i < shapes.size(); ++i) {
-        TopoDS_Shape united;
-        if (guarded([&]() { return uniteLocally(result, shapes[i], united); }) == Acad::eOk)
-            result = united;
-        else
-            status = Acad::eGeneralModelingFailure;
-    }
-    return status;
-}
 
 // A swept or revolved solid is kept only when it is sound and encloses something. Only the sign
 // of the volume is wanted, so it is integrated once at a fixed order: the adaptive integration
@@ -283,40 +110,22 @@ bool axisClearOfProfile(const TopoDS_Face& face, const gp_Ax1& axis)
 
 } // namespace
 
-AcDb3dSolid::AcDb3dSolid() : m_pBody(nullptr) {}
+AcDb3dSolid::AcDb3dSolid() = default;
 
-AcDb3dSolid::~AcDb3dSolid()
-{
-    dropPendingUnion();
-    delete m_pBody;
-}
+AcDb3dSolid::~AcDb3dSolid() = default;
 
 void AcDb3dSolid::dropPendingUnion()
 {
-    for (AcDbBody* pending : m_pendingUnion)
-        delete pending;
-    m_pendingUnion.clear();
-    m_unionFailureUnreported = false;
+    m_pendingUnion.reset();
 }
 
 Acad::ErrorStatus AcDb3dSolid::settleUnion() const
 {
-    if (!m_pendingUnion.empty()) {
-        std::vector<TopoDS_Shape> shapes{m_pBody->shape()};
-        for (const AcDbBody* pending : m_pendingUnion)
-            shapes.push_back(pending->shape());
-        TopoDS_Shape united;
-        const bool failed = guarded([&]() { return uniteBalanced(shapes, united); }) != Acad::eOk &&
-                            uniteInOrder(shapes, united) != Acad::eOk;
-        const bool unreported = m_unionFailureUnreported || failed;
-        replaceBody(m_pBody, united);
-        const_cast<AcDb3dSolid*>(this)->dropPendingUnion();
-        m_unionFailureUnreported = unreported;
-    }
-    if (!m_unionFailureUnreported)
+    if (!m_pendingUnion)
         return Acad::eOk;
-    m_unionFailureUnreported = false;
-    return Acad::eGeneralModelingFailure;
+    const Acad::ErrorStatus es = m_pendingUnion->settleInto(m_pBody);
+    m_pendingUnion.reset();
+    return es;
 }
 
 Acad::ErrorStatus AcDb3dSolid::settledBody() const
@@ -331,7 +140,7 @@ Acad::ErrorStatus AcDb3dSolid::settledBody() const
 AcDbBody* AcDb3dSolid::body() const
 {
     settleUnion();
-    return m_pBody;
+    return m_pBody.get();
 }
 
 bool AcDb3dSolid::isNull() const
@@ -340,14 +149,11 @@ bool AcDb3dSolid::isNull() const
     return m_pBody == nullptr || m_pBody->isNull();
 }
 
-Acad::ErrorStatus AcDb3dSolid::setBody(AcDbBody* body)
+Acad::ErrorStatus AcDb3dSolid::setBody(std::unique_ptr<AcDbBody> body)
 {
     assertWriteEnabled();
     dropPendingUnion();
-    if (body != m_pBody) {
-        delete m_pBody;
-        m_pBody = body;
-    }
+    m_pBody = std::move(body);
     return Acad::eOk;
 }
 
@@ -449,55 +255,56 @@ Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType operation, AcDb3dS
         if (operation != AcDb::kBoolUnite)
             return Acad::eInvalidInput;
         // Nothing united with a body is that body, with what is pending on it.
-        std::swap(m_pBody, solid->m_pBody);
-        m_pendingUnion.swap(solid->m_pendingUnion);
-        std::swap(m_unionFailureUnreported, solid->m_unionFailureUnreported);
-        delete solid->m_pBody;
-        solid->m_pBody = nullptr;
+        m_pBody = std::move(solid->m_pBody);
+        m_pendingUnion = std::move(solid->m_pendingUnion);
         return Acad::eOk;
     }
     if (Acad::ErrorStatus es = solid->settleUnion(); es != Acad::eOk)
         return es;
-    if (operation == AcDb::kBoolUnite) {
-        m_pendingUnion.push_back(solid->m_pBody);
-        solid->m_pBody = nullptr;
+    // A union is deferred only between bodies made here: one with a body from outside runs at
+    // once, bounded in time, so that what it does not finish is answered here and consumes nothing.
+    const bool fromOutside = m_pBody->fromOutside() || solid->m_pBody->fromOutside();
+    if (operation == AcDb::kBoolUnite && !fromOutside) {
+        if (!m_pendingUnion)
+            m_pendingUnion = std::make_unique<AcDbPendingUnion>();
+        m_pendingUnion->add(std::move(solid->m_pBody));
         return Acad::eOk;
     }
     if (Acad::ErrorStatus es = settleUnion(); es != Acad::eOk)
         return es;
-    return guarded([&]() {
-        const TopoDS_Shape& a = m_pBody->shape();
-        const TopoDS_Shape& b = solid->m_pBody->shape();
-        TopoDS_Shape made;
+    const TopoDS_Shape& a = m_pBody->shape();
+    const TopoDS_Shape& b = solid->m_pBody->shape();
+    std::unique_ptr<AcDbBody> made;
+    const Acad::ErrorStatus es = makeBounded({m_pBody.get(), solid->m_pBody.get()}, [&](TopoDS_Shape& result) {
+        if (operation == AcDb::kBoolUnite)
+            return uniteTwo(a, b, result);
+        TopoDS_Shape shape;
         bool ok = false;
         if (operation == AcDb::kBoolSubtract) {
-            BRepAlgoAPI_Cut op;
-            runBoolean(op, a, b);
-            ok = op.IsDone() && !op.HasErrors();
+            BRepAlgoAPI_Cut cut;
+            runBoolean(cut, a, b);
+            ok = cut.IsDone() && !cut.HasErrors();
             if (ok)
-                made = op.Shape();
+                shape = cut.Shape();
         } else {
-            BRepAlgoAPI_Common op;
-            runBoolean(op, a, b);
-            ok = op.IsDone() && !op.HasErrors();
+            BRepAlgoAPI_Common common;
+            runBoolean(common, a, b);
+            ok = common.IsDone() && !common.HasErrors();
             if (ok)
-                made = op.Shape();
+                shape = common.Shape();
         }
         if (!ok)
             return Acad::eGeneralModelingFailure;
-        TopoDS_Shape result;
-        if (solidResult(made, result)) {
-            if (!isValidShape(result))
-                return Acad::eGeneralModelingFailure;
-            replaceBody(m_pBody, result);
-        } else {
-            // A subtraction or intersection that leaves nothing leaves an empty solid.
-            replaceBody(m_pBody, TopoDS_Shape());
-        }
-        delete solid->m_pBody;
-        solid->m_pBody = nullptr;
+        // A subtraction or intersection that leaves nothing leaves an empty solid.
+        if (solidResult(shape, result) && !isValidShape(result))
+            return Acad::eGeneralModelingFailure;
         return Acad::eOk;
-    });
+    }, made);
+    if (es != Acad::eOk)
+        return es;
+    m_pBody = std::move(made);
+    solid->m_pBody.reset();
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDb3dSolid::cleanBody()
@@ -505,26 +312,30 @@ Acad::ErrorStatus AcDb3dSolid::cleanBody()
     assertWriteEnabled();
     if (Acad::ErrorStatus es = settledBody(); es != Acad::eOk)
         return es;
-    return guarded([&]() {
-        const TopoDS_Shape& before = m_pBody->shape();
-        ShapeUpgrade_UnifySameDomain unify(before, Standard_True, Standard_True, Standard_False);
+    const AcDbBody& body = *m_pBody;
+    std::unique_ptr<AcDbBody> made;
+    const Acad::ErrorStatus es = makeBounded({&body}, [&](TopoDS_Shape& result) {
+        ShapeUpgrade_UnifySameDomain unify(body.shape(), Standard_True, Standard_True, Standard_False);
         unify.Build();
         const TopoDS_Shape after = unify.Shape();
         if (after.IsNull() || !isValidShape(after))
             return Acad::eGeneralModelingFailure;
         double v0 = 0.0;
         AcGePoint3d c0;
-        if (!m_pBody->massProps(v0, c0))
+        if (!body.massProps(v0, c0))
             return Acad::eGeneralModelingFailure;
-        auto cleaned = std::make_unique<AcDbBody>(after);
+        const AcDbBody cleaned(after);
         double v1 = 0.0;
         AcGePoint3d c1;
-        if (!cleaned->massProps(v1, c1) || std::fabs(v1 - v0) > 1e-7 * std::max(1.0, std::fabs(v0)))
+        if (!cleaned.massProps(v1, c1) || std::fabs(v1 - v0) > 1e-7 * std::max(1.0, std::fabs(v0)))
             return Acad::eGeneralModelingFailure;
-        delete m_pBody;
-        m_pBody = cleaned.release();
+        result = after;
         return Acad::eOk;
-    });
+    }, made);
+    if (es != Acad::eOk)
+        return es;
+    m_pBody = std::move(made);
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDb3dSolid::createBox(double xLen, double yLen, double zLen)
@@ -607,13 +418,20 @@ Acad::ErrorStatus AcDb3dSolid::getSectionArea(const AcGePoint3d& origin, const A
     assertReadEnabled();
     if (Acad::ErrorStatus es = settledBody(); es != Acad::eOk)
         return es;
-    return guarded([&]() {
+    std::vector<double> measured;
+    const Acad::ErrorStatus es = measureBounded({m_pBody.get()}, [&](std::vector<double>& values) {
         TopoDS_Shape section;
-        const Acad::ErrorStatus es = sectionFaces(m_pBody->shape(), origin, normal, section);
-        if (es == Acad::eOk)
-            area = countSubShapes(section, TopAbs_FACE) == 0 ? 0.0 : shapeArea(section);
+        const Acad::ErrorStatus sectionEs = sectionFaces(m_pBody->shape(), origin, normal, section);
+        if (sectionEs == Acad::eOk)
+            values = {countSubShapes(section, TopAbs_FACE) == 0 ? 0.0 : shapeArea(section)};
+        return sectionEs;
+    }, measured);
+    if (es != Acad::eOk)
         return es;
-    });
+    if (measured.size() != 1)
+        return Acad::eGeneralModelingFailure;
+    area = measured.front();
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDb3dSolid::getSectionExtents(const AcGePoint3d& origin, const AcGeVector3d& normal,
@@ -622,15 +440,26 @@ Acad::ErrorStatus AcDb3dSolid::getSectionExtents(const AcGePoint3d& origin, cons
     assertReadEnabled();
     if (Acad::ErrorStatus es = settledBody(); es != Acad::eOk)
         return es;
-    return guarded([&]() {
+    std::vector<double> measured;
+    const Acad::ErrorStatus es = measureBounded({m_pBody.get()}, [&](std::vector<double>& values) {
         TopoDS_Shape section;
-        const Acad::ErrorStatus es = sectionFaces(m_pBody->shape(), origin, normal, section);
-        if (es != Acad::eOk)
-            return es;
-        if (countSubShapes(section, TopAbs_FACE) == 0 || !shapeExtents(section, extents))
+        const Acad::ErrorStatus sectionEs = sectionFaces(m_pBody->shape(), origin, normal, section);
+        if (sectionEs != Acad::eOk)
+            return sectionEs;
+        AcDbExtents bounds;
+        if (countSubShapes(section, TopAbs_FACE) == 0 || !shapeExtents(section, bounds))
             return Acad::eInvalidExtents;
+        values = {bounds.minPoint().x, bounds.minPoint().y, bounds.minPoint().z,
+                  bounds.maxPoint().x, bounds.maxPoint().y, bounds.maxPoint().z};
         return Acad::eOk;
-    });
+    }, measured);
+    if (es != Acad::eOk)
+        return es;
+    if (measured.size() != 6)
+        return Acad::eGeneralModelingFailure;
+    extents = AcDbExtents(AcGePoint3d(measured[0], measured[1], measured[2]),
+                          AcGePoint3d(measured[3], measured[4], measured[5]));
+    return Acad::eOk;
 }
 
 bool AcDb3dSolid::checkValid() const
@@ -639,14 +468,14 @@ bool AcDb3dSolid::checkValid() const
     if (m_pBody == nullptr || m_pBody->isNull() || !m_pBody->usable())
         return false;
     settleUnion();
-    return countSubShapes(m_pBody->shape(), TopAbs_SOLID) > 0 && isValidShape(m_pBody->shape());
+    return countSubShapes(m_pBody->shape(), TopAbs_SOLID) > 0 && m_pBody->valid();
 }
 
 std::string AcDb3dSolid::hostBodyProblem() const
 {
     assertReadEnabled();
     settleUnion();
-    return bodyProblem(m_pBody);
+    return bodyProblem(m_pBody.get());
 }
 
 int AcDb3dSolid::numFaces() const
@@ -660,7 +489,7 @@ Adesk::Boolean AcDb3dSolid::worldDraw(AcGiWorldDraw* mode)
 {
     assertReadEnabled();
     settleUnion();
-    drawBody(m_pBody, mode, this);
+    drawBody(m_pBody.get(), mode, this);
     // Curved faces have outlines that depend on the view; a body the modeller must not use has none.
     return m_pBody != nullptr && m_pBody->usable() && hasCurvedFaces(m_pBody->shape()) ? Adesk::kFalse
                                                                                        : Adesk::kTrue;
@@ -690,7 +519,7 @@ void AcDb3dSolid::list() const
 Acad::ErrorStatus AcDb3dSolid::hostWriteKeptGeometry(AcDbDwgFiler* filer) const
 {
     settleUnion();   // a failure is reported by a use that can act on it, never by saving
-    return writeBody(filer, m_pBody);
+    return writeBody(filer, m_pBody.get());
 }
 
 Acad::ErrorStatus AcDb3dSolid::hostReadKeptGeometry(AcDbDwgFiler* filer)
@@ -706,7 +535,7 @@ Acad::ErrorStatus AcDb3dSolid::hostTransformKeptGeometry(const AcGeMatrix3d& xfo
 {
     if (Acad::ErrorStatus es = settleUnion(); es != Acad::eOk)
         return es;
-    return transformBody(m_pBody, xform);
+    return transformBody(m_pBody.get(), xform);
 }
 
 void AcDb3dSolid::hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics)
@@ -718,5 +547,5 @@ void AcDb3dSolid::hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics)
 bool AcDb3dSolid::hostKeptGeometryExtents(AcDbExtents& extents) const
 {
     settleUnion();
-    return bodyExtents(m_pBody, extents);
+    return bodyExtents(m_pBody.get(), extents);
 }

@@ -1,5 +1,6 @@
 // Solids, regions and swept surfaces on the solid modeller.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 #include "db/dbents.h"
@@ -10,7 +11,8 @@ namespace AcDb {
 enum BoolOperType : int { kBoolUnite = 0, kBoolIntersect = 1, kBoolSubtract = 2 };
 }
 
-class AcDbBody;   // the modeller's body behind a solid, region or surface (host side only)
+class AcDbBody;           // the modeller's body behind a solid, region or surface (host side only)
+class AcDbPendingUnion;   // bodies united into a solid and not yet fused (host side only)
 
 class AcDbRegion : public AcDbEntity {
 public:
@@ -28,7 +30,7 @@ public:
     Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override;
     void list() const override;
     void hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics) override;
-    AcDbBody* body() const { return m_pBody; }
+    AcDbBody* body() const { return m_pBody.get(); }
 
 protected:
     Acad::ErrorStatus hostWriteKeptGeometry(AcDbDwgFiler* filer) const override;
@@ -37,7 +39,7 @@ protected:
     bool hostKeptGeometryExtents(AcDbExtents& extents) const override;
 
 private:
-    AcDbBody* m_pBody;
+    std::unique_ptr<AcDbBody> m_pBody;
 };
 
 struct AcDbMassProps {
@@ -64,6 +66,10 @@ public:
     // each. Should that fuse fail, the bodies are united one by one in the order given and any
     // that cannot be united are left out; the next status-returning use of the body (other than
     // filing) then answers eGeneralModelingFailure once, and the body is sound from then on.
+    // A union with a body read from bytes (or made from one) is not deferred: like the other
+    // booleans, sections and cleaning of such bodies, it runs in a child process with a time
+    // limit, and one that runs out of time answers eGeneralModelingFailure, consumes nothing and
+    // leaves the body unusable, with hostBodyProblem saying why.
     Acad::ErrorStatus booleanOper(AcDb::BoolOperType operation, AcDb3dSolid* solid);
     Acad::ErrorStatus cleanBody();            // merges faces that lie on the same surface
     Acad::ErrorStatus createBox(double xLen, double yLen, double zLen);
@@ -82,7 +88,7 @@ public:
     // drawn as its edges only; empty when neither.
     std::string hostBodyProblem() const;
     int numFaces() const;
-    Acad::ErrorStatus setBody(AcDbBody* body);   // takes ownership; drops pending unions
+    Acad::ErrorStatus setBody(std::unique_ptr<AcDbBody> body);   // drops pending unions
     AcDbBody* body() const;                       // with pending unions settled
 
     // False when the body has curved faces: their outline is drawn by viewportDraw for each view.
@@ -98,15 +104,14 @@ protected:
     bool hostKeptGeometryExtents(AcDbExtents& extents) const override;
 
 private:
-    // Fuses the pending unions into the body; answers (and clears) a failure not yet reported.
+    // Fuses the pending unions into the body (brepunion.cpp); answers whether that failed.
     Acad::ErrorStatus settleUnion() const;
     // eInvalidInput without a body; otherwise settleUnion's answer.
     Acad::ErrorStatus settledBody() const;
-    void dropPendingUnion();   // with any failure not yet reported
+    void dropPendingUnion();
 
-    mutable AcDbBody* m_pBody;
-    mutable std::vector<AcDbBody*> m_pendingUnion;   // bodies united in but not yet fused
-    mutable bool m_unionFailureUnreported = false;
+    mutable std::unique_ptr<AcDbBody> m_pBody;
+    mutable std::unique_ptr<AcDbPendingUnion> m_pendingUnion;   // none until a union is deferred
 };
 
 // A surface swept from a profile (a circle) along a path (a spline or polyline).
@@ -131,12 +136,12 @@ public:
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
     void list() const override;
     void hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics) override;
-    AcDbBody* body() const { return m_pBody; }
+    AcDbBody* body() const { return m_pBody.get(); }
 
 protected:
     bool hostKeptGeometryExtents(AcDbExtents& extents) const override;
 
 private:
-    AcDbBody* m_pBody;
+    std::unique_ptr<AcDbBody> m_pBody;
     AcGePoint3dArray m_pathPoints;   // grips: the path's points
 };

@@ -53,12 +53,9 @@ void pathGripPoints(const AcDbEntity* path, AcGePoint3dArray& points)
 
 } // namespace
 
-AcDbSweptSurface::AcDbSweptSurface() : m_pBody(nullptr) {}
+AcDbSweptSurface::AcDbSweptSurface() = default;
 
-AcDbSweptSurface::~AcDbSweptSurface()
-{
-    delete m_pBody;
-}
+AcDbSweptSurface::~AcDbSweptSurface() = default;
 
 Acad::ErrorStatus AcDbSweptSurface::createSweptSurface(const AcDbEntity* sweepEntity, const AcDbEntity* pathEntity)
 {
@@ -139,13 +136,13 @@ Acad::ErrorStatus AcDbSweptSurface::getArea(double& area) const
 bool AcDbSweptSurface::checkValid() const
 {
     assertReadEnabled();
-    return m_pBody != nullptr && m_pBody->usable() && isValidShape(m_pBody->shape());
+    return m_pBody != nullptr && m_pBody->usable() && m_pBody->valid();
 }
 
 std::string AcDbSweptSurface::hostBodyProblem() const
 {
     assertReadEnabled();
-    return bodyProblem(m_pBody);
+    return bodyProblem(m_pBody.get());
 }
 
 // Record after the entity's own fields: version (UInt32, 1), the body block (Int32 count, bytes),
@@ -158,7 +155,7 @@ Acad::ErrorStatus AcDbSweptSurface::dwgOutFields(AcDbDwgFiler* filer) const
         return es;
     if ((es = filer->writeUInt32(kRecordVersion)) != Acad::eOk)
         return es;
-    if ((es = writeBody(filer, m_pBody)) != Acad::eOk)
+    if ((es = writeBody(filer, m_pBody.get())) != Acad::eOk)
         return es;
     filer->writeInt32(m_pathPoints.length());
     for (const AcGePoint3d& p : m_pathPoints)
@@ -178,10 +175,9 @@ Acad::ErrorStatus AcDbSweptSurface::dwgInFields(AcDbDwgFiler* filer)
     if (version > kRecordVersion)
         return Acad::eMakeMeProxy;
     // Read into a scratch surface so that a damaged record changes nothing.
-    AcDbBody* body = nullptr;
+    std::unique_ptr<AcDbBody> body;
     if ((es = readBody(filer, body)) != Acad::eOk)
         return es;
-    std::unique_ptr<AcDbBody> bodyOwner(body);
     Adesk::Int32 count = 0;
     if ((es = filer->readInt32(&count)) != Acad::eOk)
         return es;
@@ -197,8 +193,7 @@ Acad::ErrorStatus AcDbSweptSurface::dwgInFields(AcDbDwgFiler* filer)
     }
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
-    delete m_pBody;
-    m_pBody = bodyOwner.release();
+    m_pBody = std::move(body);
     m_pathPoints = points;
     return Acad::eOk;
 }
@@ -206,7 +201,7 @@ Acad::ErrorStatus AcDbSweptSurface::dwgInFields(AcDbDwgFiler* filer)
 Adesk::Boolean AcDbSweptSurface::worldDraw(AcGiWorldDraw* mode)
 {
     assertReadEnabled();
-    drawBody(m_pBody, mode, this);
+    drawBody(m_pBody.get(), mode, this);
     return m_pBody != nullptr && m_pBody->usable() && hasCurvedFaces(m_pBody->shape()) ? Adesk::kFalse
                                                                                        : Adesk::kTrue;
 }
@@ -231,7 +226,7 @@ Acad::ErrorStatus AcDbSweptSurface::getGripPoints(AcGePoint3dArray& gripPoints, 
 Acad::ErrorStatus AcDbSweptSurface::transformBy(const AcGeMatrix3d& xform)
 {
     assertWriteEnabled();
-    const Acad::ErrorStatus es = transformBody(m_pBody, xform);
+    const Acad::ErrorStatus es = transformBody(m_pBody.get(), xform);
     if (es != Acad::eOk)
         return es;
     AcGePoint3dArray moved;
@@ -251,7 +246,7 @@ void AcDbSweptSurface::list() const
 
 bool AcDbSweptSurface::hostKeptGeometryExtents(AcDbExtents& extents) const
 {
-    return bodyExtents(m_pBody, extents);
+    return bodyExtents(m_pBody.get(), extents);
 }
 
 void AcDbSweptSurface::hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics)

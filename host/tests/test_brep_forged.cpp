@@ -18,6 +18,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Vertex.hxx>
 
+#include "brep/brepapart.h"
 #include "brep/dbexport.h"
 #include "brep/dbsol3d.h"
 #include "db/dbfile.h"
@@ -78,6 +79,21 @@ private:
     std::vector<char> m_bytes;
 };
 
+// The record a solid with `bytes` as its body block files, and `solid` reading it.
+std::vector<Adesk::UInt8> forgedRecord(const std::vector<char>& bytes)
+{
+    AcDbMemoryFiler filer;
+    ForgedSolid(bytes).dwgOutFields(&filer);
+    return filer.buffer();
+}
+
+Acad::ErrorStatus readRecord(AcDb3dSolid& solid, const std::vector<Adesk::UInt8>& record)
+{
+    AcDbMemoryFiler filer;
+    filer.setBuffer(record);
+    return solid.dwgInFields(&filer);
+}
+
 struct ForgeryCase {
     const char* name;
     std::function<std::vector<char>()> bytes;
@@ -124,14 +140,9 @@ TEST_P(ForgedBodyTest, IsReportedNeverModelledAndSavedUnchanged)
 {
     const std::vector<char> bytes = GetParam().bytes();
     ASSERT_GT(bytes.size(), 100u);
-    ForgedSolid forged(bytes);
-    AcDbMemoryFiler filer;
-    ASSERT_EQ(forged.dwgOutFields(&filer), Acad::eOk);
-    const std::vector<Adesk::UInt8> record = filer.buffer();
-
+    const std::vector<Adesk::UInt8> record = forgedRecord(bytes);
     AcDb3dSolid solid;
-    filer.rewind();
-    ASSERT_EQ(solid.dwgInFields(&filer), Acad::eOk);
+    ASSERT_EQ(readRecord(solid, record), Acad::eOk);
     EXPECT_FALSE(solid.isNull());
     EXPECT_FALSE(solid.checkValid());
     double volume = 0.0;
@@ -164,6 +175,58 @@ TEST_P(ForgedBodyTest, IsReportedNeverModelledAndSavedUnchanged)
 
 INSTANTIATE_TEST_SUITE_P(Bodies, ForgedBodyTest, ::testing::ValuesIn(kForgeries),
                          [](const ::testing::TestParamInfo<ForgeryCase>& info) { return std::string(info.param.name); });
+
+// A forged body that passes every check, on which the modeller's section and booleans run for
+// longer than a step may take: each step answers an error, the body is reported and used no
+// more, and nothing is lost.
+TEST(ForgedBodyStep, ThatRunsOutOfTimeIsAnsweredReportedAndLosesNothing)
+{
+    const std::vector<Adesk::UInt8> record = forgedRecord(fileBytes(kRegressions + "boolean-never-ends.bin"));
+    AcDb3dSolid solid;
+    ASSERT_EQ(readRecord(solid, record), Acad::eOk);
+    ASSERT_TRUE(solid.checkValid()) << "the checks of a read body let it through";
+    AcGiRecordingDraw before;
+    solid.worldDraw(&before);
+    EXPECT_FALSE(before.primitives().empty());
+
+    double area = -1.0;
+    EXPECT_EQ(solid.getSectionArea(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), area), Acad::eGeneralModelingFailure);
+    EXPECT_EQ(area, -1.0);
+    EXPECT_NE(solid.hostBodyProblem().find("did not finish"), std::string::npos) << solid.hostBodyProblem();
+    EXPECT_FALSE(solid.checkValid());
+    AcGiRecordingDraw after;
+    solid.worldDraw(&after);
+    EXPECT_TRUE(after.primitives().empty()) << "drawn from what the file kept (nothing here)";
+
+    AcDb3dSolid tool;
+    tool.createBox(1, 1, 1);
+    EXPECT_EQ(solid.booleanOper(AcDb::kBoolSubtract, &tool), Acad::eGeneralModelingFailure);
+    EXPECT_EQ(tool.booleanOper(AcDb::kBoolUnite, &solid), Acad::eGeneralModelingFailure);
+    EXPECT_FALSE(tool.isNull());
+    EXPECT_FALSE(solid.isNull());
+    AcDbMemoryFiler out;
+    ASSERT_EQ(solid.dwgOutFields(&out), Acad::eOk);
+    EXPECT_EQ(out.buffer(), record);
+}
+
+// A forged block on which the modeller's reader recurses until the stack overflows: it is tried
+// in the reading helper, refused as a damaged record, and the helper serves the next block.
+TEST(ForgedBodyRead, ThatCrashesTheReaderIsRefusedAndTheNextBlockStillReads)
+{
+    const std::vector<char> crashing = fileBytes(kRegressions + "reader-recursion-overflows-stack.bin");
+    const std::vector<char> sound = bodyBytesOf(readBox());
+    ASSERT_GT(crashing.size(), 100u);
+    using hostbrep::ProbeOutcome;
+    const std::pair<const std::vector<char>*, ProbeOutcome> probes[] = {
+        {&sound, ProbeOutcome::kReads}, {&crashing, ProbeOutcome::kFails}, {&sound, ProbeOutcome::kReads}};
+    for (const auto& [bytes, outcome] : probes)
+        EXPECT_EQ(hostbrep::probeRead(*bytes), outcome) << "block of " << bytes->size() << " bytes";
+
+    AcDb3dSolid solid;
+    solid.createBox(2, 2, 2);
+    EXPECT_EQ(readRecord(solid, forgedRecord(crashing)), Acad::eDwgObjectImproperlyRead);
+    EXPECT_NEAR(brepfixtures::volumeOf(solid), 8.0, 1e-9) << "a failed read keeps the body the solid had";
+}
 
 // In a drawing, the forged solid draws the outline the file kept for it, and the drawing saves
 // back the same record.

@@ -1,0 +1,53 @@
+// Modelling steps on bodies from outside, run in a child process with a time limit. The
+// modeller trusts the geometry it is given: on some forged bodies that pass every check its
+// steps run for minutes or crash, and neither can be stopped from inside (its user break is
+// polled between stages only, not in the loops that run away).
+#pragma once
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+#include "brep/brepbody.h"
+
+namespace hostbrep {
+
+// Time for one modelling step on a body from outside. With the validity check's 5 s and the
+// mesher's 2 s, a command that reads such a body, draws it and works on it stays within 10 s.
+constexpr unsigned kStepSeconds = 3;
+
+enum class ApartOutcome {
+    kDone,        // the work returned; `answer` holds what it left there
+    kCrashed,     // the child died or the work threw
+    kOutOfTime,   // the child was stopped at the time limit
+    kNotRun,      // no child could be started
+};
+
+// Runs `work` in a child process that has `seconds` for it. The child is a copy of this
+// process on one thread: the work must not start threads of its own (see runningApart).
+ApartOutcome runApart(unsigned seconds, const std::function<void(std::string& answer)>& work, std::string& answer);
+// True in such a child.
+bool runningApart();
+
+// The modeller's validity check apart, with 5 s for it: on some forged geometry the check never
+// ends (trimming a projection of an edge onto its face) or crashes.
+bool isValidApart(const TopoDS_Shape& shape);
+
+// Whether the modeller's reader finishes on a body block, tried in a helper process
+// (brepreadprobe.cpp) before this process reads the block. kNoHelper: none could be started.
+enum class ProbeOutcome { kReads, kFails, kNoHelper };
+ProbeOutcome probeRead(const std::vector<char>& bytes);
+
+// A step that makes a shape from `bodies` (null entries are passed over): run here when none of
+// them is from outside, else apart, the shape coming back as its filed bytes. `made` is null for
+// a null shape. A step that runs out of time or crashes marks the bodies from outside unusable,
+// saying why, and answers eGeneralModelingFailure; nothing else changes.
+Acad::ErrorStatus makeBounded(std::initializer_list<const AcDbBody*> bodies,
+                              const std::function<Acad::ErrorStatus(TopoDS_Shape& made)>& step,
+                              std::unique_ptr<AcDbBody>& made);
+// The same for a step that measures.
+Acad::ErrorStatus measureBounded(std::initializer_list<const AcDbBody*> bodies,
+                                 const std::function<Acad::ErrorStatus(std::vector<double>& values)>& step,
+                                 std::vector<double>& values);
+
+} // namespace hostbrep

@@ -1,0 +1,161 @@
+// Tests of modelling steps run apart: the child process's outcomes, and steps on a body read
+// from bytes giving what they give on the same body made in memory.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "brep/brepapart.h"
+#include "brep/dbsol3d.h"
+#include "db/dbtaggedfiler.h"
+#include "test_brep_shapes.h"
+
+using namespace brepfixtures;
+using hostbrep::ApartOutcome;
+
+namespace {
+
+struct ApartCase {
+    const char* name;
+    std::function<void(std::string&)> work;
+    ApartOutcome outcome;
+    std::string answer;   // expected when the work is done
+};
+
+const ApartCase kApartCases[] = {
+    {"answerComesBackWhole", [](std::string& out) { out.assign(3 << 20, 'x'); }, ApartOutcome::kDone,
+     std::string(3 << 20, 'x')},
+    {"childKnowsItRunsApart", [](std::string& out) { out = hostbrep::runningApart() ? "apart" : "here"; },
+     ApartOutcome::kDone, "apart"},
+    {"throwingWorkHasCrashed", [](std::string&) { throw std::runtime_error("step"); }, ApartOutcome::kCrashed, ""},
+    {"abortingWorkHasCrashed", [](std::string&) { std::abort(); }, ApartOutcome::kCrashed, ""},
+    {"workPastTheLimitIsStopped",
+     [](std::string& out) {
+         out = "partial";
+         for (;;)
+             ::pause();
+     },
+     ApartOutcome::kOutOfTime, ""},
+};
+
+class ApartTest : public ::testing::TestWithParam<ApartCase> {};
+
+TEST_P(ApartTest, AnswersWhatTheChildDid)
+{
+    const ApartCase& c = GetParam();
+    std::string answer = "left from before";
+    const auto start = std::chrono::steady_clock::now();
+    const ApartOutcome outcome = hostbrep::runApart(1, c.work, answer);
+    EXPECT_EQ(outcome, c.outcome);
+    if (c.outcome == ApartOutcome::kDone)
+        EXPECT_EQ(answer, c.answer);
+    else
+        EXPECT_TRUE(answer.empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << "the child is not waited on past its time";
+    EXPECT_FALSE(hostbrep::runningApart());
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, ApartTest, ::testing::ValuesIn(kApartCases),
+                         [](const ::testing::TestParamInfo<ApartCase>& info) { return std::string(info.param.name); });
+
+// A ring, and the same ring as it reads back from its record (a body from outside).
+struct RingPair {
+    std::unique_ptr<AcDb3dSolid> here = ring(10);
+    AcDb3dSolid outside;
+    RingPair()
+    {
+        AcDbMemoryFiler filer;
+        EXPECT_EQ(here->dwgOutFields(&filer), Acad::eOk);   // the ring becomes what its bytes read back as
+        filer.rewind();
+        EXPECT_EQ(outside.dwgInFields(&filer), Acad::eOk);
+    }
+};
+
+std::unique_ptr<AcDb3dSolid> box(double size, const AcGeVector3d& at)
+{
+    auto solid = std::make_unique<AcDb3dSolid>();
+    solid->createBox(size, size, size);
+    solid->transformBy(AcGeMatrix3d::translation(at));
+    return solid;
+}
+
+// What a step did: its status, the figures it gave, the solid's volume after it.
+struct StepResult {
+    Acad::ErrorStatus status = Acad::eOk;
+    std::vector<double> figures;
+};
+
+struct StepCase {
+    const char* name;
+    std::function<StepResult(AcDb3dSolid&)> step;
+};
+
+StepResult boolean(AcDb3dSolid& solid, AcDb::BoolOperType op, std::unique_ptr<AcDb3dSolid> tool)
+{
+    StepResult r{solid.booleanOper(op, tool.get()), {}};
+    r.figures.push_back(tool->isNull() ? 1.0 : 0.0);
+    r.figures.push_back(solid.isNull() ? 0.0 : volumeOf(solid));
+    return r;
+}
+
+const StepCase kSteps[] = {
+    {"sectionArea",
+     [](AcDb3dSolid& s) {
+         double area = -1;
+         return StepResult{s.getSectionArea(AcGePoint3d(20, 200, 0), AcGeVector3d(1, 0, 0), area), {area}};
+     }},
+    {"sectionExtents",
+     [](AcDb3dSolid& s) {
+         AcDbExtents e;
+         const Acad::ErrorStatus es = s.getSectionExtents(AcGePoint3d(20, 200, 0), AcGeVector3d(1, 0, 0), e);
+         return StepResult{es, {e.minPoint().x, e.minPoint().y, e.minPoint().z, e.maxPoint().x, e.maxPoint().y, e.maxPoint().z}};
+     }},
+    {"sectionMissingTheBody",
+     [](AcDb3dSolid& s) {
+         AcDbExtents e;
+         return StepResult{s.getSectionExtents(AcGePoint3d(500, 0, 0), AcGeVector3d(1, 0, 0), e), {}};
+     }},
+    {"sectionWithoutANormal",
+     [](AcDb3dSolid& s) {
+         double area = -1;
+         return StepResult{s.getSectionArea(AcGePoint3d(20, 200, 0), AcGeVector3d(0, 0, 0), area), {area}};
+     }},
+    {"subtract", [](AcDb3dSolid& s) { return boolean(s, AcDb::kBoolSubtract, box(20, AcGeVector3d(20, 230, 0))); }},
+    {"subtractEverything", [](AcDb3dSolid& s) { return boolean(s, AcDb::kBoolSubtract, box(400, AcGeVector3d(20, 200, 0))); }},
+    {"intersect", [](AcDb3dSolid& s) { return boolean(s, AcDb::kBoolIntersect, box(20, AcGeVector3d(20, 230, 0))); }},
+    {"unite", [](AcDb3dSolid& s) { return boolean(s, AcDb::kBoolUnite, box(20, AcGeVector3d(20, 230, 0))); }},
+    {"clean", [](AcDb3dSolid& s) { return StepResult{s.cleanBody(), {volumeOf(s), double(s.numFaces())}}; }},
+};
+
+class FromOutsideTest : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(FromOutsideTest, StepGivesWhatItGivesOnTheBodyMadeHere)
+{
+    RingPair pair;
+    ASSERT_NE(pair.outside.body(), nullptr);
+    ASSERT_TRUE(pair.outside.body()->fromOutside());
+    ASSERT_FALSE(pair.here->body()->fromOutside());
+
+    const StepResult here = GetParam().step(*pair.here);
+    const StepResult outside = GetParam().step(pair.outside);
+    EXPECT_EQ(outside.status, here.status);
+    ASSERT_EQ(outside.figures.size(), here.figures.size());
+    for (std::size_t i = 0; i < here.figures.size(); ++i)
+        EXPECT_NEAR(outside.figures[i], here.figures[i], 1e-9 * (1 + std::fabs(here.figures[i]))) << "figure " << i;
+    EXPECT_EQ(pair.outside.isNull(), pair.here->isNull());
+    if (!pair.outside.isNull()) {
+        EXPECT_TRUE(pair.outside.body()->fromOutside()) << "what is made from a body from outside is bounded too";
+        EXPECT_TRUE(pair.outside.hostBodyProblem().empty()) << pair.outside.hostBodyProblem();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FromOutsideTest, ::testing::ValuesIn(kSteps),
+                         [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+
+} // namespace
