@@ -1,17 +1,23 @@
 // Measures, bounds and transforms of modeller shapes.
 #include <cmath>
+#include <vector>
 #include <BRepAlgoAPI_BooleanOperation.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_GTransform.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
+#include <BRepGProp_Domain.hxx>
+#include <BRepGProp_Face.hxx>
+#include <BRepGProp_Vinert.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Vertex.hxx>
 #include <Bnd_Box.hxx>
+#include <OSD_Parallel.hxx>
 #include <GProp_GProps.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -28,7 +34,8 @@ bool isValidShape(const TopoDS_Shape& shape)
     if (shape.IsNull())
         return false;
     try {
-        return BRepCheck_Analyzer(shape).IsValid();
+        // The sub-shapes are checked in parallel, except in a child running a step apart.
+        return BRepCheck_Analyzer(shape, Standard_True, !runningApart()).IsValid();
     } catch (...) {
         return false;
     }
@@ -51,6 +58,64 @@ double shapeArea(const TopoDS_Shape& shape)
     BRepGProp::SurfaceProperties(shape, props, kPropertyTolerance);
     return props.Mass();
 }
+
+namespace {
+
+// Volume properties by adaptive integration, each face integrated on its own thread. The faces'
+// contributions are gathered in the order the modeller's own summation takes them, about the
+// same point, so the result is the one BRepGProp::VolumeProperties gives, to the last bit. A
+// shape with a face that call treats differently (no surface, no boundary, neither side) is
+// left to it.
+void volumeProperties(const TopoDS_Shape& shape, GProp_GProps& props)
+{
+    std::vector<TopoDS_Face> faces;
+    bool plain = true;
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More() && plain; ex.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(ex.Current());
+        TopLoc_Location loc;
+        plain = (face.Orientation() == TopAbs_FORWARD || face.Orientation() == TopAbs_REVERSED) &&
+                face.NbChildren() > 0 && !BRep_Tool::Surface(face, loc).IsNull();
+        faces.push_back(face);
+    }
+    if (!plain || faces.size() < 2 || runningApart()) {
+        BRepGProp::VolumeProperties(shape, props, kPropertyTolerance);
+        return;
+    }
+    // The point every face is integrated about: the mean of the vertices as the explorer meets them.
+    gp_XYZ sum(0, 0, 0);
+    int vertices = 0;
+    for (TopExp_Explorer ex(shape, TopAbs_VERTEX); ex.More(); ex.Next(), ++vertices)
+        sum += BRep_Tool::Pnt(TopoDS::Vertex(ex.Current())).XYZ();
+    if (vertices > 0)
+        sum /= vertices;
+    const gp_Pnt about(sum);
+    std::vector<GProp_GProps> parts(faces.size());
+    std::vector<char> failed(faces.size(), 0);
+    OSD_Parallel::For(0, static_cast<int>(faces.size()), [&](int i) {
+        try {
+            BRepGProp_Face face;
+            face.Load(faces[i]);
+            BRepGProp_Domain domain;
+            domain.Init(faces[i]);
+            BRepGProp_Vinert part;
+            part.SetLocation(about);
+            part.Perform(face, domain, kPropertyTolerance);
+            parts[i] = part;
+        } catch (...) {
+            failed[i] = 1;
+        }
+    });
+    for (const char f : failed)
+        if (f != 0)
+            throw Standard_Failure("volume integration failed");
+    gp_Pnt origin(0, 0, 0);
+    origin.Transform(shape.Location());
+    props = GProp_GProps(origin);
+    for (const GProp_GProps& part : parts)
+        props.Add(part);
+}
+
+} // namespace
 
 int countSubShapes(const TopoDS_Shape& shape, int topAbsType)
 {
@@ -224,7 +289,7 @@ bool AcDbBody::massProps(double& volume, AcGePoint3d& centroid) const
         // One integration gives both.
         const bool done = hostbrep::guarded([&]() {
             GProp_GProps props;
-            BRepGProp::VolumeProperties(m_shape, props, hostbrep::kPropertyTolerance);
+            hostbrep::volumeProperties(m_shape, props);
             const gp_Pnt c = props.CentreOfMass();
             m_volume = props.Mass();
             m_centroid.set(c.X(), c.Y(), c.Z());
@@ -237,6 +302,13 @@ bool AcDbBody::massProps(double& volume, AcGePoint3d& centroid) const
     volume = m_volume;
     centroid = m_centroid;
     return true;
+}
+
+bool AcDbBody::valid() const
+{
+    if (m_validity == Validity::kUnknown)
+        m_validity = hostbrep::isValidShape(m_shape) ? Validity::kValid : Validity::kInvalid;
+    return m_validity == Validity::kValid;
 }
 
 bool AcDbBody::extents(AcDbExtents& extents) const
