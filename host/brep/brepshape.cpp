@@ -29,13 +29,30 @@
 
 namespace hostbrep {
 
+namespace {
+
+// Whether checking or integrating the shape's faces side by side pays: on a few faces the
+// threads cost more than they save (a sweep of three faces took 5% longer), and a child running
+// a step apart has no workers.
+bool worthParallel(const TopoDS_Shape& shape)
+{
+    constexpr int kParallelFaces = 32;
+    if (runningApart())
+        return false;
+    int faces = 0;
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More() && faces < kParallelFaces; ex.Next())
+        ++faces;
+    return faces >= kParallelFaces;
+}
+
+} // namespace
+
 bool isValidShape(const TopoDS_Shape& shape)
 {
     if (shape.IsNull())
         return false;
     try {
-        // The sub-shapes are checked in parallel, except in a child running a step apart.
-        return BRepCheck_Analyzer(shape, Standard_True, !runningApart()).IsValid();
+        return BRepCheck_Analyzer(shape, Standard_True, worthParallel(shape)).IsValid();
     } catch (...) {
         return false;
     }
@@ -61,7 +78,7 @@ double shapeArea(const TopoDS_Shape& shape)
 
 namespace {
 
-// Volume properties by adaptive integration, each face integrated on its own thread. The faces'
+// Volume properties by adaptive integration, the faces integrated side by side. The faces'
 // contributions are gathered in the order the modeller's own summation takes them, about the
 // same point, so the result is the one BRepGProp::VolumeProperties gives, to the last bit. A
 // shape with a face that call treats differently (no surface, no boundary, neither side) is
@@ -77,7 +94,7 @@ void volumeProperties(const TopoDS_Shape& shape, GProp_GProps& props)
                 face.NbChildren() > 0 && !BRep_Tool::Surface(face, loc).IsNull();
         faces.push_back(face);
     }
-    if (!plain || faces.size() < 2 || runningApart()) {
+    if (!plain || !worthParallel(shape)) {
         BRepGProp::VolumeProperties(shape, props, kPropertyTolerance);
         return;
     }
