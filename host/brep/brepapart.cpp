@@ -158,6 +158,15 @@ ApartOutcome runApart(unsigned seconds, const std::function<void(std::string& an
     return status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ApartOutcome::kDone : ApartOutcome::kCrashed;
 }
 
+bool isValidApart(const TopoDS_Shape& shape)
+{
+    constexpr unsigned kCheckSeconds = 5;
+    std::string answer;
+    const ApartOutcome outcome =
+        runApart(kCheckSeconds, [&](std::string& out) { out = isValidShape(shape) ? "1" : "0"; }, answer);
+    return outcome == ApartOutcome::kDone && answer == "1";
+}
+
 Acad::ErrorStatus makeBounded(std::initializer_list<const AcDbBody*> bodies,
                               const std::function<Acad::ErrorStatus(TopoDS_Shape& made)>& step,
                               std::unique_ptr<AcDbBody>& made)
@@ -219,3 +228,12 @@ Acad::ErrorStatus measureBounded(std::initializer_list<const AcDbBody*> bodies,
 }
 
 } // namespace hostbrep
+
+bool AcDbBody::valid() const
+{
+    if (m_validity == Check::kUnchecked) {
+        const bool sound = m_fromOutside ? hostbrep::isValidApart(m_shape) : hostbrep::isValidShape(m_shape);
+        m_validity = sound ? Check::kSound : Check::kUnsound;
+    }
+    return m_validity == Check::kSound;
+}

@@ -29,6 +29,15 @@ ApartOutcome runApart(unsigned seconds, const std::function<void(std::string& an
 // True in such a child.
 bool runningApart();
 
+// The modeller's validity check apart, with 5 s for it: on some forged geometry the check never
+// ends (trimming a projection of an edge onto its face) or crashes.
+bool isValidApart(const TopoDS_Shape& shape);
+
+// Whether the modeller's reader finishes on a body block, tried in a helper process
+// (brepreadprobe.cpp) before this process reads the block. kNoHelper: none could be started.
+enum class ProbeOutcome { kReads, kFails, kNoHelper };
+ProbeOutcome probeRead(const std::vector<char>& bytes);
+
 // A step that makes a shape from `bodies` (null entries are passed over): run here when none of
 // them is from outside, else apart, the shape coming back as its filed bytes. `made` is null for
 // a null shape. A step that runs out of time or crashes marks the bodies from outside unusable,

@@ -73,6 +73,9 @@ public:
     // Whether the modeller may work on the body (checked once); why not.
     bool usable() const;
     const std::string& problem() const { return m_problem; }
+    // The modeller's validity check of the shape, once per shape; apart (brepapart.h) for a body
+    // from outside.
+    bool valid() const;
     // Whether the body was read from bytes (a drawing file, or a clone, which copies through
     // filing) or made from such a body: the modeller's steps on it run apart (brepapart.h).
     bool fromOutside() const { return m_fromOutside; }
@@ -108,6 +111,7 @@ private:
     enum class Validity { kUnknown, kValid, kInvalid };
     void shapeChanged()
     {
+        m_validity = Check::kUnchecked;
         m_display.reset();
         m_hasMass = false;
         m_hasFaceProps = false;
@@ -119,6 +123,7 @@ private:
     std::vector<char> m_filed;
     bool m_fromOutside = false;
     mutable Check m_check = Check::kSound;
+    mutable Check m_validity = Check::kUnchecked;
     mutable std::string m_problem;
     mutable std::shared_ptr<const AcDbBodyDisplay> m_display;
     mutable bool m_hasMass = false;
@@ -131,7 +136,7 @@ private:
     mutable bool m_hasExtents = false;
     mutable AcDbExtents m_extents;
     std::vector<Adesk::UInt8> m_fileGraphics;
-    Adesk::UInt16 m_fileColor = 256;
+    Adesk::UInt16 m_fileColor = AcDb::kColorByLayer;
     std::u16string m_fileLayer;
 };
 

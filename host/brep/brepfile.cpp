@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <fstream>
 #include <BinTools.hxx>
+#include "brep/brepapart.h"
 #include "brep/brepbody.h"
 #include "db/dbfile.h"
 #include "db/dbtaggedfiler.h"
@@ -184,6 +185,9 @@ Acad::ErrorStatus readBody(AcDbDwgFiler* filer, std::unique_ptr<AcDbBody>& slot)
     if (es != Acad::eOk)
         return es;
     if (checksum != bodyChecksum(bytes))
+        return failRead(filer);
+    // A copy holds bytes this process wrote or has read already; others are tried apart first.
+    if (filer->filerType() != AcDb::kCopyFiler && probeRead(bytes) == ProbeOutcome::kFails)
         return failRead(filer);
     TopoDS_Shape shape;
     if (!shapeFromBytes(bytes, shape))

@@ -204,19 +204,6 @@ std::string geometryProblem(const TopoDS_Shape& shape)
     return std::string();
 }
 
-// The modeller's validity check, in a child process that has a few seconds for it: on some
-// forged geometry the check never ends (trimming a projection of an edge onto its face) or
-// crashes, and neither can be stopped from inside.
-constexpr unsigned kCheckSeconds = 5;
-
-bool validApart(const TopoDS_Shape& shape)
-{
-    std::string answer;
-    const ApartOutcome outcome =
-        runApart(kCheckSeconds, [&](std::string& out) { out = isValidShape(shape) ? "1" : "0"; }, answer);
-    return outcome == ApartOutcome::kDone && answer == "1";
-}
-
 } // namespace
 
 std::string shapeProblem(const TopoDS_Shape& shape)
@@ -227,7 +214,7 @@ std::string shapeProblem(const TopoDS_Shape& shape)
         std::string problem = topologyProblem(shape);
         if (problem.empty())
             problem = geometryProblem(shape);
-        if (problem.empty() && !validApart(shape))
+        if (problem.empty() && !isValidApart(shape))
             problem = "the body fails the modeller's validity check";
         return problem;
     } catch (...) {
@@ -242,6 +229,8 @@ bool AcDbBody::usable() const
     if (m_check == Check::kUnchecked) {
         m_problem = hostbrep::shapeProblem(m_shape);
         m_check = m_problem.empty() ? Check::kSound : Check::kUnsound;
+        if (m_check == Check::kSound)
+            m_validity = Check::kSound;   // the checks end with the validity check
     }
     return m_check == Check::kSound && !m_shape.IsNull();
 }

@@ -41,8 +41,6 @@ using namespace hostbrep;
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
-
 // A swept or revolved solid is kept only when it is sound and encloses something. Only the sign
 // of the volume is wanted, so it is integrated once at a fixed order: the adaptive integration
 // that measuring uses was half the cost of a round sweep. `checked` tells whether the result is
@@ -227,7 +225,7 @@ Acad::ErrorStatus AcDb3dSolid::revolve(const AcDbRegion* region, const AcGePoint
         return Acad::eInvalidInput;
     if (axisDir.isZeroLength())
         return Acad::eInvalidAxis;
-    const double angle = std::min(angleOfRevolution, kTwoPi);
+    const double angle = std::min(angleOfRevolution, kAcGeTwoPi);
     return guarded([&]() {
         TopoDS_Face face;
         if (!firstFace(region->body()->shape(), face))

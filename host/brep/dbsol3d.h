@@ -66,6 +66,10 @@ public:
     // each. Should that fuse fail, the bodies are united one by one in the order given and any
     // that cannot be united are left out; the next status-returning use of the body (other than
     // filing) then answers eGeneralModelingFailure once, and the body is sound from then on.
+    // A union with a body read from bytes (or made from one) is not deferred: like the other
+    // booleans, sections and cleaning of such bodies, it runs in a child process with a time
+    // limit, and one that runs out of time answers eGeneralModelingFailure, consumes nothing and
+    // leaves the body unusable, with hostBodyProblem saying why.
     Acad::ErrorStatus booleanOper(AcDb::BoolOperType operation, AcDb3dSolid* solid);
     Acad::ErrorStatus cleanBody();            // merges faces that lie on the same surface
     Acad::ErrorStatus createBox(double xLen, double yLen, double zLen);

@@ -136,7 +136,7 @@ Acad::ErrorStatus AcDbSweptSurface::getArea(double& area) const
 bool AcDbSweptSurface::checkValid() const
 {
     assertReadEnabled();
-    return m_pBody != nullptr && m_pBody->usable() && isValidShape(m_pBody->shape());
+    return m_pBody != nullptr && m_pBody->usable() && m_pBody->valid();
 }
 
 std::string AcDbSweptSurface::hostBodyProblem() const

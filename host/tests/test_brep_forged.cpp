@@ -18,6 +18,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Vertex.hxx>
 
+#include "brep/brepapart.h"
 #include "brep/dbexport.h"
 #include "brep/dbsol3d.h"
 #include "db/dbfile.h"
@@ -200,6 +201,29 @@ TEST(ForgedBodyStep, ThatRunsOutOfTimeIsAnsweredReportedAndLosesNothing)
     AcDbMemoryFiler out;
     ASSERT_EQ(solid.dwgOutFields(&out), Acad::eOk);
     EXPECT_EQ(out.buffer(), record);
+}
+
+// A forged block on which the modeller's reader recurses until the stack overflows: it is tried
+// in the reading helper, refused as a damaged record, and the helper serves the next block.
+TEST(ForgedBodyRead, ThatCrashesTheReaderIsRefusedAndTheNextBlockStillReads)
+{
+    const std::vector<char> crashing = fileBytes(kRegressions + "reader-recursion-overflows-stack.bin");
+    const std::vector<char> sound = bodyBytesOf(readBox());
+    ASSERT_GT(crashing.size(), 100u);
+    using hostbrep::ProbeOutcome;
+    const std::pair<const std::vector<char>*, ProbeOutcome> probes[] = {
+        {&sound, ProbeOutcome::kReads}, {&crashing, ProbeOutcome::kFails}, {&sound, ProbeOutcome::kReads}};
+    for (const auto& [bytes, outcome] : probes)
+        EXPECT_EQ(hostbrep::probeRead(*bytes), outcome) << "block of " << bytes->size() << " bytes";
+
+    ForgedSolid forged(crashing);
+    AcDbMemoryFiler filer;
+    ASSERT_EQ(forged.dwgOutFields(&filer), Acad::eOk);
+    filer.rewind();
+    AcDb3dSolid solid;
+    solid.createBox(2, 2, 2);
+    EXPECT_EQ(solid.dwgInFields(&filer), Acad::eDwgObjectImproperlyRead);
+    EXPECT_NEAR(brepfixtures::volumeOf(solid), 8.0, 1e-9) << "a failed read keeps the body the solid had";
 }
 
 // In a drawing, the forged solid draws the outline the file kept for it, and the drawing saves

@@ -1,0 +1,176 @@
+// Modelling steps on a body made in memory and on the same body read from its bytes (whose steps
+// run in a child process with a time limit), each against the same modeller calls the step makes,
+// made directly on the same shape in the same iteration.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include <BRepAlgoAPI_Common.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <gp_Pln.hxx>
+
+#include "bench/bench_support.h"
+#include "brep/brepbody.h"
+#include "brep/dbsol3d.h"
+#include "db/dbtaggedfiler.h"
+
+namespace {
+
+// A round duct of diameter 12 swept along a path with one bend, as the linked solids are.
+std::unique_ptr<AcDb3dSolid> DuctSolid()
+{
+    AcDbCircle circle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 1, 0), 6.0);
+    AcDbVoidPtrArray curves, regions;
+    curves.append(&circle);
+    AcDbRegion::createFromCurves(curves, regions);
+    AcDbPolyline path;
+    path.addVertexAt(0, AcGePoint2d(0, 0));
+    path.addVertexAt(1, AcGePoint2d(0, 40), 0.4);
+    path.addVertexAt(2, AcGePoint2d(30, 60));
+    auto solid = std::make_unique<AcDb3dSolid>();
+    solid->extrudeAlongPath(static_cast<AcDbRegion*>(regions[0]), &path);
+    for (int i = 0; i < regions.length(); ++i)
+        delete static_cast<AcDbRegion*>(regions[i]);
+    return solid;
+}
+
+// The solid as it reads back from its record: a body from outside.
+std::unique_ptr<AcDb3dSolid> ReadBack(AcDb3dSolid& solid)
+{
+    AcDbMemoryFiler filer;
+    solid.dwgOutFields(&filer);
+    filer.rewind();
+    auto read = std::make_unique<AcDb3dSolid>();
+    read->dwgInFields(&filer);
+    double volume = 0.0;
+    read->getVolume(volume);   // the checks of a read body, once, outside the measured steps
+    return read;
+}
+
+const AcGePoint3d kSectionAt(0, 20, 0);
+const AcGeVector3d kSectionNormal(0, 1, 0);
+
+// The section's calls: the bounds, a plane face across them, the common part and its area.
+double DirectSectionArea(const TopoDS_Shape& shape)
+{
+    AcDbExtents ext;
+    hostbrep::shapeExtents(shape, ext);
+    const double size = ext.maxPoint().distanceTo(ext.minPoint()) + 1.0;
+    const gp_Pln plane(gp_Pnt(kSectionAt.x, kSectionAt.y, kSectionAt.z), gp_Dir(0, 1, 0));
+    BRepAlgoAPI_Common common(shape, BRepBuilderAPI_MakeFace(plane, -size, size, -size, size).Face());
+    return hostbrep::countSubShapes(common.Shape(), TopAbs_FACE) == 0 ? 0.0 : hostbrep::shapeArea(common.Shape());
+}
+
+TopoDS_Shape CutterShape()
+{
+    return BRepPrimAPI_MakeBox(gp_Pnt(-3, 30, -3), 6, 6, 6).Shape();
+}
+
+// The subtraction's calls: the cut with the host's options and the check of what it made.
+bool DirectSubtract(const TopoDS_Shape& shape, const TopoDS_Shape& cutter)
+{
+    BRepAlgoAPI_Cut cut;
+    hostbrep::runBoolean(cut, shape, cutter);
+    TopoDS_Shape result;
+    return cut.IsDone() && hostbrep::solidResult(cut.Shape(), result) && hostbrep::isValidShape(result);
+}
+
+std::unique_ptr<AcDb3dSolid> Cutter()
+{
+    auto box = std::make_unique<AcDb3dSolid>();
+    box->createBox(6, 6, 6);
+    box->transformBy(AcGeMatrix3d::translation(AcGeVector3d(0, 33, 0)));
+    return box;
+}
+
+void Report(benchmark::State& state, double dHere, double dRead, double dDirect)
+{
+    state.counters["made_in_memory_over_direct"] = dHere / dDirect;
+    state.counters["read_over_direct"] = dRead / dDirect;
+    state.counters["direct_ms"] = dDirect / static_cast<double>(state.iterations()) * 1e3;
+}
+
+void BM_SectionArea(benchmark::State& state)
+{
+    auto made = DuctSolid();
+    auto read = ReadBack(*made);
+    const TopoDS_Shape shape = made->body()->shape();
+    double dHere = 0.0, dRead = 0.0, dDirect = 0.0;
+    for (auto _ : state) {
+        double area = 0.0;
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(DirectSectionArea(shape));
+        dDirect += SecondsSince(start);
+        start = std::chrono::steady_clock::now();
+        if (made->getSectionArea(kSectionAt, kSectionNormal, area) != Acad::eOk)
+            state.SkipWithError("the section failed");
+        dHere += SecondsSince(start);
+        start = std::chrono::steady_clock::now();
+        if (read->getSectionArea(kSectionAt, kSectionNormal, area) != Acad::eOk)
+            state.SkipWithError("the section of the read body failed");
+        dRead += SecondsSince(start);
+    }
+    Report(state, dHere, dRead, dDirect);
+}
+BENCHMARK(BM_SectionArea)->Unit(benchmark::kMillisecond);
+
+void BM_Subtract(benchmark::State& state)
+{
+    auto original = DuctSolid();
+    const TopoDS_Shape cutter = CutterShape();
+    double dHere = 0.0, dRead = 0.0, dDirect = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto made = DuctSolid();
+        auto read = ReadBack(*original);
+        auto tool1 = Cutter();
+        auto tool2 = Cutter();
+        const TopoDS_Shape shape = made->body()->shape();
+        state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(DirectSubtract(shape, cutter));
+        dDirect += SecondsSince(start);
+        start = std::chrono::steady_clock::now();
+        if (made->booleanOper(AcDb::kBoolSubtract, tool1.get()) != Acad::eOk)
+            state.SkipWithError("the subtraction failed");
+        dHere += SecondsSince(start);
+        start = std::chrono::steady_clock::now();
+        if (read->booleanOper(AcDb::kBoolSubtract, tool2.get()) != Acad::eOk)
+            state.SkipWithError("the subtraction from the read body failed");
+        dRead += SecondsSince(start);
+    }
+    Report(state, dHere, dRead, dDirect);
+}
+BENCHMARK(BM_Subtract)->Unit(benchmark::kMillisecond);
+
+// Reading a solid's record from a drawing tries its body block in the reading helper first; a
+// copy (a clone) does not. Same record, same iteration.
+void BM_ReadRecord(benchmark::State& state)
+{
+    auto made = DuctSolid();
+    AcDbMemoryFiler written;
+    made->dwgOutFields(&written);
+    double dFile = 0.0, dCopy = 0.0;
+    for (auto _ : state) {
+        AcDbMemoryFiler fromFile(nullptr, AcDb::kFileFiler);
+        fromFile.setBuffer(written.buffer());
+        AcDbMemoryFiler fromCopy(nullptr, AcDb::kCopyFiler);
+        fromCopy.setBuffer(written.buffer());
+        AcDb3dSolid a, b;
+        auto start = std::chrono::steady_clock::now();
+        if (a.dwgInFields(&fromFile) != Acad::eOk)
+            state.SkipWithError("the read failed");
+        dFile += SecondsSince(start);
+        start = std::chrono::steady_clock::now();
+        if (b.dwgInFields(&fromCopy) != Acad::eOk)
+            state.SkipWithError("the copy failed");
+        dCopy += SecondsSince(start);
+    }
+    state.counters["file_over_copy"] = dFile / dCopy;
+    state.counters["copy_us"] = dCopy / static_cast<double>(state.iterations()) * 1e6;
+}
+BENCHMARK(BM_ReadRecord);
+
+} // namespace
