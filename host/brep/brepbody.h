@@ -93,10 +93,8 @@ public:
     bool massProps(double& volume, AcGePoint3d& centroid) const;
     // Area and centre of the first face (a region's profile), integrated once per shape.
     bool faceProps(double& area, gp_Pnt& centre) const;
-    // Whether the shape passes the modeller's validity check, checked once per shape; a caller
-    // that has just checked it says so.
-    bool valid() const;
-    void setCheckedValid() const { m_validity = Validity::kValid; }
+    // A caller that has just run the validity check on the shape says so.
+    void setCheckedValid() const { m_validity = Check::kSound; }
     // Bounds, once per shape.
     bool extents(AcDbExtents& extents) const;
     // The drawing, made once per shape; null for a body that is not usable.
@@ -108,7 +106,6 @@ public:
 
 private:
     enum class Check { kUnchecked, kSound, kUnsound };
-    enum class Validity { kUnknown, kValid, kInvalid };
     void shapeChanged()
     {
         m_validity = Check::kUnchecked;
@@ -116,7 +113,6 @@ private:
         m_hasMass = false;
         m_hasFaceProps = false;
         m_hasExtents = false;
-        m_validity = Validity::kUnknown;
     }
 
     TopoDS_Shape m_shape;
@@ -132,7 +128,6 @@ private:
     mutable bool m_hasFaceProps = false;
     mutable double m_faceArea = 0.0;
     mutable gp_Pnt m_faceCentre;
-    mutable Validity m_validity = Validity::kUnknown;
     mutable bool m_hasExtents = false;
     mutable AcDbExtents m_extents;
     std::vector<Adesk::UInt8> m_fileGraphics;

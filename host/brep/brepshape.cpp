@@ -321,13 +321,6 @@ bool AcDbBody::massProps(double& volume, AcGePoint3d& centroid) const
     return true;
 }
 
-bool AcDbBody::valid() const
-{
-    if (m_validity == Validity::kUnknown)
-        m_validity = hostbrep::isValidShape(m_shape) ? Validity::kValid : Validity::kInvalid;
-    return m_validity == Validity::kValid;
-}
-
 bool AcDbBody::extents(AcDbExtents& extents) const
 {
     if (!m_hasExtents) {

@@ -41,9 +41,8 @@ Acad::ErrorStatus AcDbRegion::createFromCurves(const AcDbVoidPtrArray& curveSegm
             // the centre that sweeps and revolves of the region need, and the body keeps it.
             double area = 0.0;
             gp_Pnt centre;
-            if (!isValidShape(body->shape()) || !body->faceProps(area, centre) || !(area > 1e-12))
+            if (!body->valid() || !body->faceProps(area, centre) || !(area > 1e-12))
                 return Acad::eDegenerateGeometry;
-            body->setCheckedValid();
             bodies.push_back(std::move(body));
         }
         return Acad::eOk;
