@@ -1,5 +1,6 @@
 // Measures, bounds and transforms of modeller shapes.
 #include <cmath>
+#include <functional>
 #include <vector>
 #include <BRepAlgoAPI_BooleanOperation.hxx>
 #include <BRepBndLib.hxx>
@@ -43,6 +44,22 @@ bool worthParallel(const TopoDS_Shape& shape)
     for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More() && faces < kParallelFaces; ex.Next())
         ++faces;
     return faces >= kParallelFaces;
+}
+
+// Runs task(0) .. task(count - 1) on the modeller's threads; a task that fails fails the whole.
+void sideBySide(std::size_t count, const std::function<void(int)>& task)
+{
+    std::vector<char> failed(count, 0);
+    OSD_Parallel::For(0, static_cast<int>(count), [&](int i) {
+        try {
+            task(i);
+        } catch (...) {
+            failed[i] = 1;
+        }
+    });
+    for (const char f : failed)
+        if (f != 0)
+            throw Standard_Failure("a step on one face failed");
 }
 
 } // namespace
@@ -107,29 +124,42 @@ void volumeProperties(const TopoDS_Shape& shape, GProp_GProps& props)
         sum /= vertices;
     const gp_Pnt about(sum);
     std::vector<GProp_GProps> parts(faces.size());
-    std::vector<char> failed(faces.size(), 0);
-    OSD_Parallel::For(0, static_cast<int>(faces.size()), [&](int i) {
-        try {
-            BRepGProp_Face face;
-            face.Load(faces[i]);
-            BRepGProp_Domain domain;
-            domain.Init(faces[i]);
-            BRepGProp_Vinert part;
-            part.SetLocation(about);
-            part.Perform(face, domain, kPropertyTolerance);
-            parts[i] = part;
-        } catch (...) {
-            failed[i] = 1;
-        }
+    sideBySide(faces.size(), [&](int i) {
+        BRepGProp_Face face;
+        face.Load(faces[i]);
+        BRepGProp_Domain domain;
+        domain.Init(faces[i]);
+        BRepGProp_Vinert part;
+        part.SetLocation(about);
+        part.Perform(face, domain, kPropertyTolerance);
+        parts[i] = part;
     });
-    for (const char f : failed)
-        if (f != 0)
-            throw Standard_Failure("volume integration failed");
     gp_Pnt origin(0, 0, 0);
     origin.Transform(shape.Location());
     props = GProp_GProps(origin);
     for (const GProp_GProps& part : parts)
         props.Add(part);
+}
+
+// The tight bounds BRepBndLib::AddOptimal gives, the faces bounded side by side: that call adds
+// a box per face, then the edges outside faces and the vertices outside edges, and merging
+// boxes takes extremes, so boxes merged in any order give the same bounds. A shape with edges
+// or vertices of its own is left to it.
+void optimalBounds(const TopoDS_Shape& shape, Bnd_Box& box)
+{
+    const bool facesOnly = !TopExp_Explorer(shape, TopAbs_EDGE, TopAbs_FACE).More() &&
+                           !TopExp_Explorer(shape, TopAbs_VERTEX, TopAbs_EDGE).More();
+    if (!facesOnly || !worthParallel(shape)) {
+        BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
+        return;
+    }
+    std::vector<TopoDS_Shape> faces;
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next())
+        faces.push_back(ex.Current());
+    std::vector<Bnd_Box> boxes(faces.size());
+    sideBySide(faces.size(), [&](int i) { BRepBndLib::AddOptimal(faces[i], boxes[i], Standard_False, Standard_False); });
+    for (const Bnd_Box& faceBox : boxes)
+        box.Add(faceBox);
 }
 
 } // namespace
@@ -149,7 +179,7 @@ bool shapeExtents(const TopoDS_Shape& shape, AcDbExtents& extents)
         return false;
     try {
         Bnd_Box box;
-        BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
+        optimalBounds(shape, box);
         if (box.IsVoid())
             return false;
         double x0, y0, z0, x1, y1, z1;

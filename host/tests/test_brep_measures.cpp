@@ -1,5 +1,5 @@
-// Tests of what a body measures and keeps per shape: volume and centroid (integrated face by face
-// side by side) equal to the modeller's own call, the profile centre a region keeps, and the
+// Tests of what a body measures and keeps per shape: volume, centroid and bounds (worked out face
+// by face side by side on bodies of many faces) equal to the modeller's own calls, the profile centre a region keeps, and the
 // validity a body remembers until its shape changes.
 #include <gtest/gtest.h>
 
@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepGProp.hxx>
+#include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 
 #include "brep/brepbody.h"
@@ -35,16 +37,20 @@ std::unique_ptr<AcDb3dSolid> unitedRow(int count)
     return result;
 }
 
-class MassPropsTest : public ::testing::TestWithParam<BodyCase> {};
+class MeasuresTest : public ::testing::TestWithParam<BodyCase> {};
 
-// The faces are integrated apart and summed in the modeller's order: not close, the same bits.
-TEST_P(MassPropsTest, EqualTheModellersOwnIntegrationExactly)
+// Worked out face by face and gathered in the modeller's order: not close, the same bits.
+TEST_P(MeasuresTest, EqualTheModellersOwnCallsExactly)
 {
     auto solid = GetParam().make();
     AcDbBody* body = solid->body();
     ASSERT_NE(body, nullptr);
     GProp_GProps expected;
     BRepGProp::VolumeProperties(body->shape(), expected, 1e-9);
+    Bnd_Box expectedBox;
+    BRepBndLib::AddOptimal(body->shape(), expectedBox, Standard_False, Standard_False);
+    double x0, y0, z0, x1, y1, z1;
+    expectedBox.Get(x0, y0, z0, x1, y1, z1);
 
     AcDbMassProps props;
     ASSERT_EQ(solid->getMassProps(props), Acad::eOk);
@@ -53,10 +59,23 @@ TEST_P(MassPropsTest, EqualTheModellersOwnIntegrationExactly)
     EXPECT_EQ(props.centroid.x, expected.CentreOfMass().X());
     EXPECT_EQ(props.centroid.y, expected.CentreOfMass().Y());
     EXPECT_EQ(props.centroid.z, expected.CentreOfMass().Z());
+    AcDbExtents extents;
+    ASSERT_EQ(solid->getGeomExtents(extents), Acad::eOk);
+    const double actual[6] = {extents.minPoint().x, extents.minPoint().y, extents.minPoint().z,
+                              extents.maxPoint().x, extents.maxPoint().y, extents.maxPoint().z};
+    const double wanted[6] = {x0, y0, z0, x1, y1, z1};
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(actual[k], wanted[k]) << "bound " << k;
+}
+
+// The row is long enough to be worked out side by side.
+TEST(Measures, LongRowHasTheFacesThatAreWorkedOutSideBySide)
+{
+    EXPECT_GE(unitedRow(14)->numFaces(), 32);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Bodies, MassPropsTest,
+    Bodies, MeasuresTest,
     ::testing::Values(BodyCase{"box", [] {
                                    auto s = std::make_unique<AcDb3dSolid>();
                                    s->createBox(3, 4, 5);
@@ -74,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    return s;
                                }},
                       BodyCase{"ring", [] { return ring(10); }},
-                      BodyCase{"unitedRowOfSevenRings", [] { return unitedRow(7); }}),
+                      BodyCase{"unitedRowOfSevenRings", [] { return unitedRow(7); }},
+                      BodyCase{"unitedRowOfFourteenRings", [] { return unitedRow(14); }}),
     [](const ::testing::TestParamInfo<BodyCase>& info) { return std::string(info.param.name); });
 
 // A region keeps the centre of its one integration: what it answers and what a sweep is placed
