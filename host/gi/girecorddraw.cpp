@@ -1,6 +1,7 @@
 // The recording drawer: keeps every primitive drawn through it, with the traits in force.
 #include <cmath>
 #include "db/dbentity.h"
+#include "ed/ed.h"
 #include "gi/giprimgeom.h"
 
 namespace {
@@ -45,9 +46,8 @@ struct AcGiRecordingDraw::Impl {
     class Context : public AcGiContext {
     public:
         AcDbDatabase* database() const override { return db; }
-        bool isDragging() const override { return dragging; }
+        bool isDragging() const override { return acedIsDragging(); }
         AcDbDatabase* db = nullptr;
-        bool dragging = false;
     };
 
     class Geometry : public AcGiWorldGeometry {
@@ -276,6 +276,7 @@ struct AcGiRecordingDraw::Impl {
         void getCameraUpVector(AcGeVector3d& upVector) const override { upVector = up; }
         AcGeVector3d towardViewer{0.0, 0.0, 1.0};
         AcGeVector3d up{0.0, 1.0, 0.0};
+        bool set = false;   // a view was chosen: entities also draw what depends on it
     };
 
     explicit Impl(AcGiRecordingDraw& owner) : geometry(owner) {}
@@ -288,17 +289,15 @@ struct AcGiRecordingDraw::Impl {
     std::vector<AcGiPrimitive> prims;
 };
 
-AcGiRecordingDraw::AcGiRecordingDraw(AcDbDatabase* db, bool dragging, AcGiRegenType::Type regen)
+AcGiRecordingDraw::AcGiRecordingDraw(AcDbDatabase* db, AcGiRegenType::Type regen)
     : m_pImpl(new Impl(*this))
 {
     m_pImpl->context.db = db;
-    m_pImpl->context.dragging = dragging;
     m_pImpl->regen = regen;
 }
 
 AcGiRecordingDraw::~AcGiRecordingDraw()
 {
-    delete m_pImpl;
 }
 
 AcGiRegenType::Type AcGiRecordingDraw::regenType() const { return m_pImpl->regen; }
@@ -312,6 +311,7 @@ void AcGiRecordingDraw::setView(const AcGeVector3d& towardViewer, const AcGeVect
 {
     m_pImpl->viewport.towardViewer = unitOrZero(towardViewer);
     m_pImpl->viewport.up = unitOrZero(up);
+    m_pImpl->viewport.set = true;
 }
 
 void AcGiRecordingDraw::beginEntity(Adesk::UInt16 color, const ACHAR* layer, int lineWeight)
@@ -319,6 +319,16 @@ void AcGiRecordingDraw::beginEntity(Adesk::UInt16 color, const ACHAR* layer, int
     m_pImpl->traits.setColor(color);
     m_pImpl->traits.setLayerName(layer);
     m_pImpl->traits.setLineWeight(lineWeight);
+}
+
+void AcGiRecordingDraw::recordEntity(AcDbEntity& entity)
+{
+    clear();
+    beginEntity(entity.colorIndex(), entity.layer(), static_cast<int>(entity.lineWeight()));
+    if (m_pImpl->regen == AcGiRegenType::kAcGiSaveWorldDrawForProxy)
+        entity.saveAs(this, AcDb::kR2007Save);
+    else if (!entity.worldDraw(this) && m_pImpl->viewport.set)
+        entity.viewportDraw(this);
 }
 
 const std::vector<AcGiPrimitive>& AcGiRecordingDraw::primitives() const { return m_pImpl->prims; }
