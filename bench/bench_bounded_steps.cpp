@@ -18,22 +18,20 @@
 
 namespace {
 
-// A round duct of diameter 12 swept along a path with one bend, as the linked solids are.
 std::unique_ptr<AcDb3dSolid> DuctSolid()
 {
-    AcDbCircle circle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 1, 0), 6.0);
-    AcDbVoidPtrArray curves, regions;
-    curves.append(&circle);
-    AcDbRegion::createFromCurves(curves, regions);
-    AcDbPolyline path;
-    path.addVertexAt(0, AcGePoint2d(0, 0));
-    path.addVertexAt(1, AcGePoint2d(0, 40), 0.4);
-    path.addVertexAt(2, AcGePoint2d(30, 60));
     auto solid = std::make_unique<AcDb3dSolid>();
-    solid->extrudeAlongPath(static_cast<AcDbRegion*>(regions[0]), &path);
-    for (int i = 0; i < regions.length(); ++i)
-        delete static_cast<AcDbRegion*>(regions[i]);
+    MakeDuctSolid(*solid);
     return solid;
+}
+
+// Adds the time `step` takes to `total`.
+template <typename Step>
+void AddTime(double& total, Step step)
+{
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    total += SecondsSince(start);
 }
 
 // The solid as it reads back from its record: a body from outside.
@@ -100,17 +98,15 @@ void BM_SectionArea(benchmark::State& state)
     double dHere = 0.0, dRead = 0.0, dDirect = 0.0;
     for (auto _ : state) {
         double area = 0.0;
-        auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(DirectSectionArea(shape));
-        dDirect += SecondsSince(start);
-        start = std::chrono::steady_clock::now();
-        if (made->getSectionArea(kSectionAt, kSectionNormal, area) != Acad::eOk)
-            state.SkipWithError("the section failed");
-        dHere += SecondsSince(start);
-        start = std::chrono::steady_clock::now();
-        if (read->getSectionArea(kSectionAt, kSectionNormal, area) != Acad::eOk)
-            state.SkipWithError("the section of the read body failed");
-        dRead += SecondsSince(start);
+        AddTime(dDirect, [&] { benchmark::DoNotOptimize(DirectSectionArea(shape)); });
+        AddTime(dHere, [&] {
+            if (made->getSectionArea(kSectionAt, kSectionNormal, area) != Acad::eOk)
+                state.SkipWithError("the section failed");
+        });
+        AddTime(dRead, [&] {
+            if (read->getSectionArea(kSectionAt, kSectionNormal, area) != Acad::eOk)
+                state.SkipWithError("the section of the read body failed");
+        });
     }
     Report(state, dHere, dRead, dDirect);
 }
@@ -129,17 +125,15 @@ void BM_Subtract(benchmark::State& state)
         auto tool2 = Cutter();
         const TopoDS_Shape shape = made->body()->shape();
         state.ResumeTiming();
-        auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(DirectSubtract(shape, cutter));
-        dDirect += SecondsSince(start);
-        start = std::chrono::steady_clock::now();
-        if (made->booleanOper(AcDb::kBoolSubtract, tool1.get()) != Acad::eOk)
-            state.SkipWithError("the subtraction failed");
-        dHere += SecondsSince(start);
-        start = std::chrono::steady_clock::now();
-        if (read->booleanOper(AcDb::kBoolSubtract, tool2.get()) != Acad::eOk)
-            state.SkipWithError("the subtraction from the read body failed");
-        dRead += SecondsSince(start);
+        AddTime(dDirect, [&] { benchmark::DoNotOptimize(DirectSubtract(shape, cutter)); });
+        AddTime(dHere, [&] {
+            if (made->booleanOper(AcDb::kBoolSubtract, tool1.get()) != Acad::eOk)
+                state.SkipWithError("the subtraction failed");
+        });
+        AddTime(dRead, [&] {
+            if (read->booleanOper(AcDb::kBoolSubtract, tool2.get()) != Acad::eOk)
+                state.SkipWithError("the subtraction from the read body failed");
+        });
     }
     Report(state, dHere, dRead, dDirect);
 }
@@ -159,14 +153,14 @@ void BM_ReadRecord(benchmark::State& state)
         AcDbMemoryFiler fromCopy(nullptr, AcDb::kCopyFiler);
         fromCopy.setBuffer(written.buffer());
         AcDb3dSolid a, b;
-        auto start = std::chrono::steady_clock::now();
-        if (a.dwgInFields(&fromFile) != Acad::eOk)
-            state.SkipWithError("the read failed");
-        dFile += SecondsSince(start);
-        start = std::chrono::steady_clock::now();
-        if (b.dwgInFields(&fromCopy) != Acad::eOk)
-            state.SkipWithError("the copy failed");
-        dCopy += SecondsSince(start);
+        AddTime(dFile, [&] {
+            if (a.dwgInFields(&fromFile) != Acad::eOk)
+                state.SkipWithError("the read failed");
+        });
+        AddTime(dCopy, [&] {
+            if (b.dwgInFields(&fromCopy) != Acad::eOk)
+                state.SkipWithError("the copy failed");
+        });
     }
     state.counters["file_over_copy"] = dFile / dCopy;
     state.counters["copy_us"] = dCopy / static_cast<double>(state.iterations()) * 1e6;

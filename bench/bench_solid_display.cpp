@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "bench/bench_support.h"
 #include "brep/dbsol3d.h"
 #include "fittings/genfitting.h"
 #include "gi/girecord.h"
@@ -27,22 +28,6 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
-
-// A round duct's solid: a circle swept along a path with one bend, as the linked solids are.
-void MakeDuctSolid(AcDb3dSolid& solid)
-{
-    AcDbCircle circle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 1, 0), 6.0);
-    AcDbVoidPtrArray curves, regions;
-    curves.append(&circle);
-    AcDbRegion::createFromCurves(curves, regions);
-    AcDbPolyline path;
-    path.addVertexAt(0, AcGePoint2d(0, 0));
-    path.addVertexAt(1, AcGePoint2d(0, 40), 0.4);
-    path.addVertexAt(2, AcGePoint2d(30, 60));
-    solid.extrudeAlongPath(static_cast<AcDbRegion*>(regions[0]), &path);
-    for (int i = 0; i < regions.length(); ++i)
-        delete static_cast<AcDbRegion*>(regions[i]);
-}
 
 void MakeFitting(SAGenFitting& fitting)
 {

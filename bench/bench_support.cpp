@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/drawing_generator.h"
+#include "brep/dbsol3d.h"
 #include "module/entrypoint.h"
 
 void LoadEnablerOnce()
@@ -67,4 +68,19 @@ std::size_t ReadAndCopy(const std::string& path)
     std::vector<unsigned char> copy(got);
     std::memcpy(copy.data(), bytes.data(), got);
     return got == 0 ? 0 : copy.size() + copy[got / 2];
+}
+
+void MakeDuctSolid(AcDb3dSolid& solid)
+{
+    AcDbCircle circle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 1, 0), 6.0);
+    AcDbVoidPtrArray curves, regions;
+    curves.append(&circle);
+    AcDbRegion::createFromCurves(curves, regions);
+    AcDbPolyline path;
+    path.addVertexAt(0, AcGePoint2d(0, 0));
+    path.addVertexAt(1, AcGePoint2d(0, 40), 0.4);
+    path.addVertexAt(2, AcGePoint2d(30, 60));
+    solid.extrudeAlongPath(static_cast<AcDbRegion*>(regions[0]), &path);
+    for (int i = 0; i < regions.length(); ++i)
+        delete static_cast<AcDbRegion*>(regions[i]);
 }

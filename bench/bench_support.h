@@ -5,6 +5,11 @@
 #include <cstddef>
 #include <string>
 
+class AcDb3dSolid;
+
+// A round duct's solid: a circle of 12 swept along a path with one bend, as the linked solids are.
+void MakeDuctSolid(AcDb3dSolid& solid);
+
 // Registers the enabler's classes (once per process).
 void LoadEnablerOnce();
 

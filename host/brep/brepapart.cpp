@@ -1,35 +1,21 @@
-// Child processes for modelling steps on bodies from outside: the child runs the step and
-// writes its answer into a pipe; the parent reads it and stops the child at the time limit.
-#include <poll.h>
-#include <signal.h>
+// Child processes for modelling steps on bodies from outside: the child runs the step and sends
+// its answer; the parent receives it and stops the child at the time limit.
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include "brep/brepapart.h"
+#include "brep/brepchannel.h"
 
 namespace hostbrep {
 namespace {
 
 bool g_runningApart = false;
 
-bool writeAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
+// Runs the work and sends what it answered; the exit status says whether it returned.
 [[noreturn]] void childMain(int fd, const std::function<void(std::string&)>& work)
 {
     g_runningApart = true;
@@ -37,43 +23,26 @@ bool writeAll(int fd, const char* data, std::size_t size)
     try {
         std::string answer;
         work(answer);
-        code = writeAll(fd, answer.data(), answer.size()) ? 0 : 3;
+        code = sendAll(fd, answer.data(), answer.size()) ? 0 : 3;
     } catch (...) {
     }
     ::_exit(code);
 }
 
-// Reads the child's answer until it closes the pipe or the deadline passes.
-bool readUntil(int fd, std::chrono::steady_clock::time_point deadline, std::string& answer)
+// Receives the child's answer until it closes its end or the deadline passes.
+bool receiveUntilClosed(int fd, std::chrono::steady_clock::time_point deadline, std::string& answer)
 {
     char buffer[1 << 16];
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
+        if (!awaitReadable(fd, deadline))
             return false;
-        pollfd p{fd, POLLIN, 0};
-        const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            return false;
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return true;   // closed: the child has finished (or died)
         answer.append(buffer, static_cast<std::size_t>(n));
     }
-}
-
-int reap(pid_t child)
-{
-    int status = 0;
-    pid_t done;
-    do {
-        done = ::waitpid(child, &status, 0);
-    } while (done < 0 && errno == EINTR);
-    return done == child ? status : -1;
 }
 
 void appendStatus(std::string& answer, Acad::ErrorStatus es)
@@ -133,28 +102,19 @@ bool runningApart()
 ApartOutcome runApart(unsigned seconds, const std::function<void(std::string& answer)>& work, std::string& answer)
 {
     answer.clear();
-    int fds[2];
-    if (::pipe(fds) != 0)
+    int fd = -1;
+    const pid_t child = startHelper([&](int childFd) { childMain(childFd, work); }, fd);
+    if (child < 0)
         return ApartOutcome::kNotRun;
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ::close(fds[0]);
-        ::close(fds[1]);
-        return ApartOutcome::kNotRun;
-    }
-    if (child == 0) {
-        ::close(fds[0]);
-        childMain(fds[1], work);
-    }
-    ::close(fds[1]);
-    const bool finished = readUntil(fds[0], std::chrono::steady_clock::now() + std::chrono::seconds(seconds), answer);
-    ::close(fds[0]);
-    if (!finished)
-        ::kill(child, SIGKILL);
-    const int status = reap(child);
-    if (!finished)
+    const bool finished =
+        receiveUntilClosed(fd, std::chrono::steady_clock::now() + std::chrono::seconds(seconds), answer);
+    ::close(fd);
+    if (!finished) {
+        endHelper(child, true);
+        answer.clear();
         return ApartOutcome::kOutOfTime;
+    }
+    const int status = endHelper(child, false);   // it has closed its end: it is ending
     return status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ApartOutcome::kDone : ApartOutcome::kCrashed;
 }
 

@@ -3,57 +3,24 @@
 // recurses until the stack overflows (trimmed surfaces whose bounds never settle), which nothing
 // in the process can stop. One helper serves every block, so that a block costs a second read
 // and a round trip through a socket rather than a process of its own.
-#include <poll.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include "brep/brepapart.h"
+#include "brep/brepchannel.h"
 
 namespace hostbrep {
 namespace {
 
 // A block the reader has not finished in this time is refused: reading the largest legitimate
 // body takes a fraction of it.
-constexpr int kProbeMilliseconds = 5000;
-
-bool sendAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool receiveAll(int fd, char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::recv(fd, data, size, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
+constexpr std::chrono::seconds kProbeTime(5);
 
 [[noreturn]] void serve(int fd)
 {
     for (;;) {
         std::uint64_t size = 0;
-        if (!receiveAll(fd, reinterpret_cast<char*>(&size), sizeof size))
+        if (!receiveAll(fd, &size, sizeof size))
             ::_exit(0);   // the process that started the helper has gone
         std::vector<char> bytes;
         try {
@@ -83,8 +50,8 @@ public:
             return ProbeOutcome::kNoHelper;
         const std::uint64_t size = bytes.size();
         char answer = 0;
-        if (!sendAll(m_fd, reinterpret_cast<const char*>(&size), sizeof size) ||
-            !sendAll(m_fd, bytes.data(), bytes.size()) || !awaitAnswer(answer)) {
+        if (!sendAll(m_fd, &size, sizeof size) || !sendAll(m_fd, bytes.data(), bytes.size()) ||
+            !awaitReadable(m_fd, std::chrono::steady_clock::now() + kProbeTime) || !receiveAll(m_fd, &answer, 1)) {
             stop();   // it died on the block or ran out of time; the next block starts another
             return ProbeOutcome::kFails;
         }
@@ -94,51 +61,15 @@ public:
 private:
     bool start()
     {
-        int fds[2];
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
-            return false;
-        std::fflush(nullptr);
-        const pid_t child = ::fork();
-        if (child < 0) {
-            ::close(fds[0]);
-            ::close(fds[1]);
-            return false;
-        }
-        if (child == 0) {
-            ::close(fds[0]);
-            serve(fds[1]);
-        }
-        ::close(fds[1]);
-        m_fd = fds[0];
-        m_pid = child;
-        return true;
-    }
-
-    bool awaitAnswer(char& answer)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kProbeMilliseconds);
-        for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0)
-                return false;
-            pollfd p{m_fd, POLLIN, 0};
-            const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
-            if (ready < 0 && errno == EINTR)
-                continue;
-            return ready > 0 && receiveAll(m_fd, &answer, 1);
-        }
+        m_pid = startHelper(serve, m_fd);
+        return m_pid > 0;
     }
 
     void stop()
     {
         if (m_fd >= 0)
             ::close(m_fd);
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            int status = 0;
-            while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-            }
-        }
+        endHelper(m_pid, true);
         m_fd = -1;
         m_pid = -1;
     }

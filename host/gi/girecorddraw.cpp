@@ -1,4 +1,7 @@
 // The recording drawer: keeps every primitive drawn through it, with the traits in force.
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
 #include <cmath>
 #include "db/dbentity.h"
 #include "ed/ed.h"
@@ -120,7 +123,7 @@ struct AcGiRecordingDraw::Impl {
         {
             if (nbPoints == 0 || pVertexList == nullptr)
                 return false;
-            addPolyline(std::vector<AcGePoint3d>(pVertexList, pVertexList + nbPoints));
+            add(AcGiPrimitive::kPolyline).points.assign(pVertexList, pVertexList + nbPoints);
             return false;
         }
 
@@ -195,8 +198,7 @@ struct AcGiRecordingDraw::Impl {
         AcGiPrimitive& add(AcGiPrimitive::Kind kind) const
         {
             Impl& impl = *m_owner.m_pImpl;
-            impl.prims.emplace_back();
-            AcGiPrimitive& p = impl.prims.back();
+            AcGiPrimitive& p = impl.newPrimitive();
             p.kind = kind;
             p.color = impl.traits.m_color;
             p.layer = impl.traits.m_layer;
@@ -204,9 +206,9 @@ struct AcGiRecordingDraw::Impl {
             return p;
         }
 
-        void addPolyline(std::vector<AcGePoint3d> pts) const
+        void addPolyline(std::initializer_list<AcGePoint3d> pts) const
         {
-            add(AcGiPrimitive::kPolyline).points = std::move(pts);
+            add(AcGiPrimitive::kPolyline).points.assign(pts);
         }
 
         void addArc(const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
@@ -281,12 +283,45 @@ struct AcGiRecordingDraw::Impl {
 
     explicit Impl(AcGiRecordingDraw& owner) : geometry(owner) {}
 
+    // A drawer drawn into again and again (a redraw) reuses the arrays of the primitives it
+    // cleared, so that recording the same picture allocates nothing.
+    AcGiPrimitive& newPrimitive()
+    {
+        if (spare.empty())
+            return prims.emplace_back();
+        AcGiPrimitive& p = prims.emplace_back(std::move(spare.back()));
+        spare.pop_back();
+        auto points = std::move(p.points);
+        auto edgeVisibility = std::move(p.edgeVisibility);
+        auto faceVisibility = std::move(p.faceVisibility);
+        auto layer = std::move(p.layer);
+        auto text = std::move(p.text);
+        p = AcGiPrimitive{};
+        p.points = std::move(points);
+        p.points.clear();
+        p.edgeVisibility = std::move(edgeVisibility);
+        p.edgeVisibility.clear();
+        p.faceVisibility = std::move(faceVisibility);
+        p.faceVisibility.clear();
+        p.layer = std::move(layer);
+        p.text = std::move(text);
+        p.text.clear();
+        return p;
+    }
+
+    void clear()
+    {
+        std::move(prims.begin(), prims.end(), std::back_inserter(spare));
+        prims.clear();
+    }
+
     Traits traits;
     Geometry geometry;
     Context context;
     Viewport viewport;
     AcGiRegenType::Type regen = AcGiRegenType::kAcGiStandardDisplay;
     std::vector<AcGiPrimitive> prims;
+    std::vector<AcGiPrimitive> spare;   // cleared primitives whose arrays are kept for reuse
 };
 
 AcGiRecordingDraw::AcGiRecordingDraw(AcDbDatabase* db, AcGiRegenType::Type regen)
@@ -340,4 +375,4 @@ std::vector<AcGiPrimitive> AcGiRecordingDraw::takePrimitives()
     return out;
 }
 
-void AcGiRecordingDraw::clear() { m_pImpl->prims.clear(); }
+void AcGiRecordingDraw::clear() { m_pImpl->clear(); }

@@ -79,6 +79,21 @@ private:
     std::vector<char> m_bytes;
 };
 
+// The record a solid with `bytes` as its body block files, and `solid` reading it.
+std::vector<Adesk::UInt8> forgedRecord(const std::vector<char>& bytes)
+{
+    AcDbMemoryFiler filer;
+    ForgedSolid(bytes).dwgOutFields(&filer);
+    return filer.buffer();
+}
+
+Acad::ErrorStatus readRecord(AcDb3dSolid& solid, const std::vector<Adesk::UInt8>& record)
+{
+    AcDbMemoryFiler filer;
+    filer.setBuffer(record);
+    return solid.dwgInFields(&filer);
+}
+
 struct ForgeryCase {
     const char* name;
     std::function<std::vector<char>()> bytes;
@@ -125,14 +140,9 @@ TEST_P(ForgedBodyTest, IsReportedNeverModelledAndSavedUnchanged)
 {
     const std::vector<char> bytes = GetParam().bytes();
     ASSERT_GT(bytes.size(), 100u);
-    ForgedSolid forged(bytes);
-    AcDbMemoryFiler filer;
-    ASSERT_EQ(forged.dwgOutFields(&filer), Acad::eOk);
-    const std::vector<Adesk::UInt8> record = filer.buffer();
-
+    const std::vector<Adesk::UInt8> record = forgedRecord(bytes);
     AcDb3dSolid solid;
-    filer.rewind();
-    ASSERT_EQ(solid.dwgInFields(&filer), Acad::eOk);
+    ASSERT_EQ(readRecord(solid, record), Acad::eOk);
     EXPECT_FALSE(solid.isNull());
     EXPECT_FALSE(solid.checkValid());
     double volume = 0.0;
@@ -171,13 +181,9 @@ INSTANTIATE_TEST_SUITE_P(Bodies, ForgedBodyTest, ::testing::ValuesIn(kForgeries)
 // more, and nothing is lost.
 TEST(ForgedBodyStep, ThatRunsOutOfTimeIsAnsweredReportedAndLosesNothing)
 {
-    ForgedSolid forged(fileBytes(kRegressions + "boolean-never-ends.bin"));
-    AcDbMemoryFiler filer;
-    ASSERT_EQ(forged.dwgOutFields(&filer), Acad::eOk);
-    const std::vector<Adesk::UInt8> record = filer.buffer();
+    const std::vector<Adesk::UInt8> record = forgedRecord(fileBytes(kRegressions + "boolean-never-ends.bin"));
     AcDb3dSolid solid;
-    filer.rewind();
-    ASSERT_EQ(solid.dwgInFields(&filer), Acad::eOk);
+    ASSERT_EQ(readRecord(solid, record), Acad::eOk);
     ASSERT_TRUE(solid.checkValid()) << "the checks of a read body let it through";
     AcGiRecordingDraw before;
     solid.worldDraw(&before);
@@ -216,13 +222,9 @@ TEST(ForgedBodyRead, ThatCrashesTheReaderIsRefusedAndTheNextBlockStillReads)
     for (const auto& [bytes, outcome] : probes)
         EXPECT_EQ(hostbrep::probeRead(*bytes), outcome) << "block of " << bytes->size() << " bytes";
 
-    ForgedSolid forged(crashing);
-    AcDbMemoryFiler filer;
-    ASSERT_EQ(forged.dwgOutFields(&filer), Acad::eOk);
-    filer.rewind();
     AcDb3dSolid solid;
     solid.createBox(2, 2, 2);
-    EXPECT_EQ(solid.dwgInFields(&filer), Acad::eDwgObjectImproperlyRead);
+    EXPECT_EQ(readRecord(solid, forgedRecord(crashing)), Acad::eDwgObjectImproperlyRead);
     EXPECT_NEAR(brepfixtures::volumeOf(solid), 8.0, 1e-9) << "a failed read keeps the body the solid had";
 }
 

@@ -98,6 +98,31 @@ TEST_P(ReplayTest, RecordReplayRecordGivesTheSamePrimitives)
     }
 }
 
+// A drawer cleared and drawn into again reuses the primitives it held: after any other
+// picture, what it records must keep nothing of that picture's.
+TEST_P(ReplayTest, ADrawerDrawnIntoAgainRecordsWhatAFreshOneDoes)
+{
+    AcGiRecordingDraw fresh;
+    fresh.beginEntity(3, u"Ducts", 35);
+    GetParam().draw(fresh);
+
+    AcGiRecordingDraw reused;
+    for (const ReplayCase& before : kReplayCases) {
+        SCOPED_TRACE(before.name);
+        reused.clear();
+        reused.beginEntity(1, u"Other", 50);
+        before.draw(reused);
+        reused.clear();
+        reused.beginEntity(3, u"Ducts", 35);
+        GetParam().draw(reused);
+        ASSERT_EQ(reused.primitives().size(), fresh.primitives().size());
+        for (std::size_t i = 0; i < fresh.primitives().size(); ++i) {
+            SCOPED_TRACE(i);
+            expectSamePrimitive(fresh.primitives()[i], reused.primitives()[i]);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryKind, ReplayTest, ::testing::ValuesIn(kReplayCases),
                          [](const ::testing::TestParamInfo<ReplayCase>& info) { return std::string(info.param.name); });
 
