@@ -91,6 +91,10 @@ public:
 
     // Volume and centroid, integrated once per shape.
     bool massProps(double& volume, AcGePoint3d& centroid) const;
+    // Area and centre of the first face (a region's profile), integrated once per shape.
+    bool faceProps(double& area, gp_Pnt& centre) const;
+    // A caller that has just run the validity check on the shape says so.
+    void setCheckedValid() const { m_validity = Check::kSound; }
     // Bounds, once per shape.
     bool extents(AcDbExtents& extents) const;
     // The drawing, made once per shape; null for a body that is not usable.
@@ -107,6 +111,7 @@ private:
         m_validity = Check::kUnchecked;
         m_display.reset();
         m_hasMass = false;
+        m_hasFaceProps = false;
         m_hasExtents = false;
     }
 
@@ -120,6 +125,9 @@ private:
     mutable bool m_hasMass = false;
     mutable double m_volume = 0.0;
     mutable AcGePoint3d m_centroid;
+    mutable bool m_hasFaceProps = false;
+    mutable double m_faceArea = 0.0;
+    mutable gp_Pnt m_faceCentre;
     mutable bool m_hasExtents = false;
     mutable AcDbExtents m_extents;
     std::vector<Adesk::UInt8> m_fileGraphics;
@@ -156,6 +164,8 @@ Acad::ErrorStatus closedWires(const std::vector<TopoDS_Edge>& edges, std::vector
 // as the face is oriented); where a wire starts and its direction there.
 bool firstFace(const TopoDS_Shape& shape, TopoDS_Face& face);
 bool faceFrame(const TopoDS_Face& face, gp_Pnt& centre, gp_Dir& normal);
+// A region body's profile: its first face, centre (kept with the body) and normal.
+bool profileFrame(const AcDbBody& body, TopoDS_Face& face, gp_Pnt& centre, gp_Dir& normal);
 bool wireStart(const TopoDS_Wire& wire, gp_Pnt& start, gp_Vec& tangent);
 
 // Why a shape read from outside must not reach the modeller (brepvet.cpp): its topology is

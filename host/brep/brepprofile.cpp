@@ -23,7 +23,10 @@ bool firstFace(const TopoDS_Shape& shape, TopoDS_Face& face)
     return true;
 }
 
-bool faceFrame(const TopoDS_Face& face, gp_Pnt& centre, gp_Dir& normal)
+namespace {
+
+// The face's normal as the face is oriented; false when the face is not planar.
+bool planeNormal(const TopoDS_Face& face, gp_Dir& normal)
 {
     const Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(face));
     if (plane.IsNull())
@@ -31,10 +34,33 @@ bool faceFrame(const TopoDS_Face& face, gp_Pnt& centre, gp_Dir& normal)
     normal = plane->Position().Direction();
     if (face.Orientation() == TopAbs_REVERSED)
         normal.Reverse();
+    return true;
+}
+
+// Area and centre by adaptive integration: a sweep is placed at the centre, so it must be exact.
+void faceIntegral(const TopoDS_Face& face, double& area, gp_Pnt& centre)
+{
     GProp_GProps props;
     BRepGProp::SurfaceProperties(face, props, 1e-9);
+    area = props.Mass();
     centre = props.CentreOfMass();
+}
+
+} // namespace
+
+bool faceFrame(const TopoDS_Face& face, gp_Pnt& centre, gp_Dir& normal)
+{
+    if (!planeNormal(face, normal))
+        return false;
+    double area = 0.0;
+    faceIntegral(face, area, centre);
     return true;
+}
+
+bool profileFrame(const AcDbBody& body, TopoDS_Face& face, gp_Pnt& centre, gp_Dir& normal)
+{
+    double area = 0.0;
+    return firstFace(body.shape(), face) && planeNormal(face, normal) && body.faceProps(area, centre);
 }
 
 bool wireStart(const TopoDS_Wire& wire, gp_Pnt& start, gp_Vec& tangent)
@@ -53,3 +79,21 @@ bool wireStart(const TopoDS_Wire& wire, gp_Pnt& start, gp_Vec& tangent)
 }
 
 } // namespace hostbrep
+
+bool AcDbBody::faceProps(double& area, gp_Pnt& centre) const
+{
+    if (!m_hasFaceProps) {
+        TopoDS_Face face;
+        if (!usable() || !hostbrep::firstFace(m_shape, face))
+            return false;
+        if (hostbrep::guarded([&]() {
+                hostbrep::faceIntegral(face, m_faceArea, m_faceCentre);
+                return Acad::eOk;
+            }) != Acad::eOk)
+            return false;
+        m_hasFaceProps = true;
+    }
+    area = m_faceArea;
+    centre = m_faceCentre;
+    return true;
+}

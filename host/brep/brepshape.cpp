@@ -1,17 +1,24 @@
 // Measures, bounds and transforms of modeller shapes.
 #include <cmath>
+#include <functional>
+#include <vector>
 #include <BRepAlgoAPI_BooleanOperation.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_GTransform.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
+#include <BRepGProp_Domain.hxx>
+#include <BRepGProp_Face.hxx>
+#include <BRepGProp_Vinert.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Vertex.hxx>
 #include <Bnd_Box.hxx>
+#include <OSD_Parallel.hxx>
 #include <GProp_GProps.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -23,12 +30,46 @@
 
 namespace hostbrep {
 
+namespace {
+
+// Whether checking or integrating the shape's faces side by side pays: on a few faces the
+// threads cost more than they save (a sweep of three faces took 5% longer), and a child running
+// a step apart has no workers.
+bool worthParallel(const TopoDS_Shape& shape)
+{
+    constexpr int kParallelFaces = 32;
+    if (runningApart())
+        return false;
+    int faces = 0;
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More() && faces < kParallelFaces; ex.Next())
+        ++faces;
+    return faces >= kParallelFaces;
+}
+
+// Runs task(0) .. task(count - 1) on the modeller's threads; a task that fails fails the whole.
+void sideBySide(std::size_t count, const std::function<void(int)>& task)
+{
+    std::vector<char> failed(count, 0);
+    OSD_Parallel::For(0, static_cast<int>(count), [&](int i) {
+        try {
+            task(i);
+        } catch (...) {
+            failed[i] = 1;
+        }
+    });
+    for (const char f : failed)
+        if (f != 0)
+            throw Standard_Failure("a step on one face failed");
+}
+
+} // namespace
+
 bool isValidShape(const TopoDS_Shape& shape)
 {
     if (shape.IsNull())
         return false;
     try {
-        return BRepCheck_Analyzer(shape).IsValid();
+        return BRepCheck_Analyzer(shape, Standard_True, worthParallel(shape)).IsValid();
     } catch (...) {
         return false;
     }
@@ -52,6 +93,77 @@ double shapeArea(const TopoDS_Shape& shape)
     return props.Mass();
 }
 
+namespace {
+
+// Volume properties by adaptive integration, the faces integrated side by side. The faces'
+// contributions are gathered in the order the modeller's own summation takes them, about the
+// same point, so the result is the one BRepGProp::VolumeProperties gives, to the last bit. A
+// shape with a face that call treats differently (no surface, no boundary, neither side) is
+// left to it.
+void volumeProperties(const TopoDS_Shape& shape, GProp_GProps& props)
+{
+    std::vector<TopoDS_Face> faces;
+    bool plain = true;
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More() && plain; ex.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(ex.Current());
+        TopLoc_Location loc;
+        plain = (face.Orientation() == TopAbs_FORWARD || face.Orientation() == TopAbs_REVERSED) &&
+                face.NbChildren() > 0 && !BRep_Tool::Surface(face, loc).IsNull();
+        faces.push_back(face);
+    }
+    if (!plain || !worthParallel(shape)) {
+        BRepGProp::VolumeProperties(shape, props, kPropertyTolerance);
+        return;
+    }
+    // The point every face is integrated about: the mean of the vertices as the explorer meets them.
+    gp_XYZ sum(0, 0, 0);
+    int vertices = 0;
+    for (TopExp_Explorer ex(shape, TopAbs_VERTEX); ex.More(); ex.Next(), ++vertices)
+        sum += BRep_Tool::Pnt(TopoDS::Vertex(ex.Current())).XYZ();
+    if (vertices > 0)
+        sum /= vertices;
+    const gp_Pnt about(sum);
+    std::vector<GProp_GProps> parts(faces.size());
+    sideBySide(faces.size(), [&](int i) {
+        BRepGProp_Face face;
+        face.Load(faces[i]);
+        BRepGProp_Domain domain;
+        domain.Init(faces[i]);
+        BRepGProp_Vinert part;
+        part.SetLocation(about);
+        part.Perform(face, domain, kPropertyTolerance);
+        parts[i] = part;
+    });
+    gp_Pnt origin(0, 0, 0);
+    origin.Transform(shape.Location());
+    props = GProp_GProps(origin);
+    for (const GProp_GProps& part : parts)
+        props.Add(part);
+}
+
+// The tight bounds BRepBndLib::AddOptimal gives, the faces bounded side by side: that call adds
+// a box per face, then the edges outside faces and the vertices outside edges, and merging
+// boxes takes extremes, so boxes merged in any order give the same bounds. A shape with edges
+// or vertices of its own is left to it.
+void optimalBounds(const TopoDS_Shape& shape, Bnd_Box& box)
+{
+    const bool facesOnly = !TopExp_Explorer(shape, TopAbs_EDGE, TopAbs_FACE).More() &&
+                           !TopExp_Explorer(shape, TopAbs_VERTEX, TopAbs_EDGE).More();
+    if (!facesOnly || !worthParallel(shape)) {
+        BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
+        return;
+    }
+    std::vector<TopoDS_Shape> faces;
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next())
+        faces.push_back(ex.Current());
+    std::vector<Bnd_Box> boxes(faces.size());
+    sideBySide(faces.size(), [&](int i) { BRepBndLib::AddOptimal(faces[i], boxes[i], Standard_False, Standard_False); });
+    for (const Bnd_Box& faceBox : boxes)
+        box.Add(faceBox);
+}
+
+} // namespace
+
 int countSubShapes(const TopoDS_Shape& shape, int topAbsType)
 {
     if (shape.IsNull())
@@ -67,7 +179,7 @@ bool shapeExtents(const TopoDS_Shape& shape, AcDbExtents& extents)
         return false;
     try {
         Bnd_Box box;
-        BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
+        optimalBounds(shape, box);
         if (box.IsVoid())
             return false;
         double x0, y0, z0, x1, y1, z1;
@@ -224,7 +336,7 @@ bool AcDbBody::massProps(double& volume, AcGePoint3d& centroid) const
         // One integration gives both.
         const bool done = hostbrep::guarded([&]() {
             GProp_GProps props;
-            BRepGProp::VolumeProperties(m_shape, props, hostbrep::kPropertyTolerance);
+            hostbrep::volumeProperties(m_shape, props);
             const gp_Pnt c = props.CentreOfMass();
             m_volume = props.Mass();
             m_centroid.set(c.X(), c.Y(), c.Z());

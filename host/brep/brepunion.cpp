@@ -168,8 +168,10 @@ Acad::ErrorStatus AcDbPendingUnion::settleInto(std::unique_ptr<AcDbBody>& body)
         shapes.push_back(pending->shape());
     m_bodies.clear();
     TopoDS_Shape united;
-    const bool failed = guarded([&]() { return uniteBalanced(shapes, united); }) != Acad::eOk &&
-                        uniteInOrder(shapes, united) != Acad::eOk;
+    const bool balanced = guarded([&]() { return uniteBalanced(shapes, united); }) == Acad::eOk;
+    const bool failed = !balanced && uniteInOrder(shapes, united) != Acad::eOk;
     replaceBody(body, united);
+    if (balanced)
+        body->setCheckedValid();   // the balanced union checked what it made
     return failed ? Acad::eGeneralModelingFailure : Acad::eOk;
 }

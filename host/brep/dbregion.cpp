@@ -1,7 +1,6 @@
 // AcDbRegion: a planar face bounded by one closed loop of curves.
+#include <memory>
 #include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRepGProp.hxx>
-#include <GProp_GProps.hxx>
 #include "brep/brepbody.h"
 #include "ed/ed.h"
 
@@ -17,7 +16,7 @@ Acad::ErrorStatus AcDbRegion::createFromCurves(const AcDbVoidPtrArray& curveSegm
 {
     if (curveSegments.isEmpty())
         return Acad::eInvalidInput;
-    std::vector<TopoDS_Face> faces;
+    std::vector<std::unique_ptr<AcDbBody>> bodies;
     const Acad::ErrorStatus es = guarded([&]() {
         std::vector<TopoDS_Edge> edges;
         for (int i = 0; i < curveSegments.length(); ++i) {
@@ -37,23 +36,23 @@ Acad::ErrorStatus AcDbRegion::createFromCurves(const AcDbVoidPtrArray& curveSegm
             BRepBuilderAPI_MakeFace mk(wire, Standard_True);
             if (!mk.IsDone())
                 return Acad::eNonPlanarEntity;
-            const TopoDS_Face face = mk.Face();
-            // Whether the face encloses anything: integrated once at a fixed order (the
-            // adaptive integration of measuring was a third of making a round sweep's profile).
-            GProp_GProps props;
-            BRepGProp::SurfaceProperties(face, props);
-            if (!(props.Mass() > 1e-12) || !isValidShape(face))
+            auto body = std::make_unique<AcDbBody>(mk.Face());
+            // Whether the face encloses anything: the one integration of its area also gives
+            // the centre that sweeps and revolves of the region need, and the body keeps it.
+            double area = 0.0;
+            gp_Pnt centre;
+            if (!body->valid() || !body->faceProps(area, centre) || !(area > 1e-12))
                 return Acad::eDegenerateGeometry;
-            faces.push_back(face);
+            bodies.push_back(std::move(body));
         }
         return Acad::eOk;
     });
     if (es != Acad::eOk)
         return es;
     // Nothing is handed out until every loop has made its region.
-    for (const TopoDS_Face& face : faces) {
+    for (std::unique_ptr<AcDbBody>& body : bodies) {
         auto* region = new AcDbRegion;
-        region->m_pBody = std::make_unique<AcDbBody>(face);
+        region->m_pBody = std::move(body);
         regions.append(region);
     }
     return Acad::eOk;
@@ -89,7 +88,7 @@ Acad::ErrorStatus AcDbRegion::getPlane(AcGePoint3d& origin, AcGeVector3d& normal
         TopoDS_Face face;
         gp_Pnt c;
         gp_Dir n;
-        if (!firstFace(m_pBody->shape(), face) || !faceFrame(face, c, n))
+        if (!profileFrame(*m_pBody, face, c, n))
             return Acad::eNonPlanarEntity;
         origin.set(c.X(), c.Y(), c.Z());
         normal.set(n.X(), n.Y(), n.Z());

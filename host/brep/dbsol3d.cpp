@@ -43,15 +43,18 @@ namespace {
 
 // A swept or revolved solid is kept only when it is sound and encloses something. Only the sign
 // of the volume is wanted, so it is integrated once at a fixed order: the adaptive integration
-// that measuring uses was half the cost of a round sweep.
-Acad::ErrorStatus acceptSolid(const TopoDS_Shape& made, TopoDS_Shape& result)
+// that measuring uses was half the cost of a round sweep. `checked` tells whether the result is
+// the very shape that passed the validity check (not turned inside out after it).
+Acad::ErrorStatus acceptSolid(const TopoDS_Shape& made, TopoDS_Shape& result, bool& checked)
 {
+    checked = false;
     TopoDS_Shape solid;
     if (!solidResult(made, solid) || !isValidShape(solid))
         return Acad::eGeneralModelingFailure;
     GProp_GProps props;
     BRepGProp::VolumeProperties(solid, props);
     double volume = props.Mass();
+    checked = !(volume < 0.0);
     if (volume < 0.0) {
         solid.Reverse();
         volume = -volume;
@@ -84,11 +87,12 @@ Acad::ErrorStatus sectionFaces(const TopoDS_Shape& shape, const AcGePoint3d& ori
 
 // False when the axis lies in the profile's plane and passes through the profile's inside: the
 // revolved profile would cut through itself.
-bool axisClearOfProfile(const TopoDS_Face& face, const gp_Ax1& axis)
+bool axisClearOfProfile(const AcDbBody& profile, const gp_Ax1& axis)
 {
+    TopoDS_Face face;
     gp_Pnt centre;
     gp_Dir normal;
-    if (!faceFrame(face, centre, normal))
+    if (!profileFrame(profile, face, centre, normal))
         return true;
     const gp_Vec dir(axis.Direction());
     const gp_Vec n(normal);
@@ -181,7 +185,7 @@ Acad::ErrorStatus AcDb3dSolid::extrudeAlongPath(const AcDbRegion* region, const 
         gp_Dir normal;
         gp_Pnt start;
         gp_Vec tangent;
-        if (!faceFrame(face, centre, normal) || !wireStart(spine, start, tangent))
+        if (!profileFrame(*region->body(), face, centre, normal) || !wireStart(spine, start, tangent))
             return Acad::eDegenerateGeometry;
         if (std::fabs(tangent.Normalized().Dot(gp_Vec(normal))) < 1e-6)
             return Acad::eDegenerateGeometry;   // the path runs in the profile's plane
@@ -197,11 +201,14 @@ Acad::ErrorStatus AcDb3dSolid::extrudeAlongPath(const AcDbRegion* region, const 
         if (!pipe.IsDone() || !pipe.MakeSolid())
             return Acad::eGeneralModelingFailure;
         TopoDS_Shape solid;
-        es = acceptSolid(pipe.Shape(), solid);
+        bool checked = false;
+        es = acceptSolid(pipe.Shape(), solid, checked);
         if (es != Acad::eOk)
             return es;
         dropPendingUnion();
         replaceBody(m_pBody, solid);
+        if (checked)
+            m_pBody->setCheckedValid();
         return Acad::eOk;
     });
 }
@@ -224,17 +231,20 @@ Acad::ErrorStatus AcDb3dSolid::revolve(const AcDbRegion* region, const AcGePoint
         if (!firstFace(region->body()->shape(), face))
             return Acad::eInvalidInput;
         const gp_Ax1 axis(gp_Pnt(axisPoint.x, axisPoint.y, axisPoint.z), gp_Dir(axisDir.x, axisDir.y, axisDir.z));
-        if (!axisClearOfProfile(face, axis))
+        if (!axisClearOfProfile(*region->body(), axis))
             return Acad::eInvalidAxis;
         BRepPrimAPI_MakeRevol revol(face, axis, angle);
         if (!revol.IsDone())
             return Acad::eGeneralModelingFailure;
         TopoDS_Shape solid;
-        Acad::ErrorStatus es = acceptSolid(revol.Shape(), solid);
+        bool checked = false;
+        Acad::ErrorStatus es = acceptSolid(revol.Shape(), solid, checked);
         if (es != Acad::eOk)
             return es;
         dropPendingUnion();
         replaceBody(m_pBody, solid);
+        if (checked)
+            m_pBody->setCheckedValid();
         return Acad::eOk;
     });
 }

@@ -1,0 +1,174 @@
+// Tests of what a body measures and keeps per shape: volume, centroid and bounds (worked out face
+// by face side by side on bodies of many faces) equal to the modeller's own calls, the profile centre a region keeps, and the
+// validity a body remembers until its shape changes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepGProp.hxx>
+#include <Bnd_Box.hxx>
+#include <GProp_GProps.hxx>
+
+#include "brep/brepbody.h"
+#include "test_brep_shapes.h"
+
+using namespace brepfixtures;
+
+namespace {
+
+struct BodyCase {
+    const char* name;
+    std::function<std::unique_ptr<AcDb3dSolid>()> make;
+};
+
+std::unique_ptr<AcDb3dSolid> unitedRow(int count)
+{
+    auto result = ring(10);
+    for (int k = 1; k < count; ++k) {
+        auto next = ring(10 + 15.0 * k);
+        result->booleanOper(AcDb::kBoolUnite, next.get());
+    }
+    return result;
+}
+
+class MeasuresTest : public ::testing::TestWithParam<BodyCase> {};
+
+// Worked out face by face and gathered in the modeller's order: not close, the same bits.
+TEST_P(MeasuresTest, EqualTheModellersOwnCallsExactly)
+{
+    auto solid = GetParam().make();
+    AcDbBody* body = solid->body();
+    ASSERT_NE(body, nullptr);
+    GProp_GProps expected;
+    BRepGProp::VolumeProperties(body->shape(), expected, 1e-9);
+    Bnd_Box expectedBox;
+    BRepBndLib::AddOptimal(body->shape(), expectedBox, Standard_False, Standard_False);
+    double x0, y0, z0, x1, y1, z1;
+    expectedBox.Get(x0, y0, z0, x1, y1, z1);
+
+    AcDbMassProps props;
+    ASSERT_EQ(solid->getMassProps(props), Acad::eOk);
+    EXPECT_GT(props.volume, 0.0);
+    EXPECT_EQ(props.volume, expected.Mass());
+    EXPECT_EQ(props.centroid.x, expected.CentreOfMass().X());
+    EXPECT_EQ(props.centroid.y, expected.CentreOfMass().Y());
+    EXPECT_EQ(props.centroid.z, expected.CentreOfMass().Z());
+    AcDbExtents extents;
+    ASSERT_EQ(solid->getGeomExtents(extents), Acad::eOk);
+    const double actual[6] = {extents.minPoint().x, extents.minPoint().y, extents.minPoint().z,
+                              extents.maxPoint().x, extents.maxPoint().y, extents.maxPoint().z};
+    const double wanted[6] = {x0, y0, z0, x1, y1, z1};
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(actual[k], wanted[k]) << "bound " << k;
+}
+
+// The row is long enough to be worked out side by side.
+TEST(Measures, LongRowHasTheFacesThatAreWorkedOutSideBySide)
+{
+    EXPECT_GE(unitedRow(14)->numFaces(), 32);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, MeasuresTest,
+    ::testing::Values(BodyCase{"box", [] {
+                                   auto s = std::make_unique<AcDb3dSolid>();
+                                   s->createBox(3, 4, 5);
+                                   s->transformBy(AcGeMatrix3d::translation(AcGeVector3d(7, -2, 1)));
+                                   return s;
+                               }},
+                      BodyCase{"sphere", [] {
+                                   auto s = std::make_unique<AcDb3dSolid>();
+                                   s->createSphere(2.5);
+                                   return s;
+                               }},
+                      BodyCase{"stretchedCone", [] {   // spline faces
+                                   auto s = std::make_unique<AcDb3dSolid>();
+                                   s->createFrustum(6, 2, 3, 1);
+                                   return s;
+                               }},
+                      BodyCase{"ring", [] { return ring(10); }},
+                      BodyCase{"unitedRowOfSevenRings", [] { return unitedRow(7); }},
+                      BodyCase{"unitedRowOfFourteenRings", [] { return unitedRow(14); }}),
+    [](const ::testing::TestParamInfo<BodyCase>& info) { return std::string(info.param.name); });
+
+// A region keeps the centre of its one integration: what it answers and what a sweep is placed
+// at are the modeller's adaptive centre of the face, to the bit.
+TEST(RegionCentre, IsTheFacesAdaptiveCentre)
+{
+    struct Profile {
+        const char* name;
+        std::vector<AcGePoint2d> points;
+        std::vector<double> bulges;
+    };
+    const std::vector<Profile> profiles = {
+        {"triangle", {{3, 225}, {13.5, 235}, {23, 225}}, {}},
+        {"roundedSlot", {{0, 0}, {10, 0}, {10, 4}, {0, 4}}, {0, 1, 0, 1}},
+    };
+    for (const Profile& p : profiles) {
+        auto curve = polyline(p.points, true, p.bulges);
+        auto region = regionOf(curve.get());
+        ASSERT_NE(region, nullptr) << p.name;
+        TopoDS_Face face;
+        ASSERT_TRUE(hostbrep::firstFace(region->body()->shape(), face)) << p.name;
+        GProp_GProps expected;
+        BRepGProp::SurfaceProperties(face, expected, 1e-9);
+
+        AcGePoint3d origin;
+        AcGeVector3d normal;
+        ASSERT_EQ(region->getPlane(origin, normal), Acad::eOk) << p.name;
+        EXPECT_EQ(origin.x, expected.CentreOfMass().X()) << p.name;
+        EXPECT_EQ(origin.y, expected.CentreOfMass().Y()) << p.name;
+        EXPECT_EQ(origin.z, expected.CentreOfMass().Z()) << p.name;
+        double area = 0.0;
+        ASSERT_EQ(region->getArea(area), Acad::eOk) << p.name;
+        EXPECT_EQ(area, expected.Mass()) << p.name;
+    }
+}
+
+// A region's centre follows the region when it moves: the kept one belongs to the old shape.
+TEST(RegionCentre, MovesWithTheRegion)
+{
+    auto curve = polyline({{0, 0}, {6, 0}, {0, 3}}, true);
+    auto region = regionOf(curve.get());
+    ASSERT_NE(region, nullptr);
+    AcGePoint3d before, after;
+    AcGeVector3d normal;
+    ASSERT_EQ(region->getPlane(before, normal), Acad::eOk);
+    ASSERT_EQ(region->transformBy(AcGeMatrix3d::translation(AcGeVector3d(5, 7, 9))), Acad::eOk);
+    ASSERT_EQ(region->getPlane(after, normal), Acad::eOk);
+    EXPECT_NEAR(after.x, before.x + 5, 1e-9);
+    EXPECT_NEAR(after.y, before.y + 7, 1e-9);
+    EXPECT_NEAR(after.z, before.z + 9, 1e-9);
+}
+
+TopoDS_Shape bowTie()
+{
+    BRepBuilderAPI_MakePolygon wire(gp_Pnt(0, 0, 0), gp_Pnt(10, 10, 0), gp_Pnt(10, 0, 0), gp_Pnt(0, 10, 0), Standard_True);
+    return BRepBuilderAPI_MakeFace(wire.Wire(), Standard_True).Face();
+}
+
+// Validity is remembered per shape: a new shape is checked again, whatever was said of the old.
+TEST(BodyValidity, IsCheckedAgainAfterTheShapeChanges)
+{
+    AcDb3dSolid solid;
+    ASSERT_EQ(solid.createBox(1, 2, 3), Acad::eOk);
+    const TopoDS_Shape box = solid.body()->shape();
+    AcDbBody body(box);
+    EXPECT_TRUE(body.valid());
+    body.setShape(bowTie());
+    EXPECT_FALSE(body.valid()) << "a self-crossing face";
+    body.setShape(box);
+    EXPECT_TRUE(body.valid());
+
+    body.setCheckedValid();
+    body.setShape(bowTie());
+    EXPECT_FALSE(body.valid()) << "what the caller said of the old shape is dropped";
+}
+
+} // namespace
