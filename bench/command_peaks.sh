@@ -4,10 +4,10 @@
 # (bench/forge_drawing) and the drawing-file regressions:
 #   bench/command_peaks.sh [BUILD_DIR] [FITTINGS...]     (default: build, 1000 10000)
 # Each peak is printed as a ratio to the allowance of 4 x the file's size + 64 MiB (1.0 is the
-# limit); each time as a ratio to reading the same file with cat, measured just before it in the
-# same run, and in seconds, held to 10 s on inputs of the demo's size (at most twice its bytes).
-# A command that ends by a signal or runs past its bound (60 s on those inputs, 600 s on larger
-# ones) is marked.
+# limit); each time as a ratio to reading the same file with cat (the fastest of three), measured
+# just before it in the same run, and in seconds, held to 10 s on inputs of the demo's size (at
+# most twice its bytes). A command that ends by a signal or runs past its bound (60 s on those
+# inputs, 600 s on larger ones) is marked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -65,9 +65,13 @@ for f in "${inputs[@]}"; do
     timed=$((size <= 2 * demo_size))
     name=$(basename "$f")
     for c in "${commands[@]}"; do
-        start=$(now_ns)
-        cat "$f" >/dev/null
-        ref_ns=$(($(now_ns) - start))
+        ref_ns=0
+        for _ in 1 2 3; do   # the fastest of three, as a process start is most of it on small files
+            start=$(now_ns)
+            cat "$f" >/dev/null
+            t=$(($(now_ns) - start))
+            if [ "$ref_ns" -eq 0 ] || [ "$t" -lt "$ref_ns" ]; then ref_ns=$t; fi
+        done
         read -r -a argv <<<"$(args_of "$c" "$f")"
         start=$(now_ns)
         rc=0
