@@ -116,7 +116,7 @@ public:
     void setFillType(int) override {}
 
 private:
-    Adesk::UInt16 m_color = 256;
+    Adesk::UInt16 m_color = AcDb::kColorByLayer;
 };
 
 class NullContext : public AcGiContext {
@@ -323,7 +323,7 @@ struct Discarding {
 void EmitFlat(const Sample& s, AcGiWorldDraw& draw)
 {
     for (const FlatCall& call : s.calls) {
-        draw.subEntityTraits().setColor(256);
+        draw.subEntityTraits().setColor(AcDb::kColorByLayer);
         const AcGePoint3d* p = s.points.data() + call.iFirst;
         if (call.bArc)
             draw.geometry().circularArc(p[0], p[1], p[2], AcGi::kAcGiArcSimple);

@@ -119,8 +119,13 @@ struct Recorder : AcGiRecordingDraw {
     std::size_t primitiveCount() const { return primitives().size(); }
 };
 
-template <typename Drawer, typename Entity> void DrawLoop(benchmark::State& state, Entity& entity, bool changeEachTime)
+// One figure: an entity made by `make`, drawn into a `Drawer` again and again; with
+// `changeEachTime` its shape is touched before every draw, so that nothing kept can be replayed.
+template <typename Entity, void (*make)(Entity&), typename Drawer, bool changeEachTime>
+void BM_Draw(benchmark::State& state)
 {
+    Entity entity;
+    make(entity);
     Drawer drawer;
     AcGeMatrix3d identity;
     long allocations = 0;
@@ -141,44 +146,10 @@ template <typename Drawer, typename Entity> void DrawLoop(benchmark::State& stat
     state.counters["primitives"] = static_cast<double>(primitives);
 }
 
-void BM_DrawGenericFitting(benchmark::State& state)
-{
-    SAGenFitting fitting;
-    MakeFitting(fitting);
-    DrawLoop<Recorder>(state, fitting, false);
-}
-BENCHMARK(BM_DrawGenericFitting);
-
-void BM_DrawGenericFittingUnrecorded(benchmark::State& state)
-{
-    SAGenFitting fitting;
-    MakeFitting(fitting);
-    DrawLoop<CountingDraw>(state, fitting, false);
-}
-BENCHMARK(BM_DrawGenericFittingUnrecorded);
-
-void BM_RedrawUnchangedSolid(benchmark::State& state)
-{
-    AcDb3dSolid solid;
-    MakeDuctSolid(solid);
-    DrawLoop<Recorder>(state, solid, false);
-}
-BENCHMARK(BM_RedrawUnchangedSolid);
-
-void BM_RedrawUnchangedSolidUnrecorded(benchmark::State& state)
-{
-    AcDb3dSolid solid;
-    MakeDuctSolid(solid);
-    DrawLoop<CountingDraw>(state, solid, false);
-}
-BENCHMARK(BM_RedrawUnchangedSolidUnrecorded);
-
-void BM_DrawChangedSolid(benchmark::State& state)
-{
-    AcDb3dSolid solid;
-    MakeDuctSolid(solid);
-    DrawLoop<Recorder>(state, solid, true);
-}
-BENCHMARK(BM_DrawChangedSolid);
+BENCHMARK(BM_Draw<SAGenFitting, MakeFitting, Recorder, false>)->Name("BM_DrawGenericFitting");
+BENCHMARK(BM_Draw<SAGenFitting, MakeFitting, CountingDraw, false>)->Name("BM_DrawGenericFittingUnrecorded");
+BENCHMARK(BM_Draw<AcDb3dSolid, MakeDuctSolid, Recorder, false>)->Name("BM_RedrawUnchangedSolid");
+BENCHMARK(BM_Draw<AcDb3dSolid, MakeDuctSolid, CountingDraw, false>)->Name("BM_RedrawUnchangedSolidUnrecorded");
+BENCHMARK(BM_Draw<AcDb3dSolid, MakeDuctSolid, Recorder, true>)->Name("BM_DrawChangedSolid");
 
 } // namespace

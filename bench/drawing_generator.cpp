@@ -16,7 +16,6 @@
 
 namespace {
 
-const double kPi = 4.0 * std::atan(1.0);
 constexpr int kGridColumns = 100;
 constexpr double kGridStep = 100.0;
 
@@ -29,14 +28,14 @@ SAGenFitting* NewGeneratedFitting(int k, const AcGePoint3d& origin)
     const double dWidth = 12.0 + 2.0 * (k % 7);
     const DuctSection inlet{origin + AcGeVector3d(0, 0, 6), {0, 1, 0}, {0, 0, 1}, dWidth, 12};
     const AcGePoint3d ptBend = origin + AcGeVector3d(0, 36, 0);
-    const std::vector<DuctSection> sections = BendSections(inlet, ptBend, AcGeVector3d::kZAxis, kPi / 2, 3);
+    const std::vector<DuctSection> sections = BendSections(inlet, ptBend, AcGeVector3d::kZAxis, kAcGePi / 2, 3);
     auto* fitting = new SAGenFitting;
     fitting->m_strFitName = "ELBOW";
     BuildRectangularShells(fitting->m_data, sections, false);
     fitting->m_data.AddConnector(ConnectorAt(inlet, {-1, 0, 0}));
     fitting->m_data.AddConnector(ConnectorAt(sections.back(), {0, 1, 0}));
     for (double dDegrees : {22.5, 45.0, 67.5}) {
-        const double a = -kPi / 2 + dDegrees * kPi / 180.0;
+        const double a = -kAcGePi / 2 + dDegrees * kAcGePi / 180.0;
         const AcGeVector3d radial(std::cos(a), std::sin(a), 0);
         FitVane vane;
         vane.root = ToCVector(ptBend + radial * 24.0 + AcGeVector3d(0, 0, 12));

@@ -1,6 +1,13 @@
 // Shared filing helpers of the module's records.
 #include "core/filing.h"
 
+namespace {
+
+// Record versions count from 1; a lower number is no writer's.
+constexpr Adesk::Int32 kFirstVersion = 1;
+
+} // namespace
+
 Acad::ErrorStatus DwgReadString(AcDbDwgFiler* filer, NyString& str)
 {
     ACHAR* pwszText = nullptr;
@@ -43,7 +50,7 @@ Acad::ErrorStatus DwgReadVersion(AcDbDwgFiler* filer, Adesk::Int32& iVersion, Ad
     filer->readInt32(&iVersion);
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
-    if (iVersion < 1)
+    if (iVersion < kFirstVersion)
         return DwgMarkDamaged(filer);
     if (iVersion > iNewest)
         return Acad::eMakeMeProxy;

@@ -28,8 +28,6 @@
 
 namespace {
 
-const double kPi = 4.0 * std::atan(1.0);
-
 // What the pieces share: the drawing and the pieces that later ones connect to.
 struct DemoContext {
     AcDbDatabase* db = nullptr;
@@ -130,7 +128,7 @@ Acad::ErrorStatus Elbow(DemoContext& ctx)
 {
     const DuctSection inlet{{48, 0, 6}, {0, 1, 0}, {0, 0, 1}, 24, 12};
     const AcGePoint3d bendCentre(48, 36, 0);
-    const std::vector<DuctSection> sections = BendSections(inlet, bendCentre, AcGeVector3d::kZAxis, kPi / 2, 8);
+    const std::vector<DuctSection> sections = BendSections(inlet, bendCentre, AcGeVector3d::kZAxis, kAcGePi / 2, 8);
     ctx.elbowOutlet = sections.back();
     ctx.elbowSections = sections;
     auto* fitting = new SAGenFitting;
@@ -140,7 +138,7 @@ Acad::ErrorStatus Elbow(DemoContext& ctx)
     fitting->m_data.AddConnector(ConnectorAt(ctx.elbowOutlet, {0, 1, 0}));
     // Vanes across the bend from the inner to the outer cheek, their arcs along the airflow.
     for (double degrees : {22.5, 45.0, 67.5}) {
-        const double a = -kPi / 2 + degrees * kPi / 180.0;
+        const double a = -kAcGePi / 2 + degrees * kAcGePi / 180.0;
         const AcGeVector3d radial(std::cos(a), std::sin(a), 0);
         FitVane vane;
         vane.root = ToCVector(bendCentre + radial * 24.0 + AcGeVector3d(0, 0, 12));

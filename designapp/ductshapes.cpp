@@ -87,11 +87,10 @@ void BuildRectangularShells(GenFitData& data, const std::vector<DuctSection>& se
 
 void BuildRoundShells(GenFitData& data, const std::vector<DuctSection>& sections, int sides)
 {
-    const double pi = 4.0 * std::atan(1.0);
     MeshTables tables;
     for (int k = 0; k < sides; ++k) {
-        const double a0 = 2.0 * pi * k / sides;
-        const double a1 = 2.0 * pi * (k + 1) / sides;
+        const double a0 = 2.0 * kAcGePi * k / sides;
+        const double a1 = 2.0 * kAcGePi * (k + 1) / sides;
         std::vector<FitMeshSection> strip;
         for (const DuctSection& s : sections) {
             const double r = s.width / 2.0;

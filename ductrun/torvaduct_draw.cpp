@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr Adesk::UInt16 kColorByLayer = 256;
-
 // Draws by layer: the colour is set before every primitive. The traits and the geometry are
 // asked for once per piece rather than once per primitive.
 class ByLayerPen {
@@ -18,12 +16,12 @@ public:
     explicit ByLayerPen(AcGiWorldDraw* mode) : m_traits(mode->subEntityTraits()), m_geometry(mode->geometry()) {}
     void Polyline(Adesk::UInt32 nPoints, const AcGePoint3d* pPoints) const
     {
-        m_traits.setColor(kColorByLayer);
+        m_traits.setColor(AcDb::kColorByLayer);
         m_geometry.polyline(nPoints, pPoints, nullptr, -1);
     }
     void Arc(const AcGePoint3d& ptStart, const AcGePoint3d& ptOn, const AcGePoint3d& ptEnd) const
     {
-        m_traits.setColor(kColorByLayer);
+        m_traits.setColor(AcDb::kColorByLayer);
         m_geometry.circularArc(ptStart, ptOn, ptEnd, AcGi::kAcGiArcSimple);
     }
 

@@ -5,6 +5,14 @@
 #include "core/filing.h"
 #include "ductrun/torvaduct.h"
 
+namespace {
+
+// The versions that brought fields: the run's size and ends, then its layout and path.
+constexpr Adesk::UInt32 kFirstVersionWithEnds = 1;
+constexpr Adesk::UInt32 kFirstVersionWithLayout = 2;
+
+} // namespace
+
 Acad::ErrorStatus TorvaDuct::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();
@@ -47,13 +55,13 @@ Acad::ErrorStatus TorvaDuct::dwgInFields(AcDbDwgFiler* filer)
     if (es != Acad::eOk)
         return es;
 
-    if (iVersion >= 1) {
+    if (iVersion >= kFirstVersionWithEnds) {
         filer->readDouble(&m_dDuctLength);
         filer->readDouble(&m_dDuctWidth);
         filer->readPoint3d(&m_ptStart);
         filer->readPoint3d(&m_ptEnd);
     }
-    if (iVersion >= 2) {
+    if (iVersion >= kFirstVersionWithLayout) {
         filer->readBoolean(&m_bPartialSection);
         filer->readInt32(&m_iRunType);
         filer->readDouble(&m_dTurnAngle);

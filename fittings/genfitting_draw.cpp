@@ -73,10 +73,8 @@ void FitMesh::Draw(AcGiWorldDraw* mode)
 void GenFitData::DrawMeshes(AcGiWorldDraw* mode)
 {
     NyTPtrDListIterator<FitMesh> iter(meshes);
-    while (const FitMesh* pMesh = iter.Advance()) {
-        FitMesh copy(*pMesh);
-        copy.Draw(mode);
-    }
+    while (FitMesh* pMesh = iter.Advance())
+        pMesh->Draw(mode);
 }
 
 Adesk::Boolean SAGenFitting::worldDraw(AcGiWorldDraw* mode)
@@ -92,7 +90,7 @@ Adesk::Boolean SAGenFitting::worldDraw(AcGiWorldDraw* mode)
     const double dScale = GetUnitScale();
     NyTPtrDListIterator<FitVane> iter(m_data.vanes);
     while (const FitVane* pVane = iter.Advance()) {
-        mode->subEntityTraits().setColor(256);
+        mode->subEntityTraits().setColor(AcDb::kColorByLayer);
         DrawVane(mode, *pVane, dScale);
     }
     return true;

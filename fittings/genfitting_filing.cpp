@@ -14,6 +14,11 @@
 namespace {
 
 constexpr Adesk::Int32 kNewestVersion = 8;
+// The last versions before the fields that came later: the axes, texts 1 to 3 with the second
+// option flag, and the sequence number.
+constexpr Adesk::Int32 kLastVersionWithoutAxes = 3;
+constexpr Adesk::Int32 kLastVersionWithoutMoreTexts = 5;
+constexpr Adesk::Int32 kLastVersionWithoutSequence = 6;
 
 bool Ok(const AcDbDwgFiler* filer)
 {
@@ -155,18 +160,18 @@ Acad::ErrorStatus SAGenFitting::dwgOutFields(AcDbDwgFiler* filer) const
     for (Adesk::Int32 iData : m_iData)
         filer->writeInt32(iData);
     DwgWriteString(filer, m_strNote);
-    if (iVersion > 3) {
+    if (iVersion > kLastVersionWithoutAxes) {
         DwgWriteRaw(filer, m_vecAxisX);
         DwgWriteRaw(filer, m_vecAxisY);
         DwgWriteRaw(filer, m_vecAxisZ);
     }
-    if (iVersion > 5) {
+    if (iVersion > kLastVersionWithoutMoreTexts) {
         DwgWriteString(filer, m_strText[1]);
         DwgWriteString(filer, m_strText[2]);
         DwgWriteString(filer, m_strText[3]);
         filer->writeBool(m_bOpt2);
     }
-    if (iVersion > 6)
+    if (iVersion > kLastVersionWithoutSequence)
         filer->writeInt32(m_iSeq);
     return filer->filerStatus();
 }
@@ -265,7 +270,7 @@ Acad::ErrorStatus SAGenFitting::dwgInFields(AcDbDwgFiler* filer)
     if (!Ok(filer))
         return filer->filerStatus();
 
-    if (iVersion > 3) {
+    if (iVersion > kLastVersionWithoutAxes) {
         DwgReadRaw(filer, m_vecAxisX);
         DwgReadRaw(filer, m_vecAxisY);
         DwgReadRaw(filer, m_vecAxisZ);
@@ -277,13 +282,13 @@ Acad::ErrorStatus SAGenFitting::dwgInFields(AcDbDwgFiler* filer)
         m_vecAxisY = turned.dir;
         m_vecAxisZ = turned.depthDir;
     }
-    if (iVersion > 5) {
+    if (iVersion > kLastVersionWithoutMoreTexts) {
         DwgReadString(filer, m_strText[1]);
         DwgReadString(filer, m_strText[2]);
         DwgReadString(filer, m_strText[3]);
         filer->readBool(&m_bOpt2);
     }
-    if (iVersion > 6)
+    if (iVersion > kLastVersionWithoutSequence)
         filer->readInt32(&m_iSeq);
     return filer->filerStatus();
 }

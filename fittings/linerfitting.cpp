@@ -36,7 +36,7 @@ void SALinerFitting::ClearMeshes()
 Adesk::Boolean SALinerFitting::worldDraw(AcGiWorldDraw* mode)
 {
     assertReadEnabled();
-    mode->subEntityTraits().setColor(256);
+    mode->subEntityTraits().setColor(AcDb::kColorByLayer);
     NyTPtrDListIterator<FitMesh> it(meshes);
     while (FitMesh* pMesh = it.Advance())
         pMesh->Draw(mode);

@@ -12,18 +12,8 @@
 #include <vector>
 
 #include "db/dbdatabase.h"
-#include "ductrun/ny3dflex.h"
-#include "ductrun/torvaduct.h"
-#include "fittings/fitgendata.h"
-#include "fittings/fitting.h"
+#include "designapp/designclasses.h"
 #include "module/entrypoint.h"
-#include "organise/drawingunits.h"
-#include "organise/elevzone.h"
-#include "organise/fitgroup.h"
-#include "organise/groupnum.h"
-#include "organise/nytext.h"
-#include "organise/taglabel.h"
-#include "organise/unitrecord.h"
 
 // The enabler's six classes as its entry point registers them, and the eleven it leaves to the
 // design application, so that every record reader is reached.
@@ -31,18 +21,7 @@ inline void FuzzRegisterClasses()
 {
     static const bool registered = [] {
         acrxEntryPoint(AcRx::kInitAppMsg, nullptr);
-        SAFitting::rxInit();
-        SAFitGenData::rxInit();
-        SATagLabel::rxInit();
-        TorvaDuct::rxInit();
-        Ny3DFlex::rxInit();
-        NyDrawingUnits::rxInit();
-        NyElevZone::rxInit();
-        NyFitGroup::rxInit();
-        NyGroupNum::rxInit();
-        NyText::rxInit();
-        NyxUnit::rxInit();
-        acrxBuildClassHierarchy();
+        RegisterDesignClasses();
         return true;
     }();
     (void)registered;

@@ -5,24 +5,13 @@
 #include <string>
 
 #include "core/fileversion.h"
+#include "core/filing.h"
 #include "db/dbdatabase.h"
 #include "db/dbproxy.h"
 
 NY_DEFINE_MEMBERS(NyDrawingUnits, ACRX_T("AcDbObject"), ACRX_T("KELFITTING"), kNyProxyAllButCloning)
 
 namespace {
-// Reads one filed text into `str` ("" when the filer yields none).
-void ReadText(AcDbDwgFiler* filer, NyString& str)
-{
-    str = "";
-    ACHAR* pwszText = nullptr;
-    filer->readString(&pwszText);
-    if (pwszText != nullptr) {
-        str = pwszText;
-        acdbFree(pwszText);
-    }
-}
-
 // The last unit system read and the file name of the drawing it came from (process-wide).
 struct UnitsCache {
     int iUnits = -1;
@@ -57,9 +46,9 @@ Acad::ErrorStatus NyDrawingUnits::dwgInFields(AcDbDwgFiler* filer)
     filer->readInt32(&iVersion);
     filer->readInt32(&units);
     filer->readInt32(&option);
-    ReadText(filer, text1);
-    ReadText(filer, text2);
-    ReadText(filer, text3);
+    DwgReadString(filer, text1);
+    DwgReadString(filer, text2);
+    DwgReadString(filer, text3);
     return filer->filerStatus();
 }
 
@@ -70,9 +59,9 @@ Acad::ErrorStatus NyDrawingUnits::dwgOutFields(AcDbDwgFiler* filer) const
     filer->writeInt32(FileVersion());
     filer->writeInt32(units);
     filer->writeInt32(option);
-    filer->writeString(NarrowToWide(text1));
-    filer->writeString(NarrowToWide(text2));
-    filer->writeString(NarrowToWide(text3));
+    DwgWriteString(filer, text1);
+    DwgWriteString(filer, text2);
+    DwgWriteString(filer, text3);
     return filer->filerStatus();
 }
 

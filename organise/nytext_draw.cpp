@@ -9,7 +9,7 @@
 
 namespace {
 
-const double kRadiansPerDegree = std::atan(1.0) / 45.0;
+constexpr double kRadiansPerDegree = kAcGePi / 180.0;
 
 // Room for the segments of a bubble's outline.
 constexpr int kMaxOutlineSegments = 100;
@@ -41,7 +41,7 @@ Adesk::Boolean NyText::worldDraw(AcGiWorldDraw* mode)
         DrawTagBracket(mode);
         return true;
     default:
-        mode->subEntityTraits().setColor(256);
+        mode->subEntityTraits().setColor(AcDb::kColorByLayer);
         if (IsShowable())
             AcDbText::worldDraw(mode);
         return true;

@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "db/dbents.h"
+#include "ge/geangles.h"
 #include "ge/gemat3d.h"
 #include "solids/modelspace.h"
 #include "solids/ny3dsolid.h"
 #include "solids/profiles.h"
 
 namespace {
-const double kPi = 4.0 * std::atan(1.0);
 
 // Ring triangle: base 25 from the axis, apex 10 above it; extensions of the base past the
 // segment for the end rings, rings at inner input vertices and all other rings.
@@ -80,7 +80,7 @@ void SegmentAngle(const AcGePoint2d aptSegment[2], double& dAngle, int iMode)
             dAngle = dy > 0.0 ? -90.0 : 90.0;   // atan(-slope) with the slope's infinity
         return;
     }
-    dAngle = std::atan(-(dy / dx)) * 180.0 / kPi;
+    dAngle = std::atan(-(dy / dx)) * 180.0 / kAcGePi;
 }
 
 bool TouchesInnerVertex(const AcGePoint2d& ptStart, const AcGePoint2d& ptEnd, const AcGePoint2d* pInput,
@@ -125,9 +125,9 @@ Acad::ErrorStatus BuildRingsAlongPath(const AcGePoint2d* pSmoothed, int nSmoothe
         AddTriangleProfile(AcGePoint2d(x - dReachStart, y), AcGePoint2d((x + ptR.x) / 2.0, y + kRingHeight),
                            AcGePoint2d(ptR.x + dReachEnd, y), idProfile);
 
-        AcDb3dSolid* pRing = Ny3DSolid::RevolveProfile(vecAxis, AcGePoint3d(x, ptS.y, 0.0), idProfile, 2.0 * kPi);
+        AcDb3dSolid* pRing = Ny3DSolid::RevolveProfile(vecAxis, AcGePoint3d(x, ptS.y, 0.0), idProfile, 2.0 * kAcGePi);
         pRing->cleanBody();
-        pRing->transformBy(AcGeMatrix3d::rotation(-dAngle * kPi / 180.0, AcGeVector3d(0.0, 0.0, 1.0), ptS));
+        pRing->transformBy(AcGeMatrix3d::rotation(-dAngle * kAcGePi / 180.0, AcGeVector3d(0.0, 0.0, 1.0), ptS));
         if (pResult == nullptr) {
             pResult = pRing;
         } else {

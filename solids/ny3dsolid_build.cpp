@@ -11,8 +11,6 @@
 #include "solids/profiles.h"
 
 namespace {
-const double kPi = 4.0 * std::atan(1.0);
-const double kFullTurn = 2.0 * kPi;
 
 bool PointsUsable(const AcGePoint2d* pPoints, Adesk::Int32 iCount)
 {
@@ -181,7 +179,7 @@ Acad::ErrorStatus Ny3DSolid::BuildRingSample(double, Adesk::Int32, const AcGeMat
         const double y = ptStart.y + 25.0;
         AcDbObjectId idProfile;
         AddTriangleProfile(AcGePoint2d(x, y), AcGePoint2d(x + 10.0, y + 10.0), AcGePoint2d(x + 20.0, y), idProfile);
-        AcDb3dSolid* pRing = RevolveProfile(vecAxis, ptAxis, idProfile, kFullTurn);
+        AcDb3dSolid* pRing = RevolveProfile(vecAxis, ptAxis, idProfile, kAcGeTwoPi);
         if (pResult == nullptr)
             pResult = pRing;
         else
@@ -189,7 +187,7 @@ Acad::ErrorStatus Ny3DSolid::BuildRingSample(double, Adesk::Int32, const AcGeMat
     }
     pResult->cleanBody();
 
-    const double dTurn = 20.0 * kPi / 180.0;
+    const double dTurn = 20.0 * kAcGePi / 180.0;
     if (AcDb3dSolid* pCopy = CloneSolid(pResult)) {
         pCopy->transformBy(AcGeMatrix3d::translation(AcGeVector3d(90.0, 0.0, 0.0)));
         pCopy->transformBy(AcGeMatrix3d::rotation(dTurn, AcGeVector3d(0.0, 0.0, 1.0), AcGePoint3d(100.0, 200.0, 0.0)));

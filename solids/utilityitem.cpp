@@ -21,6 +21,11 @@ constexpr std::size_t kItemHeadSize = offsetof(SAItem, typeCode);
 constexpr std::size_t kTypeCodeSize = sizeof(SAItem::typeCode);
 static_assert(kItemHeadSize == 384, "the item's head is filed as 384 bytes");
 
+// The last versions before the fields that came later: the type code, then the placement
+// matrix and everything after it.
+constexpr Adesk::Int32 kLastVersionWithoutTypeCode = 2;
+constexpr Adesk::Int32 kLastVersionWithoutPlacement = 4;
+
 bool Ok(const AcDbDwgFiler* filer)
 {
     return filer->filerStatus() == Acad::eOk;
@@ -133,9 +138,9 @@ Acad::ErrorStatus SAUtilityItem::dwgOutFields(AcDbDwgFiler* filer) const
     while (const FitAttribute* pAttribute = itAttribute.Advance())
         pAttribute->DwgOut(filer);
     filer->writeInt32(value1);
-    if (iVersion > 2)
+    if (iVersion > kLastVersionWithoutTypeCode)
         filer->writeBytes(image + kItemHeadSize, kTypeCodeSize);
-    if (iVersion > 4) {
+    if (iVersion > kLastVersionWithoutPlacement) {
         WriteMatrix(filer, xform);
         for (const AcGePoint3d* pPoint : {&point1, &point2, &point3, &point4, &point5})
             filer->writePoint3d(*pPoint);
@@ -178,7 +183,7 @@ Acad::ErrorStatus SAUtilityItem::dwgInFields(AcDbDwgFiler* filer)
         return filer->filerStatus();
     Adesk::Int32 iValue1 = value1;
     filer->readInt32(&iValue1);
-    if (iVersion > 2)
+    if (iVersion > kLastVersionWithoutTypeCode)
         filer->readBytes(image + kItemHeadSize, kTypeCodeSize);
     if (!Ok(filer))
         return filer->filerStatus();
@@ -189,7 +194,7 @@ Acad::ErrorStatus SAUtilityItem::dwgInFields(AcDbDwgFiler* filer)
     Adesk::Int32 iValue2 = value2;
     Adesk::Int32 iValue3 = value3;
     double adReal[4] = {real1, real2, real3, real4};
-    if (iVersion > 4) {
+    if (iVersion > kLastVersionWithoutPlacement) {
         ReadMatrix(filer, matrix);
         for (AcGePoint3d& pt : aptRead)
             filer->readPoint3d(&pt);
@@ -210,7 +215,7 @@ Acad::ErrorStatus SAUtilityItem::dwgInFields(AcDbDwgFiler* filer)
     linkId = idLink;
     ReplaceOwned(attributes, readAttributes.list);
     value1 = iValue1;
-    if (iVersion > 4) {
+    if (iVersion > kLastVersionWithoutPlacement) {
         xform = matrix;
         point1 = aptRead[0];
         point2 = aptRead[1];

@@ -10,6 +10,7 @@
 #include "db/dbdatabase.h"
 #include "db/dbents.h"
 #include "fittings/genfitting.h"
+#include "taglabel_check.h"
 
 // Objects of `db` for a fitting's links (closed again).
 inline std::vector<AcDbObjectId> AddLinkTargets(AcDbDatabase& db, int iCount = 4)
@@ -171,21 +172,6 @@ inline void FillSampleFitting(SAGenFitting& fitting, const std::vector<AcDbObjec
 template <class T> bool SameImage(const T& a, const T& b)
 {
     return std::memcmp(static_cast<const void*>(&a), static_cast<const void*>(&b), sizeof(T)) == 0;
-}
-
-inline void ExpectSameLabel(const SATagLabel& actual, const SATagLabel& expected)
-{
-    EXPECT_TRUE(actual.normal.isEqualTo(expected.normal));
-    EXPECT_TRUE(actual.direction.isEqualTo(expected.direction));
-    EXPECT_TRUE(actual.position.isEqualTo(expected.position));
-    EXPECT_EQ(actual.labelKind, expected.labelKind);
-    EXPECT_EQ(actual.text1, static_cast<const char*>(expected.text1));
-    EXPECT_EQ(actual.text2, static_cast<const char*>(expected.text2));
-    EXPECT_EQ(actual.text3, static_cast<const char*>(expected.text3));
-    EXPECT_EQ(actual.text4, static_cast<const char*>(expected.text4));
-    EXPECT_EQ(actual.flag1, expected.flag1);
-    EXPECT_EQ(actual.flag2, expected.flag2);
-    EXPECT_EQ(actual.labelValue, expected.labelValue);
 }
 
 // Every filed member of `actual` equals that of `expected`. Ids are compared by handle, so

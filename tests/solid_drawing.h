@@ -1,13 +1,17 @@
 // Test helper: a fresh drawing made the working database for the life of a test, with
-// questions about what its model space holds, and a capture of the command line.
+// questions about what its model space holds, groups of its entities, and a capture of the
+// command line.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "db/dbdatabase.h"
+#include "db/dbdict.h"
 #include "db/dbentity.h"
+#include "db/dbgroup.h"
 #include "db/dbsymtb.h"
 #include "ed/ed.h"
 
@@ -76,6 +80,21 @@ public:
 private:
     std::string m_text;
 };
+
+// A host group of `members` under `pwszName` in the drawing's group dictionary.
+inline AcDbObjectId AddGroup(AcDbDatabase& db, const ACHAR* pwszName, const std::vector<AcDbObjectId>& members)
+{
+    AcDbDictionary* pGroups = nullptr;
+    EXPECT_EQ(db.getGroupDictionary(pGroups, AcDb::kForWrite), Acad::eOk);
+    auto* pGroup = new AcDbGroup(pwszName);
+    AcDbObjectId idGroup;
+    EXPECT_EQ(pGroups->setAt(pwszName, pGroup, idGroup), Acad::eOk);
+    for (const AcDbObjectId& id : members)
+        pGroup->append(id);
+    pGroup->close();
+    pGroups->close();
+    return idGroup;
+}
 
 // What an entity's list prints on the command line.
 inline std::string ListOf(const AcDbEntity& entity)

@@ -212,6 +212,24 @@ TEST_F(DrawingUnitsTest, AnyVersionReadsTheSameFieldsAndATruncatedRecordFails)
     EXPECT_NE(read.dwgInFields(&filer), Acad::eOk);
     EXPECT_EQ(read.units, 1) << "what was read stays";
     EXPECT_STREQ(read.text1, "");
+
+    // A text item of another type: the texts before it stay, it and those after read as empty.
+    AcDbMemoryFiler damaged;
+    base.AcDbObject::dwgOutFields(&damaged);
+    damaged.writeInt32(8);
+    damaged.writeInt32(1);
+    damaged.writeInt32(4);
+    damaged.writeString(u"a");
+    damaged.writeInt32(7);
+    damaged.writeString(u"c");
+    damaged.rewind();
+    NyDrawingUnits partial;
+    partial.text2 = "old";
+    partial.text3 = "old";
+    EXPECT_EQ(partial.dwgInFields(&damaged), Acad::eDwgObjectImproperlyRead);
+    EXPECT_STREQ(partial.text1, "a");
+    EXPECT_STREQ(partial.text2, "");
+    EXPECT_STREQ(partial.text3, "");
 }
 
 TEST_F(DrawingUnitsTest, SetUnitsCopiesEveryField)

@@ -9,6 +9,7 @@
 #include "db/dbgroup.h"
 #include "drawing_file.h"
 #include "fittings/face.h"
+#include "record_cuts.h"
 
 namespace {
 
@@ -123,19 +124,15 @@ TEST(FaceRecord, RecordCutAfterAnyItemIsRejectedAndTheIdKept)
     AcDbMemoryFiler filer(&db);
     ASSERT_EQ(written.dwgOutFields(&filer), Acad::eOk);
     const std::vector<Adesk::UInt8>& full = filer.buffer();
-    std::vector<AcDbFilerItem> items;
-    std::string error;
-    ASSERT_TRUE(acdbDecodeTaggedRecord(full, items, error)) << error;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        SCOPED_TRACE("cut before item " + std::to_string(i));
+    ForEachCutBeforeAnItem(full, [&](const std::vector<Adesk::UInt8>& bytes) {
         SAFace read;
         read.groupId = idHeld;
         AcDbMemoryFiler cut(&db);
-        cut.setBuffer(std::vector<Adesk::UInt8>(full.begin(), full.begin() + static_cast<long>(items[i].offset)));
+        cut.setBuffer(bytes);
         EXPECT_NE(read.dwgInFields(&cut), Acad::eOk);
         EXPECT_NE(cut.filerStatus(), Acad::eOk);
         EXPECT_EQ(read.groupId, idHeld);
-    }
+    });
 }
 
 } // namespace

@@ -217,20 +217,6 @@ TEST_F(GenFittingDisplayTest, VanesFollowTheShellsInListOrder)
 // ---------------------------------------------------------------------------------------
 // Shells left to a linked solid
 
-AcDbObjectId AddGroup(AcDbDatabase& db, const ACHAR* pwszName, const std::vector<AcDbObjectId>& members)
-{
-    AcDbDictionary* pGroups = nullptr;
-    EXPECT_EQ(db.getGroupDictionary(pGroups, AcDb::kForWrite), Acad::eOk);
-    auto* pGroup = new AcDbGroup(pwszName);
-    AcDbObjectId idGroup;
-    EXPECT_EQ(pGroups->setAt(pwszName, pGroup, idGroup), Acad::eOk);
-    for (const AcDbObjectId& id : members)
-        pGroup->append(id);
-    pGroup->close();
-    pGroups->close();
-    return idGroup;
-}
-
 TEST_F(GenFittingDisplayTest, ShellsAreLeftOutWhenTheGroupHoldsASolidUnlessDragging)
 {
     enum class Group { kNone, kWithSolid, kWithoutSolid };

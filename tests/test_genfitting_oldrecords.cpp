@@ -9,6 +9,7 @@
 #include "db/dbdatabase.h"
 #include "db/dbtaggedfiler.h"
 #include "genfitting_sample.h"
+#include "record_cuts.h"
 
 namespace {
 
@@ -384,19 +385,10 @@ TEST(GenFittingOldRecords, RecordCutAfterAnyItemIsRejected)
     AcDbMemoryFiler filer(&db);
     ASSERT_EQ(written.dwgOutFields(&filer), Acad::eOk);
     const std::vector<Adesk::UInt8>& full = filer.buffer();
-    std::vector<AcDbFilerItem> items;
-    std::string error;
-    ASSERT_TRUE(acdbDecodeTaggedRecord(full, items, error)) << error;
-    ASSERT_GT(items.size(), 100u);
-
     const ListShape recordShape{2, 3, 2, 2};
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        SCOPED_TRACE("cut before item " + std::to_string(i));
-        std::vector<Adesk::UInt8> cut(full.begin(), full.begin() + static_cast<long>(items[i].offset));
-        ExpectDamagedRecordRejected(cut, recordShape);
-        if (HasFailure())
-            break;
-    }
+    const std::size_t nItems = ForEachCutBeforeAnItem(
+        full, [&](const std::vector<Adesk::UInt8>& cut) { ExpectDamagedRecordRejected(cut, recordShape); });
+    EXPECT_GT(nItems, 100u);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "drawing_file.h"
 #include "fittings/linerfitting.h"
 #include "gi/girecord.h"
+#include "record_cuts.h"
 
 namespace {
 
@@ -223,16 +224,7 @@ TEST(LinerFittingRecord, RecordCutAfterAnyItemIsRejected)
     SALinerFitting written;
     FillSampleLiner(written, AcDbObjectId());
     const std::vector<Adesk::UInt8> full = Write(written);
-    std::vector<AcDbFilerItem> items;
-    std::string error;
-    ASSERT_TRUE(acdbDecodeTaggedRecord(full, items, error)) << error;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        SCOPED_TRACE("cut before item " + std::to_string(i));
-        ExpectDamagedRecordRejected(
-            std::vector<Adesk::UInt8>(full.begin(), full.begin() + static_cast<long>(items[i].offset)));
-        if (HasFailure())
-            break;
-    }
+    ForEachCutBeforeAnItem(full, ExpectDamagedRecordRejected);
 }
 
 TEST(LinerFittingEdit, MoveRotateAndScaleTransformEveryMeshPoint)

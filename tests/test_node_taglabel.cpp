@@ -8,6 +8,7 @@
 #include "organise/node.h"
 #include "organise/taglabel.h"
 #include "slot_table.h"
+#include "taglabel_check.h"
 
 namespace {
 
@@ -63,21 +64,6 @@ TEST(SANode, TransformsAndDrawsLikeAPoint)
     EXPECT_TRUE(node.position().isEqualTo(AcGePoint3d(0, 1, 0)));
 }
 
-void ExpectLabelsEqual(const SATagLabel& actual, const SATagLabel& expected)
-{
-    EXPECT_TRUE(actual.normal.isEqualTo(expected.normal));
-    EXPECT_TRUE(actual.direction.isEqualTo(expected.direction));
-    EXPECT_TRUE(actual.position.isEqualTo(expected.position));
-    EXPECT_EQ(actual.labelKind, expected.labelKind);
-    EXPECT_EQ(actual.text1, static_cast<const char*>(expected.text1));
-    EXPECT_EQ(actual.text2, static_cast<const char*>(expected.text2));
-    EXPECT_EQ(actual.text3, static_cast<const char*>(expected.text3));
-    EXPECT_EQ(actual.text4, static_cast<const char*>(expected.text4));
-    EXPECT_EQ(actual.flag1, expected.flag1);
-    EXPECT_EQ(actual.flag2, expected.flag2);
-    EXPECT_EQ(actual.labelValue, expected.labelValue);
-}
-
 SATagLabel& FillLabel(SATagLabel& label)
 {
     label.normal.set(0, 1, 0);
@@ -106,7 +92,7 @@ TEST(SATagLabel, RecordRoundTrips)
         SATagLabel read;
         read.text2 = "stale";
         ASSERT_EQ(read.dwgInFields(&filer), Acad::eOk);
-        ExpectLabelsEqual(read, *pWritten);
+        ExpectSameLabel(read, *pWritten);
         EXPECT_TRUE(filer.atEnd());
     }
     EXPECT_TRUE(defaults.normal.isEqualTo(AcGeVector3d(0, 0, 1)));

@@ -420,20 +420,6 @@ TEST(Ny3DSolidSlots, ReservedHooksAnswerOk)
 // ---------------------------------------------------------------------------------------
 // GroupHasSolid
 
-AcDbObjectId AddGroup(AcDbDatabase& db, const ACHAR* pwszName, const std::vector<AcDbObjectId>& members)
-{
-    AcDbDictionary* pGroups = nullptr;
-    EXPECT_EQ(db.getGroupDictionary(pGroups, AcDb::kForWrite), Acad::eOk);
-    auto* pGroup = new AcDbGroup(pwszName);
-    AcDbObjectId idGroup;
-    EXPECT_EQ(pGroups->setAt(pwszName, pGroup, idGroup), Acad::eOk);
-    for (const AcDbObjectId& id : members)
-        pGroup->append(id);
-    pGroup->close();
-    pGroups->close();
-    return idGroup;
-}
-
 TEST_F(Ny3DSolidTest, GroupHasSolidFindsALinkedSolidAmongTheMembers)
 {
     WorkingDrawing drawing;

@@ -102,7 +102,7 @@ private:
     mutable bool m_hasExtents = false;
     mutable AcDbExtents m_extents;
     std::vector<Adesk::UInt8> m_fileGraphics;
-    Adesk::UInt16 m_fileColor = 256;
+    Adesk::UInt16 m_fileColor = AcDb::kColorByLayer;
     std::u16string m_fileLayer;
 };
 

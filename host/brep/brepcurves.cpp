@@ -22,7 +22,6 @@ namespace {
 
 // Curve ends closer than this are one point when loops are chained.
 constexpr double kJoinTolerance = 1e-6;
-constexpr double kTwoPi = 6.283185307179586;
 constexpr int kSamplesOfOtherCurves = 64;
 
 gp_Pnt toPnt(const AcGePoint3d& p) { return gp_Pnt(p.x, p.y, p.z); }
@@ -108,7 +107,7 @@ Acad::ErrorStatus ellipseEdges(const AcDbEllipse* el, std::vector<TopoDS_Edge>& 
     double t0 = param(el->startAngle());
     double t1 = param(el->endAngle());
     while (t1 <= t0)
-        t1 += kTwoPi;
+        t1 += kAcGeTwoPi;
     edges.push_back(BRepBuilderAPI_MakeEdge(elips, t0, t1).Edge());
     return Acad::eOk;
 }

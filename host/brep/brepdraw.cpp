@@ -22,8 +22,6 @@
 namespace hostbrep {
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
-
 AcGePoint3d toPoint(const gp_Pnt& p) { return AcGePoint3d(p.X(), p.Y(), p.Z()); }
 AcGeVector3d toVector(const gp_Dir& d) { return AcGeVector3d(d.X(), d.Y(), d.Z()); }
 
@@ -66,7 +64,7 @@ void addEdge(const TopoDS_Edge& edge, double deflection, AcDbBodyDisplay& displa
         e.centre = toPoint(circ.Location());
         e.radius = circ.Radius();
         e.normal = toVector(circ.Axis().Direction());
-        if (l - f >= kTwoPi - 1e-9) {
+        if (l - f >= kAcGeTwoPi - 1e-9) {
             e.kind = AcDbBodyDisplay::Edge::kCircle;
         } else {
             e.kind = AcDbBodyDisplay::Edge::kArc;

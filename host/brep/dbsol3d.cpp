@@ -49,8 +49,6 @@ using namespace hostbrep;
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
-
 // A shape holding solids as the body of a solid: one solid is kept bare, several in a compound.
 bool solidResult(const TopoDS_Shape& shape, TopoDS_Shape& result)
 {
@@ -414,7 +412,7 @@ Acad::ErrorStatus AcDb3dSolid::revolve(const AcDbRegion* region, const AcGePoint
         return Acad::eInvalidInput;
     if (axisDir.isZeroLength())
         return Acad::eInvalidAxis;
-    const double angle = std::min(angleOfRevolution, kTwoPi);
+    const double angle = std::min(angleOfRevolution, kAcGeTwoPi);
     return guarded([&]() {
         TopoDS_Face face;
         if (!firstFace(region->body()->shape(), face))

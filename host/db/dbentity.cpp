@@ -89,7 +89,7 @@ Adesk::UInt16 AcDbEntity::colorIndex() const
 
 Acad::ErrorStatus AcDbEntity::setColorIndex(Adesk::UInt16 color, Adesk::Boolean)
 {
-    if (color > 256)
+    if (color > AcDb::kColorByLayer)
         return Acad::eInvalidInput;
     if (!hostProxyAllows(this, AcDbProxy::kColorChangeAllowed))
         return Acad::eNotAllowedForThisProxy;
@@ -184,7 +184,7 @@ void AcDbEntity::setDatabaseDefaults(AcDbDatabase* /*pDb*/)
     assertWriteEnabled();
     m_layer = u"0";
     m_linetype = u"ByLayer";
-    m_color = 256;
+    m_color = AcDb::kColorByLayer;
     m_dLinetypeScale = 1.0;
     m_lineWeight = AcDb::kLnWtByLayer;
     m_visibility = AcDb::kVisible;
@@ -197,7 +197,7 @@ Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* filer)
         return es;
     std::u16string layer;
     std::u16string linetype;
-    Adesk::UInt16 color = 256;
+    Adesk::UInt16 color = AcDb::kColorByLayer;
     double ltscale = 1.0;
     Adesk::Int32 lineweight = AcDb::kLnWtByLayer;
     Adesk::UInt8 visibility = AcDb::kVisible;
@@ -209,7 +209,7 @@ Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* filer)
     filer->readUInt8(&visibility);
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
-    if (color > 256 || visibility > AcDb::kInvisible) {
+    if (color > AcDb::kColorByLayer || visibility > AcDb::kInvisible) {
         filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
         return Acad::eDwgObjectImproperlyRead;
     }
@@ -260,7 +260,7 @@ void AcDbEntity::list() const
     const std::string hex = handle().asHex();
     const std::u16string wideHex(hex.begin(), hex.end());
     acutPrintf(ACRX_T("                   Handle = %s\n"), wideHex.c_str());
-    if (m_color == 256)
+    if (m_color == AcDb::kColorByLayer)
         acutPrintf(ACRX_T("                   Color: BYLAYER\n"));
     else if (m_color == 0)
         acutPrintf(ACRX_T("                   Color: BYBLOCK\n"));

@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "db/dbcolor.h"
 #include "db/dbobject.h"
 #include "ge/ge.h"
 
@@ -146,7 +147,7 @@ protected:
 private:
     std::u16string m_layer = u"0";
     std::u16string m_linetype = u"ByLayer";
-    Adesk::UInt16 m_color = 256;
+    Adesk::UInt16 m_color = AcDb::kColorByLayer;
     double m_dLinetypeScale = 1.0;
     AcDb::LineWeight m_lineWeight = AcDb::kLnWtByLayer;
     AcDb::Visibility m_visibility = AcDb::kVisible;

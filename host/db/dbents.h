@@ -233,7 +233,7 @@ public:
     AcDbEllipse();
     // radiusRatio = minor / major; angles in radians from the major axis.
     AcDbEllipse(const AcGePoint3d& center, const AcGeVector3d& unitNormal, const AcGeVector3d& majorAxis,
-                double radiusRatio, double startAngle = 0.0, double endAngle = 6.283185307179586);
+                double radiusRatio, double startAngle = 0.0, double endAngle = kAcGeTwoPi);
     ~AcDbEllipse() override;
     AcGePoint3d center() const;
     AcGeVector3d normal() const;
@@ -246,7 +246,7 @@ public:
     double endAngle() const;
     Acad::ErrorStatus set(const AcGePoint3d& center, const AcGeVector3d& unitNormal,
                           const AcGeVector3d& majorAxis, double radiusRatio, double startAngle = 0.0,
-                          double endAngle = 6.283185307179586);
+                          double endAngle = kAcGeTwoPi);
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override;
@@ -274,7 +274,7 @@ private:
     AcGeVector3d m_vecMajor{1.0, 0.0, 0.0};
     double m_dRatio = 1.0;
     double m_dStart = 0.0;
-    double m_dEnd = 6.283185307179586;
+    double m_dEnd = kAcGeTwoPi;
 };
 
 // Lightweight polyline: 2-D vertices with bulges at an elevation in the plane of its normal.

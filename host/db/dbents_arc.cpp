@@ -118,7 +118,7 @@ double AcDbArc::sweep() const
 {
     assertReadEnabled();
     const double s = dbents::normalizeAngle(m_dEnd - m_dStart);
-    return s > 0.0 ? s : dbents::kTwoPi;
+    return s > 0.0 ? s : kAcGeTwoPi;
 }
 
 AcGeCircArc3d AcDbArc::getArc() const
@@ -233,7 +233,7 @@ Acad::ErrorStatus AcDbArc::getOsnapPoints(AcDb::OsnapMode osnapMode, Adesk::GsMa
     case AcDb::kOsModeQuad:
         // The quadrant points that lie on the arc.
         for (int k = 0; k < 4; ++k) {
-            const double angle = k * dbents::kTwoPi / 4.0;
+            const double angle = k * kAcGeTwoPi / 4.0;
             if (dbents::normalizeAngle(angle - m_dStart) <= s + 1.0e-12)
                 snapPoints.append(pointAtAngle(m_ptCenter, m_vecNormal, m_dRadius, angle));
         }

@@ -162,8 +162,8 @@ void AcDbCircle::list() const
     AcDbEntity::list();
     dbents::listPoint(u"Center point", m_ptCenter);
     dbents::listDistance(u"Radius", m_dRadius);
-    dbents::listDistance(u"Circumference", dbents::kTwoPi * m_dRadius);
-    dbents::listDistance(u"Area", 0.5 * dbents::kTwoPi * m_dRadius * m_dRadius);
+    dbents::listDistance(u"Circumference", kAcGeTwoPi * m_dRadius);
+    dbents::listDistance(u"Area", 0.5 * kAcGeTwoPi * m_dRadius * m_dRadius);
     if (!m_vecNormal.isEqualTo(AcGeVector3d(0.0, 0.0, 1.0)))
         dbents::listVector(u"Extrusion direction", m_vecNormal);
 }
@@ -187,7 +187,7 @@ Acad::ErrorStatus AcDbCircle::getStartParam(double& param) const
 Acad::ErrorStatus AcDbCircle::getEndParam(double& param) const
 {
     assertReadEnabled();
-    param = dbents::kTwoPi;
+    param = kAcGeTwoPi;
     return Acad::eOk;
 }
 

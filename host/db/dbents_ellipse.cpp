@@ -17,9 +17,9 @@ void normalizeRange(double start, double end, double& outStart, double& outEnd)
     const double span = end - start;
     double sweep = dbents::normalizeAngle(span);
     if (sweep == 0.0 && span != 0.0)
-        sweep = dbents::kTwoPi;
-    if (std::fabs(span) >= dbents::kTwoPi - 1.0e-12)
-        sweep = dbents::kTwoPi;
+        sweep = kAcGeTwoPi;
+    if (std::fabs(span) >= kAcGeTwoPi - 1.0e-12)
+        sweep = kAcGeTwoPi;
     outEnd = outStart + sweep;
 }
 
@@ -164,7 +164,7 @@ Adesk::Boolean AcDbEllipse::worldDraw(AcGiWorldDraw* mode)
     if (mode == nullptr)
         return Adesk::kTrue;
     const double sweep = m_dEnd - m_dStart;
-    const int chords = std::max(8, static_cast<int>(std::ceil(64.0 * sweep / dbents::kTwoPi)));
+    const int chords = std::max(8, static_cast<int>(std::ceil(64.0 * sweep / kAcGeTwoPi)));
     std::vector<AcGePoint3d> pts;
     pts.reserve(static_cast<std::size_t>(chords) + 1);
     for (int i = 0; i <= chords; ++i) {
@@ -203,7 +203,7 @@ Acad::ErrorStatus AcDbEllipse::getOsnapPoints(AcDb::OsnapMode osnapMode, Adesk::
         break;
     case AcDb::kOsModeQuad:
         for (int k = 0; k < 4; ++k) {
-            const double angle = k * dbents::kTwoPi / 4.0;
+            const double angle = k * kAcGeTwoPi / 4.0;
             if (dbents::normalizeAngle(angle - m_dStart) <= (m_dEnd - m_dStart) + 1.0e-12 &&
                 getPointAtParam(dbents::normalizeAngle(angle - m_dStart) + m_dStart, pt) == Acad::eOk)
                 snapPoints.append(pt);
@@ -263,7 +263,7 @@ void AcDbEllipse::list() const
 Adesk::Boolean AcDbEllipse::isClosed() const
 {
     assertReadEnabled();
-    return m_dEnd - m_dStart >= dbents::kTwoPi - 1.0e-12;
+    return m_dEnd - m_dStart >= kAcGeTwoPi - 1.0e-12;
 }
 
 Acad::ErrorStatus AcDbEllipse::getPlane(AcGePoint3d& origin, AcGeVector3d& normal) const

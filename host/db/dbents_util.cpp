@@ -93,10 +93,10 @@ double normalizeAngle(double angle)
 {
     if (!std::isfinite(angle))
         return 0.0;
-    double a = std::fmod(angle, kTwoPi);
+    double a = std::fmod(angle, kAcGeTwoPi);
     if (a < 0.0)
-        a += kTwoPi;
-    if (a >= kTwoPi)
+        a += kAcGeTwoPi;
+    if (a >= kAcGeTwoPi)
         a = 0.0;
     return a;
 }
@@ -143,7 +143,7 @@ void listDistance(const ACHAR* label, double value)
 
 void listAngle(const ACHAR* label, double radians)
 {
-    acutPrintf(u"%22s %9.4f\n", label, radians * 180.0 / 3.141592653589793);
+    acutPrintf(u"%22s %9.4f\n", label, radians * 180.0 / kAcGePi);
 }
 
 void listValue(const ACHAR* label, const ACHAR* text)

@@ -5,8 +5,6 @@
 
 namespace dbents {
 
-constexpr double kTwoPi = 6.283185307179586;
-
 // The x and y axes of the object coordinate system of a normal (the arbitrary-axis rule).
 void ocsAxes(const AcGeVector3d& normal, AcGeVector3d& xAxis, AcGeVector3d& yAxis);
 // Matrix from object coordinates to world coordinates for the normal.

@@ -45,8 +45,9 @@ struct AcDbProxyContent {
     AcGeMatrix3d pendingTransform;
     std::string graphicsError;            // the stored graphics could not be decoded
     std::string reason;                   // why the record is a proxy
-    Adesk::UInt16 readColor = 256;        // the entity's colour and layer as read: primitives
-    std::u16string readLayer;             // drawn in them follow later changes
+    // The entity's colour and layer as read: primitives drawn in them follow later changes.
+    Adesk::UInt16 readColor = AcDb::kColorByLayer;
+    std::u16string readLayer;
 };
 
 // What every proxy keeps of the record it stands for, and answers about it.

@@ -1,5 +1,6 @@
 // All of the host's geometry.
 #pragma once
+#include "ge/geangles.h"
 #include "ge/getol.h"
 #include "ge/gepnt2d.h"
 #include "ge/gepnt3d.h"

@@ -4,7 +4,6 @@
 #include <cmath>
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
 
 // A unit reference direction in the plane normal to `n`: `ref` with its normal component
 // removed, or the arbitrary-axis perpendicular when `ref` gives none.
@@ -19,7 +18,7 @@ AcGeVector3d inPlaneReference(const AcGeVector3d& n, const AcGeVector3d& ref)
 
 AcGeCircArc3d::AcGeCircArc3d(const AcGePoint3d& center, const AcGeVector3d& normal, double radius)
 {
-    set(center, normal, normal.perpVector(), radius, 0.0, kTwoPi);
+    set(center, normal, normal.perpVector(), radius, 0.0, kAcGeTwoPi);
 }
 
 AcGeCircArc3d::AcGeCircArc3d(const AcGePoint3d& center, const AcGeVector3d& normal,

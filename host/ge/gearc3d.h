@@ -1,5 +1,6 @@
 // Circular arc in 3-D.
 #pragma once
+#include "ge/geangles.h"
 #include "ge/gemat3d.h"
 
 class AcGeCircArc3d {
@@ -34,5 +35,5 @@ private:
     AcGeVector3d m_vecRef{1.0, 0.0, 0.0};
     double m_dRadius = 0.0;
     double m_dStart = 0.0;
-    double m_dEnd = 6.283185307179586;
+    double m_dEnd = kAcGeTwoPi;
 };

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "ge/geangles.h"
 #include "ge/gemat3d.h"
 
 const AcGeVector3d AcGeVector3d::kIdentity(0.0, 0.0, 0.0);
@@ -11,7 +12,6 @@ const AcGeVector3d AcGeVector3d::kYAxis(0.0, 1.0, 0.0);
 const AcGeVector3d AcGeVector3d::kZAxis(0.0, 0.0, 1.0);
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
 // Threshold of the arbitrary-axis rule: a direction this close to the world z axis takes
 // its perpendicular from the world y axis instead.
 constexpr double kArbitraryAxisLimit = 1.0 / 64.0;
@@ -105,8 +105,8 @@ double AcGeVector3d::angleTo(const AcGeVector3d& v, const AcGeVector3d& referenc
     const AcGeVector3d cross = crossProduct(v);
     double angle = std::atan2(cross.length(), dotProduct(v));
     if (cross.dotProduct(reference) < 0.0)
-        angle = kTwoPi - angle;
-    if (angle >= kTwoPi)
+        angle = kAcGeTwoPi - angle;
+    if (angle >= kAcGeTwoPi)
         angle = 0.0;
     return angle;
 }

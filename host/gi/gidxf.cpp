@@ -77,7 +77,7 @@ struct Ocs {
 
 double degrees360(double radians)
 {
-    double d = std::fmod(radians * 180.0 / kAcGiPi, 360.0);
+    double d = std::fmod(radians * 180.0 / kAcGePi, 360.0);
     if (d < 0.0)
         d += 360.0;
     return d;
@@ -366,7 +366,7 @@ private:
         out.handle(330, owner != 0 ? owner : m_modelRecord);
         out.tag(100, "AcDbEntity");
         out.tag(8, dxfLayerName(p.layer));
-        out.integer(62, p.color <= 256 ? p.color : 256);
+        out.integer(62, p.color <= AcDb::kColorByLayer ? p.color : AcDb::kColorByLayer);
         if (p.lineWeight >= 0)
             out.integer(370, dxfLineWeight(p.lineWeight));
         return h;
@@ -599,7 +599,7 @@ private:
     // ARC runs anticlockwise about its extrusion, so a negative sweep turns the normal over.
     void arc(DxfOut& out, const AcGiPrimitive& p)
     {
-        const bool circle = p.kind == AcGiPrimitive::kCircle || std::fabs(p.sweep) >= kAcGiTwoPi;
+        const bool circle = p.kind == AcGiPrimitive::kCircle || std::fabs(p.sweep) >= kAcGeTwoPi;
         if (!circle && p.sweep == 0.0)
             return;   // a zero sweep draws nothing; as an ARC it would read as a whole circle
         const Ocs ocs(p.sweep < 0.0 && !circle ? -p.normal : p.normal);

@@ -4,9 +4,6 @@
 #include <vector>
 #include "gi/girecord.h"
 
-constexpr double kAcGiPi = 3.14159265358979323846264338327950;
-constexpr double kAcGiTwoPi = 2.0 * kAcGiPi;
-
 // The in-plane axes of a circle or arc: x along the start vector, y = normal x start vector.
 struct AcGiArcFrame {
     AcGeVector3d xAxis;

@@ -249,7 +249,7 @@ void readPrimitive(ByteReader& r, AcGiPrimitive& p)
         } else {
             // Not stored: a circle's start vector follows from its normal, as when it was drawn.
             p.startVector = p.normal.perpVector().normal();
-            p.sweep = kAcGiTwoPi;
+            p.sweep = kAcGeTwoPi;
         }
         break;
     case AcGiPrimitive::kText:

@@ -3,12 +3,13 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "db/dbcolor.h"
 #include "gi/gi.h"
 
 struct AcGiPrimitive {
     enum Kind : Adesk::UInt8 { kPolyline = 1, kPolygon = 2, kMesh = 3, kCircle = 4, kArc = 5, kText = 6 };
     Kind kind = kPolyline;
-    Adesk::UInt16 color = 256;          // colour index in force; 256 = by layer, 0 = by block
+    Adesk::UInt16 color = AcDb::kColorByLayer;   // colour index in force; 0 = by block
     std::u16string layer = u"0";
     int lineWeight = -1;                // hundredths of a millimetre; negative = by layer/default
     // Polyline and polygon: the vertices. Mesh: rows x columns vertices, row by row.

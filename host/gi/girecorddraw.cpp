@@ -36,7 +36,7 @@ struct AcGiRecordingDraw::Impl {
         void setFillType(int) override {}
 
         // The geometry reads and restores these directly.
-        Adesk::UInt16 m_color = 256;
+        Adesk::UInt16 m_color = AcDb::kColorByLayer;
         std::u16string m_layer = u"0";
         int m_lineWeight = -1;
         AcDbObjectId m_layerId;
@@ -64,7 +64,7 @@ struct AcGiRecordingDraw::Impl {
             p.radius = radius;
             p.normal = n;
             p.startVector = n.perpVector().normal();
-            p.sweep = kAcGiTwoPi;
+            p.sweep = kAcGeTwoPi;
             return false;
         }
 
@@ -81,7 +81,7 @@ struct AcGiRecordingDraw::Impl {
             p.radius = (p1 - center).length();
             p.normal = normal;
             p.startVector = normal.perpVector().normal();
-            p.sweep = kAcGiTwoPi;
+            p.sweep = kAcGeTwoPi;
             return false;
         }
 
@@ -111,7 +111,7 @@ struct AcGiRecordingDraw::Impl {
             const AcGeVector3d s = start - center;
             const AcGeVector3d e = end - center;
             const double sweep = std::atan2(normal.dotProduct(s.crossProduct(e)), s.dotProduct(e));
-            addArc(center, s.length(), normal, s.normal(), sweep < 0.0 ? sweep + kAcGiTwoPi : sweep, arcType);
+            addArc(center, s.length(), normal, s.normal(), sweep < 0.0 ? sweep + kAcGeTwoPi : sweep, arcType);
             return false;
         }
 

@@ -47,20 +47,20 @@ void grow(const AcGePoint3d& p, AcGePoint3d& minPt, AcGePoint3d& maxPt, bool& an
 void growArc(const AcGiPrimitive& p, AcGePoint3d& minPt, AcGePoint3d& maxPt, bool& any)
 {
     const AcGiArcFrame frame = acgiArcFrame(p);
-    double sweep = p.kind == AcGiPrimitive::kCircle ? kAcGiTwoPi : p.sweep;
-    if (std::fabs(sweep) > kAcGiTwoPi)
-        sweep = sweep < 0.0 ? -kAcGiTwoPi : kAcGiTwoPi;
+    double sweep = p.kind == AcGiPrimitive::kCircle ? kAcGeTwoPi : p.sweep;
+    if (std::fabs(sweep) > kAcGeTwoPi)
+        sweep = sweep < 0.0 ? -kAcGeTwoPi : kAcGeTwoPi;
     grow(acgiArcPoint(p, frame, 0.0), minPt, maxPt, any);
     grow(acgiArcPoint(p, frame, sweep), minPt, maxPt, any);
     for (unsigned int axis = 0; axis < 3; ++axis) {
         const double peak = std::atan2(frame.yAxis[axis], frame.xAxis[axis]);
-        for (double t : {peak, peak + kAcGiPi}) {
+        for (double t : {peak, peak + kAcGePi}) {
             // Bring t into the swept interval's turn: [0, 2 pi) for a positive sweep, (-2 pi, 0] else.
-            t = std::fmod(t, kAcGiTwoPi);
+            t = std::fmod(t, kAcGeTwoPi);
             if (sweep >= 0.0 && t < 0.0)
-                t += kAcGiTwoPi;
+                t += kAcGeTwoPi;
             if (sweep < 0.0 && t > 0.0)
-                t -= kAcGiTwoPi;
+                t -= kAcGeTwoPi;
             if (std::fabs(t) <= std::fabs(sweep))
                 grow(acgiArcPoint(p, frame, t), minPt, maxPt, any);
         }

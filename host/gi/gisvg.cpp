@@ -51,8 +51,8 @@ bool isPlanView(AcGiView view, const AcGeVector3d& normal)
 double clampedSweep(const AcGiPrimitive& p)
 {
     if (p.kind == AcGiPrimitive::kCircle)
-        return kAcGiTwoPi;
-    return std::max(-kAcGiTwoPi, std::min(kAcGiTwoPi, p.sweep));
+        return kAcGeTwoPi;
+    return std::max(-kAcGeTwoPi, std::min(kAcGeTwoPi, p.sweep));
 }
 
 // Exact screen bounds of an arc: the projection is c + r (cos t X + sin t Y) with X, Y the
@@ -68,12 +68,12 @@ void addArcBounds(const Projector& proj, const AcGiPrimitive& p, Bounds& b)
     b.add(at(0.0));
     b.add(at(sweep));
     for (const double peak : {std::atan2(Y.x, X.x), std::atan2(Y.y, X.y)}) {
-        for (double t : {peak, peak + kAcGiPi}) {
-            t = std::fmod(t, kAcGiTwoPi);
+        for (double t : {peak, peak + kAcGePi}) {
+            t = std::fmod(t, kAcGeTwoPi);
             if (sweep >= 0.0 && t < 0.0)
-                t += kAcGiTwoPi;
+                t += kAcGeTwoPi;
             if (sweep < 0.0 && t > 0.0)
-                t -= kAcGiTwoPi;
+                t -= kAcGeTwoPi;
             if (std::fabs(t) <= std::fabs(sweep))
                 b.add(at(t));
         }
@@ -211,7 +211,7 @@ private:
     std::string rgb(const AcGiPrimitive& p) const
     {
         Adesk::UInt16 index = p.color;
-        if (index == 256) {
+        if (index == AcDb::kColorByLayer) {
             const auto it = m_options.layerColors.find(p.layer);
             index = it != m_options.layerColors.end() ? it->second : 7;
         }
@@ -255,7 +255,7 @@ private:
     void arc(const AcGiPrimitive& p, std::string& out) const
     {
         const double sweep = clampedSweep(p);
-        const bool full = std::fabs(sweep) >= kAcGiTwoPi - 1e-12;
+        const bool full = std::fabs(sweep) >= kAcGeTwoPi - 1e-12;
         const Vec2 c = screen(p.points.front());
         if (full) {
             ellipse(p, c, out);
@@ -264,7 +264,7 @@ private:
         if (isPlanView(m_options.view, p.normal)) {
             // y is flipped, so anticlockwise about +Z is the SVG's positive (clockwise) sweep.
             const bool positive = (sweep >= 0.0) == (p.normal.z > 0.0);
-            const int pieces = std::max(1, int(std::ceil(std::fabs(sweep) / (kAcGiPi / 2.0) - 1e-9)));
+            const int pieces = std::max(1, int(std::ceil(std::fabs(sweep) / (kAcGePi / 2.0) - 1e-9)));
             const AcGiArcFrame frame = acgiArcFrame(p);
             std::string d = "M" + xy(screen(acgiArcPoint(p, frame, 0.0)));
             for (int i = 1; i <= pieces; ++i)
@@ -280,7 +280,7 @@ private:
         const Axes axes = principalAxes(X, Y);
         if (axes.rb < axes.ra * 1e-6) {
             // Edge-on, the arc covers a segment of the line along the major axis: its two ends.
-            const std::vector<AcGePoint3d> pts = acgiSampleArc(p, sweep, kAcGiPi / 90.0);
+            const std::vector<AcGePoint3d> pts = acgiSampleArc(p, sweep, kAcGePi / 90.0);
             const auto along = [&](const AcGePoint3d& q) {
                 const Vec2 v = screen(q);
                 return (v.x - c.x) * axes.a.x + (v.y - c.y) * axes.a.y;
@@ -293,7 +293,7 @@ private:
         // Angles grow from X towards Y; on the picture (y down) that is the positive sweep when
         // X x Y is positive.
         const bool positive = (X.x * Y.y - X.y * Y.x > 0.0) == (sweep >= 0.0);
-        const int pieces = std::max(1, int(std::ceil(std::fabs(sweep) / (kAcGiPi / 2.0) - 1e-9)));
+        const int pieces = std::max(1, int(std::ceil(std::fabs(sweep) / (kAcGePi / 2.0) - 1e-9)));
         const std::string radii = num(axes.ra) + "," + num(axes.rb) + " " + axes.angle + " 0 " + (positive ? "1 " : "0 ");
         std::string d = "M" + xy(screen(acgiArcPoint(p, frame, 0.0)));
         for (int i = 1; i <= pieces; ++i)
@@ -320,7 +320,7 @@ private:
         axes.ra = std::hypot(axes.a.x, axes.a.y);
         axes.rb = std::hypot(axes.b.x, axes.b.y);
         char angle[32];
-        std::snprintf(angle, sizeof angle, "%.9g", std::atan2(axes.a.y, axes.a.x) * 180.0 / kAcGiPi);
+        std::snprintf(angle, sizeof angle, "%.9g", std::atan2(axes.a.y, axes.a.x) * 180.0 / kAcGePi);
         axes.angle = angle;
         return axes;
     }

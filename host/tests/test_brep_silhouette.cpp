@@ -18,7 +18,7 @@ std::vector<std::pair<double, double>> outlinePoints(const std::vector<AcGiPrimi
     for (const AcGiPrimitive& p : prims) {
         std::vector<AcGePoint3d> along = p.points;
         if (p.kind == AcGiPrimitive::kArc || p.kind == AcGiPrimitive::kCircle)
-            along = acgiSampleArc(p, p.kind == AcGiPrimitive::kCircle ? kAcGiTwoPi : p.sweep, 0.1);
+            along = acgiSampleArc(p, p.kind == AcGiPrimitive::kCircle ? kAcGeTwoPi : p.sweep, 0.1);
         for (const AcGePoint3d& q : along)
             pts.emplace_back(q.asVector().dotProduct(right), q.asVector().dotProduct(up));
     }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "demo_drawing.h"
 #include "ducthost_run.h"
 
 namespace fs = std::filesystem;
@@ -32,9 +33,7 @@ json parsed(const ProcessResult& r)
 }
 
 // The demo drawing, made once, with the handle of a fitting and of the solid.
-struct Demo {
-    std::string dir;
-    std::string drawing;
+struct Demo : DemoDrawing {
     std::string fitting;   // the transition
     std::string solid;
 };
@@ -45,12 +44,9 @@ protected:
     static void SetUpTestSuite()
     {
         gDemo = new Demo;
-        char dirTemplate[] = "/tmp/ducthost-commands-XXXXXX";
-        ASSERT_NE(::mkdtemp(dirTemplate), nullptr);
-        gDemo->dir = dirTemplate;
-        gDemo->drawing = gDemo->dir + "/demo.drw";
-        const ProcessResult demo = ducthost({"demo", "--out", gDemo->dir});
-        ASSERT_EQ(demo.exitCode, 0) << demo.err;
+        MakeDemoDrawing("ducthost-commands", *gDemo);
+        if (HasFatalFailure())
+            return;
         const json entities = parsed(ducthost({"entities", gDemo->drawing, "--json"}))["entities"];
         for (const json& e : entities) {
             if (e.value("fitting", "") == "FTRANSITION")
@@ -61,8 +57,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        std::error_code ec;
-        fs::remove_all(gDemo->dir, ec);
+        RemoveDemoDrawing(*gDemo);
         delete gDemo;
         gDemo = nullptr;
     }

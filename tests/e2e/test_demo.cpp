@@ -22,6 +22,7 @@
 #include <STEPControl_Reader.hxx>
 #include <TopExp_Explorer.hxx>
 
+#include "demo_drawing.h"
 #include "process.h"
 #include "tests/stl_check.h"
 #include "tests/forged_body.h"
@@ -252,10 +253,7 @@ private:
 };
 
 // The demo drawing, made once for the suite, and the handles the tests work on.
-struct Demo {
-    std::string dir;
-    std::string drawing;
-    std::string demoOutput;                        // what `ducthost demo` printed
+struct Demo : DemoDrawing {
     std::map<std::string, std::string> classOf;    // handle -> class, every record
     std::map<std::string, std::string> fittings;   // fitting name -> handle
     std::string solid;                             // the Ny3DSolid
@@ -271,13 +269,9 @@ protected:
     static void SetUpTestSuite()
     {
         gDemo = new Demo;
-        char dirTemplate[] = "/tmp/ducthost-demo-XXXXXX";
-        ASSERT_NE(::mkdtemp(dirTemplate), nullptr);
-        gDemo->dir = dirTemplate;
-        gDemo->drawing = gDemo->dir + "/demo.drw";
-        const ProcessResult demo = ducthost({"demo", "--out", gDemo->dir});
-        ASSERT_EQ(demo.exitCode, 0) << demo.err;
-        gDemo->demoOutput = demo.out;
+        MakeDemoDrawing("ducthost-demo", *gDemo);
+        if (HasFatalFailure())
+            return;
 
         const json dump = ducthostJson({"dump", gDemo->drawing});
         for (const json& obj : dump["objects"]) {
@@ -304,8 +298,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        std::error_code ec;
-        fs::remove_all(gDemo->dir, ec);
+        RemoveDemoDrawing(*gDemo);
         delete gDemo;
         gDemo = nullptr;
     }
@@ -409,7 +402,7 @@ TEST_F(DemoTest, HoldsEveryClassBuiltSoFar)
     for (const json& c : info["classes"])
         classes[c["name"]] = c;
     std::map<std::string, int> printed;   // `demo` prints "CLASS COUNT" per class
-    for (const std::string& line : linesOf(demo().demoOutput)) {
+    for (const std::string& line : linesOf(demo().output)) {
         std::istringstream in(line);
         std::string name;
         int count = 0;

@@ -32,7 +32,7 @@ void addRotateCommand(CLI::App& app, CommandRunner& runner)
             throw CLI::ValidationError("--axis", "the axis must not be a zero vector");
         runner = [args](HostSession& session) -> int {
             const AcGeVector3d axis = vectorFrom(args->axis, AcGeVector3d::kZAxis);
-            const double radians = args->angle * 3.14159265358979323846 / 180.0;
+            const double radians = args->angle * kAcGePi / 180.0;
             const AcGeMatrix3d xform = AcGeMatrix3d::rotation(radians, axis.normal(), pointFrom(args->about));
             editEntityAndSave(session, args->file, args->handle, args->out, "transformBy",
                               [&xform](AcDbEntity* ent) { return ent->transformBy(xform); });
