@@ -77,27 +77,22 @@ namespace {
 // A box solid beside the fitting, linked to it.
 Acad::ErrorStatus AddLinkedSolid(const AcGePoint3d& origin, AcDbObjectId idFitting)
 {
-    auto* solid = new Ny3DSolid;
+    auto solid = std::make_unique<Ny3DSolid>();
     Acad::ErrorStatus es = solid->createBox(20, 20, 12);
     if (es == Acad::eOk)
         es = solid->transformBy(AcGeMatrix3d::translation(origin.asVector() + AcGeVector3d(70, 20, 6)));
-    if (es == Acad::eOk) {
-        solid->fittingId = idFitting;
-        solid->setLayer(ACRX_T("SOLIDS"));
-        AcDbObjectId id;
-        es = AppendToModelSpace(solid, id);
-        if (es == Acad::eOk)
-            return es;
-    }
-    delete solid;
-    return es;
+    if (es != Acad::eOk)
+        return es;
+    solid->fittingId = idFitting;
+    solid->setLayer(ACRX_T("SOLIDS"));
+    return AppendToModelSpace(std::move(solid));
 }
 
 // A straight run of 24-wide, 48-long sections south of the fitting: one to four and a half
 // sections long, so that runs differ in their outline counts.
 Acad::ErrorStatus AddDuctRun(int k, const AcGePoint3d& origin)
 {
-    auto* run = new TorvaDuct;
+    auto run = std::make_unique<TorvaDuct>();
     run->setLayer(ACRX_T("DUCT"));
     run->m_iRunType = 0;
     run->m_dDuctLength = 48;
@@ -107,24 +102,18 @@ Acad::ErrorStatus AddDuctRun(int k, const AcGePoint3d& origin)
     run->m_ptCursor = run->m_ptStart + AcGeVector3d(48.0 + 24.0 * (k % 8), 0, 0);
     run->m_ptCorner = run->m_ptStart;
     run->m_ptEnd = run->m_ptCursor;
-    AcDbObjectId id;
-    const Acad::ErrorStatus es = AppendToModelSpace(run, id);
-    if (es != Acad::eOk)
-        delete run;
-    return es;
+    return AppendToModelSpace(std::move(run));
 }
 
 Acad::ErrorStatus AddFittingsAndSolids(const DrawingRecipe& recipe, GeneratedCounts& counts)
 {
     for (int k = 0; k < recipe.iFittings; ++k) {
         const AcGePoint3d origin(kGridStep * (k % kGridColumns), kGridStep * (k / kGridColumns), 0);
-        SAGenFitting* fitting = NewGeneratedFitting(k, origin);
         AcDbObjectId idFitting;
-        Acad::ErrorStatus es = AppendToModelSpace(fitting, idFitting);
-        if (es != Acad::eOk) {
-            delete fitting;
+        Acad::ErrorStatus es =
+            AppendToModelSpace(std::unique_ptr<AcDbEntity>(NewGeneratedFitting(k, origin)), idFitting);
+        if (es != Acad::eOk)
             return es;
-        }
         ++counts.iFittings;
         if (recipe.iFittingsPerSolid > 0 && k % recipe.iFittingsPerSolid == 0) {
             es = AddLinkedSolid(origin, idFitting);

@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     AcGiRecordingDraw drawer;
     solid.worldDraw(&drawer);
-    AcGiRecordingDraw proxyDrawer(nullptr, false, AcGiRegenType::kAcGiSaveWorldDrawForProxy);
+    AcGiRecordingDraw proxyDrawer(nullptr, AcGiRegenType::kAcGiSaveWorldDrawForProxy);
     solid.saveAs(&proxyDrawer, AcDb::kR2007Save);
     AcDbExtents extents;
     solid.getGeomExtents(extents);

@@ -17,9 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         AcGiEntityRecording rec;
         rec.handle = id.handle();
-        drawer.clear();
-        drawer.beginEntity(ent->colorIndex(), ent->layer(), static_cast<int>(ent->lineWeight()));
-        ent->worldDraw(&drawer);
+        drawer.recordEntity(*ent);
         rec.primitives = drawer.takePrimitives();
         AcDbExtents extents;
         ent->getGeomExtents(extents);

@@ -108,9 +108,7 @@ Acad::ErrorStatus BuildRingsAlongPath(const AcGePoint2d* pSmoothed, int nSmoothe
         const AcGePoint3d ptS(aptSegment[0].x, aptSegment[0].y, 0.0);
         const double dLength = ptS.distanceTo(AcGePoint3d(aptSegment[1].x, aptSegment[1].y, 0.0));
         const AcGePoint3d ptR(ptS.x + dLength, ptS.y, 0.0);
-        auto* pLine = new AcDbLine(ptS, ptR);
-        if (AppendToModelSpace(pLine) != Acad::eOk)
-            delete pLine;
+        AppendToModelSpace(std::make_unique<AcDbLine>(ptS, ptR));
 
         const double x = ptS.x;
         const double y = ptS.y + kRingBase;
@@ -137,10 +135,7 @@ Acad::ErrorStatus BuildRingsAlongPath(const AcGePoint2d* pSmoothed, int nSmoothe
     }
     if (pResult == nullptr)
         return Acad::eOk;
-    const Acad::ErrorStatus es = AppendToModelSpace(pResult);
-    if (es != Acad::eOk)
-        delete pResult;
-    return es;
+    return AppendToModelSpace(std::unique_ptr<AcDbEntity>(pResult));
 }
 
 Acad::ErrorStatus Ny3DSolid::BuildCorrugatedSolid(const AcGePoint2d* pPoints, Adesk::Int32 iCount)
@@ -152,12 +147,8 @@ Acad::ErrorStatus Ny3DSolid::BuildCorrugatedSolid(const AcGePoint2d* pPoints, Ad
     int nSmoothed = 0;
     SmoothPolygon2d(pPoints, iCount, smoothed, nSmoothed, 3);
 
-    AcDbPolyline* pInputPath = NewPolyline(pPoints, iCount, false);
-    if (AppendToModelSpace(pInputPath) != Acad::eOk)
-        delete pInputPath;
-    AcDbPolyline* pSmoothedPath = NewPolyline(smoothed.asArrayPtr(), nSmoothed, false);
-    if (AppendToModelSpace(pSmoothedPath) != Acad::eOk)
-        delete pSmoothedPath;
+    AppendToModelSpace(NewPolyline(pPoints, iCount, false));
+    AppendToModelSpace(NewPolyline(smoothed.asArrayPtr(), nSmoothed, false));
 
     BuildRingsAlongPath(smoothed.asArrayPtr(), nSmoothed, pPoints, iCount);
     return Acad::eOk;

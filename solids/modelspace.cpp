@@ -4,7 +4,7 @@
 #include "db/dbdatabase.h"
 #include "db/dbsymtb.h"
 
-Acad::ErrorStatus AppendToModelSpace(AcDbEntity* pEntity, AcDbObjectId& idEntity)
+Acad::ErrorStatus AppendToModelSpace(std::unique_ptr<AcDbEntity> pEntity, AcDbObjectId& idEntity)
 {
     if (pEntity == nullptr)
         return Acad::eNullEntityPointer;
@@ -24,15 +24,17 @@ Acad::ErrorStatus AppendToModelSpace(AcDbEntity* pEntity, AcDbObjectId& idEntity
         pModelSpace->close();
         return esClose;
     }
-    es = pModelSpace->appendAcDbEntity(idEntity, pEntity);
+    es = pModelSpace->appendAcDbEntity(idEntity, pEntity.get());
     if (es == Acad::eOk)
-        es = pEntity->close();
+        es = pEntity.release()->close();
+    else if (pEntity->database() != nullptr)
+        static_cast<void>(pEntity.release());   // another database owns it already
     const Acad::ErrorStatus esRecord = pModelSpace->close();
     return es != Acad::eOk ? es : esRecord;
 }
 
-Acad::ErrorStatus AppendToModelSpace(AcDbEntity* pEntity)
+Acad::ErrorStatus AppendToModelSpace(std::unique_ptr<AcDbEntity> pEntity)
 {
     AcDbObjectId idUnused;
-    return AppendToModelSpace(pEntity, idUnused);
+    return AppendToModelSpace(std::move(pEntity), idUnused);
 }

@@ -92,12 +92,11 @@ Acad::ErrorStatus Ny3DSolid::SweepRoundProfile(double dDiameter, Adesk::Int32, c
         return es != Acad::eOk ? es : Acad::eGeneralModelingFailure;
     }
 
-    AcDbPolyline* pPath = NewPolyline(pPoints, iCount, false);
+    std::unique_ptr<AcDbPolyline> pPath = NewPolyline(pPoints, iCount, false);
     pPath->setLayer(layer());
     AcDbObjectId idPath;
-    es = AppendToModelSpace(pPath, idPath);
+    es = AppendToModelSpace(std::move(pPath), idPath);
     if (es != Acad::eOk) {
-        delete pPath;
         DeleteAll<AcDbEntity>(regions);
         return es;
     }
@@ -147,14 +146,8 @@ Acad::ErrorStatus Ny3DSolid::DrawSubdividedSplines(double, Adesk::Int32, const A
         fixed.append(pt);
     }
 
-    auto* pSubdivided = new AcDbSpline(subdivided, 4, 0.0);
-    auto* pFixed = new AcDbSpline(fixed, 4, 0.0);
-    Acad::ErrorStatus es = AppendToModelSpace(pSubdivided);
-    if (es != Acad::eOk)
-        delete pSubdivided;
-    es = AppendToModelSpace(pFixed);
-    if (es != Acad::eOk)
-        delete pFixed;
+    AppendToModelSpace(std::make_unique<AcDbSpline>(subdivided, 4, 0.0));
+    AppendToModelSpace(std::make_unique<AcDbSpline>(fixed, 4, 0.0));
     return Acad::eOk;
 }
 
@@ -166,9 +159,7 @@ Acad::ErrorStatus Ny3DSolid::BuildRingSample(double, Adesk::Int32, const AcGeMat
 
     const AcGePoint3d ptStart(10.0, 200.0, 0.0);
     const AcGePoint3d ptEnd(100.0, 200.0, 0.0);
-    auto* pLine = new AcDbLine(ptStart, ptEnd);
-    if (AppendToModelSpace(pLine) != Acad::eOk)
-        delete pLine;
+    AppendToModelSpace(std::make_unique<AcDbLine>(ptStart, ptEnd));
     const double dLength = ptStart.distanceTo(ptEnd) + 10.0;
 
     const AcGeVector3d vecAxis(1.0, 0.0, 0.0);
@@ -200,8 +191,5 @@ Acad::ErrorStatus Ny3DSolid::BuildRingSample(double, Adesk::Int32, const AcGeMat
         UniteInto(pResult, pCopy);
     }
 
-    const Acad::ErrorStatus es = AppendToModelSpace(pResult);
-    if (es != Acad::eOk)
-        delete pResult;
-    return es;
+    return AppendToModelSpace(std::unique_ptr<AcDbEntity>(pResult));
 }

@@ -3,9 +3,9 @@
 
 #include "solids/modelspace.h"
 
-AcDbPolyline* NewPolyline(const AcGePoint2d* pPoints, int iCount, bool bClosed)
+std::unique_ptr<AcDbPolyline> NewPolyline(const AcGePoint2d* pPoints, int iCount, bool bClosed)
 {
-    auto* pPolyline = new AcDbPolyline();
+    auto pPolyline = std::make_unique<AcDbPolyline>();
     for (int i = 0; i < iCount; ++i)
         pPolyline->addVertexAt(static_cast<unsigned int>(i), pPoints[i], 0.0, -1.0, -1.0);
     pPolyline->setClosed(bClosed);
@@ -16,9 +16,5 @@ Acad::ErrorStatus AddTriangleProfile(const AcGePoint2d& pt1, const AcGePoint2d& 
                                      AcDbObjectId& idProfile)
 {
     const AcGePoint2d aptCorners[3] = {pt1, pt2, pt3};
-    AcDbPolyline* pProfile = NewPolyline(aptCorners, 3, true);
-    const Acad::ErrorStatus es = AppendToModelSpace(pProfile, idProfile);
-    if (es != Acad::eOk)
-        delete pProfile;
-    return es;
+    return AppendToModelSpace(NewPolyline(aptCorners, 3, true), idProfile);
 }

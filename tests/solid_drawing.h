@@ -105,8 +105,4 @@ inline std::string ListOf(const AcDbEntity& entity)
 }
 
 // Sets the editor's dragging state for the life of a scope.
-class DraggingScope {
-public:
-    explicit DraggingScope(bool bDragging) { hostSetDragging(bDragging); }
-    ~DraggingScope() { hostSetDragging(false); }
-};
+using DraggingScope = HostDraggingScope;

@@ -61,7 +61,7 @@ TEST_F(ElevZoneTest, WithoutItsClassTheZoneIsAProxyShowingItsWallsInColour252)
 {
     NyElevZone* pZone = NewZoneWithArc();
     pZone->setColorIndex(3);
-    AcGiRecordingDraw draw(nullptr, false, AcGiRegenType::kAcGiSaveWorldDrawForProxy);
+    AcGiRecordingDraw draw(nullptr, AcGiRegenType::kAcGiSaveWorldDrawForProxy);
     draw.beginEntity(pZone->colorIndex(), pZone->layer(), -1);
     pZone->saveAs(&draw, AcDb::kR2007Save);
     const std::vector<AcGiPrimitive> saved = draw.takePrimitives();

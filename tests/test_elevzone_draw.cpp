@@ -150,7 +150,7 @@ TEST(ZoneSaveAs, DrawsTheWallsAloneInColour252)
     std::unique_ptr<NyElevZone> pZone(NewZoneWithArc());
     pZone->setColorIndex(3);
     const std::vector<AcGiPrimitive> walls = WallsOf(*pZone);
-    AcGiRecordingDraw draw(nullptr, false, AcGiRegenType::kAcGiSaveWorldDrawForProxy);
+    AcGiRecordingDraw draw(nullptr, AcGiRegenType::kAcGiSaveWorldDrawForProxy);
     draw.beginEntity(pZone->colorIndex(), ACRX_T("ZONES"), -1);
     pZone->saveAs(&draw, AcDb::kR2007Save);
     const std::vector<AcGiPrimitive>& saved = draw.primitives();

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,27 +51,54 @@ void ExpectNear(const AcGePoint3d& pt, const AcGePoint3d& expected, double dTol)
 TEST_F(SolidBuildTest, AppendToModelSpaceAddsClosesAndGivesTheId)
 {
     WorkingDrawing drawing;
-    auto* pLine = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
     AcDbObjectId idLine;
-    ASSERT_EQ(AppendToModelSpace(pLine, idLine), Acad::eOk);
+    ASSERT_EQ(AppendToModelSpace(std::make_unique<AcDbLine>(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)), idLine),
+              Acad::eOk);
     EXPECT_EQ(drawing.ModelSpaceIds().length(), 1);
     EXPECT_EQ(drawing.ModelSpaceIds()[0], idLine);
     AcDbEntity* pOpened = nullptr;
     EXPECT_EQ(acdbOpenAcDbEntity(pOpened, idLine, AcDb::kForWrite), Acad::eOk) << "it was closed";
     pOpened->close();
 
-    ASSERT_EQ(AppendToModelSpace(new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 2.0)), Acad::eOk);
+    ASSERT_EQ(AppendToModelSpace(std::make_unique<AcDbCircle>(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 2.0)),
+              Acad::eOk);
     EXPECT_EQ(drawing.CountByClass(), (Counts{{"AcDbCircle", 1}, {"AcDbLine", 1}}));
 }
 
-TEST_F(SolidBuildTest, AppendToModelSpaceWithoutWorkingDrawingFailsAndKeepsTheEntity)
+// A line that counts its deletions.
+class CountedLine : public AcDbLine {
+public:
+    explicit CountedLine(int& iDeleted) : AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)), m_iDeleted(iDeleted) {}
+    ~CountedLine() override { ++m_iDeleted; }
+
+private:
+    int& m_iDeleted;
+};
+
+TEST_F(SolidBuildTest, AppendToModelSpaceThatFailsDeletesTheEntityUnlessADatabaseHoldsIt)
 {
-    AcDbDatabase* pPrevious = acdbHostApplicationServices()->workingDatabase();
-    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
-    AcDbLine line(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
-    EXPECT_NE(AppendToModelSpace(&line), Acad::eOk);
-    EXPECT_EQ(line.database(), nullptr);
-    acdbHostApplicationServices()->setWorkingDatabase(pPrevious);
+    // Without a working drawing the append fails and the entity it was given is deleted.
+    {
+        AcDbDatabase* pPrevious = acdbHostApplicationServices()->workingDatabase();
+        acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+        int iDeleted = 0;
+        EXPECT_EQ(AppendToModelSpace(std::make_unique<CountedLine>(iDeleted)), Acad::eNoDatabase);
+        EXPECT_EQ(iDeleted, 1);
+        acdbHostApplicationServices()->setWorkingDatabase(pPrevious);
+    }
+    // An entity already in a drawing stays that drawing's: refused, not deleted, still opens.
+    {
+        int iDeleted = 0;
+        WorkingDrawing drawing;
+        auto* pLine = new CountedLine(iDeleted);
+        const AcDbObjectId idLine = drawing.Add(pLine);
+        EXPECT_EQ(AppendToModelSpace(std::unique_ptr<AcDbEntity>(pLine)), Acad::eAlreadyInDb);
+        EXPECT_EQ(iDeleted, 0);
+        AcDbEntity* pOpened = nullptr;
+        ASSERT_EQ(acdbOpenAcDbEntity(pOpened, idLine, AcDb::kForRead), Acad::eOk);
+        pOpened->close();
+        EXPECT_EQ(drawing.ModelSpaceIds().length(), 1);
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -82,7 +82,6 @@ AcDbDatabase::~AcDbDatabase()
     if (acdbHostApplicationServices()->workingDatabase() == this)
         acdbHostApplicationServices()->setWorkingDatabase(nullptr);
     m_pImpl->clear();
-    delete m_pImpl;
 }
 
 Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& objId, AcDbObject* obj)

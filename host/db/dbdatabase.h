@@ -1,5 +1,6 @@
 // The drawing database: its object table, header variables, tables and dictionaries.
 #pragma once
+#include <memory>
 #include <map>
 #include <string>
 #include <vector>
@@ -61,10 +62,10 @@ public:
     // Every live object id, in handle order (for dump, audit, info).
     std::vector<AcDbObjectId> allObjectIds(bool includeErased = false) const;
 
-    AcDbDatabaseImpl* impl() const { return m_pImpl; }
+    AcDbDatabaseImpl* impl() const { return m_pImpl.get(); }
 
 private:
-    AcDbDatabaseImpl* m_pImpl;
+    std::unique_ptr<AcDbDatabaseImpl> m_pImpl;
 };
 
 // What reading a drawing found: one line per problem, naming handle, class, item and reason.

@@ -31,7 +31,7 @@ struct AcDbDictionary::Impl {
 };
 
 AcDbDictionary::AcDbDictionary() : m_pImpl(new Impl) {}
-AcDbDictionary::~AcDbDictionary() { delete m_pImpl; }
+AcDbDictionary::~AcDbDictionary() = default;
 
 Acad::ErrorStatus AcDbDictionary::getAt(const ACHAR* entryName, AcDbObject*& entryObj, AcDb::OpenMode mode) const
 {

@@ -1,5 +1,6 @@
 // Dictionaries: named links to objects, owned by the dictionary.
 #pragma once
+#include <memory>
 #include "db/dbobject.h"
 
 class AcDbDictionaryIterator;
@@ -26,7 +27,7 @@ public:
 private:
     friend class AcDbDictionaryIterator;
     struct Impl;
-    Impl* m_pImpl;
+    std::unique_ptr<Impl> m_pImpl;
 };
 
 class AcDbDictionaryIterator {

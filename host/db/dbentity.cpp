@@ -275,8 +275,7 @@ Acad::ErrorStatus AcDbEntity::getGeomExtents(AcDbExtents& extents) const
     if (hostKeptGeometryExtents(extents))
         return Acad::eOk;
     AcGiRecordingDraw draw(database());
-    draw.beginEntity(m_color, m_layer.c_str(), static_cast<int>(m_lineWeight));
-    const_cast<AcDbEntity*>(this)->worldDraw(&draw);
+    draw.recordEntity(*const_cast<AcDbEntity*>(this));
     AcGePoint3d lo;
     AcGePoint3d hi;
     if (!acgiRecordingExtents(draw.primitives(), lo, hi))

@@ -417,9 +417,8 @@ Acad::ErrorStatus imageOf(AcDbDatabase* db, const std::u16string& name, AcDbFile
             o.hasPendingTransform = kept->hasPendingTransform;
             o.pendingTransform = kept->pendingTransform;
         } else if (auto* ent = AcDbEntity::cast(obj)) {
-            AcGiRecordingDraw draw(db, false, AcGiRegenType::kAcGiSaveWorldDrawForProxy);
-            draw.beginEntity(ent->colorIndex(), ent->layer(), static_cast<int>(ent->lineWeight()));
-            ent->saveAs(&draw, AcDb::kR2007Save);
+            AcGiRecordingDraw draw(db, AcGiRegenType::kAcGiSaveWorldDrawForProxy);
+            draw.recordEntity(*ent);
             acgiWriteRecording(draw.primitives(), o.graphics);
         }
         image.objects.push_back(std::move(o));

@@ -21,7 +21,7 @@ AcDbGroup::AcDbGroup(const ACHAR* grpDesc, bool selectable) : m_pImpl(new Impl)
     m_pImpl->selectable = selectable;
 }
 
-AcDbGroup::~AcDbGroup() { delete m_pImpl; }
+AcDbGroup::~AcDbGroup() = default;
 
 AcDbGroupIterator* AcDbGroup::newIterator()
 {

@@ -1,5 +1,6 @@
 // Groups: named, ordered sets of entity ids, kept in the group dictionary.
 #pragma once
+#include <memory>
 #include <string>
 #include "db/dbobject.h"
 
@@ -29,7 +30,7 @@ public:
 private:
     friend class AcDbGroupIterator;
     struct Impl;
-    Impl* m_pImpl;
+    std::unique_ptr<Impl> m_pImpl;
 };
 
 class AcDbGroupIterator {

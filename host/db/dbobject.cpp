@@ -21,7 +21,6 @@ AcDbObject::~AcDbObject()
     // An object deleted while its database still lists it leaves an empty entry, not a dangling one.
     if (m_pImpl->stub != nullptr && m_pImpl->stub->object == this)
         m_pImpl->stub->object = nullptr;
-    delete m_pImpl;
 }
 
 AcDbObjectId AcDbObject::objectId() const { return AcDbObjectId(m_pImpl->stub); }
@@ -262,7 +261,7 @@ struct AcDbIdMapping::Impl {
 };
 
 AcDbIdMapping::AcDbIdMapping() : m_pImpl(new Impl) {}
-AcDbIdMapping::~AcDbIdMapping() { delete m_pImpl; }
+AcDbIdMapping::~AcDbIdMapping() = default;
 void AcDbIdMapping::assign(const AcDbObjectId& key, const AcDbObjectId& value) { m_pImpl->map[key] = value; }
 
 bool AcDbIdMapping::compute(const AcDbObjectId& key, AcDbObjectId& value) const

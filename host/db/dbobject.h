@@ -1,5 +1,6 @@
 // The base of every database object: identity, open state, erase, filing, cloning, reactors.
 #pragma once
+#include <memory>
 #include "db/dbfiler.h"
 #include "gi/gi.h"
 #include "rx/heap.h"
@@ -59,10 +60,10 @@ public:
     AcDbObjectId extensionDictionary() const;
 
     // Host side: the database's bookkeeping of this object.
-    AcDbObjectImpl* impl() const { return m_pImpl; }
+    AcDbObjectImpl* impl() const { return m_pImpl.get(); }
 
 private:
-    AcDbObjectImpl* m_pImpl;
+    std::unique_ptr<AcDbObjectImpl> m_pImpl;
 };
 
 // Maps original ids to their clones during deep cloning.
@@ -77,7 +78,7 @@ public:
 
 private:
     struct Impl;
-    Impl* m_pImpl;
+    std::unique_ptr<Impl> m_pImpl;
 };
 
 // Called when an assert fails. Prints the reason on standard error and aborts; tests can use

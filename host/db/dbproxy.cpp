@@ -105,10 +105,12 @@ AcRxObject* AcDbProxyObject::clone() const
     if ((proxyFlags() & AcDbProxy::kCloningAllowed) == 0)
         return nullptr;
     try {
-        auto* copy = new AcDbProxyObject;
-        copy->hostSetContent(std::make_unique<AcDbProxyContent>(*m_pContent));
-        decodeCommon<AcDbObject>(copy, database(), copy->content());
-        return copy;
+        auto copy = std::make_unique<AcDbProxyObject>();
+        auto content = std::make_unique<AcDbProxyContent>(*m_pContent);
+        AcDbProxyContent& c = *content;
+        copy->hostSetContent(std::move(content));
+        decodeCommon<AcDbObject>(copy.get(), database(), c);
+        return copy.release();
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -194,9 +196,10 @@ AcRxObject* AcDbProxyEntity::clone() const
     if ((proxyFlags() & AcDbProxy::kCloningAllowed) == 0)
         return nullptr;
     try {
-        auto* copy = new AcDbProxyEntity;
-        copy->hostSetContent(std::make_unique<AcDbProxyContent>(*m_pContent));
-        AcDbProxyContent& c = copy->content();
+        auto copy = std::make_unique<AcDbProxyEntity>();
+        auto content = std::make_unique<AcDbProxyContent>(*m_pContent);
+        AcDbProxyContent& c = *content;
+        copy->hostSetContent(std::move(content));
         // The copy takes this proxy's current common fields, then keeps the same class items.
         AcDbTaggedFiler common(AcDb::kCopyFiler, database());
         if (c.commonDecoded && AcDbEntity::dwgOutFields(&common) == Acad::eOk) {
@@ -204,9 +207,9 @@ AcRxObject* AcDbProxyEntity::clone() const
             record.insert(record.end(), c.record.begin() + static_cast<std::ptrdiff_t>(c.tailOffset), c.record.end());
             c.record = std::move(record);
             c.commonDecoded = false;
-            decodeCommon<AcDbEntity>(copy, database(), c);
+            decodeCommon<AcDbEntity>(copy.get(), database(), c);
         }
-        return copy;
+        return copy.release();
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -254,7 +257,7 @@ void AcDbProxyEntity::hostGraphicsBytes(std::vector<Adesk::UInt8>& out) const
         out = m_pContent->graphics;
 }
 
-AcDbProxyContent* hostProxyContentOf(const AcDbObject* obj)
+const AcDbProxyContent* hostProxyContentOf(const AcDbObject* obj)
 {
     if (const AcDbProxyEntity* ent = AcDbProxyEntity::cast(obj))
         return &ent->content();

@@ -59,7 +59,7 @@ public:
     const std::string& reason() const;
     // Host side: the file reader hands over what it read.
     void hostSetContent(std::unique_ptr<AcDbProxyContent> content);
-    AcDbProxyContent& content() const { return *m_pContent; }
+    const AcDbProxyContent& content() const { return *m_pContent; }
 
 protected:
     AcDbProxyKept();
@@ -126,7 +126,7 @@ int hostProxyFlagsOf(const AcDbObject* obj);
 // forbids it).
 bool hostProxyAllows(const AcDbEntity* ent, int operationBit);
 // The proxy content of an object, or null for an object that is not a proxy.
-AcDbProxyContent* hostProxyContentOf(const AcDbObject* obj);
+const AcDbProxyContent* hostProxyContentOf(const AcDbObject* obj);
 
 // Lets `reader`, an object of the proxy's class outside any database, read the record the proxy
 // keeps, as the drawing reader would have had it read: the proxy is left as it is. The result is

@@ -62,7 +62,7 @@ struct AcDbBlockTable::Impl {
 };
 
 AcDbBlockTable::AcDbBlockTable() : m_pImpl(new Impl) {}
-AcDbBlockTable::~AcDbBlockTable() { delete m_pImpl; }
+AcDbBlockTable::~AcDbBlockTable() = default;
 
 Acad::ErrorStatus AcDbBlockTable::getAt(const ACHAR* entryName, AcDbBlockTableRecord*& record, AcDb::OpenMode mode,
                                         bool openErasedRec) const
@@ -171,7 +171,7 @@ struct AcDbBlockTableRecord::Impl {
 };
 
 AcDbBlockTableRecord::AcDbBlockTableRecord() : m_pImpl(new Impl) {}
-AcDbBlockTableRecord::~AcDbBlockTableRecord() { delete m_pImpl; }
+AcDbBlockTableRecord::~AcDbBlockTableRecord() = default;
 
 Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbEntity* entity)
 {

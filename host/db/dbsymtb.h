@@ -1,5 +1,6 @@
 // The block table with its model space, and the text style table.
 #pragma once
+#include <memory>
 #include <string>
 #include "db/dbentity.h"
 
@@ -38,7 +39,7 @@ public:
 
 private:
     struct Impl;
-    Impl* m_pImpl;
+    std::unique_ptr<Impl> m_pImpl;
 };
 
 class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
@@ -59,7 +60,7 @@ public:
 private:
     friend class AcDbBlockTableRecordIterator;
     struct Impl;
-    Impl* m_pImpl;
+    std::unique_ptr<Impl> m_pImpl;
 };
 
 class AcDbBlockTableRecordIterator {

@@ -7,9 +7,21 @@
 
 class AcDbEntity;
 
-// True while the editor drags (set by the host program or a test).
+// True while the editor drags (set by the host program or a test). Every drawer's context
+// answers the same.
 bool acedIsDragging();
 void hostSetDragging(bool dragging);
+// Drags (or not) for the life of the scope, then puts back what was set before.
+class HostDraggingScope {
+public:
+    explicit HostDraggingScope(bool dragging) : m_bPrevious(acedIsDragging()) { hostSetDragging(dragging); }
+    ~HostDraggingScope() { hostSetDragging(m_bPrevious); }
+    HostDraggingScope(const HostDraggingScope&) = delete;
+    HostDraggingScope& operator=(const HostDraggingScope&) = delete;
+
+private:
+    bool m_bPrevious;
+};
 
 // The host's result codes for ads functions.
 #define RTNORM 5100

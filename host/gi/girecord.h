@@ -1,10 +1,13 @@
 // The host's drawer: records every primitive with the traits in force. The recording serves the
 // tests, the SVG and DXF writers, the program's draw output and proxy graphics alike.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 #include "db/dbcolor.h"
 #include "gi/gi.h"
+
+class AcDbEntity;
 
 struct AcGiPrimitive {
     enum Kind : Adesk::UInt8 { kPolyline = 1, kPolygon = 2, kMesh = 3, kCircle = 4, kArc = 5, kText = 6 };
@@ -44,10 +47,11 @@ struct AcGiEntityRecording {
     std::vector<AcGiPrimitive> primitives;
 };
 
-// Records world draws, and viewport draws for the view set (top until another is set).
+// Records world draws, and viewport draws for the view set (top until another is set). Whether
+// it draws for a drag is the editor's (acedIsDragging), the one switch the host program sets.
 class AcGiRecordingDraw : public AcGiViewportDraw {
 public:
-    explicit AcGiRecordingDraw(AcDbDatabase* db = nullptr, bool dragging = false,
+    explicit AcGiRecordingDraw(AcDbDatabase* db = nullptr,
                                AcGiRegenType::Type regen = AcGiRegenType::kAcGiStandardDisplay);
     ~AcGiRecordingDraw() override;
 
@@ -63,13 +67,17 @@ public:
 
     // Sets the traits to an entity's own (colour, layer, lineweight) before it draws.
     void beginEntity(Adesk::UInt16 color, const ACHAR* layer, int lineWeight);
+    // Records what an open entity draws, in place of what was recorded before, from its own
+    // traits: its saveAs when this drawer makes proxy graphics, else its worldDraw and, where
+    // that answered false and a view was set, its viewportDraw for that view.
+    void recordEntity(AcDbEntity& entity);
     const std::vector<AcGiPrimitive>& primitives() const;
     std::vector<AcGiPrimitive> takePrimitives();
     void clear();
 
 private:
     struct Impl;
-    Impl* m_pImpl;
+    std::unique_ptr<Impl> m_pImpl;
 };
 
 // Proxy graphics: the binary form of a recording kept in the drawing file.

@@ -1,6 +1,10 @@
 // The recording drawer: keeps every primitive drawn through it, with the traits in force.
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
 #include <cmath>
 #include "db/dbentity.h"
+#include "ed/ed.h"
 #include "gi/giprimgeom.h"
 
 namespace {
@@ -45,9 +49,8 @@ struct AcGiRecordingDraw::Impl {
     class Context : public AcGiContext {
     public:
         AcDbDatabase* database() const override { return db; }
-        bool isDragging() const override { return dragging; }
+        bool isDragging() const override { return acedIsDragging(); }
         AcDbDatabase* db = nullptr;
-        bool dragging = false;
     };
 
     class Geometry : public AcGiWorldGeometry {
@@ -120,7 +123,7 @@ struct AcGiRecordingDraw::Impl {
         {
             if (nbPoints == 0 || pVertexList == nullptr)
                 return false;
-            addPolyline(std::vector<AcGePoint3d>(pVertexList, pVertexList + nbPoints));
+            add(AcGiPrimitive::kPolyline).points.assign(pVertexList, pVertexList + nbPoints);
             return false;
         }
 
@@ -195,8 +198,7 @@ struct AcGiRecordingDraw::Impl {
         AcGiPrimitive& add(AcGiPrimitive::Kind kind) const
         {
             Impl& impl = *m_owner.m_pImpl;
-            impl.prims.emplace_back();
-            AcGiPrimitive& p = impl.prims.back();
+            AcGiPrimitive& p = impl.newPrimitive();
             p.kind = kind;
             p.color = impl.traits.m_color;
             p.layer = impl.traits.m_layer;
@@ -204,9 +206,9 @@ struct AcGiRecordingDraw::Impl {
             return p;
         }
 
-        void addPolyline(std::vector<AcGePoint3d> pts) const
+        void addPolyline(std::initializer_list<AcGePoint3d> pts) const
         {
-            add(AcGiPrimitive::kPolyline).points = std::move(pts);
+            add(AcGiPrimitive::kPolyline).points.assign(pts);
         }
 
         void addArc(const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
@@ -276,9 +278,42 @@ struct AcGiRecordingDraw::Impl {
         void getCameraUpVector(AcGeVector3d& upVector) const override { upVector = up; }
         AcGeVector3d towardViewer{0.0, 0.0, 1.0};
         AcGeVector3d up{0.0, 1.0, 0.0};
+        bool set = false;   // a view was chosen: entities also draw what depends on it
     };
 
     explicit Impl(AcGiRecordingDraw& owner) : geometry(owner) {}
+
+    // A drawer drawn into again and again (a redraw) reuses the arrays of the primitives it
+    // cleared, so that recording the same picture allocates nothing.
+    AcGiPrimitive& newPrimitive()
+    {
+        if (spare.empty())
+            return prims.emplace_back();
+        AcGiPrimitive& p = prims.emplace_back(std::move(spare.back()));
+        spare.pop_back();
+        auto points = std::move(p.points);
+        auto edgeVisibility = std::move(p.edgeVisibility);
+        auto faceVisibility = std::move(p.faceVisibility);
+        auto layer = std::move(p.layer);
+        auto text = std::move(p.text);
+        p = AcGiPrimitive{};
+        p.points = std::move(points);
+        p.points.clear();
+        p.edgeVisibility = std::move(edgeVisibility);
+        p.edgeVisibility.clear();
+        p.faceVisibility = std::move(faceVisibility);
+        p.faceVisibility.clear();
+        p.layer = std::move(layer);
+        p.text = std::move(text);
+        p.text.clear();
+        return p;
+    }
+
+    void clear()
+    {
+        std::move(prims.begin(), prims.end(), std::back_inserter(spare));
+        prims.clear();
+    }
 
     Traits traits;
     Geometry geometry;
@@ -286,19 +321,18 @@ struct AcGiRecordingDraw::Impl {
     Viewport viewport;
     AcGiRegenType::Type regen = AcGiRegenType::kAcGiStandardDisplay;
     std::vector<AcGiPrimitive> prims;
+    std::vector<AcGiPrimitive> spare;   // cleared primitives whose arrays are kept for reuse
 };
 
-AcGiRecordingDraw::AcGiRecordingDraw(AcDbDatabase* db, bool dragging, AcGiRegenType::Type regen)
+AcGiRecordingDraw::AcGiRecordingDraw(AcDbDatabase* db, AcGiRegenType::Type regen)
     : m_pImpl(new Impl(*this))
 {
     m_pImpl->context.db = db;
-    m_pImpl->context.dragging = dragging;
     m_pImpl->regen = regen;
 }
 
 AcGiRecordingDraw::~AcGiRecordingDraw()
 {
-    delete m_pImpl;
 }
 
 AcGiRegenType::Type AcGiRecordingDraw::regenType() const { return m_pImpl->regen; }
@@ -312,6 +346,7 @@ void AcGiRecordingDraw::setView(const AcGeVector3d& towardViewer, const AcGeVect
 {
     m_pImpl->viewport.towardViewer = unitOrZero(towardViewer);
     m_pImpl->viewport.up = unitOrZero(up);
+    m_pImpl->viewport.set = true;
 }
 
 void AcGiRecordingDraw::beginEntity(Adesk::UInt16 color, const ACHAR* layer, int lineWeight)
@@ -319,6 +354,16 @@ void AcGiRecordingDraw::beginEntity(Adesk::UInt16 color, const ACHAR* layer, int
     m_pImpl->traits.setColor(color);
     m_pImpl->traits.setLayerName(layer);
     m_pImpl->traits.setLineWeight(lineWeight);
+}
+
+void AcGiRecordingDraw::recordEntity(AcDbEntity& entity)
+{
+    clear();
+    beginEntity(entity.colorIndex(), entity.layer(), static_cast<int>(entity.lineWeight()));
+    if (m_pImpl->regen == AcGiRegenType::kAcGiSaveWorldDrawForProxy)
+        entity.saveAs(this, AcDb::kR2007Save);
+    else if (!entity.worldDraw(this) && m_pImpl->viewport.set)
+        entity.viewportDraw(this);
 }
 
 const std::vector<AcGiPrimitive>& AcGiRecordingDraw::primitives() const { return m_pImpl->prims; }
@@ -330,4 +375,4 @@ std::vector<AcGiPrimitive> AcGiRecordingDraw::takePrimitives()
     return out;
 }
 
-void AcGiRecordingDraw::clear() { m_pImpl->prims.clear(); }
+void AcGiRecordingDraw::clear() { m_pImpl->clear(); }

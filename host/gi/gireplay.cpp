@@ -47,8 +47,14 @@ void acgiDrawRecording(const std::vector<AcGiPrimitive>& prims, AcGiWorldDraw* m
                 geom.circularArc(p.points.front(), p.radius, p.normal, p.startVector, p.sweep);
             break;
         case AcGiPrimitive::kText:
-            if (n > 0)
-                geom.text(p.points.front(), p.normal, p.direction, p.height, p.widthFactor, p.oblique, p.text.c_str());
+            if (n > 0) {
+                // The text was recorded as shown: drawn raw, so that its %% codes are not read twice.
+                AcGiTextStyle style;
+                style.setTextSize(p.height);
+                style.setXScale(p.widthFactor);
+                style.setObliquingAngle(p.oblique);
+                geom.text(p.points.front(), p.normal, p.direction, p.text.c_str(), -1, Adesk::kTrue, style);
+            }
             break;
         }
     }

@@ -29,7 +29,6 @@ AcRxDictionary::~AcRxDictionary()
 {
     for (auto& e : m_pImpl->entries)
         delete e.second;
-    delete m_pImpl;
 }
 
 AcRxObject* AcRxDictionary::at(const ACHAR* key) const

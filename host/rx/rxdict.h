@@ -1,5 +1,6 @@
 // The system registry and its dictionaries (classes, services, dynamic linker).
 #pragma once
+#include <memory>
 #include "rx/rxobject.h"
 
 class AcRxDictionaryIterator;
@@ -22,7 +23,7 @@ public:
 private:
     friend class AcRxDictionaryIterator;
     struct Impl;
-    Impl* m_pImpl;
+    std::unique_ptr<Impl> m_pImpl;
 };
 
 class AcRxDictionaryIterator {

@@ -27,7 +27,7 @@ struct AcRxDynamicLinker::Impl {
 ACRX_DEFINE_MEMBERS_HOST(AcRxDynamicLinker)
 
 AcRxDynamicLinker::AcRxDynamicLinker() : m_pImpl(new Impl) {}
-AcRxDynamicLinker::~AcRxDynamicLinker() { delete m_pImpl; }
+AcRxDynamicLinker::~AcRxDynamicLinker() = default;
 
 static std::set<std::u16string> namesIn(AcRxDictionary* dict)
 {

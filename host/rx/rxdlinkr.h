@@ -1,5 +1,6 @@
 // Application messages, the entry-point convention and the dynamic linker that loads plug-ins.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 #include "rx/rxdict.h"
@@ -69,7 +70,7 @@ public:
 
 private:
     struct Impl;
-    Impl* m_pImpl;
+    std::unique_ptr<Impl> m_pImpl;
 };
 
 AcRxDynamicLinker* acrxDynamicLinker();

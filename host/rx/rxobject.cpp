@@ -54,7 +54,7 @@ AcRxClass::AcRxClass(const ACHAR* name, const ACHAR* parentName, int dwgVersion,
     m_pImpl->appNameChange = appNameChange;
 }
 
-AcRxClass::~AcRxClass() { delete m_pImpl; }
+AcRxClass::~AcRxClass() = default;
 AcRxClass* AcRxClass::desc() { return hostClassDesc(ACRX_T("AcRxClass")); }
 AcRxClass* AcRxClass::isA() const { return AcRxClass::desc(); }
 const ACHAR* AcRxClass::name() const { return m_pImpl->name.c_str(); }

@@ -1,5 +1,6 @@
 // Runtime classes: the root object, class descriptors and the member macros of host classes.
 #pragma once
+#include <memory>
 #include "rx/adesk.h"
 
 class AcRxClass;
@@ -51,7 +52,7 @@ public:
 private:
     friend void acrxBuildClassHierarchy();
     struct Impl;
-    Impl* m_pImpl;
+    std::unique_ptr<Impl> m_pImpl;
 };
 
 // Registers a class in the class dictionary and returns its descriptor. A name that is already

@@ -173,7 +173,7 @@ TEST(ForgedBodyDrawing, DrawsTheGraphicsTheFileKeptAndSavesTheRecordUnchanged)
     auto* forged = new ForgedSolid(kForgeries[0].bytes());
     forged->setColorIndex(3);
     const AcDbObjectId id = hkAppend(db, forged);
-    AcGiRecordingDraw kept(nullptr, false, AcGiRegenType::kAcGiSaveWorldDrawForProxy);
+    AcGiRecordingDraw kept(nullptr, AcGiRegenType::kAcGiSaveWorldDrawForProxy);
     {
         AcDbEntity* ent = nullptr;
         ASSERT_EQ(acdbOpenAcDbEntity(ent, id, AcDb::kForRead), Acad::eOk);

@@ -406,7 +406,8 @@ class SolidOutlineTest : public ::testing::TestWithParam<OutlineCase> {};
 TEST_P(SolidOutlineTest, ProxyGraphicsAndDragsKeepOnlyTheEdges)
 {
     auto solid = ring(10);
-    AcGiRecordingDraw draw(nullptr, GetParam().dragging, GetParam().regen);
+    const HostDraggingScope dragging(GetParam().dragging);
+    AcGiRecordingDraw draw(nullptr, GetParam().regen);
     solid->worldDraw(&draw);
     EXPECT_EQ(countKind(draw.primitives(), AcGiPrimitive::kMesh), 0);
     // The ring's three edges are circles about the axis.

@@ -1,10 +1,14 @@
 // The database's default drawing, dictionaries, groups, text styles, cloning and listing.
 #include "test_db_support.h"
 
+#include <type_traits>
+
 #include "db/dbdict.h"
 #include "db/dbents.h"
 #include "db/dbgroup.h"
 #include "ed/ed.h"
+#include "gi/girecord.h"
+#include "rx/rxdlinkr.h"
 
 namespace {
 
@@ -237,3 +241,11 @@ TEST(DbDatabase, DatabaseDefaultsResetTheCommonProperties)
 }
 
 } // namespace
+
+// A copy of a class that owns its state through a pointer would delete that state twice.
+template <class... T>
+constexpr bool noneCopyable = ((!std::is_copy_constructible_v<T> && !std::is_copy_assignable_v<T>) && ...);
+static_assert(noneCopyable<AcRxClass, AcRxDictionary, AcRxDynamicLinker, AcDbObject, AcDbIdMapping, AcDbDatabase,
+                           AcDbBlockTable, AcDbBlockTableRecord, AcDbDictionary, AcDbGroup, AcGiRecordingDraw,
+                           AcDbCircle, AcDbLine>,
+              "classes that own their state are not copyable");

@@ -1,5 +1,6 @@
 // A recorded drawing holding every kind of primitive, for the drawing and writer tests.
 #pragma once
+#include <gtest/gtest.h>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -77,6 +78,46 @@ inline std::vector<AcGiEntityRecording> giSampleDrawing(const AcGeVector3d& offs
            0.0, u"Duct <A> & \"B\" 90%%d \u00fc %%c25");
     finish(0x6F, u"AcDbText", u"Text");
     return entities;
+}
+
+// Two primitives alike bit for bit in everything their kind uses; their unit vectors (normal,
+// start vector, direction) within `unitTolerance`.
+inline void expectSamePrimitive(const AcGiPrimitive& a, const AcGiPrimitive& b, double unitTolerance = 0.0)
+{
+    const auto expectUnit = [unitTolerance](const AcGeVector3d& u, const AcGeVector3d& v) {
+        EXPECT_NEAR(u.x, v.x, unitTolerance);
+        EXPECT_NEAR(u.y, v.y, unitTolerance);
+        EXPECT_NEAR(u.z, v.z, unitTolerance);
+    };
+    EXPECT_EQ(a.kind, b.kind);
+    EXPECT_EQ(a.color, b.color);
+    EXPECT_EQ(a.layer, b.layer);
+    EXPECT_EQ(a.lineWeight, b.lineWeight);
+    ASSERT_EQ(a.points.size(), b.points.size());
+    for (std::size_t i = 0; i < a.points.size(); ++i) {
+        // Bit for bit: the form keeps doubles exactly.
+        EXPECT_EQ(a.points[i].x, b.points[i].x);
+        EXPECT_EQ(a.points[i].y, b.points[i].y);
+        EXPECT_EQ(a.points[i].z, b.points[i].z);
+    }
+    EXPECT_EQ(a.rows, b.rows);
+    EXPECT_EQ(a.columns, b.columns);
+    EXPECT_EQ(a.edgeVisibility, b.edgeVisibility);
+    EXPECT_EQ(a.faceVisibility, b.faceVisibility);
+    if (a.kind == AcGiPrimitive::kCircle || a.kind == AcGiPrimitive::kArc) {
+        EXPECT_EQ(a.radius, b.radius);
+        expectUnit(a.normal, b.normal);
+        EXPECT_EQ(a.sweep, b.sweep);
+        expectUnit(a.startVector, b.startVector);
+    }
+    if (a.kind == AcGiPrimitive::kText) {
+        EXPECT_EQ(a.text, b.text);
+        expectUnit(a.direction, b.direction);
+        EXPECT_EQ(a.height, b.height);
+        EXPECT_EQ(a.widthFactor, b.widthFactor);
+        EXPECT_EQ(a.oblique, b.oblique);
+        expectUnit(a.normal, b.normal);
+    }
 }
 
 inline std::vector<AcGiPrimitive> giAllPrimitives(const std::vector<AcGiEntityRecording>& entities)

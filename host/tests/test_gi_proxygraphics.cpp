@@ -6,46 +6,6 @@
 
 namespace {
 
-void expectSamePrimitive(const AcGiPrimitive& a, const AcGiPrimitive& b)
-{
-    EXPECT_EQ(a.kind, b.kind);
-    EXPECT_EQ(a.color, b.color);
-    EXPECT_EQ(a.layer, b.layer);
-    EXPECT_EQ(a.lineWeight, b.lineWeight);
-    ASSERT_EQ(a.points.size(), b.points.size());
-    for (std::size_t i = 0; i < a.points.size(); ++i) {
-        // Bit for bit: the form keeps doubles exactly.
-        EXPECT_EQ(a.points[i].x, b.points[i].x);
-        EXPECT_EQ(a.points[i].y, b.points[i].y);
-        EXPECT_EQ(a.points[i].z, b.points[i].z);
-    }
-    EXPECT_EQ(a.rows, b.rows);
-    EXPECT_EQ(a.columns, b.columns);
-    EXPECT_EQ(a.edgeVisibility, b.edgeVisibility);
-    EXPECT_EQ(a.faceVisibility, b.faceVisibility);
-    if (a.kind == AcGiPrimitive::kCircle || a.kind == AcGiPrimitive::kArc) {
-        EXPECT_EQ(a.radius, b.radius);
-        EXPECT_EQ(a.normal.x, b.normal.x);
-        EXPECT_EQ(a.normal.y, b.normal.y);
-        EXPECT_EQ(a.normal.z, b.normal.z);
-        EXPECT_EQ(a.sweep, b.sweep);
-    }
-    if (a.kind == AcGiPrimitive::kArc || a.kind == AcGiPrimitive::kCircle) {
-        EXPECT_EQ(a.startVector.x, b.startVector.x);
-        EXPECT_EQ(a.startVector.y, b.startVector.y);
-        EXPECT_EQ(a.startVector.z, b.startVector.z);
-    }
-    if (a.kind == AcGiPrimitive::kText) {
-        EXPECT_EQ(a.text, b.text);
-        EXPECT_EQ(a.direction.x, b.direction.x);
-        EXPECT_EQ(a.direction.y, b.direction.y);
-        EXPECT_EQ(a.height, b.height);
-        EXPECT_EQ(a.widthFactor, b.widthFactor);
-        EXPECT_EQ(a.oblique, b.oblique);
-        EXPECT_EQ(a.normal.z, b.normal.z);
-    }
-}
-
 std::vector<Adesk::UInt8> le32(Adesk::UInt32 v)
 {
     return {Adesk::UInt8(v), Adesk::UInt8(v >> 8), Adesk::UInt8(v >> 16), Adesk::UInt8(v >> 24)};

@@ -5,6 +5,7 @@
 #include "db/dbdatabase.h"
 #include "db/dbents.h"
 #include "db/dbsymtb.h"
+#include "ed/ed.h"
 #include "gi/girecord.h"
 #include "test_gi_drawing.h"
 
@@ -263,7 +264,8 @@ public:
 TEST(GiRecordingDraw, DrawsANestedDrawableIntoTheSameRecording)
 {
     AcDbDatabase db;
-    AcGiRecordingDraw draw(&db, true);
+    const HostDraggingScope dragging(true);
+    AcGiRecordingDraw draw(&db);
     EXPECT_TRUE(draw.isDragging());
     EXPECT_EQ(draw.context()->database(), &db);
     EXPECT_EQ(draw.regenType(), AcGiRegenType::kAcGiStandardDisplay);
@@ -315,6 +317,74 @@ TEST(GiRecordingDraw, NestedEntitiesDrawInTheirOwnPropertiesLikeBlockContents)
         EXPECT_EQ(after.layer, u"Outer");
         EXPECT_EQ(after.color, 2);
         EXPECT_EQ(after.lineWeight, 25);
+    }
+}
+
+TEST(GiRecordingDraw, TheEditorsDragSwitchReachesADrawerMadeBeforeIt)
+{
+    AcGiRecordingDraw draw;
+    EXPECT_FALSE(draw.isDragging());
+    {
+        const HostDraggingScope dragging(true);
+        EXPECT_TRUE(draw.isDragging());
+        EXPECT_TRUE(draw.context()->isDragging());
+    }
+    EXPECT_FALSE(draw.isDragging());
+}
+
+// Draws a different primitive from each of its drawing entry points.
+class ThreeWayEntity : public AcDbEntity {
+public:
+    Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override
+    {
+        const AcGePoint3d pts[] = {{0, 0, 0}, {1, 0, 0}};
+        mode->geometry().polyline(2, pts);
+        return Adesk::kFalse;   // asks for a viewport draw
+    }
+    void viewportDraw(AcGiViewportDraw* mode) override { mode->geometry().circle({0, 0, 0}, 1.0, {0, 0, 1}); }
+    void saveAs(AcGiWorldDraw* mode, AcDb::SaveType) override
+    {
+        const AcGePoint3d pts[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+        mode->geometry().polygon(3, pts);
+    }
+};
+
+TEST(GiRecordingDraw, RecordingAnEntityStartsFromItsTraitsAndDrawsWhatTheDrawerIsFor)
+{
+    using K = AcGiPrimitive;
+    struct Case {
+        const char* name;
+        AcGiRegenType::Type regen;
+        bool view;
+        std::vector<K::Kind> kinds;
+    };
+    const Case cases[] = {
+        {"display without a view: world draw only", AcGiRegenType::kAcGiStandardDisplay, false, {K::kPolyline}},
+        {"display for a view: and the viewport draw", AcGiRegenType::kAcGiStandardDisplay, true,
+         {K::kPolyline, K::kCircle}},
+        {"proxy graphics: saveAs, even with a view", AcGiRegenType::kAcGiSaveWorldDrawForProxy, true, {K::kPolygon}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThreeWayEntity entity;
+        entity.setColorIndex(4);
+        entity.setLayer(u"Ducts");
+        entity.setLineWeight(AcDb::kLnWt035);
+        AcGiRecordingDraw draw(nullptr, c.regen);
+        if (c.view)
+            draw.setView(AcGeVector3d(1, 0, 0), AcGeVector3d(0, 0, 1));
+        const AcGePoint3d stale[] = {{5, 5, 5}, {6, 6, 6}};
+        draw.geometry().polyline(2, stale);   // what was recorded before is replaced
+        draw.subEntityTraits().setColor(1);
+        draw.recordEntity(entity);
+        std::vector<K::Kind> kinds;
+        for (const AcGiPrimitive& p : draw.primitives()) {
+            kinds.push_back(p.kind);
+            EXPECT_EQ(p.color, 4);
+            EXPECT_EQ(p.layer, u"Ducts");
+            EXPECT_EQ(p.lineWeight, 35);
+        }
+        EXPECT_EQ(kinds, c.kinds);
     }
 }
 

@@ -79,17 +79,16 @@ AuditResult audit(HostSession& session, AcDbDatabase* db, const std::string& fil
     const std::vector<AcDbObjectId> ids = db->allObjectIds();
     Progress progress("auditing", ids.size());
     for (const AcDbObjectId& id : ids) {
-        AcDbObject* obj = nullptr;
-        const Acad::ErrorStatus es = acdbOpenAcDbObject(obj, id, AcDb::kForRead);
-        if (es != Acad::eOk || obj == nullptr) {
+        Acad::ErrorStatus es = Acad::eOk;
+        const OpenObject obj(id, AcDb::kForRead, es);
+        if (!obj) {
             result.problems.push_back({id.handle().asHex(), "", "", "cannot be opened (" + statusText(es) + ")"});
             continue;
         }
-        const RecordClass rc = recordClassOf(obj);
-        checkBody(obj, rc, result);
+        const RecordClass rc = recordClassOf(obj.get());
+        checkBody(obj.get(), rc, result);
         if (rc.proxy)
             result.proxies.push_back({{"handle", id.handle().asHex()}, {"class", rc.name}, {"application", rc.appName}});
-        obj->close();
         progress.step();
     }
     return result;

@@ -59,13 +59,7 @@ void addDumpCommand(CLI::App& app, CommandRunner& runner)
             Progress progress("dumping", ids.size());
             JsonArrayPrinter objects("objects");
             for (const AcDbObjectId& id : ids) {
-                AcDbObject* obj = nullptr;
-                const Acad::ErrorStatus es = acdbOpenAcDbObject(obj, id, AcDb::kForRead);
-                if (es != Acad::eOk || obj == nullptr)
-                    throw UserError{args->file + ": cannot open object " + id.handle().asHex() + " (" +
-                                    statusText(es) + ")"};
-                objects.add(objectJson(obj));
-                obj->close();
+                objects.add(objectJson(OpenObject(id, AcDb::kForRead, args->file).get()));
                 progress.step();
             }
             objects.finish();

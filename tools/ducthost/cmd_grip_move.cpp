@@ -49,10 +49,8 @@ void addGripMoveCommand(CLI::App& app, CommandRunner& runner)
                                                           " grips; there is no grip " + std::to_string(index)};
                                       indices.append(index);
                                   }
-                                  hostSetDragging(args->dragging);
-                                  const Acad::ErrorStatus moved = ent->moveGripPointsAt(indices, offset);
-                                  hostSetDragging(false);
-                                  return moved;
+                                  const HostDraggingScope dragging(args->dragging);
+                                  return ent->moveGripPointsAt(indices, offset);
                               });
             return 0;
         };

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "commands.h"
+#include "drawing.h"
 #include "eachdrawing.h"
 #include "jsonout.h"
 #include "recordclass.h"
@@ -26,11 +27,11 @@ nlohmann::ordered_json buildInfo(AcDbDatabase* db)
     std::map<std::string, std::size_t> indexOf;
     nlohmann::ordered_json proxies = nlohmann::ordered_json::array();
     for (const AcDbObjectId& id : db->allObjectIds()) {
-        AcDbObject* obj = nullptr;
-        if (acdbOpenAcDbObject(obj, id, AcDb::kForRead) != Acad::eOk || obj == nullptr)
+        Acad::ErrorStatus es = Acad::eOk;
+        const OpenObject obj(id, AcDb::kForRead, es);
+        if (!obj)
             continue;
-        const RecordClass rc = recordClassOf(obj);
-        obj->close();
+        const RecordClass rc = recordClassOf(obj.get());
         auto it = indexOf.find(rc.name);
         if (it == indexOf.end()) {
             it = indexOf.emplace(rc.name, classes.size()).first;

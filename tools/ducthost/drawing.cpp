@@ -56,23 +56,47 @@ std::vector<AcDbObjectId> selectedEntityIds(AcDbDatabase* db, const std::string&
     return {entityIdFromHandleText(db, file, handleText)};
 }
 
-OpenEntity::OpenEntity(AcDbObjectId id, AcDb::OpenMode mode, const std::string& file)
+namespace {
+
+const char* openedKind(const AcDbEntity*) { return "entity"; }
+const char* openedKind(const AcDbObject*) { return "object"; }
+
+} // namespace
+
+template <class T>
+Acad::ErrorStatus Opened<T>::open(AcDbObjectId id, AcDb::OpenMode mode)
 {
-    const Acad::ErrorStatus es = acdbOpenAcDbEntity(m_pEnt, id, mode);
-    if (es != Acad::eOk || m_pEnt == nullptr) {
-        m_pEnt = nullptr;
-        throw UserError{inputName(file) + ": cannot open entity " + id.handle().asHex() + " (" + statusText(es) + ")"};
-    }
+    Acad::ErrorStatus es = id.isNull() ? Acad::eNullObjectId : acdbOpenObject(m_p, id, mode);
+    if (es != Acad::eOk)
+        m_p = nullptr;
+    else if (m_p == nullptr)
+        es = Acad::eNullObjectPointer;
+    return es;
 }
 
-OpenEntity::OpenEntity(AcDbObjectId id, AcDb::OpenMode mode, Acad::ErrorStatus& es)
+template <class T>
+Opened<T>::Opened(AcDbObjectId id, AcDb::OpenMode mode, Acad::ErrorStatus& es) : m_p(nullptr)
 {
-    es = id.isNull() ? Acad::eNullObjectId : acdbOpenAcDbEntity(m_pEnt, id, mode);
-    if (es != Acad::eOk)
-        m_pEnt = nullptr;
-    else if (m_pEnt == nullptr)
-        es = Acad::eNullObjectPointer;
+    es = open(id, mode);
 }
+
+template <class T>
+Opened<T>::Opened(AcDbObjectId id, AcDb::OpenMode mode, const std::string& file) : m_p(nullptr)
+{
+    if (const Acad::ErrorStatus es = open(id, mode); es != Acad::eOk)
+        throw UserError{inputName(file) + ": cannot open " + openedKind(m_p) + " " + id.handle().asHex() + " (" +
+                        statusText(es) + ")"};
+}
+
+template <class T>
+Opened<T>::~Opened()
+{
+    if (m_p != nullptr)
+        m_p->close();
+}
+
+template class Opened<AcDbObject>;
+template class Opened<AcDbEntity>;
 
 void EntitySkips::skip(AcDbObjectId id, Acad::ErrorStatus es)
 {
@@ -80,12 +104,6 @@ void EntitySkips::skip(AcDbObjectId id, Acad::ErrorStatus es)
     std::cout.flush();
     std::cerr << "ducthost: " << inputName(m_file) << ": skipped entity " << (id.isNull() ? "0" : id.handle().asHex())
               << " (" << statusText(es) << ")\n";
-}
-
-OpenEntity::~OpenEntity()
-{
-    if (m_pEnt != nullptr)
-        m_pEnt->close();
 }
 
 void saveDrawing(AcDbDatabase* db, const std::string& out)

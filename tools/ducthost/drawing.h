@@ -20,22 +20,27 @@ AcDbObjectId entityIdFromHandleText(AcDbDatabase* db, const std::string& file, c
 std::vector<AcDbObjectId> selectedEntityIds(AcDbDatabase* db, const std::string& file,
                                             const std::string& handleText);
 
-// An entity open for the life of the guard. The first form throws UserError when it cannot be
-// opened; the second answers the status and leaves the guard empty.
-class OpenEntity {
+// An object (AcDbObject) or entity (AcDbEntity) open for the life of the guard. The first form
+// throws UserError naming the file when it cannot be opened; the second answers the status and
+// leaves the guard empty.
+template <class T>
+class Opened {
 public:
-    OpenEntity(AcDbObjectId id, AcDb::OpenMode mode, const std::string& file);
-    OpenEntity(AcDbObjectId id, AcDb::OpenMode mode, Acad::ErrorStatus& es);
-    ~OpenEntity();
-    OpenEntity(const OpenEntity&) = delete;
-    OpenEntity& operator=(const OpenEntity&) = delete;
-    AcDbEntity* operator->() const { return m_pEnt; }
-    AcDbEntity* get() const { return m_pEnt; }
-    explicit operator bool() const { return m_pEnt != nullptr; }
+    Opened(AcDbObjectId id, AcDb::OpenMode mode, const std::string& file);
+    Opened(AcDbObjectId id, AcDb::OpenMode mode, Acad::ErrorStatus& es);
+    ~Opened();
+    Opened(const Opened&) = delete;
+    Opened& operator=(const Opened&) = delete;
+    T* operator->() const { return m_p; }
+    T* get() const { return m_p; }
+    explicit operator bool() const { return m_p != nullptr; }
 
 private:
-    AcDbEntity* m_pEnt = nullptr;
+    Acad::ErrorStatus open(AcDbObjectId id, AcDb::OpenMode mode);
+    T* m_p = nullptr;
 };
+using OpenObject = Opened<AcDbObject>;
+using OpenEntity = Opened<AcDbEntity>;
 
 // The exit status of a command that did its work but skipped entities it could not open.
 constexpr int kSkippedEntitiesStatus = 3;

@@ -30,10 +30,7 @@ void forEachEntityRecording(AcDbDatabase* db, const std::vector<AcDbObjectId>& i
         rec.handle = id.handle();
         rec.className = hostUtf8ToWide(recordClassOf(ent.get()).name);
         rec.layer = ent->layer() != nullptr ? std::u16string(ent->layer()) : std::u16string(u"0");
-        drawer.clear();
-        drawer.beginEntity(ent->colorIndex(), ent->layer(), static_cast<int>(ent->lineWeight()));
-        if (!ent->worldDraw(&drawer) && view != nullptr)
-            ent->viewportDraw(&drawer);
+        drawer.recordEntity(*ent.get());
         rec.primitives = drawer.takePrimitives();
         use(rec);
     }
