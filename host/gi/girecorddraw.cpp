@@ -1,8 +1,6 @@
 // The recording drawer: keeps every primitive drawn through it, with the traits in force.
-#include <algorithm>
-#include <initializer_list>
-#include <iterator>
 #include <cmath>
+#include <initializer_list>
 #include "db/dbentity.h"
 #include "ed/ed.h"
 #include "gi/giprimgeom.h"
@@ -283,36 +281,31 @@ struct AcGiRecordingDraw::Impl {
 
     explicit Impl(AcGiRecordingDraw& owner) : geometry(owner) {}
 
-    // A drawer drawn into again and again (a redraw) reuses the arrays of the primitives it
-    // cleared, so that recording the same picture allocates nothing.
+    // A drawer drawn into again and again (a redraw) lends the arrays of the primitives it
+    // cleared to the ones it records next, so that recording the same picture allocates nothing.
     AcGiPrimitive& newPrimitive()
     {
-        if (spare.empty())
-            return prims.emplace_back();
-        AcGiPrimitive& p = prims.emplace_back(std::move(spare.back()));
-        spare.pop_back();
-        auto points = std::move(p.points);
-        auto edgeVisibility = std::move(p.edgeVisibility);
-        auto faceVisibility = std::move(p.faceVisibility);
-        auto layer = std::move(p.layer);
-        auto text = std::move(p.text);
-        p = AcGiPrimitive{};
-        p.points = std::move(points);
-        p.points.clear();
-        p.edgeVisibility = std::move(edgeVisibility);
-        p.edgeVisibility.clear();
-        p.faceVisibility = std::move(faceVisibility);
-        p.faceVisibility.clear();
-        p.layer = std::move(layer);
-        p.text = std::move(text);
-        p.text.clear();
+        AcGiPrimitive& p = prims.emplace_back();
+        if (nextSpare < spare.size()) {
+            AcGiPrimitive& old = spare[nextSpare++];
+            p.points.swap(old.points);
+            p.points.clear();
+            p.edgeVisibility.swap(old.edgeVisibility);
+            p.edgeVisibility.clear();
+            p.faceVisibility.swap(old.faceVisibility);
+            p.faceVisibility.clear();
+            p.layer.swap(old.layer);
+            p.text.swap(old.text);
+            p.text.clear();
+        }
         return p;
     }
 
     void clear()
     {
-        std::move(prims.begin(), prims.end(), std::back_inserter(spare));
+        spare.swap(prims);
         prims.clear();
+        nextSpare = 0;
     }
 
     Traits traits;
@@ -321,7 +314,8 @@ struct AcGiRecordingDraw::Impl {
     Viewport viewport;
     AcGiRegenType::Type regen = AcGiRegenType::kAcGiStandardDisplay;
     std::vector<AcGiPrimitive> prims;
-    std::vector<AcGiPrimitive> spare;   // cleared primitives whose arrays are kept for reuse
+    std::vector<AcGiPrimitive> spare;   // the cleared picture, whose arrays are lent out
+    std::size_t nextSpare = 0;
 };
 
 AcGiRecordingDraw::AcGiRecordingDraw(AcDbDatabase* db, AcGiRegenType::Type regen)
