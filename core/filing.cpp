@@ -25,11 +25,9 @@ Acad::ErrorStatus DwgWriteString(AcDbDwgFiler* filer, const NyString& str)
     return filer->writeString(NarrowToWide(str));
 }
 
-Acad::ErrorStatus DwgMarkDamaged(AcDbDwgFiler* filer)
+Acad::ErrorStatus DwgMarkDamaged(AcDbDwgFiler* filer, const char* pszReason)
 {
-    if (filer->filerStatus() == Acad::eOk)
-        filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
-    return filer->filerStatus();
+    return hostMarkDamaged(filer, pszReason);
 }
 
 Acad::ErrorStatus DwgReadCount(AcDbDwgFiler* filer, Adesk::Int32& iCount, Adesk::Int32 iMax)

@@ -72,17 +72,11 @@ private:
 
 Acad::ErrorStatus failRead(AcDbDwgFiler* filer)
 {
-    if (filer->filerStatus() == Acad::eOk)
-        filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
+    hostMarkDamaged(filer);
     return Acad::eDwgObjectImproperlyRead;
 }
 
-std::size_t readLimit(AcDbDwgFiler* filer, std::size_t fallback)
-{
-    if (const auto* tagged = dynamic_cast<const AcDbTaggedFiler*>(filer))
-        return tagged->buffer().size() - std::min(tagged->position(), tagged->buffer().size());
-    return fallback;
-}
+std::size_t readLimit(AcDbDwgFiler* filer, std::size_t fallback) { return hostFilerBytesLeft(filer, fallback); }
 
 bool shapeToBytes(const TopoDS_Shape& shape, std::vector<char>& bytes)
 {

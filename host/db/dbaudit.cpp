@@ -2,29 +2,26 @@
 #include "db/dbaudit.h"
 
 #include <algorithm>
-#include <cstring>
 
+#include "db/dbidfiler.h"
 #include "db/dbimpl.h"
 #include "db/dbproxy.h"
-#include "db/dbtaggedfiler.h"
 
 namespace {
 
-bool isIdItem(AcDb::FilerItemType type)
-{
-    return type == AcDb::kItemSoftPointerId || type == AcDb::kItemHardPointerId ||
-           type == AcDb::kItemSoftOwnershipId || type == AcDb::kItemHardOwnershipId;
-}
-
-// What a handle names: empty when it names a live object.
-std::string targetProblem(const AcDbDatabaseImpl& db, Adesk::UInt64 handle)
+// What a handle names: no problem when it names a live object.
+AcDb::ProblemCode targetProblem(const AcDbDatabaseImpl& db, Adesk::UInt64 handle, std::string& why)
 {
     const AcDbStub* stub = db.findStub(handle);
-    if (stub == nullptr || stub->object == nullptr)
-        return "names handle " + AcDbHandle(handle).asHex() + ", which holds no object";
-    if (stub->erased)
-        return "names handle " + AcDbHandle(handle).asHex() + ", which was erased";
-    return std::string();
+    if (stub == nullptr || stub->object == nullptr) {
+        why = "names handle " + AcDbHandle(handle).asHex() + ", which holds no object";
+        return AcDb::kProblemDanglingReference;
+    }
+    if (stub->erased) {
+        why = "names handle " + AcDbHandle(handle).asHex() + ", which was erased";
+        return AcDb::kProblemErasedReference;
+    }
+    return AcDb::kProblemNone;
 }
 
 std::u16string classNameOf(const AcDbObject* obj)
@@ -47,31 +44,32 @@ int acdbAuditDatabase(AcDbDatabase* db, AcDbFileReport& report)
         const AcDbObject* obj = hostObjectOf(id);
         AcDbHostReadAccess access(obj);
         const std::u16string cls = classNameOf(obj);
+        const Adesk::UInt64 handle = id.handle().value();
+        std::string why;
         const Adesk::UInt64 owner = obj->ownerId().handle().value();
         if (owner != 0)
-            if (std::string why = targetProblem(impl, owner); !why.empty())
-                report.problems.push_back({id.handle(), cls, "owner", why});
-        AcDbTaggedFiler filer(AcDb::kFileFiler, db);
+            if (const AcDb::ProblemCode code = targetProblem(impl, owner, why); code != AcDb::kProblemNone)
+                hostAddProblem(report, code, handle, cls, "owner", why);
+        HostIdFiler filer(db);
         if (obj->dwgOutFields(&filer) != Acad::eOk) {
-            report.problems.push_back({id.handle(), cls, "", "the record cannot be written"});
+            hostAddProblem(report, AcDb::kProblemUnwritableRecord, handle, cls, "", "the record cannot be written");
             continue;
         }
-        std::vector<AcDbFilerItem> items;
-        std::string error;
         // A proxy's damaged record was reported when it was read; its sound items are still checked.
-        if (!acdbDecodeTaggedRecord(filer.buffer(), items, error) && hostProxyContentOf(obj) == nullptr)
-            report.problems.push_back({id.handle(), cls, "", error});
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (!isIdItem(items[i].type))
+        if (filer.rawDamage().failed() && hostProxyContentOf(obj) == nullptr)
+            hostAddProblem(report, AcDb::kProblemDamagedRecord, handle, cls, "", filer.rawDamage().placedText());
+        for (const HostIdFiler::Reference& ref : filer.references()) {
+            if (ref.handle == 0)
                 continue;
-            Adesk::UInt64 handle = 0;
-            std::memcpy(&handle, items[i].payload.data(), sizeof handle);
-            if (handle == 0)
+            const AcDb::ProblemCode code = targetProblem(impl, ref.handle, why);
+            if (code == AcDb::kProblemNone)
                 continue;
-            if (std::string why = targetProblem(impl, handle); !why.empty())
-                report.problems.push_back(
-                    {id.handle(), cls,
-                     "item " + std::to_string(i) + " (" + AcDb::filerItemTypeName(items[i].type) + ")", why});
+            AcDbReadFailure at;
+            at.code = code;
+            at.itemIndex = ref.itemIndex;
+            at.itemType = ref.type;
+            at.detail = why;
+            hostAddProblem(report, handle, cls, at);
         }
     }
     return static_cast<int>(report.problems.size() - before);
@@ -86,7 +84,7 @@ Acad::ErrorStatus acdbAuditDrawingFile(const char* path, AcDbFileReport& report)
     // The audit names each holder of a bad reference; the reader's per-handle lines are redundant.
     auto& problems = report.problems;
     problems.erase(std::remove_if(problems.begin(), problems.end(),
-                                  [](const AcDbFileProblem& p) { return p.reason == hostDanglingReferenceReason(); }),
+                                  [](const AcDbFileProblem& p) { return p.code == AcDb::kProblemDanglingReference; }),
                    problems.end());
     acdbAuditDatabase(&db, report);
     return Acad::eOk;

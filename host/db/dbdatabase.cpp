@@ -135,12 +135,12 @@ Acad::ErrorStatus AcDbDatabase::getGroupDictionary(AcDbDictionary*& dict, AcDb::
     return acdbOpenObject(dict, m_pImpl->groups, mode);
 }
 
-int AcDbDatabase::lunits() const { return m_pImpl->lunits; }
-void AcDbDatabase::setLunits(int units) { m_pImpl->lunits = units; }
-int AcDbDatabase::luprec() const { return m_pImpl->luprec; }
-void AcDbDatabase::setLuprec(int precision) { m_pImpl->luprec = precision; }
-int AcDbDatabase::insunits() const { return m_pImpl->insunits; }
-void AcDbDatabase::setInsunits(int units) { m_pImpl->insunits = units; }
+int AcDbDatabase::lunits() const { return m_pImpl->header.lunits; }
+void AcDbDatabase::setLunits(int units) { m_pImpl->header.lunits = units; }
+int AcDbDatabase::luprec() const { return m_pImpl->header.luprec; }
+void AcDbDatabase::setLuprec(int precision) { m_pImpl->header.luprec = precision; }
+int AcDbDatabase::insunits() const { return m_pImpl->header.insunits; }
+void AcDbDatabase::setInsunits(int units) { m_pImpl->header.insunits = units; }
 const ACHAR* AcDbDatabase::fileName() const { return m_pImpl->fileName.c_str(); }
 void AcDbDatabase::setFileName(const ACHAR* name) { m_pImpl->fileName = name != nullptr ? name : u""; }
 

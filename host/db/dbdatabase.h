@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 #include "db/dbobject.h"
+#include "db/dbproblem.h"
 
 class AcDbBlockTable;
 class AcDbDictionary;
 class AcDbEntity;
 class AcDbDatabaseImpl;
-struct AcDbFileReport;
 
 class AcDbDatabase : public AcRxObject {
 public:
@@ -66,18 +66,6 @@ public:
 
 private:
     std::unique_ptr<AcDbDatabaseImpl> m_pImpl;
-};
-
-// What reading a drawing found: one line per problem, naming handle, class, item and reason.
-struct AcDbFileProblem {
-    AcDbHandle handle;
-    std::u16string className;
-    std::string item;      // "item 7 (int32)" or empty when not about one item
-    std::string reason;
-};
-struct AcDbFileReport {
-    std::vector<AcDbFileProblem> problems;
-    int proxyCount = 0;
 };
 
 class AcDbHostApplicationServices {

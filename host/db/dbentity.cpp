@@ -209,10 +209,8 @@ Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* filer)
     filer->readUInt8(&visibility);
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
-    if (color > AcDb::kColorByLayer || visibility > AcDb::kInvisible) {
-        filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
-        return Acad::eDwgObjectImproperlyRead;
-    }
+    if (color > AcDb::kColorByLayer || visibility > AcDb::kInvisible)
+        return hostMarkDamaged(filer);
     m_layer = layer;
     m_color = color;
     m_linetype = linetype;

@@ -165,10 +165,8 @@ Acad::ErrorStatus AcDbArc::dwgInFields(AcDbDwgFiler* filer)
         return filer->filerStatus();
     AcGeVector3d unit;
     if (!dbents::filedNormal(normal, unit) || !std::isfinite(radius) || radius < 0.0 || !std::isfinite(start) ||
-        !std::isfinite(end) || !std::isfinite(thickness)) {
-        filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
-        return Acad::eDwgObjectImproperlyRead;
-    }
+        !std::isfinite(end) || !std::isfinite(thickness))
+        return hostMarkDamaged(filer);
     m_ptCenter = center;
     m_vecNormal = unit;
     m_dRadius = radius;

@@ -89,10 +89,8 @@ Acad::ErrorStatus AcDbCircle::dwgInFields(AcDbDwgFiler* filer)
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
     AcGeVector3d unit;
-    if (!dbents::filedNormal(normal, unit) || !std::isfinite(radius) || radius < 0.0) {
-        filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
-        return Acad::eDwgObjectImproperlyRead;
-    }
+    if (!dbents::filedNormal(normal, unit) || !std::isfinite(radius) || radius < 0.0)
+        return hostMarkDamaged(filer);
     m_ptCenter = center;
     m_vecNormal = unit;
     m_dRadius = radius;

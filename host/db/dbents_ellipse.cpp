@@ -145,10 +145,8 @@ Acad::ErrorStatus AcDbEllipse::dwgInFields(AcDbDwgFiler* filer)
     filer->readDouble(&end);
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
-    if (!validAxes(normal, major, ratio) || !std::isfinite(start) || !std::isfinite(end)) {
-        filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
-        return Acad::eDwgObjectImproperlyRead;
-    }
+    if (!validAxes(normal, major, ratio) || !std::isfinite(start) || !std::isfinite(end))
+        return hostMarkDamaged(filer);
     m_ptCenter = center;
     dbents::filedNormal(normal, m_vecNormal);
     m_vecMajor = major;

@@ -2,6 +2,7 @@
 // dimension arrow size times the dimension scale.
 #include "db/dbents.h"
 #include "db/dbents_util.h"
+#include "db/dbimpl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,7 +120,7 @@ Acad::ErrorStatus AcDbLeader::dwgInFields(AcDbDwgFiler* filer)
     if (es != Acad::eOk)
         return es;
     Adesk::UInt32 count = 0;
-    es = dbents::readCount(filer, 1 + 24, count);
+    es = hostReadCount(filer, count, 1 + 24);
     if (es != Acad::eOk)
         return es;
     AcGePoint3dArray verts;
@@ -139,10 +140,8 @@ Acad::ErrorStatus AcDbLeader::dwgInFields(AcDbDwgFiler* filer)
         return filer->filerStatus();
     AcGeVector3d unit;
     if (!dbents::filedNormal(normal, unit) || !std::isfinite(scale) || scale < 0.0 || !std::isfinite(size) ||
-        size < 0.0) {
-        filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
-        return Acad::eDwgObjectImproperlyRead;
-    }
+        size < 0.0)
+        return hostMarkDamaged(filer);
     m_verts = verts;
     m_bArrow = arrow;
     m_dDimscale = scale;

@@ -81,10 +81,8 @@ Acad::ErrorStatus AcDbPoint::dwgInFields(AcDbDwgFiler* filer)
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
     AcGeVector3d unit;
-    if (!dbents::filedNormal(normal, unit) || !std::isfinite(thickness)) {
-        filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
-        return Acad::eDwgObjectImproperlyRead;
-    }
+    if (!dbents::filedNormal(normal, unit) || !std::isfinite(thickness))
+        return hostMarkDamaged(filer);
     m_ptPosition = pos;
     m_vecNormal = unit;
     m_dThickness = thickness;

@@ -1,6 +1,7 @@
 // AcDbPolyline: 2-D vertices with bulges in the plane of its normal at an elevation.
 #include "db/dbents.h"
 #include "db/dbents_util.h"
+#include "db/dbimpl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -291,7 +292,7 @@ Acad::ErrorStatus AcDbPolyline::dwgInFields(AcDbDwgFiler* filer)
     // A vertex takes at least a tagged point2d and three tagged doubles.
     constexpr std::size_t kVertexBytes = (1 + 16) + 3 * (1 + 8);
     Adesk::UInt32 count = 0;
-    es = dbents::readCount(filer, kVertexBytes, count);
+    es = hostReadCount(filer, count, kVertexBytes);
     if (es != Acad::eOk)
         return es;
     std::vector<Vertex> verts;
@@ -314,10 +315,8 @@ Acad::ErrorStatus AcDbPolyline::dwgInFields(AcDbDwgFiler* filer)
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
     AcGeVector3d unit;
-    if (!dbents::filedNormal(normal, unit)) {
-        filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
-        return Acad::eDwgObjectImproperlyRead;
-    }
+    if (!dbents::filedNormal(normal, unit))
+        return hostMarkDamaged(filer);
     m_verts = std::move(verts);
     m_bClosed = closed;
     m_dElevation = elevation;

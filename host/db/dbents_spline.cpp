@@ -2,6 +2,7 @@
 // honoured when given).
 #include "db/dbents.h"
 #include "db/dbents_util.h"
+#include "db/dbimpl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -205,7 +206,7 @@ Acad::ErrorStatus AcDbSpline::dwgInFields(AcDbDwgFiler* filer)
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
     Adesk::UInt32 count = 0;
-    es = dbents::readCount(filer, 1 + 24, count);
+    es = hostReadCount(filer, count, 1 + 24);
     if (es != Acad::eOk)
         return es;
     AcGePoint3dArray pts;
@@ -216,10 +217,8 @@ Acad::ErrorStatus AcDbSpline::dwgInFields(AcDbDwgFiler* filer)
     }
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
-    if (!validOrder(order) || !std::isfinite(tol) || tol < 0.0) {
-        filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
-        return Acad::eDwgObjectImproperlyRead;
-    }
+    if (!validOrder(order) || !std::isfinite(tol) || tol < 0.0)
+        return hostMarkDamaged(filer);
     m_iOrder = order;
     m_dFitTol = tol;
     m_vecStartTangent = startTangent;

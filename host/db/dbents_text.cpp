@@ -244,10 +244,8 @@ Acad::ErrorStatus AcDbText::dwgInFields(AcDbDwgFiler* filer)
     AcGeVector3d unit;
     if (!dbents::filedNormal(normal, unit) || horz < AcDb::kTextLeft || horz > AcDb::kTextFit ||
         vert < AcDb::kTextBase || vert > AcDb::kTextTop || !std::isfinite(height) || !std::isfinite(rotation) ||
-        !std::isfinite(widthFactor) || !std::isfinite(oblique)) {
-        filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
-        return Acad::eDwgObjectImproperlyRead;
-    }
+        !std::isfinite(widthFactor) || !std::isfinite(oblique))
+        return hostMarkDamaged(filer);
     m_ptPosition = position;
     m_ptAlignment = alignment;
     m_text = std::move(str);

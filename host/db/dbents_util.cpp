@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include "db/dbtaggedfiler.h"
 #include "ed/ed.h"
 
 namespace dbents {
@@ -106,24 +105,6 @@ double ocsAngle(const AcGeVector3d& v, const AcGeVector3d& normal)
     AcGeVector3d x, y;
     ocsAxes(normal, x, y);
     return normalizeAngle(std::atan2(v.dotProduct(y), v.dotProduct(x)));
-}
-
-Acad::ErrorStatus readCount(AcDbDwgFiler* filer, std::size_t minItemBytes, Adesk::UInt32& count)
-{
-    count = 0;
-    Adesk::UInt32 n = 0;
-    Acad::ErrorStatus es = filer->readUInt32(&n);
-    if (es != Acad::eOk)
-        return es;
-    if (const auto* tagged = dynamic_cast<const AcDbTaggedFiler*>(filer)) {
-        const std::size_t left = tagged->buffer().size() - std::min(tagged->position(), tagged->buffer().size());
-        if (minItemBytes > 0 && n > left / minItemBytes) {
-            filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
-            return Acad::eDwgObjectImproperlyRead;
-        }
-    }
-    count = n;
-    return Acad::eOk;
 }
 
 void listPoint(const ACHAR* label, const AcGePoint3d& pt)

@@ -1,5 +1,5 @@
 // Shared helpers of the host entity classes: object coordinate systems, transform checks,
-// angle normalisation, filer reading of counted lists and the list() line formats.
+// angle normalisation and the list() line formats.
 #pragma once
 #include "db/dbents.h"
 
@@ -27,10 +27,6 @@ bool isReflection(const AcGeMatrix3d& xform);
 double normalizeAngle(double angle);
 // Angle of a vector in the object coordinate system of a normal.
 double ocsAngle(const AcGeVector3d& v, const AcGeVector3d& normal);
-
-// Reads an item count and checks it against the items the record can still hold (each item
-// takes at least `minItemBytes` bytes of tagged data in the filer's buffer, when it has one).
-Acad::ErrorStatus readCount(AcDbDwgFiler* filer, std::size_t minItemBytes, Adesk::UInt32& count);
 
 // list() lines: a label right-aligned in 22 columns, then the values (distances in the
 // current units, nine columns wide).

@@ -1,74 +1,15 @@
 // The drawing file's container: byte layout of header, layers, classes, objects and end marker.
 #include "db/dbfile.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "db/dbbytes.h"
 
 namespace {
 
 constexpr Adesk::UInt8 kMagic[8] = {0x89, 'D', 'R', 'W', 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr Adesk::UInt8 kEndMarker[4] = {'E', 'N', 'D', 0x1A};
-
-class ByteWriter {
-public:
-    explicit ByteWriter(std::vector<Adesk::UInt8>& out) : m_out(out) {}
-    void raw(const void* p, std::size_t n)
-    {
-        const auto* b = static_cast<const Adesk::UInt8*>(p);
-        m_out.insert(m_out.end(), b, b + n);
-    }
-    template <typename T> void num(T v) { raw(&v, sizeof v); }
-    void text(const std::u16string& s)
-    {
-        num(static_cast<Adesk::UInt32>(s.size()));
-        raw(s.data(), s.size() * sizeof(char16_t));
-    }
-    void block(const std::vector<Adesk::UInt8>& b)
-    {
-        num(static_cast<Adesk::UInt32>(b.size()));
-        raw(b.data(), b.size());
-    }
-
-private:
-    std::vector<Adesk::UInt8>& m_out;
-};
-
-class ByteReader {
-public:
-    explicit ByteReader(const std::vector<Adesk::UInt8>& in) : m_in(in) {}
-    std::size_t pos() const { return m_pos; }
-    std::size_t left() const { return m_in.size() - m_pos; }
-    bool raw(void* p, std::size_t n)
-    {
-        if (left() < n)
-            return false;
-        std::memcpy(p, m_in.data() + m_pos, n);
-        m_pos += n;
-        return true;
-    }
-    template <typename T> bool num(T& v) { return raw(&v, sizeof v); }
-    bool text(std::u16string& s)
-    {
-        Adesk::UInt32 n = 0;
-        if (!num(n) || left() / 2 < n)
-            return false;
-        s.resize(n);
-        return raw(s.data(), std::size_t(n) * 2);
-    }
-    bool block(std::vector<Adesk::UInt8>& b)
-    {
-        Adesk::UInt32 n = 0;
-        if (!num(n) || left() < n)
-            return false;
-        b.assign(m_in.begin() + static_cast<std::ptrdiff_t>(m_pos),
-                 m_in.begin() + static_cast<std::ptrdiff_t>(m_pos + n));
-        m_pos += n;
-        return true;
-    }
-
-private:
-    const std::vector<Adesk::UInt8>& m_in;
-    std::size_t m_pos = 0;
-};
 
 long long g_saveFailAfter = -1;
 
@@ -121,7 +62,7 @@ Adesk::UInt32 hostCrc32(const Adesk::UInt8* data, std::size_t size)
 void hostWriteFileImage(const AcDbFileImage& image, std::vector<Adesk::UInt8>& out)
 {
     out.clear();
-    ByteWriter w(out);
+    HostByteWriter w(out);
     w.raw(kMagic, sizeof kMagic);
     w.num(kAcDbFileFormatVersion);
     w.block(image.header);
@@ -158,38 +99,41 @@ void hostWriteFileImage(const AcDbFileImage& image, std::vector<Adesk::UInt8>& o
     w.num(hostCrc32(out.data(), out.size()));
 }
 
-Acad::ErrorStatus hostReadFileImage(const std::vector<Adesk::UInt8>& bytes, AcDbFileImage& image,
-                                    bool& checksumOk, std::string& error)
+Acad::ErrorStatus hostReadFileView(const std::vector<Adesk::UInt8>& bytes, AcDbFileView& view, bool& checksumOk,
+                                   AcDbReadFailure& failure)
 {
-    image = AcDbFileImage();
+    view = AcDbFileView();
     checksumOk = false;
-    error.clear();
-    ByteReader r(bytes);
-    auto truncated = [&](const std::string& what) {
-        error = "file truncated: " + what + " cut off at byte " + std::to_string(r.pos()) + " of " +
-                std::to_string(bytes.size());
-        return Acad::eEndOfFile;
+    failure = AcDbReadFailure();
+    HostByteReader r(bytes);
+    auto fail = [&](AcDb::ProblemCode code, std::string detail, Acad::ErrorStatus es) {
+        failure.code = code;
+        failure.detail = std::move(detail);
+        return es;
     };
+    auto truncated = [&](const std::string& what) {
+        return fail(AcDb::kProblemTruncatedFile,
+                    "file truncated: " + what + " cut off at byte " + std::to_string(r.pos()) + " of " +
+                        std::to_string(bytes.size()),
+                    Acad::eEndOfFile);
+    };
+    auto block = [&](AcDbFileBytes& b) { return r.block(b.data, b.size); };
     Adesk::UInt8 magic[sizeof kMagic];
-    if (bytes.empty()) {
-        error = "empty file: not a drawing";
-        return Acad::eBadDwgHeader;
-    }
+    if (bytes.empty())
+        return fail(AcDb::kProblemNotADrawing, "empty file: not a drawing", Acad::eBadDwgHeader);
     if (!r.raw(magic, sizeof magic))
         return truncated("the magic number");
-    if (std::memcmp(magic, kMagic, sizeof magic) != 0) {
-        error = "not a drawing file: wrong magic number";
-        return Acad::eBadDwgHeader;
-    }
+    if (std::memcmp(magic, kMagic, sizeof magic) != 0)
+        return fail(AcDb::kProblemNotADrawing, "not a drawing file: wrong magic number", Acad::eBadDwgHeader);
     Adesk::UInt32 version = 0;
     if (!r.num(version))
         return truncated("the format version");
-    if (version != kAcDbFileFormatVersion) {
-        error = "drawing format version " + std::to_string(version) + " is not known (this host reads " +
-                std::to_string(kAcDbFileFormatVersion) + ")";
-        return Acad::eInvalidDwgVersion;
-    }
-    if (!r.block(image.header))
+    if (version != kAcDbFileFormatVersion)
+        return fail(version > kAcDbFileFormatVersion ? AcDb::kProblemNewerVersion : AcDb::kProblemDamagedContainer,
+                    "drawing format version " + std::to_string(version) + " is not known (this host reads " +
+                        std::to_string(kAcDbFileFormatVersion) + ")",
+                    Acad::eInvalidDwgVersion);
+    if (!block(view.header))
         return truncated("the header variables");
 
     Adesk::UInt32 count = 0;
@@ -199,7 +143,7 @@ Acad::ErrorStatus hostReadFileImage(const std::vector<Adesk::UInt8>& bytes, AcDb
         AcDbFileLayer l;
         if (!r.text(l.name) || !r.num(l.color))
             return truncated("layer " + std::to_string(i));
-        image.layers.push_back(std::move(l));
+        view.layers.push_back(std::move(l));
     }
     if (!r.num(count))
         return truncated("the class count");
@@ -210,47 +154,73 @@ Acad::ErrorStatus hostReadFileImage(const std::vector<Adesk::UInt8>& bytes, AcDb
             !r.num(c.proxyFlags) || !r.num(c.dwgVersion) || !r.num(c.maintVersion) || !r.num(flags))
             return truncated("class " + std::to_string(i));
         c.isEntity = (flags & 1) != 0;
-        image.classes.push_back(std::move(c));
+        view.classes.push_back(std::move(c));
     }
     if (!r.num(count))
         return truncated("the object count");
+    // Every entry takes at least its fixed part; a count past what is left is a cut file, and
+    // must not size the table first.
+    constexpr std::size_t kEntryBytes = 8 + 8 + 4 + 1 + 4 + 4;
+    view.objects.reserve(std::min<std::size_t>(count, r.left() / kEntryBytes));
     for (Adesk::UInt32 i = 0; i < count; ++i) {
-        AcDbFileObject o;
+        AcDbFileObjectView o;
         Adesk::UInt8 flags = 0;
-        const std::string what = "object " + std::to_string(i);
+        const auto what = [i] { return "object " + std::to_string(i); };
         if (!r.num(o.handle) || !r.num(o.ownerHandle) || !r.num(o.classIndex) || !r.num(flags))
-            return truncated(what);
+            return truncated(what());
         o.hasPendingTransform = (flags & 1) != 0;
         if (o.hasPendingTransform)
             for (int row = 0; row < 4; ++row)
                 for (int col = 0; col < 4; ++col)
                     if (!r.num(o.pendingTransform.entry[row][col]))
-                        return truncated(what);
-        if (!r.block(o.record) || !r.block(o.graphics))
-            return truncated(what);
-        if (o.classIndex >= image.classes.size()) {
-            error = what + " (handle " + AcDbHandle(o.handle).asHex() + "): class index " +
-                    std::to_string(o.classIndex) + " is past the class table of " +
-                    std::to_string(image.classes.size());
-            return Acad::eFilerError;
-        }
-        image.objects.push_back(std::move(o));
+                        return truncated(what());
+        if (!block(o.record) || !block(o.graphics))
+            return truncated(what());
+        if (o.classIndex >= view.classes.size())
+            return fail(AcDb::kProblemDamagedContainer,
+                        what() + " (handle " + AcDbHandle(o.handle).asHex() + "): class index " +
+                            std::to_string(o.classIndex) + " is past the class table of " +
+                            std::to_string(view.classes.size()),
+                        Acad::eFilerError);
+        view.objects.push_back(o);
     }
     Adesk::UInt8 end[sizeof kEndMarker];
     if (!r.raw(end, sizeof end))
         return truncated("the end marker");
-    if (std::memcmp(end, kEndMarker, sizeof end) != 0) {
-        error = "no end marker at byte " + std::to_string(r.pos() - sizeof end);
-        return Acad::eFilerError;
-    }
+    if (std::memcmp(end, kEndMarker, sizeof end) != 0)
+        return fail(AcDb::kProblemDamagedContainer, "no end marker at byte " + std::to_string(r.pos() - sizeof end),
+                    Acad::eFilerError);
     const std::size_t covered = r.pos();
     Adesk::UInt32 crc = 0;
     if (!r.num(crc))
         return truncated("the checksum");
-    if (r.left() != 0) {
-        error = std::to_string(r.left()) + " bytes after the end of the drawing";
-        return Acad::eFilerError;
-    }
+    if (r.left() != 0)
+        return fail(AcDb::kProblemDamagedContainer, std::to_string(r.left()) + " bytes after the end of the drawing",
+                    Acad::eFilerError);
     checksumOk = crc == hostCrc32(bytes.data(), covered);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus hostReadFileImage(const std::vector<Adesk::UInt8>& bytes, AcDbFileImage& image,
+                                    bool& checksumOk, std::string& error)
+{
+    image = AcDbFileImage();
+    AcDbFileView view;
+    AcDbReadFailure failure;
+    const Acad::ErrorStatus es = hostReadFileView(bytes, view, checksumOk, failure);
+    error = failure.detail;
+    if (es != Acad::eOk)
+        return es;
+    image.header = view.header.copy();
+    image.layers = std::move(view.layers);
+    image.classes = std::move(view.classes);
+    image.objects.reserve(view.objects.size());
+    for (const AcDbFileObjectView& o : view.objects) {
+        AcDbFileObject copy;
+        static_cast<AcDbFileEntry&>(copy) = o;
+        copy.record = o.record.copy();
+        copy.graphics = o.graphics.copy();
+        image.objects.push_back(std::move(copy));
+    }
     return Acad::eOk;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "db/dbid.h"
+#include "db/dbproblem.h"
 #include "ge/gemat3d.h"
 
 // One class table entry: what the file knows of a class, kept by proxies of it.
@@ -25,15 +26,32 @@ struct AcDbFileClass {
     }
 };
 
-// One object table entry.
-struct AcDbFileObject {
+// What the object table says of an object besides its bytes.
+struct AcDbFileEntry {
     Adesk::UInt64 handle = 0;
     Adesk::UInt64 ownerHandle = 0;
     Adesk::UInt32 classIndex = 0;
     bool hasPendingTransform = false;   // a transform made on a proxy, for the class to apply
     AcGeMatrix3d pendingTransform;
+};
+
+// One object table entry.
+struct AcDbFileObject : AcDbFileEntry {
     std::vector<Adesk::UInt8> record;     // the object's tagged dwgOutFields items
     std::vector<Adesk::UInt8> graphics;   // proxy graphics (empty for non-entities)
+};
+
+// Bytes seen where they lie in a buffer someone else owns.
+struct AcDbFileBytes {
+    const Adesk::UInt8* data = nullptr;
+    std::size_t size = 0;
+    std::vector<Adesk::UInt8> copy() const { return std::vector<Adesk::UInt8>(data, data + size); }
+};
+
+// One object table entry seen in the file's bytes.
+struct AcDbFileObjectView : AcDbFileEntry {
+    AcDbFileBytes record;
+    AcDbFileBytes graphics;
 };
 
 struct AcDbFileLayer {
@@ -48,13 +66,26 @@ struct AcDbFileImage {
     std::vector<AcDbFileObject> objects;
 };
 
+// The same parts seen in the file's bytes, which must outlive it: opening a drawing reads
+// every record where it lies instead of copying each out first.
+struct AcDbFileView {
+    AcDbFileBytes header;
+    std::vector<AcDbFileLayer> layers;
+    std::vector<AcDbFileClass> classes;
+    std::vector<AcDbFileObjectView> objects;
+};
+
 constexpr Adesk::UInt32 kAcDbFileFormatVersion = 1;
 
 // Serialises the image (with its end marker and checksum).
 void hostWriteFileImage(const AcDbFileImage& image, std::vector<Adesk::UInt8>& out);
 // Parses a whole file. A fault in the container (magic, version, framing, a class index past the
-// class table) answers an error status with a one-line reason. A checksum that does not match
-// is not fatal: `checksumOk` tells, and the records are checked one by one by their tags.
+// class table) answers an error status, and `failure` its code and a one-line reason. A
+// checksum that does not match is not fatal: `checksumOk` tells, and the records are checked
+// one by one by their tags.
+Acad::ErrorStatus hostReadFileView(const std::vector<Adesk::UInt8>& bytes, AcDbFileView& view, bool& checksumOk,
+                                   AcDbReadFailure& failure);
+// The same, with every part copied out of the bytes (`error`: the reason alone).
 Acad::ErrorStatus hostReadFileImage(const std::vector<Adesk::UInt8>& bytes, AcDbFileImage& image,
                                     bool& checksumOk, std::string& error);
 

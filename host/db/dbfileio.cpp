@@ -19,32 +19,10 @@
 
 namespace {
 
-const char* const kDanglingReason = "referenced but not in the drawing";
-
 std::u16string baseName(const char* path)
 {
     const char* slash = std::strrchr(path, '/');
     return hostUtf8ToWide(slash != nullptr ? slash + 1 : path);
-}
-
-void addProblem(AcDbFileReport& report, Adesk::UInt64 handle, const std::u16string& cls, std::string item,
-                std::string reason)
-{
-    report.problems.push_back({AcDbHandle(handle), cls, std::move(item), std::move(reason)});
-}
-
-// "item 4 (int32): found double" -> ("item 4 (int32)", "found double").
-void splitFailure(const AcDbTaggedFiler& filer, Acad::ErrorStatus es, std::string& item, std::string& reason)
-{
-    const std::string& f = filer.failure();
-    const std::size_t colon = f.find(": ");
-    if (!f.empty() && colon != std::string::npos) {
-        item = f.substr(0, colon);
-        reason = f.substr(colon + 2);
-        return;
-    }
-    item = "item " + std::to_string(filer.itemIndex());
-    reason = std::string("the class's reader answered ") + hostErrorStatusName(es);
 }
 
 // Header variables are (name, value) pairs of tagged items.
@@ -52,11 +30,11 @@ void writeHeader(const AcDbDatabaseImpl& db, const std::u16string& name, std::ve
 {
     AcDbTaggedFiler f(AcDb::kFileFiler, db.self);
     f.writeString(u"LUNITS");
-    f.writeInt32(db.lunits);
+    f.writeInt32(db.header.lunits);
     f.writeString(u"LUPREC");
-    f.writeInt32(db.luprec);
+    f.writeInt32(db.header.luprec);
     f.writeString(u"INSUNITS");
-    f.writeInt32(db.insunits);
+    f.writeInt32(db.header.insunits);
     f.writeString(u"DWGNAME");
     f.writeString(name.c_str());
     f.writeString(u"HANDSEED");
@@ -67,7 +45,7 @@ void writeHeader(const AcDbDatabaseImpl& db, const std::u16string& name, std::ve
     f.writeAcDbHandle(db.namedObjects.handle());
     f.writeString(u"TEXTSTYLES");
     f.writeAcDbHandle(db.textStyles.handle());
-    f.writeRawItems(db.extraHeader.data(), db.extraHeader.size());
+    f.writeRawItems(db.header.extra.data(), db.header.extra.size());
     out = f.takeBuffer();
 }
 
@@ -78,40 +56,55 @@ struct HeaderRoots {
     Adesk::UInt64 textStyles = 0;
 };
 
-void readHeader(AcDbDatabaseImpl& db, const std::vector<Adesk::UInt8>& header, HeaderRoots& roots,
-                AcDbFileReport& report)
+// Reads the pairs back through a filer as writeHeader wrote them. A pair needs both its items;
+// damage ends the reading and is reported before what the pairs ahead of it found.
+void readHeader(HostHeaderVariables& header, const AcDbFileBytes& bytes, HeaderRoots& roots, AcDbFileReport& report)
 {
-    std::vector<AcDbFilerItem> items;
-    std::string error;
-    if (!acdbDecodeTaggedRecord(header, items, error))
-        addProblem(report, 0, u"", "header variables", error);
-    for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
-        const AcDbFilerItem& key = items[i];
-        const AcDbFilerItem& value = items[i + 1];
-        if (key.type != AcDb::kItemString) {
-            addProblem(report, 0, u"", "header item " + std::to_string(i), "a variable name must be a string");
+    AcDbFileReport found;
+    AcDbTaggedFiler f(AcDb::kFileFiler, nullptr);
+    f.setView(bytes.data, bytes.size);
+    // A variable this host does not know is kept as read, so that a later host's variables
+    // survive a save by this one; where damage follows it, the rest of the header goes with it.
+    std::size_t keepFrom = bytes.size;
+    auto keepUpTo = [&](std::size_t end) {
+        if (keepFrom < end)
+            header.extra.insert(header.extra.end(), bytes.data + keepFrom, bytes.data + end);
+        keepFrom = bytes.size;
+    };
+    for (int index = 0;; index += 2) {
+        const std::size_t start = f.position();
+        AcDbFilerItem key;
+        AcDbFilerItem value;
+        if (f.atEnd() || !f.readItem(key)) {
+            keepUpTo(f.atEnd() ? start : bytes.size);
             break;
         }
-        std::u16string name((key.payload.size() - 4) / 2, u'\0');
-        std::memcpy(name.data(), key.payload.data() + 4, name.size() * 2);
+        keepUpTo(start);
+        if (f.atEnd() || !f.readItem(value))
+            break;
+        std::u16string name;
+        if (!key.get(name)) {
+            hostAddProblem(found, AcDb::kProblemDamagedHeader, 0, u"", "header item " + std::to_string(index),
+                           "a variable name must be a string");
+            break;
+        }
         auto intValue = [&](int& target) {
-            if (value.type == AcDb::kItemInt32)
-                std::memcpy(&target, value.payload.data(), 4);
+            Adesk::Int32 v = 0;
+            if (value.get(v))
+                target = v;
             else
-                addProblem(report, 0, u"", hostWideToUtf8(name), "expected an int32 value");
+                hostAddProblem(found, AcDb::kProblemDamagedHeader, 0, u"", hostWideToUtf8(name), "expected an int32 value");
         };
         auto handleValue = [&](Adesk::UInt64& target) {
-            if (value.type == AcDb::kItemHandle)
-                std::memcpy(&target, value.payload.data(), 8);
-            else
-                addProblem(report, 0, u"", hostWideToUtf8(name), "expected a handle value");
+            if (value.type != AcDb::kItemHandle || !value.getHandle(target))
+                hostAddProblem(found, AcDb::kProblemDamagedHeader, 0, u"", hostWideToUtf8(name), "expected a handle value");
         };
         if (name == u"LUNITS")
-            intValue(db.lunits);
+            intValue(header.lunits);
         else if (name == u"LUPREC")
-            intValue(db.luprec);
+            intValue(header.luprec);
         else if (name == u"INSUNITS")
-            intValue(db.insunits);
+            intValue(header.insunits);
         else if (name == u"HANDSEED")
             handleValue(roots.handSeed);
         else if (name == u"BLOCKTABLE")
@@ -120,13 +113,19 @@ void readHeader(AcDbDatabaseImpl& db, const std::vector<Adesk::UInt8>& header, H
             handleValue(roots.namedObjects);
         else if (name == u"TEXTSTYLES")
             handleValue(roots.textStyles);
-        else if (name != u"DWGNAME") {
-            // Kept as read, so a later host's variables survive a save by this one.
-            const std::size_t end = i + 2 < items.size() ? items[i + 2].offset : header.size();
-            db.extraHeader.insert(db.extraHeader.end(), header.begin() + static_cast<std::ptrdiff_t>(key.offset),
-                                  header.begin() + static_cast<std::ptrdiff_t>(end));
-        }
+        else if (name != u"DWGNAME")
+            keepFrom = key.offset;
     }
+    // Damage after where the pairs stopped is reported all the same.
+    AcDb::FilerItemType type;
+    const Adesk::UInt8* payload = nullptr;
+    std::size_t size = 0;
+    while (!f.atEnd() && f.readItem(type, payload, size)) {
+    }
+    if (f.readFailure().failed())
+        hostAddProblem(report, AcDb::kProblemDamagedHeader, 0, u"", "header variables", f.readFailure().placedText());
+    for (AcDbFileProblem& p : found.problems)
+        report.problems.push_back(std::move(p));
 }
 
 // Creates an object of a registered class; null when the class is unknown, has no creation
@@ -148,20 +147,38 @@ AcDbObject* createRegistered(const std::u16string& className)
     return obj;
 }
 
+// What a record's failed read is reported as: the filer's first failure when it had one, else
+// the item the class's reader had reached and the status it answered.
+AcDbReadFailure failureOf(const AcDbTaggedFiler& filer, Acad::ErrorStatus es)
+{
+    if (filer.readFailure().failed())
+        return filer.readFailure();
+    AcDbReadFailure f;
+    f.code = AcDb::kProblemDamagedRecord;
+    f.itemIndex = filer.itemIndex();
+    f.offset = filer.position();
+    f.detail = std::string("the class's reader answered ") + hostErrorStatusName(es);
+    return f;
+}
+
+// Reads every record where it lies in the file's bytes, which outlive the loader.
 class DrawingLoader {
 public:
     DrawingLoader(AcDbDatabase* db, AcDbFileReport& report) : m_db(db), m_impl(*db->impl()), m_report(report) {}
 
-    void load(AcDbFileObject& entry, const AcDbFileClass& cls)
+    void load(const AcDbFileObjectView& entry, const AcDbFileClass& cls)
     {
         AcDbStub* stub = nullptr;
         if (entry.handle != 0)
             stub = m_impl.reserveStub(entry.handle);
         if (stub == nullptr || stub->object != nullptr) {
             // Kept under a new handle once every other object has its own.
-            addProblem(m_report, entry.handle, cls.name, "",
-                       entry.handle == 0 ? "null handle; the object gets a new handle"
-                                         : "handle used twice; the second object gets a new handle");
+            if (entry.handle == 0)
+                hostAddProblem(m_report, AcDb::kProblemNullHandle, entry.handle, cls.name, "",
+                               "null handle; the object gets a new handle");
+            else
+                hostAddProblem(m_report, AcDb::kProblemDuplicateHandle, entry.handle, cls.name, "",
+                               "handle used twice; the second object gets a new handle");
             m_rehandled.push_back({&entry, &cls});
             return;
         }
@@ -177,7 +194,7 @@ public:
     }
 
 private:
-    void loadInto(AcDbStub* stub, AcDbFileObject& entry, const AcDbFileClass& cls)
+    void loadInto(AcDbStub* stub, const AcDbFileObjectView& entry, const AcDbFileClass& cls)
     {
         AcDbObject* obj = createRegistered(cls.name);
         if (obj == nullptr) {
@@ -186,10 +203,9 @@ private:
         }
         m_impl.attach(stub, obj);
         AcDbTaggedFiler filer(AcDb::kFileFiler, m_db);
-        filer.setBuffer(std::move(entry.record));
+        filer.setView(entry.record.data, entry.record.size);
         Acad::ErrorStatus es;
-        std::string item;
-        std::string reason;
+        AcDbReadFailure failure;
         {
             AcDbHostWriteAccess access(obj);
             es = obj->dwgInFields(&filer);
@@ -197,32 +213,34 @@ private:
                 es = filer.filerStatus();
             if (es == Acad::eOk && !filer.atEnd()) {
                 es = Acad::eDwgObjectImproperlyRead;
-                item = "item " + std::to_string(filer.itemIndex());
-                reason = "the record holds " + std::to_string(filer.buffer().size() - filer.position()) +
-                         " bytes of items after what the class reads";
+                failure.code = AcDb::kProblemTrailingItems;
+                failure.itemIndex = filer.itemIndex();
+                failure.offset = filer.position();
+                failure.detail = "the record holds " + std::to_string(filer.bytesLeft()) +
+                                 " bytes of items after what the class reads";
             } else if (es != Acad::eOk && es != Acad::eMakeMeProxy) {
-                splitFailure(filer, es, item, reason);
+                failure = failureOf(filer, es);
             }
             if (es == Acad::eOk && entry.hasPendingTransform) {
                 AcDbEntity* ent = AcDbEntity::cast(obj);
                 es = ent != nullptr ? ent->transformBy(entry.pendingTransform) : Acad::eNotAnEntity;
-                if (es != Acad::eOk)
-                    reason = std::string("the transform kept with the proxy could not be applied: ") +
-                             hostErrorStatusName(es);
+                if (es != Acad::eOk) {
+                    failure.code = AcDb::kProblemTransformFailed;
+                    failure.detail =
+                        std::string("the transform kept with the proxy could not be applied: ") + hostErrorStatusName(es);
+                }
             }
         }
         if (es == Acad::eOk) {
-            // The object holds what it read: the bytes go now, so an open's peak is the drawing
-            // and the file once, not the drawing and every record read so far.
             if (AcDbEntity* ent = AcDbEntity::cast(obj)) {
+                // One buffer serves every entity that does not take the graphics for itself.
+                m_graphics.assign(entry.graphics.data, entry.graphics.data + entry.graphics.size);
                 AcDbHostWriteAccess access(ent);
-                ent->hostKeepFileGraphics(entry.graphics);
+                ent->hostKeepFileGraphics(m_graphics);
             }
-            entry.graphics = std::vector<Adesk::UInt8>();
             hostSetOwner(obj, ownerOf(entry));
             return;
         }
-        entry.record = filer.takeBuffer();
         // The half-read object goes; a proxy keeps the record instead.
         stub->object = nullptr;
         obj->impl()->stub = nullptr;
@@ -231,32 +249,34 @@ private:
             loadAsProxy(stub, entry, cls, "the class asked to be kept as a proxy");
             return;
         }
-        addProblem(m_report, entry.handle, cls.name, item, reason);
-        loadAsProxy(stub, entry, cls, item.empty() ? reason : item + ": " + reason);
+        hostAddProblem(m_report, entry.handle, cls.name, failure);
+        loadAsProxy(stub, entry, cls, failure.text());
     }
 
-    void loadAsProxy(AcDbStub* stub, AcDbFileObject& entry, const AcDbFileClass& cls, const std::string& why)
+    void loadAsProxy(AcDbStub* stub, const AcDbFileObjectView& entry, const AcDbFileClass& cls, const std::string& why)
     {
         auto content = std::make_unique<AcDbProxyContent>();
         content->fileClass = cls;
-        content->record = std::move(entry.record);
-        content->graphics = std::move(entry.graphics);
+        content->record = entry.record.copy();
+        content->graphics = entry.graphics.copy();
         content->hasPendingTransform = entry.hasPendingTransform;
         content->pendingTransform = entry.pendingTransform;
         content->reason = why;
         AcDbObject* proxy = hostMakeProxy(m_db, std::move(content));
         if (proxy == nullptr) {
-            addProblem(m_report, stub->handle.value(), cls.name, "", "out of memory making a proxy");
+            hostAddProblem(m_report, AcDb::kProblemOutOfMemory, stub->handle.value(), cls.name, "",
+                           "out of memory making a proxy");
             return;
         }
         m_impl.attach(stub, proxy);
         hostSetOwner(proxy, ownerOf(entry));
         ++m_report.proxyCount;
         if (const AcDbProxyContent* c = hostProxyContentOf(proxy); c != nullptr && !c->graphicsError.empty())
-            addProblem(m_report, stub->handle.value(), cls.name, "graphics", c->graphicsError);
+            hostAddProblem(m_report, AcDb::kProblemDamagedGraphics, stub->handle.value(), cls.name, "graphics",
+                           c->graphicsError);
     }
 
-    AcDbObjectId ownerOf(const AcDbFileObject& entry)
+    AcDbObjectId ownerOf(const AcDbFileEntry& entry)
     {
         AcDbObjectId owner;
         if (entry.ownerHandle != 0)
@@ -265,13 +285,14 @@ private:
     }
 
     struct Pending {
-        AcDbFileObject* entry;
+        const AcDbFileObjectView* entry;
         const AcDbFileClass* cls;
     };
     AcDbDatabase* m_db;
     AcDbDatabaseImpl& m_impl;
     AcDbFileReport& m_report;
     std::vector<Pending> m_rehandled;
+    std::vector<Adesk::UInt8> m_graphics;
 };
 
 template <typename T> AcDbObjectId rootOf(AcDbDatabase* db, Adesk::UInt64 handle)
@@ -307,7 +328,7 @@ void resolveRoots(AcDbDatabase* db, const HeaderRoots& roots, AcDbFileReport& re
                     {impl.textStyles, "the text style table"}};
     for (const auto& r : required)
         if (!r.id.isValid())
-            addProblem(report, 0, u"", "", std::string(r.what) + " is missing or damaged");
+            hostAddProblem(report, AcDb::kProblemMissingRoot, 0, u"", "", std::string(r.what) + " is missing or damaged");
 }
 
 // One read into a buffer of the file's size (a stream iterator copied it byte by byte into a
@@ -438,43 +459,44 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* path, AcDbFileReport* re
     std::vector<Adesk::UInt8> bytes;
     Acad::ErrorStatus es = Acad::eOk;
     if (!readWholeFile(path, bytes, es)) {
-        addProblem(rep, 0, u"", "", std::string("cannot read ") + path);
+        hostAddProblem(rep, AcDb::kProblemUnreadableFile, 0, u"", "", std::string("cannot read ") + path);
         return es;
     }
-    AcDbFileImage image;
+    // The view sees into `bytes`, which stay until every record has been read.
+    AcDbFileView view;
     bool checksumOk = false;
-    std::string error;
-    es = hostReadFileImage(bytes, image, checksumOk, error);
+    AcDbReadFailure failure;
+    es = hostReadFileView(bytes, view, checksumOk, failure);
     if (es != Acad::eOk) {
-        addProblem(rep, 0, u"", "", error);
+        hostAddProblem(rep, failure.code, 0, u"", "", failure.detail);
         return es;
     }
-    bytes = std::vector<Adesk::UInt8>();
 
     // The database now holds the file's drawing only.
     AcDbDatabaseImpl& impl = *m_pImpl;
     impl.clear();
-    impl.lunits = 2;
-    impl.luprec = 4;
-    impl.insunits = 1;
-    impl.extraHeader.clear();
-    impl.layers = {{u"0", 7}};
-    for (const AcDbFileLayer& l : image.layers)
+    impl.header = HostHeaderVariables();
+    impl.layers = AcDbDatabaseImpl::defaultLayers();
+    for (const AcDbFileLayer& l : view.layers)
         if (!l.name.empty() && l.color >= 1 && l.color <= 255)
             impl.layers[l.name] = l.color;
     if (!checksumOk)
-        addProblem(rep, 0, u"", "", "checksum mismatch: the file was changed after it was written");
+        hostAddProblem(rep, AcDb::kProblemChecksumMismatch, 0, u"", "",
+                       "checksum mismatch: the file was changed after it was written");
     HeaderRoots roots;
-    readHeader(impl, image.header, roots, rep);
+    readHeader(impl.header, view.header, roots, rep);
 
     DrawingLoader loader(this, rep);
-    for (AcDbFileObject& entry : image.objects)
-        loader.load(entry, image.classes[entry.classIndex]);
+    for (const AcDbFileObjectView& entry : view.objects)
+        loader.load(entry, view.classes[entry.classIndex]);
     loader.loadRehandled();
+    view = AcDbFileView();
+    bytes = std::vector<Adesk::UInt8>();
 
     for (const auto& entry : impl.stubs)
         if (entry.second->object == nullptr)
-            addProblem(rep, entry.first, u"", "", kDanglingReason);
+            hostAddProblem(rep, AcDb::kProblemDanglingReference, entry.first, u"", "",
+                           "referenced but not in the drawing");
     if (roots.handSeed > impl.nextHandle)
         impl.nextHandle = roots.handSeed;
     resolveRoots(this, roots, rep);
@@ -509,4 +531,3 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const char* path, std::string& reason)
     return Acad::eOk;
 }
 
-const char* hostDanglingReferenceReason() { return kDanglingReason; }

@@ -1,6 +1,7 @@
 // The record filer: typed items, each stored with a one-byte type tag.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include "db/dbid.h"
 #include "ge/gepnt2d.h"
 #include "ge/gepnt3d.h"
@@ -105,3 +106,12 @@ public:
 
 // Releases memory the host allocated for the caller (texts read by a filer).
 void acdbFree(void* p);
+
+// What reads may still take from the record being read: the bytes left in a filer that reads
+// from memory, `unknown` for a filer that cannot tell. Readers check counts against it, so
+// that a damaged count never drives a huge allocation.
+std::size_t hostFilerBytesLeft(const AcDbDwgFiler* filer, std::size_t unknown = SIZE_MAX);
+// Marks the record being read as damaged (eDwgObjectImproperlyRead), with a reason for the
+// drawing's report when there is one; a failure the filer saw first is kept. Answers the
+// filer's status.
+Acad::ErrorStatus hostMarkDamaged(AcDbDwgFiler* filer, const char* reason = nullptr);

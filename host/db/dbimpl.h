@@ -31,8 +31,20 @@ public:
     bool isNew = false;
 };
 
+// The header variables of a drawing, as a new drawing has them: a file that does not set one
+// leaves it so.
+struct HostHeaderVariables {
+    int lunits = 2;
+    int luprec = 4;
+    int insunits = 1;
+    std::vector<Adesk::UInt8> extra;   // variables this host does not know, kept as read
+};
+
 class AcDbDatabaseImpl {
 public:
+    // The layers of a new drawing.
+    static std::map<std::u16string, Adesk::UInt16> defaultLayers() { return {{u"0", 7}}; }
+
     explicit AcDbDatabaseImpl(AcDbDatabase* db) : self(db) {}
 
     AcDbStub* findStub(Adesk::UInt64 handle) const;
@@ -50,12 +62,9 @@ public:
     AcDbObjectId namedObjects;
     AcDbObjectId groups;
     AcDbObjectId textStyles;
-    int lunits = 2;
-    int luprec = 4;
-    int insunits = 1;
+    HostHeaderVariables header;
     std::u16string fileName;
-    std::map<std::u16string, Adesk::UInt16> layers{{u"0", 7}};
-    std::vector<Adesk::UInt8> extraHeader;   // header variables this host does not know, kept
+    std::map<std::u16string, Adesk::UInt16> layers = defaultLayers();
 };
 
 // Lets host code read an object that nobody opened (saving, lookups inside the database):
@@ -91,11 +100,11 @@ AcDbObject* hostObjectOf(AcDbObjectId id);
 
 // Reads a text item into a wide string, releasing the host's copy.
 Acad::ErrorStatus hostReadText(AcDbDwgFiler* filer, std::u16string& out);
-// Reads a count of elements that follow; counts are 32-bit unsigned.
-Acad::ErrorStatus hostReadCount(AcDbDwgFiler* filer, Adesk::UInt32& count);
+// Reads a count of elements that follow; counts are 32-bit unsigned. With `minItemBytes`, the
+// size of the smallest element as filed, a count the record cannot hold marks it damaged (and
+// answers 0), so that a damaged count never drives a huge allocation.
+Acad::ErrorStatus hostReadCount(AcDbDwgFiler* filer, Adesk::UInt32& count, std::size_t minItemBytes = 0);
 
 // A short name for an error status ("eWasOpenedForRead").
 const char* hostErrorStatusName(Acad::ErrorStatus es);
 
-// The reason the reader gives for a handle that records refer to but no record has.
-const char* hostDanglingReferenceReason();

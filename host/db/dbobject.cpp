@@ -337,8 +337,14 @@ Acad::ErrorStatus hostReadText(AcDbDwgFiler* filer, std::u16string& out)
     return es;
 }
 
-Acad::ErrorStatus hostReadCount(AcDbDwgFiler* filer, Adesk::UInt32& count)
+Acad::ErrorStatus hostReadCount(AcDbDwgFiler* filer, Adesk::UInt32& count, std::size_t minItemBytes)
 {
     count = 0;
-    return filer->readUInt32(&count);
+    Adesk::UInt32 n = 0;
+    if (const Acad::ErrorStatus es = filer->readUInt32(&n); es != Acad::eOk)
+        return es;
+    if (minItemBytes > 0 && n > hostFilerBytesLeft(filer) / minItemBytes)
+        return hostMarkDamaged(filer);
+    count = n;
+    return Acad::eOk;
 }

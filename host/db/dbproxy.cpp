@@ -50,7 +50,7 @@ Acad::ErrorStatus writeKept(const Base* self, const AcDbProxyContent* content, A
 template <typename Base> void decodeCommon(Base* proxy, AcDbDatabase* db, AcDbProxyContent& content)
 {
     AcDbTaggedFiler in(AcDb::kFileFiler, db);
-    in.setBuffer(content.record);
+    in.setView(content.record.data(), content.record.size());
     if (proxy->Base::dwgInFields(&in) != Acad::eOk)
         return;
     AcDbTaggedFiler out(AcDb::kFileFiler, db);
@@ -289,7 +289,7 @@ Acad::ErrorStatus hostReadProxyRecord(const AcDbObject* proxy, AcDbObject* reade
     if (c == nullptr || reader == nullptr)
         return Acad::eNotApplicable;
     AcDbTaggedFiler in(AcDb::kFileFiler, proxy->database());
-    in.setBuffer(c->record);
+    in.setView(c->record.data(), c->record.size());
     Acad::ErrorStatus es = reader->dwgInFields(&in);
     if (es == Acad::eOk)
         es = in.filerStatus();

@@ -40,7 +40,6 @@ struct AcDbProxyContent {
     std::vector<Adesk::UInt8> graphics;   // proxy graphics as read
     bool graphicsEdited = false;          // primitives were transformed since reading
     std::vector<AcGiPrimitive> primitives;
-    bool primitivesRead = false;
     bool hasPendingTransform = false;
     AcGeMatrix3d pendingTransform;
     std::string graphicsError;            // the stored graphics could not be decoded

@@ -8,15 +8,8 @@
 
 namespace {
 
-// The host is little-endian (x86-64, AArch64); payloads are stored as they lie in memory.
-static_assert(sizeof(double) == 8, "doubles must be IEEE 754 binary64");
-
 constexpr std::size_t kCountSize = 4;
-
-std::string itemLabel(int index, AcDb::FilerItemType type)
-{
-    return "item " + std::to_string(index) + " (" + AcDb::filerItemTypeName(type) + ")";
-}
+constexpr std::size_t kTagSize = 1;
 
 bool isKnownTag(Adesk::UInt8 tag) { return tag >= AcDb::kItemInt8 && tag <= AcDb::kItemVector3d; }
 
@@ -44,13 +37,6 @@ std::size_t fixedPayloadSize(AcDb::FilerItemType type)
     default:
         return 8;
     }
-}
-
-Adesk::UInt32 loadCount(const Adesk::UInt8* p)
-{
-    Adesk::UInt32 n;
-    std::memcpy(&n, p, sizeof n);
-    return n;
 }
 
 } // namespace
@@ -92,12 +78,21 @@ void AcDbTaggedFiler::setFilerStatus(Acad::ErrorStatus status) { m_status = stat
 void AcDbTaggedFiler::resetFilerStatus()
 {
     m_status = Acad::eOk;
-    m_failure.clear();
+    m_failure = AcDbReadFailure();
 }
+
 
 void AcDbTaggedFiler::setBuffer(std::vector<Adesk::UInt8> bytes)
 {
     m_bytes = std::move(bytes);
+    m_viewing = false;
+    rewind();
+}
+
+void AcDbTaggedFiler::setView(const Adesk::UInt8* data, std::size_t size)
+{
+    m_viewing = true;
+    m_in.rebind(data, size, 0);
     rewind();
 }
 
@@ -105,70 +100,100 @@ std::vector<Adesk::UInt8> AcDbTaggedFiler::takeBuffer()
 {
     std::vector<Adesk::UInt8> out = std::move(m_bytes);
     m_bytes.clear();
+    m_viewing = false;
     rewind();
     return out;
 }
 
 void AcDbTaggedFiler::rewind()
 {
-    m_pos = 0;
+    if (m_viewing)
+        m_in.rebind(m_in.data(), m_in.size(), 0);
+    else
+        m_in.rebind(m_bytes.data(), m_bytes.size(), 0);
     m_iItem = 0;
     resetFilerStatus();
 }
 
-void AcDbTaggedFiler::fail(Acad::ErrorStatus status, const std::string& what)
+void AcDbTaggedFiler::followBuffer()
+{
+    if (!m_viewing)
+        m_in.rebind(m_bytes.data(), m_bytes.size(), m_in.pos());
+}
+
+Acad::ErrorStatus AcDbTaggedFiler::itemAppended()
+{
+    followBuffer();
+    ++m_iWritten;
+    return m_status;
+}
+
+void AcDbTaggedFiler::fail(Acad::ErrorStatus status, AcDb::ProblemCode code, int itemType, std::string detail)
 {
     if (m_status != Acad::eOk)
         return;
     m_status = status;
-    m_failure = what;
+    m_failure.code = code;
+    m_failure.itemIndex = m_iItem;
+    m_failure.itemType = itemType;
+    m_failure.offset = m_in.pos();
+    m_failure.detail = std::move(detail);
 }
 
-bool AcDbTaggedFiler::beginItem(AcDb::FilerItemType type, std::size_t size)
+void AcDbTaggedFiler::markDamaged(const char* reason)
+{
+    if (m_status != Acad::eOk)
+        return;
+    // Without a reason the report names the item and the status, as for any reader that failed.
+    if (reason == nullptr || reason[0] == 0)
+        m_status = Acad::eDwgObjectImproperlyRead;
+    else
+        fail(Acad::eDwgObjectImproperlyRead, AcDb::kProblemDamagedRecord, 0, reason);
+}
+
+bool AcDbTaggedFiler::checkItem(AcDb::FilerItemType type, std::size_t size)
 {
     if (m_status != Acad::eOk)
         return false;
-    // The item's label is built only on a failure: reading is the hot path of opening a drawing.
-    if (m_pos >= m_bytes.size()) {
-        fail(Acad::eEndOfFile, itemLabel(m_iItem, type) + ": past the end of the record");
+    // The failure's text is built only on a failure: reading is the hot path of opening a drawing.
+    Adesk::UInt8 tag = 0;
+    if (!m_in.peek(tag)) {
+        fail(Acad::eEndOfFile, AcDb::kProblemDamagedRecord, type, "past the end of the record");
         return false;
     }
-    const Adesk::UInt8 tag = m_bytes[m_pos];
     if (tag != type) {
-        const char* found = isKnownTag(tag) ? AcDb::filerItemTypeName(static_cast<AcDb::FilerItemType>(tag))
-                                            : nullptr;
-        fail(Acad::eDwgObjectImproperlyRead,
-             itemLabel(m_iItem, type) + ": found " + (found != nullptr ? std::string(found) : "unknown tag " + std::to_string(tag)));
+        fail(Acad::eDwgObjectImproperlyRead, AcDb::kProblemDamagedRecord, type,
+             "found " + (isKnownTag(tag) ? std::string(AcDb::filerItemTypeName(static_cast<AcDb::FilerItemType>(tag)))
+                                         : "unknown tag " + std::to_string(tag)));
         return false;
     }
-    const std::size_t left = m_bytes.size() - m_pos - 1;
+    const std::size_t left = m_in.left() - kTagSize;
     if (left < size) {
-        fail(Acad::eEndOfFile, itemLabel(m_iItem, type) + ": cut off (" + std::to_string(size) + " bytes needed, " +
-                                   std::to_string(left) + " left)");
+        fail(Acad::eEndOfFile, AcDb::kProblemDamagedRecord, type,
+             "cut off (" + std::to_string(size) + " bytes needed, " + std::to_string(left) + " left)");
         return false;
     }
-    ++m_pos;
     return true;
 }
 
 bool AcDbTaggedFiler::readPayload(AcDb::FilerItemType type, void* out, std::size_t size)
 {
-    if (!beginItem(type, size)) {
+    if (!checkItem(type, size)) {
         std::memset(out, 0, size);
         return false;
     }
-    std::memcpy(out, m_bytes.data() + m_pos, size);
-    m_pos += size;
+    m_in.skip(kTagSize);
+    m_in.raw(out, size);
     ++m_iItem;
     return true;
 }
 
 Acad::ErrorStatus AcDbTaggedFiler::put(AcDb::FilerItemType type, const void* payload, std::size_t size)
 {
-    m_bytes.push_back(type);
-    const auto* p = static_cast<const Adesk::UInt8*>(payload);
-    m_bytes.insert(m_bytes.end(), p, p + size);
-    return m_status;
+    HostByteWriter w(m_bytes);
+    w.num(static_cast<Adesk::UInt8>(type));
+    w.raw(payload, size);
+    return itemAppended();
 }
 
 #define HOST_FIXED_ITEM(Name, Type, Tag)                                                       \
@@ -193,12 +218,14 @@ HOST_FIXED_ITEM(Double, double, AcDb::kItemDouble)
 Acad::ErrorStatus AcDbTaggedFiler::readBool(bool* value)
 {
     Adesk::UInt8 b = 0;
-    const int index = m_iItem;
-    if (readPayload(AcDb::kItemBool, &b, 1) && b > 1) {
-        --m_iItem;
-        fail(Acad::eDwgObjectImproperlyRead,
-             itemLabel(index, AcDb::kItemBool) + ": value " + std::to_string(b) + " is neither 0 nor 1");
+    if (checkItem(AcDb::kItemBool, 1) && m_in.peek(b, kTagSize) && b > 1) {
+        fail(Acad::eDwgObjectImproperlyRead, AcDb::kProblemDamagedRecord, AcDb::kItemBool,
+             "value " + std::to_string(b) + " is neither 0 nor 1");
         b = 0;
+    }
+    if (m_status == Acad::eOk) {
+        m_in.skip(kTagSize + 1);
+        ++m_iItem;
     }
     *value = b == 1;
     return m_status;
@@ -217,27 +244,23 @@ Acad::ErrorStatus AcDbTaggedFiler::writeBoolean(Adesk::Boolean value) { return w
 Acad::ErrorStatus AcDbTaggedFiler::readString(ACHAR** value)
 {
     *value = nullptr;
-    const int index = m_iItem;
-    if (!beginItem(AcDb::kItemString, kCountSize))
+    Adesk::UInt32 units = 0;
+    if (!checkItem(AcDb::kItemString, kCountSize) || !m_in.peek(units, kTagSize))
         return m_status;
-    const std::size_t units = loadCount(m_bytes.data() + m_pos);
-    const std::size_t left = m_bytes.size() - m_pos - kCountSize;
-    if (left / 2 < units) {
-        --m_pos;   // report the item as cut off, from its tag
-        fail(Acad::eEndOfFile, itemLabel(index, AcDb::kItemString) + ": cut off (" +
-                                   std::to_string(units) + " code units announced, " +
-                                   std::to_string(left / 2) + " present)");
+    const std::size_t present = (m_in.left() - kTagSize - kCountSize) / sizeof(ACHAR);
+    if (present < units) {
+        fail(Acad::eEndOfFile, AcDb::kProblemDamagedRecord, AcDb::kItemString,
+             "cut off (" + std::to_string(units) + " code units announced, " + std::to_string(present) + " present)");
         return m_status;
     }
-    auto* text = static_cast<ACHAR*>(AcHeapOperators::allocRawMem((units + 1) * sizeof(ACHAR)));
+    auto* text = static_cast<ACHAR*>(AcHeapOperators::allocRawMem((std::size_t(units) + 1) * sizeof(ACHAR)));
     if (text == nullptr) {
-        --m_pos;
-        fail(Acad::eOutOfMemory, itemLabel(index, AcDb::kItemString) + ": out of memory");
+        fail(Acad::eOutOfMemory, AcDb::kProblemOutOfMemory, AcDb::kItemString, "out of memory");
         return m_status;
     }
-    std::memcpy(text, m_bytes.data() + m_pos + kCountSize, units * sizeof(ACHAR));
+    m_in.skip(kTagSize + kCountSize);
+    m_in.raw(text, units * sizeof(ACHAR));
     text[units] = 0;
-    m_pos += kCountSize + units * sizeof(ACHAR);
     ++m_iItem;
     *value = text;
     return m_status;
@@ -245,45 +268,36 @@ Acad::ErrorStatus AcDbTaggedFiler::readString(ACHAR** value)
 
 Acad::ErrorStatus AcDbTaggedFiler::writeString(const ACHAR* value)
 {
-    Adesk::UInt32 units = 0;
+    std::size_t units = 0;
     if (value != nullptr)
         while (value[units] != 0)
             ++units;
-    m_bytes.push_back(AcDb::kItemString);
-    const auto* n = reinterpret_cast<const Adesk::UInt8*>(&units);
-    m_bytes.insert(m_bytes.end(), n, n + kCountSize);
-    if (units > 0) {
-        const auto* p = reinterpret_cast<const Adesk::UInt8*>(value);
-        m_bytes.insert(m_bytes.end(), p, p + units * sizeof(ACHAR));
-    }
-    return m_status;
+    HostByteWriter w(m_bytes);
+    w.num(static_cast<Adesk::UInt8>(AcDb::kItemString));
+    w.text(value, units);
+    return itemAppended();
 }
 
 Acad::ErrorStatus AcDbTaggedFiler::readBytes(void* buffer, std::size_t size)
 {
-    const int index = m_iItem;
     if (size > 0)
         std::memset(buffer, 0, size);
-    if (!beginItem(AcDb::kItemBytes, kCountSize))
+    Adesk::UInt32 stored = 0;
+    if (!checkItem(AcDb::kItemBytes, kCountSize) || !m_in.peek(stored, kTagSize))
         return m_status;
-    const std::size_t stored = loadCount(m_bytes.data() + m_pos);
-    const std::size_t left = m_bytes.size() - m_pos - kCountSize;
-    if (stored > left) {
-        --m_pos;
-        fail(Acad::eEndOfFile, itemLabel(index, AcDb::kItemBytes) + ": cut off (" + std::to_string(stored) +
-                                   " bytes announced, " + std::to_string(left) + " present)");
+    const std::size_t present = m_in.left() - kTagSize - kCountSize;
+    if (stored > present) {
+        fail(Acad::eEndOfFile, AcDb::kProblemDamagedRecord, AcDb::kItemBytes,
+             "cut off (" + std::to_string(stored) + " bytes announced, " + std::to_string(present) + " present)");
         return m_status;
     }
     if (stored != size) {
-        --m_pos;
-        fail(Acad::eDwgObjectImproperlyRead, itemLabel(index, AcDb::kItemBytes) + ": holds " +
-                                                 std::to_string(stored) + " bytes, " + std::to_string(size) +
-                                                 " wanted");
+        fail(Acad::eDwgObjectImproperlyRead, AcDb::kProblemDamagedRecord, AcDb::kItemBytes,
+             "holds " + std::to_string(stored) + " bytes, " + std::to_string(size) + " wanted");
         return m_status;
     }
-    if (size > 0)
-        std::memcpy(buffer, m_bytes.data() + m_pos + kCountSize, size);
-    m_pos += kCountSize + size;
+    m_in.skip(kTagSize + kCountSize);
+    m_in.raw(buffer, size);
     ++m_iItem;
     return m_status;
 }
@@ -291,18 +305,67 @@ Acad::ErrorStatus AcDbTaggedFiler::readBytes(void* buffer, std::size_t size)
 Acad::ErrorStatus AcDbTaggedFiler::writeBytes(const void* buffer, std::size_t size)
 {
     if (size > 0xFFFFFFFFu) {
-        fail(Acad::eInvalidInput, "a byte block of " + std::to_string(size) + " bytes is too long for a record");
+        if (m_status == Acad::eOk) {
+            m_status = Acad::eInvalidInput;
+            m_failure.code = AcDb::kProblemUnwritableRecord;
+            m_failure.detail = "a byte block of " + std::to_string(size) + " bytes is too long for a record";
+        }
         return m_status;
     }
-    const auto n = static_cast<Adesk::UInt32>(size);
-    m_bytes.push_back(AcDb::kItemBytes);
-    const auto* pn = reinterpret_cast<const Adesk::UInt8*>(&n);
-    m_bytes.insert(m_bytes.end(), pn, pn + kCountSize);
-    if (size > 0) {
-        const auto* p = static_cast<const Adesk::UInt8*>(buffer);
-        m_bytes.insert(m_bytes.end(), p, p + size);
+    HostByteWriter w(m_bytes);
+    w.num(static_cast<Adesk::UInt8>(AcDb::kItemBytes));
+    w.block(buffer, size);
+    return itemAppended();
+}
+
+bool AcDbTaggedFiler::readItem(AcDb::FilerItemType& type, const Adesk::UInt8*& payload, std::size_t& size)
+{
+    if (m_status != Acad::eOk)
+        return false;
+    Adesk::UInt8 tag = 0;
+    if (!m_in.peek(tag)) {
+        fail(Acad::eEndOfFile, AcDb::kProblemDamagedRecord, 0, "past the end of the record");
+        return false;
     }
-    return m_status;
+    if (!isKnownTag(tag)) {
+        fail(Acad::eDwgObjectImproperlyRead, AcDb::kProblemDamagedRecord, 0, "unknown type tag " + std::to_string(tag));
+        return false;
+    }
+    type = static_cast<AcDb::FilerItemType>(tag);
+    size = fixedPayloadSize(type);
+    const std::size_t left = m_in.left() - kTagSize;
+    if (left < size) {
+        fail(Acad::eEndOfFile, AcDb::kProblemDamagedRecord, type, "cut off");
+        return false;
+    }
+    if (type == AcDb::kItemString || type == AcDb::kItemBytes) {
+        Adesk::UInt32 n = 0;
+        m_in.peek(n, kTagSize);
+        const std::size_t unit = type == AcDb::kItemString ? sizeof(ACHAR) : 1;
+        if ((left - kCountSize) / unit < n) {
+            fail(Acad::eEndOfFile, AcDb::kProblemDamagedRecord, type,
+                 "cut off (" + std::to_string(n) + (unit == 2 ? " code units" : " bytes") + " announced)");
+            return false;
+        }
+        size = kCountSize + n * unit;
+    }
+    m_in.skip(kTagSize);
+    payload = m_in.here();
+    m_in.skip(size);
+    ++m_iItem;
+    return true;
+}
+
+bool AcDbTaggedFiler::readItem(AcDbFilerItem& item)
+{
+    const std::size_t offset = m_in.pos();
+    const Adesk::UInt8* payload = nullptr;
+    std::size_t size = 0;
+    if (!readItem(item.type, payload, size))
+        return false;
+    item.offset = offset;
+    item.payload.assign(payload, payload + size);
+    return true;
 }
 
 Acad::ErrorStatus AcDbTaggedFiler::readAcDbHandle(AcDbHandle* value)
@@ -399,9 +462,93 @@ Acad::ErrorStatus AcDbTaggedFiler::writeVector3d(const AcGeVector3d& value)
 
 Acad::ErrorStatus AcDbTaggedFiler::writeRawItems(const Adesk::UInt8* data, std::size_t size)
 {
-    if (size > 0)
-        m_bytes.insert(m_bytes.end(), data, data + size);
+    HostByteWriter(m_bytes).raw(data, size);
+    followBuffer();
+    rawItemsWritten(data, size);
     return m_status;
+}
+
+void AcDbTaggedFiler::rawItemsWritten(const Adesk::UInt8*, std::size_t) {}
+
+std::size_t hostFilerBytesLeft(const AcDbDwgFiler* filer, std::size_t unknown)
+{
+    const auto* tagged = dynamic_cast<const AcDbTaggedFiler*>(filer);
+    return tagged != nullptr ? tagged->bytesLeft() : unknown;
+}
+
+Acad::ErrorStatus hostMarkDamaged(AcDbDwgFiler* filer, const char* reason)
+{
+    if (auto* tagged = dynamic_cast<AcDbTaggedFiler*>(filer))
+        tagged->markDamaged(reason);
+    else if (filer->filerStatus() == Acad::eOk)
+        filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
+    return filer->filerStatus();
+}
+
+bool AcDbFilerItem::get(bool& value) const
+{
+    Adesk::UInt8 b = 0;
+    if (!fixed(AcDb::kItemBool, b))
+        return false;
+    value = b != 0;
+    return true;
+}
+
+bool AcDbFilerItem::get(std::u16string& value) const
+{
+    HostByteReader r(payload);
+    return type == AcDb::kItemString && r.text(value);
+}
+
+namespace {
+
+// The coordinates of a point or vector item of the wanted type.
+bool coordinatesOf(const AcDbFilerItem& item, AcDb::FilerItemType wanted, double* xyz, std::size_t count)
+{
+    return item.type == wanted && HostByteReader(item.payload).raw(xyz, count * sizeof(double));
+}
+
+template <typename T> bool threeCoordinatesOf(const AcDbFilerItem& item, AcDb::FilerItemType wanted, T& value)
+{
+    double xyz[3];
+    if (!coordinatesOf(item, wanted, xyz, 3))
+        return false;
+    value.set(xyz[0], xyz[1], xyz[2]);
+    return true;
+}
+
+} // namespace
+
+bool AcDbFilerItem::get(AcGePoint2d& value) const
+{
+    double xy[2];
+    if (!coordinatesOf(*this, AcDb::kItemPoint2d, xy, 2))
+        return false;
+    value.set(xy[0], xy[1]);
+    return true;
+}
+
+bool AcDbFilerItem::get(AcGePoint3d& value) const { return threeCoordinatesOf(*this, AcDb::kItemPoint3d, value); }
+bool AcDbFilerItem::get(AcGeVector3d& value) const { return threeCoordinatesOf(*this, AcDb::kItemVector3d, value); }
+
+bool AcDbFilerItem::getHandle(Adesk::UInt64& value) const
+{
+    switch (type) {
+    case AcDb::kItemHandle:
+    case AcDb::kItemSoftPointerId:
+    case AcDb::kItemHardPointerId:
+    case AcDb::kItemSoftOwnershipId:
+    case AcDb::kItemHardOwnershipId:
+        return HostByteReader(payload).peek(value);
+    default:
+        return false;
+    }
+}
+
+bool AcDbFilerItem::getBlock(const Adesk::UInt8*& data, std::size_t& size) const
+{
+    HostByteReader r(payload);
+    return type == AcDb::kItemBytes && r.block(data, size);
 }
 
 bool acdbDecodeTaggedRecord(const std::vector<Adesk::UInt8>& record, std::vector<AcDbFilerItem>& items,
@@ -409,38 +556,15 @@ bool acdbDecodeTaggedRecord(const std::vector<Adesk::UInt8>& record, std::vector
 {
     items.clear();
     error.clear();
-    std::size_t pos = 0;
-    while (pos < record.size()) {
-        const Adesk::UInt8 tag = record[pos];
-        const std::string where = "item " + std::to_string(items.size()) + " at byte " + std::to_string(pos);
-        if (!isKnownTag(tag)) {
-            error = where + ": unknown type tag " + std::to_string(tag);
-            return false;
-        }
-        const auto type = static_cast<AcDb::FilerItemType>(tag);
-        std::size_t size = fixedPayloadSize(type);
-        const std::size_t left = record.size() - pos - 1;
-        if (left < size) {
-            error = where + " (" + AcDb::filerItemTypeName(type) + "): cut off";
-            return false;
-        }
-        if (type == AcDb::kItemString || type == AcDb::kItemBytes) {
-            const std::size_t n = loadCount(record.data() + pos + 1);
-            const std::size_t unit = type == AcDb::kItemString ? 2 : 1;
-            if ((left - kCountSize) / unit < n) {
-                error = where + " (" + AcDb::filerItemTypeName(type) + "): cut off (" + std::to_string(n) +
-                        (unit == 2 ? " code units" : " bytes") + " announced)";
-                return false;
-            }
-            size = kCountSize + n * unit;
-        }
+    AcDbTaggedFiler filer(AcDb::kMemoryFiler, nullptr);
+    filer.setView(record.data(), record.size());
+    while (!filer.atEnd()) {
         AcDbFilerItem item;
-        item.type = type;
-        item.offset = pos;
-        item.payload.assign(record.begin() + static_cast<std::ptrdiff_t>(pos + 1),
-                            record.begin() + static_cast<std::ptrdiff_t>(pos + 1 + size));
+        if (!filer.readItem(item)) {
+            error = filer.readFailure().placedText();
+            return false;
+        }
         items.push_back(std::move(item));
-        pos += 1 + size;
     }
     return true;
 }

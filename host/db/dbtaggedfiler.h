@@ -3,7 +3,11 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "db/dbbytes.h"
 #include "db/dbfiler.h"
+#include "db/dbproblem.h"
+
+struct AcDbFilerItem;
 
 class AcDbTaggedFiler : public AcDbDwgFiler {
 public:
@@ -16,19 +20,34 @@ public:
     void resetFilerStatus() override;
     AcDbDatabase* database() const override { return m_pDb; }
 
-    // The bytes written so far (or being read), the read position, and a rewind for reading
-    // back what was written.
+    // The bytes written so far (or handed over with setBuffer), the read position, and a rewind
+    // for reading back what was written.
     const std::vector<Adesk::UInt8>& buffer() const { return m_bytes; }
     void setBuffer(std::vector<Adesk::UInt8> bytes);
+    // Reads a record where it lies, without a copy: the caller keeps the bytes alive and
+    // unchanged until the filer is done with them (or is given other bytes).
+    void setView(const Adesk::UInt8* data, std::size_t size);
     // Gives the buffer back to the caller (the filer is left empty).
     std::vector<Adesk::UInt8> takeBuffer();
     void rewind();
-    std::size_t position() const { return m_pos; }
-    bool atEnd() const { return m_pos >= m_bytes.size(); }
-    // Zero-based index of the next item to read, and after a failure a one-line description of
-    // the first failing item ("item 4 (int32): found double").
+    std::size_t position() const { return m_in.pos(); }
+    std::size_t bytesLeft() const { return m_in.left(); }
+    bool atEnd() const { return m_in.atEnd(); }
+    // Zero-based index of the next item to read, and after a failure the first failing item:
+    // as fields, and as one line ("item 4 (int32): found double").
     int itemIndex() const { return m_iItem; }
-    const std::string& failure() const { return m_failure; }
+    const AcDbReadFailure& readFailure() const { return m_failure; }
+    std::string failure() const { return m_failure.text(); }
+
+    // Reads the next item whatever its type: the payload is seen where it lies (valid while the
+    // bytes being read are). Fails as the typed reads do, the detail saying what is wrong with
+    // the item ("unknown type tag 99", "cut off").
+    bool readItem(AcDb::FilerItemType& type, const Adesk::UInt8*& payload, std::size_t& size);
+    // The same with the payload copied, and where the item's tag lies.
+    bool readItem(AcDbFilerItem& item);
+    // Marks the record being read as damaged, with a reason when there is one; the first failure
+    // is kept.
+    void markDamaged(const char* reason);
 
     Acad::ErrorStatus readInt8(Adesk::Int8* value) override;
     Acad::ErrorStatus readInt16(Adesk::Int16* value) override;
@@ -77,15 +96,23 @@ public:
     Acad::ErrorStatus writeRawItems(const Adesk::UInt8* data, std::size_t size);
 
 protected:
+    // How many items were written, the raw ones counted only by filers that look into them.
+    int itemsWritten() const { return m_iWritten; }
+    void countWritten(int items) { m_iWritten += items; }
+    // Offered the raw items just appended (by writeRawItems); the tagged filer passes them by.
+    virtual void rawItemsWritten(const Adesk::UInt8* data, std::size_t size);
     // Ids are stored as handles; reading resolves a handle in the filer's database (an entry
     // is reserved for a handle not seen yet, so forward references work).
     virtual AcDbObjectId idFromHandle(const AcDbHandle& handle);
 
 private:
-    // Checks the next item's tag and that `size` payload bytes follow, and moves past the tag.
+    // Checks the next item's tag and that `size` payload bytes follow its tag; nothing moves.
     // A failure is recorded (the first one only) and answers false.
-    bool beginItem(AcDb::FilerItemType type, std::size_t size);
-    void fail(Acad::ErrorStatus status, const std::string& what);
+    bool checkItem(AcDb::FilerItemType type, std::size_t size);
+    void fail(Acad::ErrorStatus status, AcDb::ProblemCode code, int itemType, std::string detail);
+    // After writing into the filer's own bytes, which may have moved.
+    void followBuffer();
+    Acad::ErrorStatus itemAppended();
     bool readPayload(AcDb::FilerItemType type, void* out, std::size_t size);
     Acad::ErrorStatus put(AcDb::FilerItemType type, const void* payload, std::size_t size);
     Acad::ErrorStatus readId(AcDb::FilerItemType type, AcDbObjectId* value);
@@ -96,9 +123,11 @@ private:
     AcDbDatabase* m_pIdDb = nullptr;   // without m_pDb: the database of the ids written
     Acad::ErrorStatus m_status = Acad::eOk;
     std::vector<Adesk::UInt8> m_bytes;
-    std::size_t m_pos = 0;
+    HostByteReader m_in;       // over m_bytes, or over a caller's bytes (setView)
+    bool m_viewing = false;
     int m_iItem = 0;
-    std::string m_failure;
+    int m_iWritten = 0;
+    AcDbReadFailure m_failure;
 };
 
 // The filer that tests and cloning use.
@@ -108,11 +137,38 @@ public:
         : AcDbTaggedFiler(type, db) {}
 };
 
-// One decoded item of a tagged record (for dump and audit).
+// One decoded item of a tagged record (for dump and diff), with its value read by type.
 struct AcDbFilerItem {
     AcDb::FilerItemType type;
     std::size_t offset;          // of the tag within the record
     std::vector<Adesk::UInt8> payload;
+
+    // The value of an item of the matching type (an int32 item for Adesk::Int32, ...); false,
+    // with the value left as it was, for an item of another type.
+    bool get(Adesk::Int8& value) const { return fixed(AcDb::kItemInt8, value); }
+    bool get(Adesk::Int16& value) const { return fixed(AcDb::kItemInt16, value); }
+    bool get(Adesk::Int32& value) const { return fixed(AcDb::kItemInt32, value); }
+    bool get(Adesk::Int64& value) const { return fixed(AcDb::kItemInt64, value); }
+    bool get(Adesk::UInt8& value) const { return fixed(AcDb::kItemUInt8, value); }
+    bool get(Adesk::UInt16& value) const { return fixed(AcDb::kItemUInt16, value); }
+    bool get(Adesk::UInt32& value) const { return fixed(AcDb::kItemUInt32, value); }
+    bool get(Adesk::UInt64& value) const { return fixed(AcDb::kItemUInt64, value); }
+    bool get(double& value) const { return fixed(AcDb::kItemDouble, value); }
+    bool get(bool& value) const;              // any byte other than 0 is true
+    bool get(std::u16string& value) const;    // string items
+    bool get(AcGePoint2d& value) const;
+    bool get(AcGePoint3d& value) const;       // point3d items
+    bool get(AcGeVector3d& value) const;
+    // The handle of a handle item or of any of the four id items.
+    bool getHandle(Adesk::UInt64& value) const;
+    // The block of a bytes item, without its count, where it lies in the payload.
+    bool getBlock(const Adesk::UInt8*& data, std::size_t& size) const;
+
+private:
+    template <typename T> bool fixed(AcDb::FilerItemType wanted, T& value) const
+    {
+        return type == wanted && HostByteReader(payload).peek(value);
+    }
 };
 // Splits a record into its items; false (with the items before the fault) for a damaged record.
 bool acdbDecodeTaggedRecord(const std::vector<Adesk::UInt8>& record, std::vector<AcDbFilerItem>& items,

@@ -1,5 +1,5 @@
 // Proxy graphics: the compact little-endian binary form of a recording (docs/drawing-format.md).
-#include <cstring>
+#include "db/dbbytes.h"
 #include "gi/giprimgeom.h"
 
 namespace {
@@ -9,54 +9,36 @@ constexpr Adesk::UInt16 kVersion = 1;
 // Smallest possible primitive: kind, colour, empty layer, lineweight, and an empty point list.
 constexpr std::size_t kMinPrimitiveBytes = 1 + 2 + 4 + 4 + 4;
 
+// Writes values of the recording through the host's byte writer.
 class ByteWriter {
 public:
     explicit ByteWriter(std::vector<Adesk::UInt8>& out) : m_out(out) {}
-    void u8(Adesk::UInt8 v) { m_out.push_back(v); }
-    void u16(Adesk::UInt16 v) { little(v, 2); }
-    void u32(Adesk::UInt32 v) { little(v, 4); }
-    void i32(Adesk::Int32 v) { little(Adesk::UInt32(v), 4); }
-    void f64(double v)
-    {
-        Adesk::UInt64 bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        little(bits, 8);
-    }
+    void u8(Adesk::UInt8 v) { m_out.num(v); }
+    void u16(Adesk::UInt16 v) { m_out.num(v); }
+    void u32(Adesk::UInt32 v) { m_out.num(v); }
+    void i32(Adesk::Int32 v) { m_out.num(v); }
+    void f64(double v) { m_out.num(v); }
     void point(const AcGePoint3d& p) { f64(p.x); f64(p.y); f64(p.z); }
     void vector(const AcGeVector3d& v) { f64(v.x); f64(v.y); f64(v.z); }
-    void text(const std::u16string& s)
-    {
-        u32(Adesk::UInt32(s.size()));
-        for (char16_t c : s)
-            u16(c);
-    }
-    void bytes(const std::vector<Adesk::UInt8>& b)
-    {
-        u32(Adesk::UInt32(b.size()));
-        m_out.insert(m_out.end(), b.begin(), b.end());
-    }
+    void text(const std::u16string& s) { m_out.text(s); }
+    void bytes(const std::vector<Adesk::UInt8>& b) { m_out.block(b); }
 
 private:
-    void little(Adesk::UInt64 v, int n)
-    {
-        for (int i = 0; i < n; ++i)
-            m_out.push_back(Adesk::UInt8(v >> (8 * i)));
-    }
-    std::vector<Adesk::UInt8>& m_out;
+    HostByteWriter m_out;
 };
 
-// Reads with bounds checks; the first failure is kept and every later read yields zero.
+// Reads through the host's byte reader; the first failure is kept with where it happened, and
+// every later read yields zero.
 class ByteReader {
 public:
     explicit ByteReader(const std::vector<Adesk::UInt8>& in) : m_in(in) {}
     bool ok() const { return m_error.empty(); }
     const std::string& error() const { return m_error; }
-    std::size_t offset() const { return m_pos; }
-    std::size_t remaining() const { return m_in.size() - m_pos; }
+    std::size_t remaining() const { return m_in.left(); }
     void fail(const std::string& what)
     {
         if (m_error.empty())
-            m_error = what + " at byte " + std::to_string(m_pos);
+            m_error = what + " at byte " + std::to_string(m_in.pos());
     }
     // Before a list of `count` items of at least `itemBytes` each: refuses counts that the
     // remaining bytes cannot hold, so a damaged count never drives a huge allocation.
@@ -71,17 +53,11 @@ public:
         }
         return true;
     }
-    Adesk::UInt8 u8() { return Adesk::UInt8(little(1, "byte")); }
-    Adesk::UInt16 u16() { return Adesk::UInt16(little(2, "16-bit value")); }
-    Adesk::UInt32 u32() { return Adesk::UInt32(little(4, "32-bit value")); }
-    Adesk::Int32 i32() { return Adesk::Int32(Adesk::UInt32(little(4, "32-bit value"))); }
-    double f64()
-    {
-        const Adesk::UInt64 bits = little(8, "double");
-        double v;
-        std::memcpy(&v, &bits, sizeof v);
-        return v;
-    }
+    Adesk::UInt8 u8() { return value<Adesk::UInt8>("byte"); }
+    Adesk::UInt16 u16() { return value<Adesk::UInt16>("16-bit value"); }
+    Adesk::UInt32 u32() { return value<Adesk::UInt32>("32-bit value"); }
+    Adesk::Int32 i32() { return value<Adesk::Int32>("32-bit value"); }
+    double f64() { return value<double>("double"); }
     AcGePoint3d point()
     {
         const double x = f64(), y = f64(), z = f64();
@@ -98,9 +74,8 @@ public:
         std::u16string s;
         if (!fits(n, 2, what))
             return s;
-        s.reserve(n);
-        for (Adesk::UInt32 i = 0; i < n; ++i)
-            s.push_back(char16_t(u16()));
+        s.resize(n);
+        m_in.raw(&s[0], std::size_t(n) * sizeof(char16_t));
         return s;
     }
     std::vector<AcGePoint3d> points(Adesk::UInt64 n, const char* what)
@@ -126,28 +101,20 @@ public:
         }
         if (!fits(n, 1, what))
             return b;
-        b.assign(m_in.begin() + std::ptrdiff_t(m_pos), m_in.begin() + std::ptrdiff_t(m_pos + n));
-        m_pos += n;
+        b.assign(m_in.here(), m_in.here() + n);
+        m_in.skip(n);
         return b;
     }
 
 private:
-    Adesk::UInt64 little(std::size_t n, const char* what)
+    template <typename T> T value(const char* what)
     {
-        if (!ok())
-            return 0;
-        if (remaining() < n) {
+        T v = 0;
+        if (ok() && !m_in.num(v))
             fail(std::string("truncated ") + what);
-            return 0;
-        }
-        Adesk::UInt64 v = 0;
-        for (std::size_t i = 0; i < n; ++i)
-            v |= Adesk::UInt64(m_in[m_pos + i]) << (8 * i);
-        m_pos += n;
-        return v;
+        return ok() ? v : T(0);
     }
-    const std::vector<Adesk::UInt8>& m_in;
-    std::size_t m_pos = 0;
+    HostByteReader m_in;
     std::string m_error;
 };
 

@@ -617,6 +617,107 @@ TEST_F(DbFile, AuditOfASoundDrawingFindsNothingAndOfAnErasedTargetFindsIt)
     EXPECT_EQ(inMemory.problems[0].reason, "names handle " + widget.asHex() + ", which was erased");
 }
 
+// Each kind of damage, made through the container or the bytes, and the codes that reading (or
+// auditing) the file reports for it, in report order; a caller tells them apart by code alone.
+struct CodedDamage {
+    const char* name;
+    std::function<void(AcDbFileImage&)> change;            // through the container, or
+    std::function<void(std::vector<Adesk::UInt8>&)> bytes;   // the file's bytes
+    bool audit;
+    std::vector<AcDb::ProblemCode> codes;
+    int itemIndex;                                         // of the first problem
+    int itemType;
+    const char* reason = nullptr;                          // of the first problem, where it matters
+};
+
+TEST_F(DbFile, EachKindOfDamageIsReportedWithItsCode)
+{
+    using namespace AcDb;
+    const auto widget = [](AcDbFileImage& im) -> AcDbFileObject& { return objectOfClass(im, u"HkWidget"); };
+    const CodedDamage cases[] = {
+        {"record cut", [&](AcDbFileImage& im) { widget(im).record.resize(widgetOwnItem(widget(im), 1) + 10); },
+         nullptr, false, {kProblemDamagedRecord}, 8, kItemPoint3d},
+        {"item of the wrong type", [&](AcDbFileImage& im) { widget(im).record[widgetOwnItem(widget(im), 2)] = kItemUInt32; },
+         nullptr, false, {kProblemDamagedRecord}, 9, kItemInt32},
+        {"items the class does not read", [&](AcDbFileImage& im) { widget(im).record.insert(widget(im).record.end(), {kItemBool, 1}); },
+         nullptr, false, {kProblemTrailingItems}, 14, 0},
+        // The class's reader marks the record damaged with its own reason, after the version.
+        {"a value the class refuses",
+         [&](AcDbFileImage& im) { std::memset(widget(im).record.data() + widgetOwnItem(widget(im), 0) + 1, 0, 4); },
+         nullptr, false, {kProblemDamagedRecord}, 8, 0, "version below 1"},
+        {"damaged record with damaged graphics",
+         [&](AcDbFileImage& im) {
+             widget(im).record[widgetOwnItem(widget(im), 2)] = kItemUInt32;
+             widget(im).graphics.at(0) = 'X';
+         },
+         nullptr, false, {kProblemDamagedRecord, kProblemDamagedGraphics}, 9, kItemInt32},
+        {"reference to no object, read",
+         [](AcDbFileImage& im) {
+             AcDbFileObject& note = objectOfClass(im, u"HkNote");
+             const Adesk::UInt64 nowhere = 0x999;
+             std::memcpy(note.record.data() + note.record.size() - 8, &nowhere, 8);
+         },
+         nullptr, false, {kProblemDanglingReference}, -1, 0},
+        {"reference to no object, audited",
+         [](AcDbFileImage& im) {
+             AcDbFileObject& note = objectOfClass(im, u"HkNote");
+             const Adesk::UInt64 nowhere = 0x999;
+             std::memcpy(note.record.data() + note.record.size() - 8, &nowhere, 8);
+         },
+         nullptr, true, {kProblemDanglingReference}, 2, kItemSoftPointerId},
+        // The object moves to a new handle, so what referred to its old one points nowhere.
+        {"handle used twice", [](AcDbFileImage& im) { im.objects.back().handle = im.objects.front().handle; },
+         nullptr, false, {kProblemDuplicateHandle, kProblemDanglingReference}, -1, 0},
+        {"null handle", [](AcDbFileImage& im) { im.objects.back().handle = 0; }, nullptr, false,
+         {kProblemNullHandle, kProblemDanglingReference}, -1, 0},
+        {"damaged header", [](AcDbFileImage& im) { im.header.at(0) = 99; }, nullptr, false,
+         {kProblemDamagedHeader, kProblemMissingRoot, kProblemMissingRoot, kProblemMissingRoot, kProblemMissingRoot,
+          kProblemMissingRoot},
+         -1, 0},
+        {"checksum", nullptr, [](std::vector<Adesk::UInt8>& b) { b.back() ^= 0xFF; }, false,
+         {kProblemChecksumMismatch}, -1, 0},
+        {"newer format", nullptr, [](std::vector<Adesk::UInt8>& b) { b[8] = 2; }, false, {kProblemNewerVersion}, -1, 0},
+        {"empty file", nullptr, [](std::vector<Adesk::UInt8>& b) { b.clear(); }, false, {kProblemNotADrawing}, -1, 0},
+        {"cut file", nullptr, [](std::vector<Adesk::UInt8>& b) { b.resize(b.size() / 2); }, false,
+         {kProblemTruncatedFile}, -1, 0},
+        {"bytes after the end", nullptr, [](std::vector<Adesk::UInt8>& b) { b.push_back(0); }, false,
+         {kProblemDamagedContainer}, -1, 0},
+        {"class index past the table", [](AcDbFileImage& im) { im.objects[3].classIndex = 99; }, nullptr, false,
+         {kProblemDamagedContainer}, -1, 0},
+    };
+    for (const CodedDamage& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = savedDrawing();
+        if (c.change)
+            damage(path, c.change);
+        if (c.bytes) {
+            std::vector<Adesk::UInt8> bytes = hkReadBytes(path);
+            c.bytes(bytes);
+            hkWriteBytes(path, bytes);
+        }
+        AcDbFileReport report;
+        AcDbDatabase db(false);
+        if (c.audit)
+            acdbAuditDrawingFile(path.c_str(), report);
+        else
+            db.readDwgFile(path.c_str(), &report);
+        std::vector<AcDb::ProblemCode> codes;
+        std::string lines;
+        for (const AcDbFileProblem& p : report.problems) {
+            codes.push_back(p.code);
+            lines += std::string(acdbProblemCodeName(p.code)) + " " + p.item + ": " + p.reason + "\n";
+        }
+        EXPECT_EQ(codes, c.codes) << lines;
+        if (!report.problems.empty()) {
+            EXPECT_EQ(report.problems[0].itemIndex, c.itemIndex) << lines;
+            EXPECT_EQ(report.problems[0].itemType, c.itemType) << lines;
+            if (c.reason != nullptr) {
+                EXPECT_EQ(report.problems[0].reason, c.reason);
+            }
+        }
+    }
+}
+
 TEST_F(DbFile, ContainerStartsWithMagicAndEndsWithMarkerAndChecksum)
 {
     const std::vector<Adesk::UInt8> bytes = hkReadBytes(savedDrawing());

@@ -147,6 +147,65 @@ TEST(DbFiler, BoolOtherThanZeroOrOneIsDamage)
     EXPECT_FALSE(b);
 }
 
+// Marking a record damaged: the reason, when given, becomes the failure's detail at the item the
+// reader had reached; a failure seen first is kept whatever is marked after it.
+TEST(DbFiler, MarkingDamageKeepsTheReasonAndTheFirstFailure)
+{
+    struct Case {
+        const char* name;
+        void (*before)(AcDbMemoryFiler&);
+        const char* reason;
+        Acad::ErrorStatus status;
+        AcDb::ProblemCode code;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"with a reason", [](AcDbMemoryFiler& f) { Adesk::Int32 v; f.readInt32(&v); }, "radius below zero",
+         Acad::eDwgObjectImproperlyRead, AcDb::kProblemDamagedRecord, "item 1: radius below zero"},
+        {"without a reason", [](AcDbMemoryFiler& f) { Adesk::Int32 v; f.readInt32(&v); }, nullptr,
+         Acad::eDwgObjectImproperlyRead, AcDb::kProblemNone, ""},
+        {"after a failed read", [](AcDbMemoryFiler& f) { double d; f.readDouble(&d); }, "radius below zero",
+         Acad::eDwgObjectImproperlyRead, AcDb::kProblemDamagedRecord, "item 0 (double): found int32"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AcDbMemoryFiler f;
+        f.writeInt32(1);
+        f.writeInt32(2);
+        f.rewind();
+        c.before(f);
+        EXPECT_EQ(hostMarkDamaged(&f, c.reason), c.status);
+        EXPECT_EQ(f.readFailure().code, c.code);
+        EXPECT_EQ(f.failure(), c.failure);
+    }
+}
+
+// What a reader may still take: the bytes left after the read position, the same whether the
+// filer owns its bytes or reads them where they lie.
+TEST(DbFiler, BytesLeftFollowTheReadPosition)
+{
+    AcDbMemoryFiler out;
+    out.writeInt32(7);
+    out.writeDouble(1.5);
+    const std::vector<Adesk::UInt8> bytes = out.buffer();
+    AcDbMemoryFiler owned;
+    owned.setBuffer(bytes);
+    AcDbMemoryFiler viewing;
+    viewing.setView(bytes.data(), bytes.size());
+    for (AcDbMemoryFiler* f : {&owned, &viewing}) {
+        EXPECT_EQ(hostFilerBytesLeft(f), 14u);
+        Adesk::Int32 v = 0;
+        f->readInt32(&v);
+        EXPECT_EQ(v, 7);
+        EXPECT_EQ(hostFilerBytesLeft(f), 9u);
+        double d = 0.0;
+        f->readDouble(&d);
+        EXPECT_EQ(d, 1.5);
+        EXPECT_EQ(hostFilerBytesLeft(f), 0u);
+        EXPECT_TRUE(f->atEnd());
+    }
+}
+
 TEST(DbFiler, ReadingAnUnknownHandleReservesAnEntry)
 {
     AcDbDatabase db;

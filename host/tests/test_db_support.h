@@ -45,6 +45,8 @@ public:
         filer->readInt32(&version);
         if (version > kVersion)
             return Acad::eMakeMeProxy;   // written by a later release of the class
+        if (filer->filerStatus() == Acad::eOk && version < 1)
+            return hostMarkDamaged(filer, "version below 1");
         filer->readPoint3d(&m_ptPos);
         filer->readInt32(&m_iValue);
         Adesk::UInt32 count = 0;

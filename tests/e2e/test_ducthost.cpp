@@ -971,8 +971,12 @@ TEST_F(DucthostTest, AuditReportsABodilessSolidWithALineAndExitsOne)
     const json j = json::parse(r.out);
     EXPECT_FALSE(j["clean"].get<bool>());
     ASSERT_EQ(j["problems"].size(), 1u);
-    EXPECT_EQ(j["problems"][0], (json{{"handle", handle}, {"class", "AcDb3dSolid"}, {"item", "body"},
-                                      {"reason", "the solid has no body"}}));
+    // The code is the one member beside the prose; the rest stays as it was.
+    json problem = j["problems"][0];
+    EXPECT_EQ(problem.value("code", ""), "missing-body");
+    problem.erase("code");
+    EXPECT_EQ(problem, (json{{"handle", handle}, {"class", "AcDb3dSolid"}, {"item", "body"},
+                             {"reason", "the solid has no body"}}));
     ASSERT_EQ(j["bodies"].size(), 1u);
     EXPECT_FALSE(j["bodies"][0]["valid"].get<bool>());
 }

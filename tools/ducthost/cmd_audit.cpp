@@ -23,6 +23,7 @@ struct Problem {
     std::string className;
     std::string item;
     std::string reason;
+    AcDb::ProblemCode code;
 };
 
 struct AuditResult {
@@ -46,24 +47,27 @@ void checkBody(const AcDbObject* obj, const RecordClass& rc, AuditResult& result
         const Acad::ErrorStatus es = solid->getVolume(volume);
         result.bodies.push_back({{"handle", handle}, {"class", rc.name}, {"valid", valid}, {"volume", volume}});
         if (solid->isNull())
-            result.problems.push_back({handle, rc.name, "body", "the solid has no body"});
+            result.problems.push_back({handle, rc.name, "body", "the solid has no body", AcDb::kProblemMissingBody});
         else if (!valid)
-            result.problems.push_back({handle, rc.name, "body", notValid(solid->hostBodyProblem())});
+            result.problems.push_back({handle, rc.name, "body", notValid(solid->hostBodyProblem()), AcDb::kProblemInvalidBody});
         else if (es != Acad::eOk || !(volume > 0.0))
-            result.problems.push_back({handle, rc.name, "body", "the body has no volume (" + statusText(es) + ")"});
+            result.problems.push_back(
+                {handle, rc.name, "body", "the body has no volume (" + statusText(es) + ")", AcDb::kProblemEmptyBody});
         else if (const std::string why = solid->hostBodyProblem(); !why.empty())
-            result.problems.push_back({handle, rc.name, "body", "the body is drawn as its edges: " + why});
+            result.problems.push_back(
+                {handle, rc.name, "body", "the body is drawn as its edges: " + why, AcDb::kProblemBodyDrawnAsEdges});
     } else if (const AcDbSweptSurface* surface = AcDbSweptSurface::cast(obj)) {
         double area = 0.0;
         const bool valid = !surface->isNull() && surface->checkValid();
         const Acad::ErrorStatus es = surface->getArea(area);
         result.bodies.push_back({{"handle", handle}, {"class", rc.name}, {"valid", valid}, {"area", area}});
         if (surface->isNull())
-            result.problems.push_back({handle, rc.name, "body", "the surface has no body"});
+            result.problems.push_back({handle, rc.name, "body", "the surface has no body", AcDb::kProblemMissingBody});
         else if (!valid)
-            result.problems.push_back({handle, rc.name, "body", notValid(surface->hostBodyProblem())});
+            result.problems.push_back({handle, rc.name, "body", notValid(surface->hostBodyProblem()), AcDb::kProblemInvalidBody});
         else if (es != Acad::eOk || !(area > 0.0))
-            result.problems.push_back({handle, rc.name, "body", "the surface has no area (" + statusText(es) + ")"});
+            result.problems.push_back(
+                {handle, rc.name, "body", "the surface has no area (" + statusText(es) + ")", AcDb::kProblemEmptyBody});
     }
 }
 
@@ -75,14 +79,15 @@ AuditResult audit(HostSession& session, AcDbDatabase* db, const std::string& fil
     if (es != Acad::eOk)
         throw UserError{file + ": cannot audit (" + statusText(es) + ")"};
     for (const AcDbFileProblem& p : report.problems)
-        result.problems.push_back({p.handle.asHex(), hostWideToUtf8(p.className), p.item, p.reason});
+        result.problems.push_back({p.handle.asHex(), hostWideToUtf8(p.className), p.item, p.reason, p.code});
     const std::vector<AcDbObjectId> ids = db->allObjectIds();
     Progress progress("auditing", ids.size());
     for (const AcDbObjectId& id : ids) {
         Acad::ErrorStatus es = Acad::eOk;
         const OpenObject obj(id, AcDb::kForRead, es);
         if (!obj) {
-            result.problems.push_back({id.handle().asHex(), "", "", "cannot be opened (" + statusText(es) + ")"});
+            result.problems.push_back(
+                {id.handle().asHex(), "", "", "cannot be opened (" + statusText(es) + ")", AcDb::kProblemCannotOpen});
             continue;
         }
         const RecordClass rc = recordClassOf(obj.get());
@@ -98,7 +103,11 @@ nlohmann::ordered_json auditJson(const AuditResult& result)
 {
     nlohmann::ordered_json problems = nlohmann::ordered_json::array();
     for (const Problem& p : result.problems)
-        problems.push_back({{"handle", p.handle}, {"class", p.className}, {"item", p.item}, {"reason", p.reason}});
+        problems.push_back({{"handle", p.handle},
+                            {"class", p.className},
+                            {"item", p.item},
+                            {"reason", p.reason},
+                            {"code", acdbProblemCodeName(p.code)}});
     return {{"clean", result.problems.empty()},
             {"problems", problems},
             {"bodies", result.bodies},

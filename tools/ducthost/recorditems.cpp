@@ -1,49 +1,31 @@
 // A record's filed items and the JSON value of each.
 #include "recorditems.h"
 
-#include <cstring>
-#include <type_traits>
-
 #include "db/dbobject.h"
 #include "jsonout.h"
 
 namespace {
 
-// Strings and byte blocks start with a 32-bit count.
-constexpr std::size_t kCountSize = 4;
-
-// Payloads are little-endian, as the drawing file stores them.
-template <typename T> bool readLe(const std::vector<Adesk::UInt8>& bytes, std::size_t at, T& value)
-{
-    if (at + sizeof(T) > bytes.size())
-        return false;
-    Adesk::UInt64 raw = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i)
-        raw |= static_cast<Adesk::UInt64>(bytes[at + i]) << (8 * i);
-    if constexpr (std::is_same_v<T, double>) {
-        std::memcpy(&value, &raw, sizeof(double));
-    } else {
-        value = static_cast<T>(raw);
-    }
-    return true;
-}
-
-template <typename T> nlohmann::ordered_json numberOrNull(const std::vector<Adesk::UInt8>& bytes)
+// The item's value when it holds one of type T, else null.
+template <typename T> nlohmann::ordered_json valueOrNull(const AcDbFilerItem& item)
 {
     T value{};
-    return readLe(bytes, 0, value) ? nlohmann::ordered_json(value) : nlohmann::ordered_json();
+    return item.get(value) ? nlohmann::ordered_json(value) : nlohmann::ordered_json();
 }
 
-nlohmann::ordered_json doublesAsPoint(const std::vector<Adesk::UInt8>& bytes, int count)
+// Points and vectors as arrays of their coordinates.
+nlohmann::ordered_json coordinatesOrNull(const AcDbFilerItem& item)
 {
-    nlohmann::ordered_json arr = nlohmann::ordered_json::array();
-    for (int i = 0; i < count; ++i) {
-        double v = 0.0;
-        if (!readLe(bytes, static_cast<std::size_t>(i) * 8, v))
-            return nullptr;
-        arr.push_back(v);
-    }
-    return arr;
+    AcGePoint2d p2;
+    AcGePoint3d p3;
+    AcGeVector3d v3;
+    if (item.get(p2))
+        return {p2.x, p2.y};
+    if (item.get(p3))
+        return {p3.x, p3.y, p3.z};
+    if (item.get(v3))
+        return {v3.x, v3.y, v3.z};
+    return nullptr;
 }
 
 std::string hexOf(const std::vector<Adesk::UInt8>& bytes, std::size_t limit)
@@ -72,29 +54,27 @@ RecordItems recordItemsOf(const AcDbObject* obj)
 
 nlohmann::ordered_json itemValueJson(const AcDbFilerItem& item)
 {
-    const std::vector<Adesk::UInt8>& p = item.payload;
     switch (item.type) {
-    case AcDb::kItemInt8: return numberOrNull<Adesk::Int8>(p);
-    case AcDb::kItemInt16: return numberOrNull<Adesk::Int16>(p);
-    case AcDb::kItemInt32: return numberOrNull<Adesk::Int32>(p);
-    case AcDb::kItemInt64: return numberOrNull<Adesk::Int64>(p);
-    case AcDb::kItemUInt8: return numberOrNull<Adesk::UInt8>(p);
-    case AcDb::kItemUInt16: return numberOrNull<Adesk::UInt16>(p);
-    case AcDb::kItemUInt32: return numberOrNull<Adesk::UInt32>(p);
-    case AcDb::kItemUInt64: return numberOrNull<Adesk::UInt64>(p);
-    case AcDb::kItemBool: return p.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(p[0] != 0);
-    case AcDb::kItemDouble: return numberOrNull<double>(p);
+    case AcDb::kItemInt8: return valueOrNull<Adesk::Int8>(item);
+    case AcDb::kItemInt16: return valueOrNull<Adesk::Int16>(item);
+    case AcDb::kItemInt32: return valueOrNull<Adesk::Int32>(item);
+    case AcDb::kItemInt64: return valueOrNull<Adesk::Int64>(item);
+    case AcDb::kItemUInt8: return valueOrNull<Adesk::UInt8>(item);
+    case AcDb::kItemUInt16: return valueOrNull<Adesk::UInt16>(item);
+    case AcDb::kItemUInt32: return valueOrNull<Adesk::UInt32>(item);
+    case AcDb::kItemUInt64: return valueOrNull<Adesk::UInt64>(item);
+    case AcDb::kItemBool: return valueOrNull<bool>(item);
+    case AcDb::kItemDouble: return valueOrNull<double>(item);
     case AcDb::kItemString: {
-        // A 32-bit count of UTF-16 code units, then the units.
         std::u16string text;
-        for (std::size_t i = kCountSize; i + 1 < p.size(); i += 2)
-            text += static_cast<char16_t>(p[i] | (p[i + 1] << 8));
-        return wideUtf8(text);
+        return item.get(text) ? nlohmann::ordered_json(wideUtf8(text)) : nlohmann::ordered_json();
     }
     case AcDb::kItemBytes: {
-        // A 32-bit count of bytes, then the bytes.
-        const std::vector<Adesk::UInt8> block(p.size() > kCountSize ? p.begin() + kCountSize : p.end(), p.end());
-        return {{"size", block.size()}, {"hex", hexOf(block, 64)}};
+        const Adesk::UInt8* data = nullptr;
+        std::size_t size = 0;
+        if (!item.getBlock(data, size))
+            return nullptr;
+        return {{"size", size}, {"hex", hexOf(std::vector<Adesk::UInt8>(data, data + size), 64)}};
     }
     case AcDb::kItemHandle:
     case AcDb::kItemSoftPointerId:
@@ -102,11 +82,11 @@ nlohmann::ordered_json itemValueJson(const AcDbFilerItem& item)
     case AcDb::kItemSoftOwnershipId:
     case AcDb::kItemHardOwnershipId: {
         Adesk::UInt64 value = 0;
-        return readLe(p, 0, value) ? nlohmann::ordered_json(AcDbHandle(value).asHex()) : nlohmann::ordered_json();
+        return item.getHandle(value) ? nlohmann::ordered_json(AcDbHandle(value).asHex()) : nlohmann::ordered_json();
     }
-    case AcDb::kItemPoint2d: return doublesAsPoint(p, 2);
+    case AcDb::kItemPoint2d:
     case AcDb::kItemPoint3d:
-    case AcDb::kItemVector3d: return doublesAsPoint(p, 3);
+    case AcDb::kItemVector3d: return coordinatesOrNull(item);
     }
-    return {{"size", p.size()}, {"hex", hexOf(p, 64)}};
+    return {{"size", item.payload.size()}, {"hex", hexOf(item.payload, 64)}};
 }
