@@ -14,7 +14,7 @@ struct DrawingRecipe {
 
 // Fitting k of a generated drawing, placed at `origin` (not in a database).
 class SAGenFitting;
-struct AcGePoint3d;
+class AcGePoint3d;
 SAGenFitting* NewGeneratedFitting(int k, const AcGePoint3d& origin);
 
 // What GenerateDrawing put into model space.

@@ -136,7 +136,6 @@ TEST(DuctRunDisplay, RoutedStraightRunDrawsItsPath)
 // The first leg of 40 keeps 3 sections and a throat of 1 (its leftover 8 is above the
 // maximum); the second of 30 holds its throat at the maximum 5.
 const AcGePoint3d kElbowStart(37, 0, 0);
-const AcGePoint3d kCorner(40, 0, 0);
 const AcGePoint3d kElbowEnd(40, 7, 0);
 
 TEST(DuctRunDisplay, OneTurnDrawsTheElbowThenBothLegs)

@@ -11,7 +11,6 @@ namespace {
 
 const AcGePoint3d kOrigin(0, 0, 0);
 const AcGeVector3d kAlongX(1, 0, 0);
-const AcGeVector3d kAlongY(0, 1, 0);
 
 // ---- straight legs -------------------------------------------------------------------------
 

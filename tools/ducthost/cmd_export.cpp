@@ -53,7 +53,8 @@ std::vector<AcDbObjectId> exportedIds(AcDbDatabase* db, const ExportArgs& args, 
     return kept;
 }
 
-void exportDxf(AcDbDatabase* db, const ExportArgs& args, const std::vector<AcDbObjectId>& ids, EntitySkips& skips)
+void exportDxf(HostSession& session, AcDbDatabase* db, const ExportArgs& args, const std::vector<AcDbObjectId>& ids,
+               EntitySkips& skips)
 {
     AcGiDxfOptions options;
     options.layerColors = db->layerColors();
@@ -61,6 +62,8 @@ void exportDxf(AcDbDatabase* db, const ExportArgs& args, const std::vector<AcDbO
     options.insunits = insunitsOf(units);
     options.measurement = measurementOf(units);
     const auto recordings = recordEntities(db, ids, skips, "exporting");
+    // As render does: the drawing goes before the text is made.
+    session.closeDrawing(db);
     OutputFile output(args.dxf);
     output.write(acgiWriteDxf(recordings, options));
     output.commit();
@@ -154,7 +157,7 @@ void addExportCommand(CLI::App& app, CommandRunner& runner)
             EntitySkips skips(args->file);
             const std::vector<AcDbObjectId> ids = exportedIds(db, *args, skips);
             if (!args->dxf.empty())
-                exportDxf(db, *args, ids, skips);
+                exportDxf(session, db, *args, ids, skips);
             else if (!args->step.empty())
                 exportShapes(db, *args, ids, skips, AcDbBodyExportFormat::kStep, args->step);
             else

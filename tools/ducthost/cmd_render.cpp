@@ -135,6 +135,10 @@ void addRenderCommand(CLI::App& app, CommandRunner& runner)
                 options.window[i] = args->window[i];
             options.labels = args->labels;
             options.legend = args->legend;
+            // The recordings hold all the picture needs; the drawing (and what its entities
+            // keep of their drawing) goes before the text is made, so that a large drawing's
+            // objects, recordings and picture are never in memory at once.
+            session.closeDrawing(db);
             const std::string svg = acgiWriteSvg(recordings, options);
             OutputFile out(args->out);
             if (args->format == "png")

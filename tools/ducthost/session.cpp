@@ -1,6 +1,7 @@
 // Loading and unloading the plug-ins of one run of the host program, and the drawings it opens.
 #include "session.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -142,6 +143,9 @@ void HostSession::closeDrawing(AcDbDatabase* db)
     for (auto it = m_drawings.begin(); it != m_drawings.end(); ++it)
         if (it->get() == db) {
             m_drawings.erase(it);
+            // The drawing's objects are many small blocks; the allocator keeps their pages
+            // unless told, and what the command makes next (a picture's text) would come on top.
+            ::malloc_trim(0);
             return;
         }
 }
