@@ -60,8 +60,11 @@ Acad::ErrorStatus takeStatus(const std::string& answer)
     return static_cast<Acad::ErrorStatus>(value);
 }
 
+// Whether a step must run apart: in a child already, it runs there, within the child's bound.
 bool anyFromOutside(std::initializer_list<const AcDbBody*> bodies)
 {
+    if (g_runningApart)
+        return false;
     for (const AcDbBody* body : bodies)
         if (body != nullptr && body->fromOutside())
             return true;

@@ -45,7 +45,7 @@ ProbeOutcome probeRead(const std::vector<char>& bytes);
 Acad::ErrorStatus makeBounded(std::initializer_list<const AcDbBody*> bodies,
                               const std::function<Acad::ErrorStatus(TopoDS_Shape& made)>& step,
                               std::unique_ptr<AcDbBody>& made);
-// The same for a step that measures.
+// The same for a step that measures. In a child running a step apart, both run the step there.
 Acad::ErrorStatus measureBounded(std::initializer_list<const AcDbBody*> bodies,
                                  const std::function<Acad::ErrorStatus(std::vector<double>& values)>& step,
                                  std::vector<double>& values);

@@ -1,12 +1,16 @@
 // Outlines of curved faces for a direction of view: where a cylinder, cone, torus or swept
 // surface turns away from the viewer, found by the modeller's hidden-line algorithm.
+#include <memory>
 #include <BRepAdaptor_Surface.hxx>
+#include <BRep_Builder.hxx>
 #include <HLRAlgo_Projector.hxx>
 #include <HLRBRep_Algo.hxx>
 #include <HLRBRep_HLRToShape.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <gp_Ax2.hxx>
+#include "brep/brepapart.h"
 #include "brep/brepbody.h"
 #include "brep/brepsilhouette.h"
 #include "gi/gi.h"
@@ -26,9 +30,45 @@ bool hasCurvedFaces(const TopoDS_Shape& shape)
     return false;
 }
 
-void drawSilhouette(const TopoDS_Shape& shape, AcGiViewportDraw* mode)
+namespace {
+
+// The outline seen along `toward`, its visible edges first. A wireframe shows every edge, so the
+// part behind the body is kept too.
+Acad::ErrorStatus outlineEdges(const TopoDS_Shape& shape, const AcGeVector3d& toward, const AcGeVector3d& up,
+                               TopoDS_Shape& edges)
 {
-    if (shape.IsNull() || mode == nullptr)
+    const gp_Dir z(toward.x, toward.y, toward.z);
+    const AcGeVector3d right = up.crossProduct(toward);
+    const gp_Dir x(right.x, right.y, right.z);
+    Handle(HLRBRep_Algo) algo = new HLRBRep_Algo();
+    algo->Add(shape);
+    algo->Projector(HLRAlgo_Projector(gp_Ax2(gp::Origin(), z, x)));
+    algo->Update();
+    algo->Hide();
+    HLRBRep_HLRToShape result(algo);
+    TopoDS_Compound compound;
+    BRep_Builder builder;
+    builder.MakeCompound(compound);
+    bool any = false;
+    for (const bool visible : {true, false}) {
+        const TopoDS_Shape part = result.CompoundOfEdges(HLRBRep_OutLine, visible, Standard_True);
+        if (part.IsNull())
+            continue;
+        for (TopExp_Explorer ex(part, TopAbs_EDGE); ex.More(); ex.Next()) {
+            builder.Add(compound, ex.Current());
+            any = true;
+        }
+    }
+    if (any)
+        edges = compound;
+    return Acad::eOk;
+}
+
+} // namespace
+
+void drawSilhouette(const AcDbBody& body, AcGiViewportDraw* mode)
+{
+    if (body.isNull() || mode == nullptr)
         return;
     AcGePoint3d camera, target;
     AcGeVector3d up;
@@ -39,31 +79,22 @@ void drawSilhouette(const TopoDS_Shape& shape, AcGiViewportDraw* mode)
     if (toward.isZeroLength() || up.isZeroLength() || toward.isParallelTo(up))
         return;
     // A body the modeller finds invalid could send the hidden-line algorithm anywhere.
-    if (!isValidShape(shape))
+    if (!body.valid())
         return;
-    try {
-        const gp_Dir z(toward.x, toward.y, toward.z);
-        const AcGeVector3d right = up.crossProduct(toward);
-        const gp_Dir x(right.x, right.y, right.z);
-        Handle(HLRBRep_Algo) algo = new HLRBRep_Algo();
-        algo->Add(shape);
-        algo->Projector(HLRAlgo_Projector(gp_Ax2(gp::Origin(), z, x)));
-        algo->Update();
-        algo->Hide();
-        HLRBRep_HLRToShape result(algo);
-        // A wireframe shows every edge, so the outline is drawn whole, the part behind the body too.
+    const TopoDS_Shape& shape = body.shape();
+    // On a body from outside the algorithm runs apart, bounded in time; an outline it cannot find
+    // (or runs out of memory finding) is left out, and the body's edges are drawn anyway.
+    std::unique_ptr<AcDbBody> outline;
+    if (makeBounded({&body}, [&](TopoDS_Shape& made) { return outlineEdges(shape, toward, up, made); }, outline) !=
+            Acad::eOk ||
+        outline == nullptr)
+        return;
+    guarded([&]() {
         const double deflection = drawingDeflection(shape);
-        for (const bool visible : {true, false}) {
-            const TopoDS_Shape outline = result.CompoundOfEdges(HLRBRep_OutLine, visible, Standard_True);
-            if (outline.IsNull())
-                continue;
-            for (TopExp_Explorer ex(outline, TopAbs_EDGE); ex.More(); ex.Next())
-                drawEdge(TopoDS::Edge(ex.Current()), deflection, mode->geometry());
-        }
-    } catch (...) {
-        // An outline the modeller cannot find (or runs out of memory finding) is left out; the
-        // body's edges are drawn anyway.
-    }
+        for (TopExp_Explorer ex(outline->shape(), TopAbs_EDGE); ex.More(); ex.Next())
+            drawEdge(TopoDS::Edge(ex.Current()), deflection, mode->geometry());
+        return Acad::eOk;
+    });
 }
 
 } // namespace hostbrep

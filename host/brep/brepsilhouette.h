@@ -2,13 +2,15 @@
 #pragma once
 #include <TopoDS_Shape.hxx>
 
+class AcDbBody;
 class AcGiViewportDraw;
 
 namespace hostbrep {
 
 // True when the shape has a face that is not a plane: its outline then depends on the view.
 bool hasCurvedFaces(const TopoDS_Shape& shape);
-// Draws the outline of the shape's curved faces seen along the viewport's direction of view.
-void drawSilhouette(const TopoDS_Shape& shape, AcGiViewportDraw* mode);
+// Draws the outline of the body's curved faces seen along the viewport's direction of view; on a
+// body from outside the outline is found apart (brepapart.h).
+void drawSilhouette(const AcDbBody& body, AcGiViewportDraw* mode);
 
 } // namespace hostbrep

@@ -510,7 +510,7 @@ void AcDb3dSolid::viewportDraw(AcGiViewportDraw* mode)
     assertReadEnabled();
     settleUnion();
     if (m_pBody != nullptr && m_pBody->usable())
-        drawSilhouette(m_pBody->shape(), mode);
+        drawSilhouette(*m_pBody, mode);
 }
 
 void AcDb3dSolid::list() const

@@ -210,7 +210,7 @@ void AcDbSweptSurface::viewportDraw(AcGiViewportDraw* mode)
 {
     assertReadEnabled();
     if (m_pBody != nullptr && m_pBody->usable())
-        drawSilhouette(m_pBody->shape(), mode);
+        drawSilhouette(*m_pBody, mode);
 }
 
 Acad::ErrorStatus AcDbSweptSurface::getGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
