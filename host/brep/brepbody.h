@@ -89,12 +89,15 @@ public:
         m_display.reset();
     }
 
+    // Measures of the shape; on a body from outside they are taken apart (brepapart.h).
     // Volume and centroid, integrated once per shape.
     bool massProps(double& volume, AcGePoint3d& centroid) const;
     // Area and centre of the first face (a region's profile), integrated once per shape.
     bool faceProps(double& area, gp_Pnt& centre) const;
     // A caller that has just run the validity check on the shape says so.
     void setCheckedValid() const { m_validity = Check::kSound; }
+    // Area of all faces (measured each time: it is asked for seldom).
+    bool area(double& area) const;
     // Bounds, once per shape.
     bool extents(AcDbExtents& extents) const;
     // The drawing, made once per shape; null for a body that is not usable.

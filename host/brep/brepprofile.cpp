@@ -1,4 +1,5 @@
 // Frames of sweep profiles and paths: where a face lies and faces, where a wire starts and heads.
+#include <vector>
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepGProp.hxx>
 #include <BRepTools_WireExplorer.hxx>
@@ -8,6 +9,7 @@
 #include <Geom_Surface.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include "brep/brepapart.h"
 #include "brep/brepbody.h"
 
 namespace hostbrep {
@@ -86,11 +88,18 @@ bool AcDbBody::faceProps(double& area, gp_Pnt& centre) const
         TopoDS_Face face;
         if (!usable() || !hostbrep::firstFace(m_shape, face))
             return false;
-        if (hostbrep::guarded([&]() {
-                hostbrep::faceIntegral(face, m_faceArea, m_faceCentre);
+        std::vector<double> measured;
+        if (hostbrep::measureBounded({this}, [&](std::vector<double>& values) {
+                double faceArea = 0.0;
+                gp_Pnt faceCentre;
+                hostbrep::faceIntegral(face, faceArea, faceCentre);
+                values = {faceArea, faceCentre.X(), faceCentre.Y(), faceCentre.Z()};
                 return Acad::eOk;
-            }) != Acad::eOk)
+            }, measured) != Acad::eOk ||
+            measured.size() != 4)
             return false;
+        m_faceArea = measured[0];
+        m_faceCentre.SetCoord(measured[1], measured[2], measured[3]);
         m_hasFaceProps = true;
     }
     area = m_faceArea;

@@ -1,6 +1,7 @@
 // Measures, bounds and transforms of modeller shapes.
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 #include <BRepAlgoAPI_BooleanOperation.hxx>
 #include <BRepBndLib.hxx>
@@ -259,11 +260,24 @@ Acad::ErrorStatus transformBody(AcDbBody* body, const AcGeMatrix3d& xform)
         return Acad::eOk;
     if (!body->isNull() && !body->usable())
         return Acad::eGeneralModelingFailure;
-    TopoDS_Shape moved;
-    const Acad::ErrorStatus es = transformShape(body->shape(), xform, moved);
-    if (es == Acad::eOk)
-        body->setShape(moved);
-    return es;
+    if (body->isNull() || !body->fromOutside()) {
+        TopoDS_Shape moved;
+        const Acad::ErrorStatus es = transformShape(body->shape(), xform, moved);
+        if (es == Acad::eOk)
+            body->setShape(moved);
+        return es;
+    }
+    // Moving converts the geometry of a body from outside apart; it comes back as its bytes.
+    std::unique_ptr<AcDbBody> made;
+    const Acad::ErrorStatus es = makeBounded({body}, [&](TopoDS_Shape& moved) {
+        return transformShape(body->shape(), xform, moved);
+    }, made);
+    if (es != Acad::eOk)
+        return es;
+    if (made == nullptr)
+        return Acad::eGeneralModelingFailure;
+    body->setFiled(made->shape(), made->filedBytes());
+    return Acad::eOk;
 }
 
 bool bodyExtents(const AcDbBody* body, AcDbExtents& extents)
@@ -334,16 +348,18 @@ bool AcDbBody::massProps(double& volume, AcGePoint3d& centroid) const
         if (!usable())
             return false;
         // One integration gives both.
-        const bool done = hostbrep::guarded([&]() {
-            GProp_GProps props;
-            hostbrep::volumeProperties(m_shape, props);
-            const gp_Pnt c = props.CentreOfMass();
-            m_volume = props.Mass();
-            m_centroid.set(c.X(), c.Y(), c.Z());
-            return Acad::eOk;
-        }) == Acad::eOk;
-        if (!done)
+        std::vector<double> measured;
+        if (hostbrep::measureBounded({this}, [&](std::vector<double>& values) {
+                GProp_GProps props;
+                hostbrep::volumeProperties(m_shape, props);
+                const gp_Pnt c = props.CentreOfMass();
+                values = {props.Mass(), c.X(), c.Y(), c.Z()};
+                return Acad::eOk;
+            }, measured) != Acad::eOk ||
+            measured.size() != 4)
             return false;
+        m_volume = measured[0];
+        m_centroid.set(measured[1], measured[2], measured[3]);
         m_hasMass = true;
     }
     volume = m_volume;
@@ -351,11 +367,39 @@ bool AcDbBody::massProps(double& volume, AcGePoint3d& centroid) const
     return true;
 }
 
+bool AcDbBody::area(double& area) const
+{
+    if (!usable())
+        return false;
+    std::vector<double> measured;
+    if (hostbrep::measureBounded({this}, [&](std::vector<double>& values) {
+            values = {hostbrep::shapeArea(m_shape)};
+            return Acad::eOk;
+        }, measured) != Acad::eOk ||
+        measured.size() != 1)
+        return false;
+    area = measured.front();
+    return true;
+}
+
 bool AcDbBody::extents(AcDbExtents& extents) const
 {
     if (!m_hasExtents) {
-        if (!usable() || !hostbrep::shapeExtents(m_shape, m_extents))
+        if (!usable())
             return false;
+        std::vector<double> measured;
+        if (hostbrep::measureBounded({this}, [&](std::vector<double>& values) {
+                AcDbExtents bounds;
+                if (!hostbrep::shapeExtents(m_shape, bounds))
+                    return Acad::eInvalidExtents;
+                values = {bounds.minPoint().x, bounds.minPoint().y, bounds.minPoint().z,
+                          bounds.maxPoint().x, bounds.maxPoint().y, bounds.maxPoint().z};
+                return Acad::eOk;
+            }, measured) != Acad::eOk ||
+            measured.size() != 6)
+            return false;
+        m_extents = AcDbExtents(AcGePoint3d(measured[0], measured[1], measured[2]),
+                                AcGePoint3d(measured[3], measured[4], measured[5]));
         m_hasExtents = true;
     }
     extents = m_extents;

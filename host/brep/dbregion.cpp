@@ -71,10 +71,7 @@ Acad::ErrorStatus AcDbRegion::getArea(double& area) const
         return Acad::eInvalidInput;
     if (!m_pBody->usable())
         return Acad::eGeneralModelingFailure;
-    return guarded([&]() {
-        area = shapeArea(m_pBody->shape());
-        return Acad::eOk;
-    });
+    return m_pBody->area(area) ? Acad::eOk : Acad::eGeneralModelingFailure;
 }
 
 Acad::ErrorStatus AcDbRegion::getPlane(AcGePoint3d& origin, AcGeVector3d& normal) const

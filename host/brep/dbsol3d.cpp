@@ -417,10 +417,7 @@ Acad::ErrorStatus AcDb3dSolid::getArea(double& area) const
     assertReadEnabled();
     if (Acad::ErrorStatus es = settledBody(); es != Acad::eOk)
         return es;
-    return guarded([&]() {
-        area = shapeArea(m_pBody->shape());
-        return Acad::eOk;
-    });
+    return m_pBody->area(area) ? Acad::eOk : Acad::eGeneralModelingFailure;
 }
 
 Acad::ErrorStatus AcDb3dSolid::getSectionArea(const AcGePoint3d& origin, const AcGeVector3d& normal, double& area) const

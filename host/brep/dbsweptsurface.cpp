@@ -127,10 +127,7 @@ Acad::ErrorStatus AcDbSweptSurface::getArea(double& area) const
         return Acad::eInvalidInput;
     if (!m_pBody->usable())
         return Acad::eGeneralModelingFailure;
-    return guarded([&]() {
-        area = shapeArea(m_pBody->shape());
-        return Acad::eOk;
-    });
+    return m_pBody->area(area) ? Acad::eOk : Acad::eGeneralModelingFailure;
 }
 
 bool AcDbSweptSurface::checkValid() const
