@@ -14,6 +14,7 @@ namespace hostbrep {
 namespace {
 
 bool g_runningApart = false;
+unsigned g_stepSeconds = kStepSeconds;
 
 // Runs the work and sends what it answered; the exit status says whether it returned.
 [[noreturn]] void childMain(int fd, const std::function<void(std::string&)>& work)
@@ -75,7 +76,8 @@ bool anyFromOutside(std::initializer_list<const AcDbBody*> bodies)
 Acad::ErrorStatus stepApart(std::initializer_list<const AcDbBody*> bodies,
                             const std::function<Acad::ErrorStatus(std::string&)>& step, std::string& answer)
 {
-    const ApartOutcome outcome = runApart(kStepSeconds, [&](std::string& out) {
+    const unsigned seconds = g_stepSeconds;
+    const ApartOutcome outcome = runApart(seconds, [&](std::string& out) {
         std::string payload;
         const Acad::ErrorStatus es = guarded([&]() { return step(payload); });
         appendStatus(out, es);
@@ -86,7 +88,7 @@ Acad::ErrorStatus stepApart(std::initializer_list<const AcDbBody*> bodies,
         return takeStatus(answer);
     if (outcome != ApartOutcome::kNotRun) {
         const std::string why = outcome == ApartOutcome::kOutOfTime
-                                    ? "a modelling step on the body did not finish in " + std::to_string(kStepSeconds) + " s"
+                                    ? "a modelling step on the body did not finish in " + std::to_string(seconds) + " s"
                                     : "a modelling step on the body crashed the modeller";
         for (const AcDbBody* body : bodies)
             if (body != nullptr && body->fromOutside())
@@ -96,6 +98,16 @@ Acad::ErrorStatus stepApart(std::initializer_list<const AcDbBody*> bodies,
 }
 
 } // namespace
+
+unsigned stepSeconds()
+{
+    return g_stepSeconds;
+}
+
+void setStepSeconds(unsigned seconds)
+{
+    g_stepSeconds = seconds;
+}
 
 bool runningApart()
 {

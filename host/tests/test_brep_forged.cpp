@@ -9,6 +9,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <BRep_Builder.hxx>
@@ -208,6 +209,82 @@ TEST(ForgedBodyStep, ThatRunsOutOfTimeIsAnsweredReportedAndLosesNothing)
     ASSERT_EQ(solid.dwgOutFields(&out), Acad::eOk);
     EXPECT_EQ(out.buffer(), record);
 }
+
+// The steps on a read body besides sections, booleans and cleaning, each on a fresh copy of the
+// forged body whose section runs away: what it answered, and whether it left a figure or drew.
+struct BoundedStepCase {
+    const char* name;
+    std::function<std::pair<Acad::ErrorStatus, bool>(AcDb3dSolid&)> step;
+    Acad::ErrorStatus failure = Acad::eGeneralModelingFailure;   // what it answers when it runs out
+};
+
+const BoundedStepCase kBoundedSteps[] = {
+    {"silhouette",
+     [](AcDb3dSolid& s) {
+         AcGiRecordingDraw draw;
+         draw.setView(AcGeVector3d(1, 1, 1), AcGeVector3d(0, 0, 1));
+         s.viewportDraw(&draw);   // answers nothing: what it drew tells
+         return std::make_pair(Acad::eGeneralModelingFailure, !draw.primitives().empty());
+     }},
+    {"massProps",
+     [](AcDb3dSolid& s) {
+         AcDbMassProps props;
+         props.volume = -1.0;
+         const Acad::ErrorStatus es = s.getMassProps(props);
+         return std::make_pair(es, props.volume != -1.0);
+     }},
+    {"area",
+     [](AcDb3dSolid& s) {
+         double area = -1.0;
+         const Acad::ErrorStatus es = s.getArea(area);
+         return std::make_pair(es, area != -1.0);
+     }},
+    {"extents",
+     [](AcDb3dSolid& s) {
+         AcDbExtents extents;
+         const Acad::ErrorStatus es = s.getGeomExtents(extents);
+         return std::make_pair(es, es == Acad::eOk);
+     },
+     Acad::eInvalidExtents},
+    {"move", [](AcDb3dSolid& s) { return std::make_pair(s.transformBy(AcGeMatrix3d::translation(AcGeVector3d(1, 0, 0))), false); }},
+    {"stretch",
+     [](AcDb3dSolid& s) {
+         AcGeMatrix3d stretch;
+         stretch.entry[0][0] = 2.0;
+         return std::make_pair(s.transformBy(stretch), false);
+     }},
+};
+
+// Steps apart given no time at all: each runs out, as a step the modeller never finishes does.
+class ForgedBodyBoundedStep : public ::testing::TestWithParam<BoundedStepCase> {
+protected:
+    void SetUp() override { hostbrep::setStepSeconds(0); }
+    void TearDown() override { hostbrep::setStepSeconds(hostbrep::kStepSeconds); }
+};
+
+// A step that runs out of time answers an error (a silhouette draws nothing), reports the body
+// and leaves it unusable, so later steps fail at once; the record saves back unchanged.
+TEST_P(ForgedBodyBoundedStep, ThatRunsOutOfTimeIsAnsweredReportedAndLosesNothing)
+{
+    const std::vector<Adesk::UInt8> record = forgedRecord(fileBytes(kRegressions + "boolean-never-ends.bin"));
+    AcDb3dSolid solid;
+    ASSERT_EQ(readRecord(solid, record), Acad::eOk);
+    ASSERT_TRUE(solid.checkValid()) << "the checks of a read body let it through";
+
+    const auto [status, leftSomething] = GetParam().step(solid);
+    EXPECT_EQ(status, GetParam().failure);
+    EXPECT_FALSE(leftSomething);
+    EXPECT_NE(solid.hostBodyProblem().find("did not finish"), std::string::npos) << solid.hostBodyProblem();
+    EXPECT_FALSE(solid.checkValid());
+    double volume = -1.0;
+    EXPECT_EQ(solid.getVolume(volume), Acad::eGeneralModelingFailure) << "later steps fail at once";
+    AcDbMemoryFiler out;
+    ASSERT_EQ(solid.dwgOutFields(&out), Acad::eOk);
+    EXPECT_EQ(out.buffer(), record);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ForgedBodyBoundedStep, ::testing::ValuesIn(kBoundedSteps),
+                         [](const ::testing::TestParamInfo<BoundedStepCase>& info) { return std::string(info.param.name); });
 
 // A forged block on which the modeller's reader recurses until the stack overflows: it is tried
 // in the reading helper, refused as a damaged record, and the helper serves the next block.
