@@ -14,6 +14,7 @@
 #include "brep/brepapart.h"
 #include "brep/dbsol3d.h"
 #include "db/dbtaggedfiler.h"
+#include "gi/girecord.h"
 #include "test_brep_shapes.h"
 
 using namespace brepfixtures;
@@ -104,6 +105,16 @@ StepResult boolean(AcDb3dSolid& solid, AcDb::BoolOperType op, std::unique_ptr<Ac
     return r;
 }
 
+// A step's status, then the solid's bounds after it.
+StepResult extentsAfter(AcDb3dSolid& solid, Acad::ErrorStatus status)
+{
+    AcDbExtents e;
+    StepResult r{status, {}};
+    r.figures.push_back(solid.getGeomExtents(e) == Acad::eOk ? 1.0 : 0.0);
+    r.figures.insert(r.figures.end(), {e.minPoint().x, e.minPoint().y, e.minPoint().z, e.maxPoint().x, e.maxPoint().y, e.maxPoint().z});
+    return r;
+}
+
 const StepCase kSteps[] = {
     {"sectionArea",
      [](AcDb3dSolid& s) {
@@ -131,6 +142,50 @@ const StepCase kSteps[] = {
     {"intersect", [](AcDb3dSolid& s) { return boolean(s, AcDb::kBoolIntersect, box(20, AcGeVector3d(20, 230, 0))); }},
     {"unite", [](AcDb3dSolid& s) { return boolean(s, AcDb::kBoolUnite, box(20, AcGeVector3d(20, 230, 0))); }},
     {"clean", [](AcDb3dSolid& s) { return StepResult{s.cleanBody(), {volumeOf(s), double(s.numFaces())}}; }},
+    {"massProps",
+     [](AcDb3dSolid& s) {
+         AcDbMassProps p;
+         return StepResult{s.getMassProps(p), {p.volume, p.centroid.x, p.centroid.y, p.centroid.z}};
+     }},
+    {"area",
+     [](AcDb3dSolid& s) {
+         double area = -1;
+         return StepResult{s.getArea(area), {area}};
+     }},
+    {"extents", [](AcDb3dSolid& s) { return extentsAfter(s, Acad::eOk); }},
+    {"move", [](AcDb3dSolid& s) { return extentsAfter(s, s.transformBy(AcGeMatrix3d::translation(AcGeVector3d(5, -3, 2)))); }},
+    {"rotate",
+     [](AcDb3dSolid& s) {
+         return extentsAfter(s, s.transformBy(AcGeMatrix3d::rotation(0.7, AcGeVector3d(1, 1, 0), AcGePoint3d(3, 0, 0))));
+     }},
+    {"stretch",
+     [](AcDb3dSolid& s) {
+         AcGeMatrix3d stretch;
+         stretch.entry[1][1] = 1.5;
+         const Acad::ErrorStatus es = s.transformBy(stretch);
+         StepResult r = extentsAfter(s, es);
+         r.figures.push_back(volumeOf(s));
+         return r;
+     }},
+    {"singularMove",
+     [](AcDb3dSolid& s) {
+         AcGeMatrix3d flat;
+         flat.entry[2][2] = 0.0;
+         return extentsAfter(s, s.transformBy(flat));
+     }},
+    {"silhouette",
+     [](AcDb3dSolid& s) {
+         AcGiRecordingDraw draw;
+         draw.setView(AcGeVector3d(1, 2, 3), AcGeVector3d(0, 0, 1));
+         s.viewportDraw(&draw);
+         EXPECT_FALSE(draw.primitives().empty()) << "a ring seen at a slant has an outline";
+         StepResult r;
+         for (const AcGiPrimitive& p : draw.primitives())
+             for (const AcGePoint3d& q : p.points)
+                 r.figures.insert(r.figures.end(), {q.x, q.y, q.z});
+         r.figures.push_back(double(draw.primitives().size()));
+         return r;
+     }},
 };
 
 class FromOutsideTest : public ::testing::TestWithParam<StepCase> {};
