@@ -5,7 +5,16 @@
 
 #include <memory>
 
+#include <functional>
+
 #include <BRepAlgoAPI_Common.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <HLRAlgo_Projector.hxx>
+#include <HLRBRep_Algo.hxx>
+#include <HLRBRep_HLRToShape.hxx>
+#include <gp_Ax2.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -15,6 +24,7 @@
 #include "brep/brepbody.h"
 #include "brep/dbsol3d.h"
 #include "db/dbtaggedfiler.h"
+#include "gi/girecord.h"
 
 namespace {
 
@@ -42,8 +52,7 @@ std::unique_ptr<AcDb3dSolid> ReadBack(AcDb3dSolid& solid)
     filer.rewind();
     auto read = std::make_unique<AcDb3dSolid>();
     read->dwgInFields(&filer);
-    double volume = 0.0;
-    read->getVolume(volume);   // the checks of a read body, once, outside the measured steps
+    read->checkValid();   // the checks of a read body, once, outside the measured steps
     return read;
 }
 
@@ -138,6 +147,129 @@ void BM_Subtract(benchmark::State& state)
     Report(state, dHere, dRead, dDirect);
 }
 BENCHMARK(BM_Subtract)->Unit(benchmark::kMillisecond);
+
+// A step that leaves what it found with the body (measures, bounds) or changes it (a move) is
+// timed on a fresh body each iteration: one made in memory, and one read back from its record
+// with the checks of a read body run before the clock starts.
+void BoundedStepRow(benchmark::State& state, const std::function<void(const TopoDS_Shape&)>& direct,
+                    const std::function<bool(AcDb3dSolid&)>& step)
+{
+    auto original = DuctSolid();
+    double dHere = 0.0, dRead = 0.0, dDirect = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto made = DuctSolid();
+        auto read = ReadBack(*original);
+        const TopoDS_Shape shape = made->body()->shape();
+        state.ResumeTiming();
+        AddTime(dDirect, [&] { direct(shape); });
+        AddTime(dHere, [&] {
+            if (!step(*made))
+                state.SkipWithError("the step failed");
+        });
+        AddTime(dRead, [&] {
+            if (!step(*read))
+                state.SkipWithError("the step on the read body failed");
+        });
+    }
+    Report(state, dHere, dRead, dDirect);
+}
+
+const AcGeVector3d kTowardViewer(1, 1, 1);
+const AcGeVector3d kViewUp(-1, -1, 2);
+
+// The outline's calls: the hidden-line algorithm along the view and its outline edges, seen and hidden.
+void DirectOutline(const TopoDS_Shape& shape)
+{
+    const AcGeVector3d right = kViewUp.crossProduct(kTowardViewer);
+    Handle(HLRBRep_Algo) algo = new HLRBRep_Algo();
+    algo->Add(shape);
+    algo->Projector(HLRAlgo_Projector(gp_Ax2(gp::Origin(), gp_Dir(kTowardViewer.x, kTowardViewer.y, kTowardViewer.z),
+                                             gp_Dir(right.x, right.y, right.z))));
+    algo->Update();
+    algo->Hide();
+    HLRBRep_HLRToShape result(algo);
+    for (const bool visible : {true, false})
+        benchmark::DoNotOptimize(result.CompoundOfEdges(HLRBRep_OutLine, visible, Standard_True));
+}
+
+// The outline is found anew at each viewport draw, so it is timed on the same bodies.
+void BM_Silhouette(benchmark::State& state)
+{
+    auto made = DuctSolid();
+    auto read = ReadBack(*made);
+    const TopoDS_Shape shape = made->body()->shape();
+    double dHere = 0.0, dRead = 0.0, dDirect = 0.0;
+    for (auto _ : state) {
+        AcGiRecordingDraw here, there;
+        here.setView(kTowardViewer, kViewUp);
+        there.setView(kTowardViewer, kViewUp);
+        AddTime(dDirect, [&] { DirectOutline(shape); });
+        AddTime(dHere, [&] { made->viewportDraw(&here); });
+        AddTime(dRead, [&] { read->viewportDraw(&there); });
+        if (here.primitives().empty() || there.primitives().size() != here.primitives().size())
+            state.SkipWithError("the outlines differ");
+    }
+    Report(state, dHere, dRead, dDirect);
+}
+BENCHMARK(BM_Silhouette)->Unit(benchmark::kMillisecond);
+
+void BM_MassProps(benchmark::State& state)
+{
+    BoundedStepRow(
+        state,
+        [](const TopoDS_Shape& shape) {
+            GProp_GProps props;
+            BRepGProp::VolumeProperties(shape, props);
+            benchmark::DoNotOptimize(props.Mass());
+        },
+        [](AcDb3dSolid& solid) {
+            AcDbMassProps props;
+            return solid.getMassProps(props) == Acad::eOk;
+        });
+}
+BENCHMARK(BM_MassProps)->Unit(benchmark::kMillisecond);
+
+void BM_Area(benchmark::State& state)
+{
+    BoundedStepRow(
+        state, [](const TopoDS_Shape& shape) { benchmark::DoNotOptimize(hostbrep::shapeArea(shape)); },
+        [](AcDb3dSolid& solid) {
+            double area = 0.0;
+            return solid.getArea(area) == Acad::eOk;
+        });
+}
+BENCHMARK(BM_Area)->Unit(benchmark::kMillisecond);
+
+void BM_Extents(benchmark::State& state)
+{
+    BoundedStepRow(
+        state,
+        [](const TopoDS_Shape& shape) {
+            AcDbExtents extents;
+            benchmark::DoNotOptimize(hostbrep::shapeExtents(shape, extents));
+        },
+        [](AcDb3dSolid& solid) {
+            AcDbExtents extents;
+            return solid.getGeomExtents(extents) == Acad::eOk;
+        });
+}
+BENCHMARK(BM_Extents)->Unit(benchmark::kMillisecond);
+
+const AcGeMatrix3d kMove = AcGeMatrix3d::translation(AcGeVector3d(5, 0, 0));
+
+void BM_Move(benchmark::State& state)
+{
+    BoundedStepRow(
+        state,
+        [](const TopoDS_Shape& shape) {
+            gp_Trsf trsf;
+            trsf.SetTranslation(gp_Vec(5, 0, 0));
+            benchmark::DoNotOptimize(BRepBuilderAPI_Transform(shape, trsf, Standard_True).Shape());
+        },
+        [](AcDb3dSolid& solid) { return solid.transformBy(kMove) == Acad::eOk; });
+}
+BENCHMARK(BM_Move)->Unit(benchmark::kMillisecond);
 
 // Reading a solid's record from a drawing tries its body block in the reading helper first; a
 // copy (a clone) does not. Same record, same iteration.
