@@ -141,6 +141,8 @@ Acad::ErrorStatus writeBody(AcDbDwgFiler* filer, AcDbBody* body)
                 body->setFiled(filed, bytes);
         }
     }
+    if (filer->filerType() == AcDb::kCopyFiler && !bytes.empty())
+        hostNoteBodyOrigin(filer, body->fromOutside());
     Acad::ErrorStatus es = filer->writeInt32(static_cast<Adesk::Int32>(bytes.size()));
     if (es == Acad::eOk && !bytes.empty())
         es = filer->writeBytes(bytes.data(), bytes.size());
@@ -153,6 +155,8 @@ Acad::ErrorStatus readBody(AcDbDwgFiler* filer, std::unique_ptr<AcDbBody>& slot)
 {
     if (filer == nullptr)
         return Acad::eInvalidInput;
+    // A copy of a body this process made is as sound as its source; anything else is from outside.
+    const bool fromOutside = filer->filerType() != AcDb::kCopyFiler || hostBodyFromOutside(filer);
     Adesk::Int32 count = 0;
     Acad::ErrorStatus es = filer->readInt32(&count);
     if (es != Acad::eOk)
@@ -189,7 +193,10 @@ Acad::ErrorStatus readBody(AcDbDwgFiler* filer, std::unique_ptr<AcDbBody>& slot)
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
     replaceBody(slot, shape);
-    slot->setRead(shape, std::move(bytes));
+    if (fromOutside)
+        slot->setRead(shape, std::move(bytes));
+    else
+        slot->setFiled(shape, std::move(bytes));
     return Acad::eOk;
 }
 

@@ -115,3 +115,8 @@ std::size_t hostFilerBytesLeft(const AcDbDwgFiler* filer, std::size_t unknown = 
 // drawing's report when there is one; a failure the filer saw first is kept. Answers the
 // filer's status.
 Acad::ErrorStatus hostMarkDamaged(AcDbDwgFiler* filer, const char* reason = nullptr);
+// Beside the bytes of an in-memory copy, never in them: whether the solid body whose block
+// starts here was read from outside this process, so that the copy's body is treated as its
+// source's is. A body whose origin was not noted counts as from outside.
+void hostNoteBodyOrigin(AcDbDwgFiler* filer, bool fromOutside);
+bool hostBodyFromOutside(const AcDbDwgFiler* filer);

@@ -84,6 +84,7 @@ void AcDbTaggedFiler::resetFilerStatus()
 
 void AcDbTaggedFiler::setBuffer(std::vector<Adesk::UInt8> bytes)
 {
+    m_bodyOrigins.clear();
     m_bytes = std::move(bytes);
     m_viewing = false;
     rewind();
@@ -91,6 +92,7 @@ void AcDbTaggedFiler::setBuffer(std::vector<Adesk::UInt8> bytes)
 
 void AcDbTaggedFiler::setView(const Adesk::UInt8* data, std::size_t size)
 {
+    m_bodyOrigins.clear();
     m_viewing = true;
     m_in.rebind(data, size, 0);
     rewind();
@@ -98,6 +100,7 @@ void AcDbTaggedFiler::setView(const Adesk::UInt8* data, std::size_t size)
 
 std::vector<Adesk::UInt8> AcDbTaggedFiler::takeBuffer()
 {
+    m_bodyOrigins.clear();
     std::vector<Adesk::UInt8> out = std::move(m_bytes);
     m_bytes.clear();
     m_viewing = false;
@@ -483,6 +486,18 @@ Acad::ErrorStatus hostMarkDamaged(AcDbDwgFiler* filer, const char* reason)
     else if (filer->filerStatus() == Acad::eOk)
         filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
     return filer->filerStatus();
+}
+
+void hostNoteBodyOrigin(AcDbDwgFiler* filer, bool fromOutside)
+{
+    if (auto* tagged = dynamic_cast<AcDbTaggedFiler*>(filer))
+        tagged->noteBodyOrigin(fromOutside);
+}
+
+bool hostBodyFromOutside(const AcDbDwgFiler* filer)
+{
+    const auto* tagged = dynamic_cast<const AcDbTaggedFiler*>(filer);
+    return tagged == nullptr || tagged->bodyFromOutside();
 }
 
 bool AcDbFilerItem::get(bool& value) const

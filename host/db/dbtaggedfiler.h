@@ -1,6 +1,7 @@
 // Filers over a byte buffer of tagged items: the memory filer, the copy filer and the record
 // filer of the drawing file all store items this way.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 #include "db/dbbytes.h"
@@ -48,6 +49,13 @@ public:
     // Marks the record being read as damaged, with a reason when there is one; the first failure
     // is kept.
     void markDamaged(const char* reason);
+    // The origins of the bodies written, by the offset of their block (hostNoteBodyOrigin).
+    void noteBodyOrigin(bool fromOutside) { m_bodyOrigins[m_bytes.size()] = fromOutside; }
+    bool bodyFromOutside() const
+    {
+        const auto it = m_bodyOrigins.find(m_in.pos());
+        return it == m_bodyOrigins.end() || it->second;
+    }
 
     Acad::ErrorStatus readInt8(Adesk::Int8* value) override;
     Acad::ErrorStatus readInt16(Adesk::Int16* value) override;
@@ -128,6 +136,7 @@ private:
     int m_iItem = 0;
     int m_iWritten = 0;
     AcDbReadFailure m_failure;
+    std::map<std::size_t, bool> m_bodyOrigins;
 };
 
 // The filer that tests and cloning use.

@@ -214,3 +214,34 @@ INSTANTIATE_TEST_SUITE_P(Steps, FromOutsideTest, ::testing::ValuesIn(kSteps),
                          [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+bool copyIsFromOutside(const AcDb3dSolid& source)
+{
+    std::unique_ptr<AcRxObject> copy(source.clone());
+    const AcDb3dSolid* solid = AcDb3dSolid::cast(copy.get());
+    EXPECT_NE(solid, nullptr);
+    EXPECT_NE(solid == nullptr ? nullptr : solid->body(), nullptr);
+    return solid != nullptr && solid->body() != nullptr && solid->body()->fromOutside();
+}
+
+} // namespace
+
+// A copy of a body goes through its bytes: it is as trusted as its source, and bytes a copy
+// did not write itself are from outside.
+TEST(BodyCopies, AreFromOutsideExactlyWhenTheirSourceIs)
+{
+    RingPair pair;
+    EXPECT_FALSE(copyIsFromOutside(*pair.here)) << "a copy of a body made here runs its steps here";
+    EXPECT_TRUE(copyIsFromOutside(pair.outside)) << "a copy of a body read from bytes stays bounded";
+
+    AcDbMemoryFiler written(nullptr, AcDb::kCopyFiler);
+    ASSERT_EQ(pair.here->dwgOutFields(&written), Acad::eOk);
+    AcDbMemoryFiler handedOver(nullptr, AcDb::kCopyFiler);
+    handedOver.setBuffer(written.buffer());
+    AcDb3dSolid read;
+    ASSERT_EQ(read.dwgInFields(&handedOver), Acad::eOk);
+    ASSERT_NE(read.body(), nullptr);
+    EXPECT_TRUE(read.body()->fromOutside()) << "bytes handed to a copy filer carry no origin";
+}
