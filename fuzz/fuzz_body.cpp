@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "brep/brepbudget.h"
 #include "brep/dbexport.h"
 #include "brep/dbsol3d.h"
 #include "db/dbfile.h"
@@ -46,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0 || size > (1u << 20))
         return 0;
+    hostbrep::setRunawayBudget(hostbrep::kRunawayBudgetSeconds);
     const std::vector<Adesk::UInt8> record = recordOf(FiledBytesSolid(data, size));
     AcDb3dSolid solid;
     AcDbMemoryFiler in;

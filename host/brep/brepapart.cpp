@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +16,7 @@ namespace {
 
 bool g_runningApart = false;
 unsigned g_stepSeconds = kStepSeconds;
+unsigned g_runawayLeft = kRunawayBudgetSeconds;   // of the budget for work stopped at its limit
 
 // Runs the work and sends what it answered; the exit status says whether it returned.
 [[noreturn]] void childMain(int fd, const std::function<void(std::string&)>& work)
@@ -88,7 +90,7 @@ Acad::ErrorStatus stepApart(std::initializer_list<const AcDbBody*> bodies,
         return takeStatus(answer);
     if (outcome != ApartOutcome::kNotRun) {
         const std::string why = outcome == ApartOutcome::kOutOfTime
-                                    ? "a modelling step on the body did not finish in " + std::to_string(seconds) + " s"
+                                    ? "a modelling step on the body did not finish in the time it had"
                                     : "a modelling step on the body crashed the modeller";
         for (const AcDbBody* body : bodies)
             if (body != nullptr && body->fromOutside())
@@ -109,6 +111,11 @@ void setStepSeconds(unsigned seconds)
     g_stepSeconds = seconds;
 }
 
+void setRunawayBudget(unsigned seconds)
+{
+    g_runawayLeft = seconds;
+}
+
 bool runningApart()
 {
     return g_runningApart;
@@ -117,6 +124,10 @@ bool runningApart()
 ApartOutcome runApart(unsigned seconds, const std::function<void(std::string& answer)>& work, std::string& answer)
 {
     answer.clear();
+    // Work that finishes costs the budget nothing; work stopped at its limit costs all of it.
+    seconds = std::min(seconds, g_runawayLeft);
+    if (seconds == 0)
+        return ApartOutcome::kOutOfTime;
     int fd = -1;
     const pid_t child = startHelper([&](int childFd) { childMain(childFd, work); }, fd);
     if (child < 0)
@@ -127,6 +138,7 @@ ApartOutcome runApart(unsigned seconds, const std::function<void(std::string& an
     if (!finished) {
         endHelper(child, true);
         answer.clear();
+        g_runawayLeft -= seconds;
         return ApartOutcome::kOutOfTime;
     }
     const int status = endHelper(child, false);   // it has closed its end: it is ending

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "brep/brepbody.h"
+#include "brep/brepbudget.h"
 
 namespace hostbrep {
 
@@ -27,7 +28,8 @@ enum class ApartOutcome {
     kNotRun,      // no child could be started
 };
 
-// Runs `work` in a child process that has `seconds` for it. The child is a copy of this
+// Runs `work` in a child process that has `seconds` for it, or what is left of the budget if
+// that is less (none left: kOutOfTime at once). The child is a copy of this
 // process on one thread: the work must not start threads of its own (see runningApart).
 ApartOutcome runApart(unsigned seconds, const std::function<void(std::string& answer)>& work, std::string& answer);
 // True in such a child.

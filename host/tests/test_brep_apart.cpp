@@ -245,3 +245,32 @@ TEST(BodyCopies, AreFromOutsideExactlyWhenTheirSourceIs)
     ASSERT_NE(read.body(), nullptr);
     EXPECT_TRUE(read.body()->fromOutside()) << "bytes handed to a copy filer carry no origin";
 }
+
+// Work stopped at its limit uses up the process's budget for such work; work that finishes
+// does not, and once the budget is gone work apart is stopped before it starts.
+TEST(ApartBudget, RunawayWorkUsesItUpAndFinishedWorkDoesNot)
+{
+    const auto runaway = [](std::string&) {
+        for (;;)
+            ::pause();
+    };
+    const auto quick = [](std::string& out) { out = "done"; };
+    std::string answer;
+    hostbrep::setRunawayBudget(2);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(hostbrep::runApart(5, quick, answer), ApartOutcome::kDone) << "finished work costs nothing";
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(hostbrep::runApart(1, runaway, answer), ApartOutcome::kOutOfTime);
+    EXPECT_EQ(hostbrep::runApart(5, runaway, answer), ApartOutcome::kOutOfTime);
+    const auto spent = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(spent, std::chrono::milliseconds(2900)) << "the second got only what was left";
+    EXPECT_GE(spent, std::chrono::seconds(2));
+
+    answer = "left from before";
+    EXPECT_EQ(hostbrep::runApart(5, quick, answer), ApartOutcome::kOutOfTime) << "nothing left: not started";
+    EXPECT_TRUE(answer.empty());
+    hostbrep::setRunawayBudget(hostbrep::kRunawayBudgetSeconds);
+    EXPECT_EQ(hostbrep::runApart(5, quick, answer), ApartOutcome::kDone);
+    EXPECT_EQ(answer, "done");
+}
