@@ -101,11 +101,6 @@ Acad::ErrorStatus stepApart(std::initializer_list<const AcDbBody*> bodies,
 
 } // namespace
 
-unsigned stepSeconds()
-{
-    return g_stepSeconds;
-}
-
 void setStepSeconds(unsigned seconds)
 {
     g_stepSeconds = seconds;
