@@ -31,12 +31,7 @@ constexpr Adesk::Int32 kMaxBodyBytes = 1 << 28;
 #endif
 #endif
 
-// The modeller's reader sizes its arrays from counts in the bytes and fills some of them before
-// it reads what they are to hold: a forged count can make it take gigabytes. While it reads, the
-// process may grow by at most a few times the block's size; past that, allocation fails and the
-// reader gives up (its failure is caught like any other). The host runs the reader on its one
-// thread, so the limit of the process is the reader's alone for that time. Under the address
-// sanitizer, which reserves terabytes of address space, no limit is set.
+#ifndef HOSTBREP_ADDRESS_SANITIZER
 // The process's address space in pages (the first figure of /proc/self/statm). The file stays
 // open, so that a drawing of many bodies does not open it once per body. It names the process
 // that opened it: a helper process opens its own.
@@ -62,7 +57,14 @@ bool addressSpacePages(std::size_t& pages)
     pages = static_cast<std::size_t>(value);
     return true;
 }
+#endif
 
+// The modeller's reader sizes its arrays from counts in the bytes and fills some of them before
+// it reads what they are to hold: a forged count can make it take gigabytes. While it reads, the
+// process may grow by at most a few times the block's size; past that, allocation fails and the
+// reader gives up (its failure is caught like any other). The host runs the reader on its one
+// thread, so the limit of the process is the reader's alone for that time. Under the address
+// sanitizer, which reserves terabytes of address space, no limit is set.
 class ReadMemoryLimit {
 public:
     explicit ReadMemoryLimit(std::size_t blockBytes)
