@@ -9,19 +9,18 @@
 #include <cstdint>
 #include <cstring>
 #include "brep/brepapart.h"
+#include "brep/brepbudget.h"
 #include "brep/brepchannel.h"
+#include "brep/brepworker.h"
 
 namespace hostbrep {
 namespace {
 
-bool g_runningApart = false;
 unsigned g_stepSeconds = kStepSeconds;
-unsigned g_runawayLeft = kRunawayBudgetSeconds;   // of the budget for work stopped at its limit
 
 // Runs the work and sends what it answered; the exit status says whether it returned.
 [[noreturn]] void childMain(int fd, const std::function<void(std::string&)>& work)
 {
-    g_runningApart = true;
     int code = 2;
     try {
         std::string answer;
@@ -66,12 +65,25 @@ Acad::ErrorStatus takeStatus(const std::string& answer)
 // Whether a step must run apart: in a child already, it runs there, within the child's bound.
 bool anyFromOutside(std::initializer_list<const AcDbBody*> bodies)
 {
-    if (g_runningApart)
+    if (runningApart())
         return false;
     for (const AcDbBody* body : bodies)
         if (body != nullptr && body->fromOutside())
             return true;
     return false;
+}
+
+// A step that ran out of time or crashed leaves the bodies from outside it worked on unusable.
+void markUnfinished(std::initializer_list<const AcDbBody*> bodies, ApartOutcome outcome)
+{
+    if (outcome == ApartOutcome::kDone || outcome == ApartOutcome::kNotRun)
+        return;
+    const std::string why = outcome == ApartOutcome::kOutOfTime
+                                ? "a modelling step on the body did not finish in the time it had"
+                                : "a modelling step on the body crashed the modeller";
+    for (const AcDbBody* body : bodies)
+        if (body != nullptr && body->fromOutside())
+            body->setUnusable(why);
 }
 
 // Runs a step apart; what it did not finish marks the bodies from outside unusable.
@@ -88,14 +100,7 @@ Acad::ErrorStatus stepApart(std::initializer_list<const AcDbBody*> bodies,
     }, answer);
     if (outcome == ApartOutcome::kDone)
         return takeStatus(answer);
-    if (outcome != ApartOutcome::kNotRun) {
-        const std::string why = outcome == ApartOutcome::kOutOfTime
-                                    ? "a modelling step on the body did not finish in the time it had"
-                                    : "a modelling step on the body crashed the modeller";
-        for (const AcDbBody* body : bodies)
-            if (body != nullptr && body->fromOutside())
-                body->setUnusable(why);
-    }
+    markUnfinished(bodies, outcome);
     return Acad::eGeneralModelingFailure;
 }
 
@@ -106,46 +111,43 @@ void setStepSeconds(unsigned seconds)
     g_stepSeconds = seconds;
 }
 
-void setRunawayBudget(unsigned seconds)
-{
-    g_runawayLeft = seconds;
-}
-
-bool runningApart()
-{
-    return g_runningApart;
-}
-
 ApartOutcome runApart(unsigned seconds, const std::function<void(std::string& answer)>& work, std::string& answer)
 {
     answer.clear();
     // Work that finishes costs the budget nothing; work stopped at its limit costs all of it.
-    seconds = std::min(seconds, g_runawayLeft);
-    if (seconds == 0)
+    const std::chrono::milliseconds allowance = runawayAllowance(std::chrono::seconds(seconds));
+    if (allowance.count() == 0)
         return ApartOutcome::kOutOfTime;
     int fd = -1;
     const pid_t child = startHelper([&](int childFd) { childMain(childFd, work); }, fd);
     if (child < 0)
         return ApartOutcome::kNotRun;
     const bool finished =
-        receiveUntilClosed(fd, std::chrono::steady_clock::now() + std::chrono::seconds(seconds), answer);
+        receiveUntilClosed(fd, std::chrono::steady_clock::now() + allowance, answer);
     ::close(fd);
     if (!finished) {
         endHelper(child, true);
         answer.clear();
-        g_runawayLeft -= seconds;
+        spendRunaway(allowance);
         return ApartOutcome::kOutOfTime;
     }
     const int status = endHelper(child, false);   // it has closed its end: it is ending
     return status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ApartOutcome::kDone : ApartOutcome::kCrashed;
 }
 
-bool isValidApart(const TopoDS_Shape& shape)
+bool isValidApart(const AcDbBody& body)
 {
     constexpr unsigned kCheckSeconds = 5;
+    if (!body.filedBytes().empty()) {
+        Acad::ErrorStatus es = Acad::eOk;
+        std::vector<double> values;
+        const ApartOutcome outcome =
+            runInWorker(BodyJob::kCheck, body.filedBytes(), std::chrono::seconds(kCheckSeconds), es, values);
+        return outcome == ApartOutcome::kDone && es == Acad::eOk && values.size() == 1 && values.front() == 1.0;
+    }
     std::string answer;
     const ApartOutcome outcome =
-        runApart(kCheckSeconds, [&](std::string& out) { out = isValidShape(shape) ? "1" : "0"; }, answer);
+        runApart(kCheckSeconds, [&](std::string& out) { out = isValidShape(body.shape()) ? "1" : "0"; }, answer);
     return outcome == ApartOutcome::kDone && answer == "1";
 }
 
@@ -209,12 +211,29 @@ Acad::ErrorStatus measureBounded(std::initializer_list<const AcDbBody*> bodies,
     return Acad::eOk;
 }
 
+Acad::ErrorStatus measureBody(const AcDbBody& body, BodyJob job, std::vector<double>& values)
+{
+    if (!anyFromOutside({&body}))
+        return guarded([&]() { return measureShape(job, body.shape(), values); });
+    if (body.filedBytes().empty())
+        return measureBounded({&body}, [&](std::vector<double>& measured) { return measureShape(job, body.shape(), measured); },
+                              values);
+    Acad::ErrorStatus es = Acad::eGeneralModelingFailure;
+    const ApartOutcome outcome = runInWorker(job, body.filedBytes(), std::chrono::seconds(g_stepSeconds), es, values);
+    markUnfinished({&body}, outcome);
+    if (outcome != ApartOutcome::kDone) {
+        values.clear();
+        return Acad::eGeneralModelingFailure;
+    }
+    return es;
+}
+
 } // namespace hostbrep
 
 bool AcDbBody::valid() const
 {
     if (m_validity == Check::kUnchecked) {
-        const bool sound = m_fromOutside ? hostbrep::isValidApart(m_shape) : hostbrep::isValidShape(m_shape);
+        const bool sound = m_fromOutside ? hostbrep::isValidApart(*this) : hostbrep::isValidShape(m_shape);
         m_validity = sound ? Check::kSound : Check::kUnsound;
     }
     return m_validity == Check::kSound;

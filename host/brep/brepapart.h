@@ -3,6 +3,7 @@
 // steps run for minutes or crash, and neither can be stopped from inside (its user break is
 // polled between stages only, not in the loops that run away).
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 #include "brep/brepbody.h"
 #include "brep/brepbudget.h"
+#include "brep/brepchannel.h"
 
 namespace hostbrep {
 
@@ -29,17 +31,16 @@ enum class ApartOutcome {
 
 // Runs `work` in a child process that has `seconds` for it, or what is left of the budget if
 // that is less (none left: kOutOfTime at once). The child is a copy of this
-// process on one thread: the work must not start threads of its own (see runningApart).
+// process on one thread: the work must not start threads of its own (runningApart, brepchannel.h).
 ApartOutcome runApart(unsigned seconds, const std::function<void(std::string& answer)>& work, std::string& answer);
-// True in such a child.
-bool runningApart();
 
-// The modeller's validity check apart, with 5 s for it: on some forged geometry the check never
-// ends (trimming a projection of an edge onto its face) or crashes.
-bool isValidApart(const TopoDS_Shape& shape);
+// The modeller's validity check of a body from outside, with 5 s for it: on some forged geometry
+// the check never ends (trimming a projection of an edge onto its face) or crashes. In the body
+// worker (brepworker.h) when the body keeps its bytes, else apart.
+bool isValidApart(const AcDbBody& body);
 
-// Whether the modeller's reader finishes on a body block, tried in a helper process
-// (brepreadprobe.cpp) before this process reads the block. kNoHelper: none could be started.
+// Whether the modeller's reader finishes on a body block, tried in the body worker before this
+// process reads the block. kNoHelper: no worker could be started.
 enum class ProbeOutcome { kReads, kFails, kNoHelper };
 ProbeOutcome probeRead(const std::vector<char>& bytes);
 
@@ -51,8 +52,15 @@ Acad::ErrorStatus makeBounded(std::initializer_list<const AcDbBody*> bodies,
                               const std::function<Acad::ErrorStatus(TopoDS_Shape& made)>& step,
                               std::unique_ptr<AcDbBody>& made);
 // The same for a step that measures. In a child running a step apart, both run the step there.
+// A measure that the body worker takes (brepworker.h) goes there instead: measureBody.
 Acad::ErrorStatus measureBounded(std::initializer_list<const AcDbBody*> bodies,
                                  const std::function<Acad::ErrorStatus(std::vector<double>& values)>& step,
                                  std::vector<double>& values);
+
+// One of the body worker's measures of a body (not kRead or kCheck): here for a body made here,
+// in the worker for a body from outside that keeps its bytes, else apart. A measure that runs
+// out of time or crashes marks the body unusable, as a step apart does.
+enum class BodyJob : std::uint32_t;
+Acad::ErrorStatus measureBody(const AcDbBody& body, BodyJob job, std::vector<double>& values);
 
 } // namespace hostbrep

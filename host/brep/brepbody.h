@@ -166,15 +166,17 @@ Acad::ErrorStatus closedWires(const std::vector<TopoDS_Edge>& edges, std::vector
 // Profiles and paths: the first face of a shape; a planar face's centre and normal (the normal
 // as the face is oriented); where a wire starts and its direction there.
 bool firstFace(const TopoDS_Shape& shape, TopoDS_Face& face);
+// A face's area and centre by adaptive integration (a sweep is placed at the centre).
+void faceIntegral(const TopoDS_Face& face, double& area, gp_Pnt& centre);
 bool faceFrame(const TopoDS_Face& face, gp_Pnt& centre, gp_Dir& normal);
 // A region body's profile: its first face, centre (kept with the body) and normal.
 bool profileFrame(const AcDbBody& body, TopoDS_Face& face, gp_Pnt& centre, gp_Dir& normal);
 bool wireStart(const TopoDS_Wire& wire, gp_Pnt& start, gp_Vec& tangent);
 
-// Why a shape read from outside must not reach the modeller (brepvet.cpp): its topology is
+// Why a body read from outside must not reach the modeller (brepvet.cpp): its topology is
 // malformed, its bounds or tolerances are absurd, or it fails the modeller's validity check.
 // Empty when it is sound.
-std::string shapeProblem(const TopoDS_Shape& shape);
+std::string shapeProblem(const AcDbBody& body);
 
 // A shape holding solids as the body of a solid: one solid is kept bare, several in a compound.
 // False when it holds none.

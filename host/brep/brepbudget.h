@@ -1,13 +1,19 @@
-// The budget of time that modelling work apart (brepapart.h) may spend running away.
+// The budget of time that modelling work which may run away (work apart, the body worker's
+// jobs, the mesher) may spend running away.
 #pragma once
+#include <chrono>
 
 namespace hostbrep {
 
-// What work apart that runs out of time may cost one process in all: later work is given only
+// What such work that runs out of time may cost one process in all: later work is given only
 // what is left, so that a drawing of many bodies on which the modeller runs away cannot hold a
 // command much past it. Work that finishes costs nothing, so sound bodies never use it up.
 constexpr unsigned kRunawayBudgetSeconds = 8;
 // A new budget: for a harness that treats each input as a command of its own, and for tests.
 void setRunawayBudget(unsigned seconds);
+// The time work is given: what it asks for, or what is left of the budget if that is less.
+std::chrono::milliseconds runawayAllowance(std::chrono::milliseconds wanted);
+// Work stopped at its limit spends the time it was given.
+void spendRunaway(std::chrono::milliseconds spent);
 
 } // namespace hostbrep

@@ -9,6 +9,16 @@
 #include "brep/brepchannel.h"
 
 namespace hostbrep {
+namespace {
+
+bool g_runningApart = false;
+
+} // namespace
+
+bool runningApart()
+{
+    return g_runningApart;
+}
 
 pid_t startHelper(const std::function<void(int fd)>& serve, int& fd)
 {
@@ -23,6 +33,7 @@ pid_t startHelper(const std::function<void(int fd)>& serve, int& fd)
         return -1;
     }
     if (child == 0) {
+        g_runningApart = true;
         ::close(fds[0]);
         serve(fds[1]);
         ::_exit(0);

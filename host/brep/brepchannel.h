@@ -11,6 +11,8 @@ namespace hostbrep {
 // Forks a helper running `serve` on its end (which must end the process); answers its pid and
 // this process's end in `fd`, or -1 when no helper could be started.
 pid_t startHelper(const std::function<void(int fd)>& serve, int& fd);
+// True in a helper: it runs on one thread, and must not talk to its parent's helpers.
+bool runningApart();
 // Waits for the helper to end, stopping it first with `stop`; answers its wait status, -1 if none.
 int endHelper(pid_t pid, bool stop);
 // Whole sends and receives; false when the other end has gone.

@@ -16,6 +16,7 @@
 #include <TopoDS_Face.hxx>
 #include <gp_Circ.hxx>
 #include "brep/brepbody.h"
+#include "brep/brepbudget.h"
 #include "gi/gi.h"
 #include "gi/girecord.h"
 
@@ -36,7 +37,7 @@ constexpr int kMaxEdgePoints = 1 << 16;
 // Stops the mesher once its time is up (it asks between faces and steps).
 class MeshDeadline : public Message_ProgressIndicator {
 public:
-    MeshDeadline() : m_end(std::chrono::steady_clock::now() + kMaxMeshTime) {}
+    explicit MeshDeadline(std::chrono::milliseconds time) : m_end(std::chrono::steady_clock::now() + time) {}
     Standard_Boolean UserBreak() override { return std::chrono::steady_clock::now() > m_end; }
     void Show(const Message_ProgressScope&, const Standard_Boolean) override {}
 
@@ -95,9 +96,16 @@ bool addShading(const TopoDS_Shape& shape, double deflection, AcDbBodyDisplay& d
     params.Angle = 0.35;
     params.Relative = Standard_False;
     params.InParallel = Standard_False;
-    Handle(MeshDeadline) deadline = new MeshDeadline;
+    // A mesher stopped at its limit spends the process's budget for work that runs away.
+    const std::chrono::milliseconds time = runawayAllowance(kMaxMeshTime);
+    if (time.count() == 0) {
+        display.problem = "meshing the body took too long";
+        return false;
+    }
+    Handle(MeshDeadline) deadline = new MeshDeadline(time);
     BRepMesh_IncrementalMesh mesher(shape, params, deadline->Start());
     if (deadline->UserBreak()) {
+        spendRunaway(time);
         display.problem = "meshing the body took too long";
         return false;
     }

@@ -1,11 +1,12 @@
 // Filing of bodies: the modeller's binary shape form, kept as one byte block in a record.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <sstream>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
-#include <fstream>
 #include <BinTools.hxx>
 #include "brep/brepapart.h"
 #include "brep/brepbody.h"
@@ -36,14 +37,39 @@ constexpr Adesk::Int32 kMaxBodyBytes = 1 << 28;
 // reader gives up (its failure is caught like any other). The host runs the reader on its one
 // thread, so the limit of the process is the reader's alone for that time. Under the address
 // sanitizer, which reserves terabytes of address space, no limit is set.
+// The process's address space in pages (the first figure of /proc/self/statm). The file stays
+// open, so that a drawing of many bodies does not open it once per body. It names the process
+// that opened it: a helper process opens its own.
+bool addressSpacePages(std::size_t& pages)
+{
+    static int fd = -1;
+    static pid_t opener = -1;
+    if (opener != ::getpid()) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+        opener = ::getpid();
+    }
+    char text[128];
+    const ssize_t n = fd < 0 ? -1 : ::pread(fd, text, sizeof text - 1, 0);
+    if (n <= 0)
+        return false;
+    text[n] = '\0';
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    if (end == text)
+        return false;
+    pages = static_cast<std::size_t>(value);
+    return true;
+}
+
 class ReadMemoryLimit {
 public:
     explicit ReadMemoryLimit(std::size_t blockBytes)
     {
 #ifndef HOSTBREP_ADDRESS_SANITIZER
         std::size_t pages = 0;
-        std::ifstream statm("/proc/self/statm");
-        if (!(statm >> pages) || ::getrlimit(RLIMIT_AS, &m_saved) != 0)
+        if (!addressSpacePages(pages) || ::getrlimit(RLIMIT_AS, &m_saved) != 0)
             return;
         const rlim_t now = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
         const rlim_t allowance = static_cast<rlim_t>(4 * blockBytes) + (rlim_t(64) << 20);

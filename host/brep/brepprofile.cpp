@@ -11,6 +11,7 @@
 #include <TopoDS.hxx>
 #include "brep/brepapart.h"
 #include "brep/brepbody.h"
+#include "brep/brepworker.h"
 
 namespace hostbrep {
 
@@ -39,7 +40,9 @@ bool planeNormal(const TopoDS_Face& face, gp_Dir& normal)
     return true;
 }
 
-// Area and centre by adaptive integration: a sweep is placed at the centre, so it must be exact.
+} // namespace
+
+// Adaptive: a sweep is placed at the centre, so it must be exact.
 void faceIntegral(const TopoDS_Face& face, double& area, gp_Pnt& centre)
 {
     GProp_GProps props;
@@ -47,8 +50,6 @@ void faceIntegral(const TopoDS_Face& face, double& area, gp_Pnt& centre)
     area = props.Mass();
     centre = props.CentreOfMass();
 }
-
-} // namespace
 
 bool faceFrame(const TopoDS_Face& face, gp_Pnt& centre, gp_Dir& normal)
 {
@@ -89,14 +90,7 @@ bool AcDbBody::faceProps(double& area, gp_Pnt& centre) const
         if (!usable() || !hostbrep::firstFace(m_shape, face))
             return false;
         std::vector<double> measured;
-        if (hostbrep::measureBounded({this}, [&](std::vector<double>& values) {
-                double faceArea = 0.0;
-                gp_Pnt faceCentre;
-                hostbrep::faceIntegral(face, faceArea, faceCentre);
-                values = {faceArea, faceCentre.X(), faceCentre.Y(), faceCentre.Z()};
-                return Acad::eOk;
-            }, measured) != Acad::eOk ||
-            measured.size() != 4)
+        if (hostbrep::measureBody(*this, hostbrep::BodyJob::kFaceProps, measured) != Acad::eOk || measured.size() != 4)
             return false;
         m_faceArea = measured[0];
         m_faceCentre.SetCoord(measured[1], measured[2], measured[3]);

@@ -28,6 +28,7 @@
 #include <gp_Trsf.hxx>
 #include "brep/brepapart.h"
 #include "brep/brepbody.h"
+#include "brep/brepworker.h"
 
 namespace hostbrep {
 
@@ -335,6 +336,48 @@ void runBoolean(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& a, const T
     op.Build();
 }
 
+Acad::ErrorStatus measureShape(BodyJob job, const TopoDS_Shape& shape, std::vector<double>& values)
+{
+    values.clear();
+    switch (job) {
+    case BodyJob::kRead:
+        return Acad::eOk;
+    case BodyJob::kCheck:
+        values = {isValidShape(shape) ? 1.0 : 0.0};
+        return Acad::eOk;
+    case BodyJob::kMassProps: {
+        // One integration gives both.
+        GProp_GProps props;
+        volumeProperties(shape, props);
+        const gp_Pnt c = props.CentreOfMass();
+        values = {props.Mass(), c.X(), c.Y(), c.Z()};
+        return Acad::eOk;
+    }
+    case BodyJob::kArea:
+        values = {shapeArea(shape)};
+        return Acad::eOk;
+    case BodyJob::kExtents: {
+        AcDbExtents bounds;
+        if (!shapeExtents(shape, bounds))
+            return Acad::eInvalidExtents;
+        values = {bounds.minPoint().x, bounds.minPoint().y, bounds.minPoint().z,
+                  bounds.maxPoint().x, bounds.maxPoint().y, bounds.maxPoint().z};
+        return Acad::eOk;
+    }
+    case BodyJob::kFaceProps: {
+        TopoDS_Face face;
+        if (!firstFace(shape, face))
+            return Acad::eGeneralModelingFailure;
+        double area = 0.0;
+        gp_Pnt centre;
+        faceIntegral(face, area, centre);
+        values = {area, centre.X(), centre.Y(), centre.Z()};
+        return Acad::eOk;
+    }
+    }
+    return Acad::eInvalidInput;
+}
+
 void replaceBody(std::unique_ptr<AcDbBody>& slot, const TopoDS_Shape& shape)
 {
     slot = shape.IsNull() ? nullptr : std::make_unique<AcDbBody>(shape);
@@ -347,16 +390,8 @@ bool AcDbBody::massProps(double& volume, AcGePoint3d& centroid) const
     if (!m_hasMass) {
         if (!usable())
             return false;
-        // One integration gives both.
         std::vector<double> measured;
-        if (hostbrep::measureBounded({this}, [&](std::vector<double>& values) {
-                GProp_GProps props;
-                hostbrep::volumeProperties(m_shape, props);
-                const gp_Pnt c = props.CentreOfMass();
-                values = {props.Mass(), c.X(), c.Y(), c.Z()};
-                return Acad::eOk;
-            }, measured) != Acad::eOk ||
-            measured.size() != 4)
+        if (hostbrep::measureBody(*this, hostbrep::BodyJob::kMassProps, measured) != Acad::eOk || measured.size() != 4)
             return false;
         m_volume = measured[0];
         m_centroid.set(measured[1], measured[2], measured[3]);
@@ -372,11 +407,7 @@ bool AcDbBody::area(double& area) const
     if (!usable())
         return false;
     std::vector<double> measured;
-    if (hostbrep::measureBounded({this}, [&](std::vector<double>& values) {
-            values = {hostbrep::shapeArea(m_shape)};
-            return Acad::eOk;
-        }, measured) != Acad::eOk ||
-        measured.size() != 1)
+    if (hostbrep::measureBody(*this, hostbrep::BodyJob::kArea, measured) != Acad::eOk || measured.size() != 1)
         return false;
     area = measured.front();
     return true;
@@ -388,15 +419,7 @@ bool AcDbBody::extents(AcDbExtents& extents) const
         if (!usable())
             return false;
         std::vector<double> measured;
-        if (hostbrep::measureBounded({this}, [&](std::vector<double>& values) {
-                AcDbExtents bounds;
-                if (!hostbrep::shapeExtents(m_shape, bounds))
-                    return Acad::eInvalidExtents;
-                values = {bounds.minPoint().x, bounds.minPoint().y, bounds.minPoint().z,
-                          bounds.maxPoint().x, bounds.maxPoint().y, bounds.maxPoint().z};
-                return Acad::eOk;
-            }, measured) != Acad::eOk ||
-            measured.size() != 6)
+        if (hostbrep::measureBody(*this, hostbrep::BodyJob::kExtents, measured) != Acad::eOk || measured.size() != 6)
             return false;
         m_extents = AcDbExtents(AcGePoint3d(measured[0], measured[1], measured[2]),
                                 AcGePoint3d(measured[3], measured[4], measured[5]));

@@ -206,15 +206,16 @@ std::string geometryProblem(const TopoDS_Shape& shape)
 
 } // namespace
 
-std::string shapeProblem(const TopoDS_Shape& shape)
+std::string shapeProblem(const AcDbBody& body)
 {
+    const TopoDS_Shape& shape = body.shape();
     if (shape.IsNull())
         return "the body is empty";
     try {
         std::string problem = topologyProblem(shape);
         if (problem.empty())
             problem = geometryProblem(shape);
-        if (problem.empty() && !isValidApart(shape))
+        if (problem.empty() && !isValidApart(body))
             problem = "the body fails the modeller's validity check";
         return problem;
     } catch (...) {
@@ -227,7 +228,7 @@ std::string shapeProblem(const TopoDS_Shape& shape)
 bool AcDbBody::usable() const
 {
     if (m_check == Check::kUnchecked) {
-        m_problem = hostbrep::shapeProblem(m_shape);
+        m_problem = hostbrep::shapeProblem(*this);
         m_check = m_problem.empty() ? Check::kSound : Check::kUnsound;
         if (m_check == Check::kSound)
             m_validity = Check::kSound;   // the checks end with the validity check

@@ -3,6 +3,7 @@
 // the solid reports it, draws what the file kept for it and saves its bytes unchanged.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -20,6 +21,7 @@
 #include <TopoDS_Vertex.hxx>
 
 #include "brep/brepapart.h"
+#include "brep/brepbudget.h"
 #include "brep/dbexport.h"
 #include "brep/dbsol3d.h"
 #include "db/dbfile.h"
@@ -303,6 +305,37 @@ TEST(ForgedBodyRead, ThatCrashesTheReaderIsRefusedAndTheNextBlockStillReads)
     solid.createBox(2, 2, 2);
     EXPECT_EQ(readRecord(solid, forgedRecord(crashing)), Acad::eDwgObjectImproperlyRead);
     EXPECT_NEAR(brepfixtures::volumeOf(solid), 8.0, 1e-9) << "a failed read keeps the body the solid had";
+}
+
+// A forged body on which the modeller's validity check never ends: the body worker's check is
+// stopped when the process's budget for runaway work is spent, not at the check's own 5 s; with
+// nothing left, later jobs are not started; with a new budget, the next body is served by a new
+// worker.
+TEST(ForgedBodyCheck, ThatNeverEndsSpendsTheBudgetAndTheNextBodyIsServedAgain)
+{
+    AcDb3dSolid forged;
+    ASSERT_EQ(readRecord(forged, forgedRecord(fileBytes(kRegressions + "validity-check-never-ends.bin"))), Acad::eOk);
+    AcDb3dSolid sound;
+    ASSERT_EQ(readRecord(sound, forgedRecord(bodyBytesOf(readBox()))), Acad::eOk);
+    ASSERT_TRUE(sound.body()->fromOutside());
+
+    hostbrep::setRunawayBudget(1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(forged.checkValid());
+    const auto spent = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(spent, std::chrono::seconds(1));
+    EXPECT_LT(spent, std::chrono::seconds(4)) << "stopped by the budget, not the check's own time";
+    EXPECT_NE(forged.hostBodyProblem().find("validity check"), std::string::npos) << forged.hostBodyProblem();
+
+    EXPECT_FALSE(sound.checkValid()) << "nothing is left for the sound body's check";
+    hostbrep::setRunawayBudget(hostbrep::kRunawayBudgetSeconds);
+    AcDb3dSolid soundAgain;
+    ASSERT_EQ(readRecord(soundAgain, forgedRecord(bodyBytesOf(readBox()))), Acad::eOk);
+    EXPECT_TRUE(soundAgain.checkValid());
+    AcDbMassProps props;
+    ASSERT_EQ(soundAgain.getMassProps(props), Acad::eOk);
+    EXPECT_NEAR(props.volume, 1.0, 1e-9);
+    EXPECT_NEAR(props.centroid.x, 0.0, 1e-9) << "the box is centred on the origin";
 }
 
 // In a drawing, the forged solid draws the outline the file kept for it, and the drawing saves

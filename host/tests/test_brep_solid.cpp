@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "brep/brepbudget.h"
 #include "brep/dbsol3d.h"
 #include "ed/ed.h"
 #include "gi/girecord.h"
@@ -432,3 +433,23 @@ TEST(SolidList, PrintsTheVolume)
 }
 
 } // namespace
+
+// The mesher is stopped at its limit as other work that may run away is: with the process's
+// budget for such work gone, a body draws its edges and says why it has no shading.
+TEST(SolidDraw, WithoutRunawayBudgetLeftDrawsTheEdgesOnly)
+{
+    hostbrep::setRunawayBudget(0);
+    auto starved = roundSweep(10, {{0, 0}, {0, 100}});
+    AcGiRecordingDraw edgesOnly;
+    starved->worldDraw(&edgesOnly);
+    hostbrep::setRunawayBudget(hostbrep::kRunawayBudgetSeconds);
+    EXPECT_EQ(countKind(edgesOnly.primitives(), AcGiPrimitive::kMesh), 0);
+    EXPECT_EQ(countKind(edgesOnly.primitives(), AcGiPrimitive::kCircle), 2);
+    EXPECT_NE(starved->hostBodyProblem().find("meshing"), std::string::npos) << starved->hostBodyProblem();
+
+    auto fed = roundSweep(10, {{0, 0}, {0, 100}});
+    AcGiRecordingDraw shaded;
+    fed->worldDraw(&shaded);
+    EXPECT_GT(countKind(shaded.primitives(), AcGiPrimitive::kMesh), 0);
+    EXPECT_TRUE(fed->hostBodyProblem().empty()) << fed->hostBodyProblem();
+}

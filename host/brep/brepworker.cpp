@@ -1,0 +1,168 @@
+// The body worker's process and the jobs sent to it: a job is its kind and the body's bytes; the
+// answer is the job's status and values. The worker keeps the shape of the last block it read,
+// so that jobs on the same body one after another read it once.
+#include <unistd.h>
+#include <cstdint>
+#include "brep/brepbody.h"
+#include "brep/brepbudget.h"
+#include "brep/brepchannel.h"
+#include "brep/brepworker.h"
+
+namespace hostbrep {
+namespace {
+
+struct JobHeader {
+    std::uint32_t job = 0;
+    std::uint32_t reserved = 0;
+    std::uint64_t size = 0;
+};
+
+struct AnswerHeader {
+    std::int32_t status = 0;
+    std::uint32_t count = 0;
+};
+
+// More values than any job gives: an answer that says otherwise is not one.
+constexpr std::uint32_t kMaxValues = 16;
+
+Acad::ErrorStatus runJob(BodyJob job, const TopoDS_Shape& shape, bool read, std::vector<double>& values)
+{
+    if (!read)
+        return Acad::eGeneralModelingFailure;
+    return guarded([&]() { return measureShape(job, shape, values); });
+}
+
+[[noreturn]] void serve(int fd)
+{
+    std::vector<char> lastBytes;
+    TopoDS_Shape lastShape;
+    bool lastRead = false;
+    for (;;) {
+        JobHeader header;
+        if (!receiveAll(fd, &header, sizeof header))
+            ::_exit(0);   // the process that started the worker has gone
+        std::vector<char> bytes;
+        try {
+            bytes.resize(static_cast<std::size_t>(header.size));
+        } catch (...) {
+            ::_exit(1);
+        }
+        if (!receiveAll(fd, bytes.data(), bytes.size()))
+            ::_exit(0);
+        if (bytes != lastBytes) {
+            lastShape.Nullify();
+            lastRead = shapeFromBytes(bytes, lastShape);
+            lastBytes = std::move(bytes);
+        }
+        std::vector<double> values;
+        const Acad::ErrorStatus es = runJob(static_cast<BodyJob>(header.job), lastShape, lastRead, values);
+        AnswerHeader answer;
+        answer.status = static_cast<std::int32_t>(es);
+        answer.count = static_cast<std::uint32_t>(values.size());
+        if (!sendAll(fd, &answer, sizeof answer) || !sendAll(fd, values.data(), values.size() * sizeof(double)))
+            ::_exit(0);
+    }
+}
+
+class BodyWorker {
+public:
+    BodyWorker() = default;
+    BodyWorker(const BodyWorker&) = delete;
+    BodyWorker& operator=(const BodyWorker&) = delete;
+    ~BodyWorker() { stop(); }
+
+    ApartOutcome run(BodyJob job, const std::vector<char>& bytes, std::chrono::milliseconds limit,
+                     Acad::ErrorStatus& es, std::vector<double>& values)
+    {
+        // A worker that ended since its last job is started again once.
+        for (int attempt = 0;; ++attempt) {
+            if (m_fd < 0 && !start())
+                return ApartOutcome::kNotRun;
+            if (send(job, bytes))
+                break;
+            stop();
+            if (attempt > 0)
+                return ApartOutcome::kCrashed;
+        }
+        if (!awaitReadable(m_fd, std::chrono::steady_clock::now() + limit)) {
+            stop();
+            spendRunaway(limit);
+            return ApartOutcome::kOutOfTime;
+        }
+        AnswerHeader answer;
+        if (!receiveAll(m_fd, &answer, sizeof answer) || answer.count > kMaxValues) {
+            stop();   // it died on the job
+            return ApartOutcome::kCrashed;
+        }
+        values.resize(answer.count);
+        if (!receiveAll(m_fd, values.data(), values.size() * sizeof(double))) {
+            stop();
+            return ApartOutcome::kCrashed;
+        }
+        es = static_cast<Acad::ErrorStatus>(answer.status);
+        return ApartOutcome::kDone;
+    }
+
+private:
+    bool send(BodyJob job, const std::vector<char>& bytes)
+    {
+        JobHeader header;
+        header.job = static_cast<std::uint32_t>(job);
+        header.size = bytes.size();
+        return sendAll(m_fd, &header, sizeof header) && sendAll(m_fd, bytes.data(), bytes.size());
+    }
+
+    bool start()
+    {
+        m_pid = startHelper(serve, m_fd);
+        return m_pid > 0;
+    }
+
+    void stop()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        endHelper(m_pid, true);
+        m_fd = -1;
+        m_pid = -1;
+    }
+
+    int m_fd = -1;
+    pid_t m_pid = -1;
+};
+
+} // namespace
+
+ApartOutcome runInWorker(BodyJob job, const std::vector<char>& bytes, std::chrono::milliseconds limit,
+                         Acad::ErrorStatus& es, std::vector<double>& values)
+{
+    es = Acad::eGeneralModelingFailure;
+    values.clear();
+    // A helper shares its parent's end of the worker's socket: it does the job itself.
+    if (runningApart()) {
+        TopoDS_Shape shape;
+        const bool read = shapeFromBytes(bytes, shape);
+        es = runJob(job, shape, read, values);
+        return ApartOutcome::kDone;
+    }
+    limit = runawayAllowance(limit);
+    if (limit.count() == 0)
+        return ApartOutcome::kOutOfTime;
+    static BodyWorker worker;
+    return worker.run(job, bytes, limit, es, values);
+}
+
+ProbeOutcome probeRead(const std::vector<char>& bytes)
+{
+    // A block the reader has not finished in this time is refused: reading the largest legitimate
+    // body takes a fraction of it.
+    constexpr std::chrono::seconds kReadTime(5);
+    Acad::ErrorStatus es = Acad::eOk;
+    std::vector<double> values;
+    const ApartOutcome outcome = runInWorker(BodyJob::kRead, bytes, kReadTime, es, values);
+    if (outcome == ApartOutcome::kNotRun)
+        return ProbeOutcome::kNoHelper;
+    return outcome == ApartOutcome::kDone && es == Acad::eOk ? ProbeOutcome::kReads : ProbeOutcome::kFails;
+}
+
+} // namespace hostbrep

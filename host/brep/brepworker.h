@@ -1,0 +1,33 @@
+// The body worker: one helper process that reads body blocks from outside and runs the checks and
+// measures on them. The modeller's reader, checker and integrators trust their input; a forged
+// block can make them crash or run away, which nothing in the process can stop. A job on a body
+// whose bytes the process keeps costs a read of the block there and a round trip through a
+// socket, where a step apart (brepapart.h) costs a copy of the whole process.
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <vector>
+#include "brep/brepapart.h"
+
+namespace hostbrep {
+
+enum class BodyJob : std::uint32_t {
+    kRead = 1,    // whether the reader finishes on the block; no values
+    kCheck,       // the modeller's validity check: 1 or 0
+    kMassProps,   // volume, centroid x, y, z
+    kArea,        // area of all faces
+    kExtents,     // bounds: min x, y, z, max x, y, z (eInvalidExtents without any)
+    kFaceProps,   // the first face's area and centre x, y, z
+};
+
+// What a job computes on a shape, in the worker and in this process alike.
+Acad::ErrorStatus measureShape(BodyJob job, const TopoDS_Shape& shape, std::vector<double>& values);
+
+// Runs `job` in the worker on the shape `bytes` read back as, with `limit` for it (or what is left
+// of the runaway budget if that is less). kDone: the job answered `es` and `values`. A worker that
+// crashes or runs out of time is stopped; the next job starts another. In a helper process the
+// job runs there, within that helper's own bound.
+ApartOutcome runInWorker(BodyJob job, const std::vector<char>& bytes, std::chrono::milliseconds limit,
+                         Acad::ErrorStatus& es, std::vector<double>& values);
+
+} // namespace hostbrep
