@@ -50,15 +50,16 @@ inline std::vector<char> FuzzReadFile(const std::string& path)
     return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Reads the bytes as a drawing file into `db`.
-inline Acad::ErrorStatus FuzzReadDrawing(const std::uint8_t* data, std::size_t size, AcDbDatabase& db)
+// Reads the bytes as a drawing file into `db`; what the read found goes to `report` when given.
+inline Acad::ErrorStatus FuzzReadDrawing(const std::uint8_t* data, std::size_t size, AcDbDatabase& db,
+                                         AcDbFileReport* found = nullptr)
 {
     FuzzRegisterClasses();
     static const std::string path = FuzzScratchPath("fuzz_drawing") + ".drw";
     if (!FuzzWriteFile(path, data, size))
         return Acad::eFileAccessErr;
     AcDbFileReport report;
-    const Acad::ErrorStatus es = db.readDwgFile(path.c_str(), &report);
+    const Acad::ErrorStatus es = db.readDwgFile(path.c_str(), found != nullptr ? found : &report);
     std::remove(path.c_str());
     return es;
 }

@@ -233,7 +233,7 @@ Acad::ErrorStatus measureBody(const AcDbBody& body, BodyJob job, std::vector<dou
 bool AcDbBody::valid() const
 {
     if (m_validity == Check::kUnchecked) {
-        const bool sound = m_fromOutside ? hostbrep::isValidApart(*this) : hostbrep::isValidShape(m_shape);
+        const bool sound = m_fromOutside ? hostbrep::isValidApart(*this) : hostbrep::isValidShape(shape());
         m_validity = sound ? Check::kSound : Check::kUnsound;
     }
     return m_validity == Check::kSound;

@@ -40,16 +40,23 @@ class AcDbBody {
 public:
     AcDbBody() = default;
     explicit AcDbBody(const TopoDS_Shape& shape) : m_shape(shape) {}
-    const TopoDS_Shape& shape() const { return m_shape; }
+    const TopoDS_Shape& shape() const
+    {
+        if (m_unread)
+            readShape();
+        return m_shape;
+    }
     // A shape the modeller made.
     void setShape(const TopoDS_Shape& shape)
     {
         m_shape = shape;
+        m_unread = false;
         m_filed.clear();
         m_check = Check::kSound;
         shapeChanged();
     }
-    bool isNull() const { return m_shape.IsNull(); }
+    // A body that holds bytes is not empty, even before they are read.
+    bool isNull() const { return m_shape.IsNull() && m_filed.empty(); }
 
     // The bytes the body was read from, written back while the shape is unchanged: writing the
     // shape again would not always give the same bytes (a zero can come back as minus zero).
@@ -59,6 +66,7 @@ public:
     void setFiled(const TopoDS_Shape& shape, std::vector<char> bytes)
     {
         m_shape = shape;
+        m_unread = false;
         m_filed = std::move(bytes);
         shapeChanged();
     }
@@ -69,6 +77,14 @@ public:
         setFiled(shape, std::move(bytes));
         m_check = Check::kUnchecked;
         m_fromOutside = true;
+    }
+    // The same for bytes the modeller's reader was seen to finish on (in the body worker): they
+    // are read when the shape is first asked for, so that opening, listing the drawing's entities
+    // and saving it unchanged do not pay for reading every body.
+    void setReadLater(std::vector<char> bytes)
+    {
+        setRead(TopoDS_Shape(), std::move(bytes));
+        m_unread = !m_filed.empty();
     }
     // Whether the modeller may work on the body (checked once); why not.
     bool usable() const;
@@ -109,6 +125,8 @@ public:
 
 private:
     enum class Check { kUnchecked, kSound, kUnsound };
+    // Reads the bytes kept by setReadLater; bytes that do not read leave the body unusable.
+    void readShape() const;
     void shapeChanged()
     {
         m_validity = Check::kUnchecked;
@@ -118,7 +136,8 @@ private:
         m_hasExtents = false;
     }
 
-    TopoDS_Shape m_shape;
+    mutable TopoDS_Shape m_shape;
+    mutable bool m_unread = false;
     std::vector<char> m_filed;
     bool m_fromOutside = false;
     mutable Check m_check = Check::kSound;

@@ -233,7 +233,7 @@ const AcDbBodyDisplay* AcDbBody::display() const
         return nullptr;
     if (!m_display) {
         auto made = std::make_shared<AcDbBodyDisplay>();
-        hostbrep::makeDisplay(m_shape, *made);
+        hostbrep::makeDisplay(shape(), *made);
         m_display = std::move(made);
     }
     return m_display.get();

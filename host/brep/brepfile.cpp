@@ -210,9 +210,18 @@ Acad::ErrorStatus readBody(AcDbDwgFiler* filer, std::unique_ptr<AcDbBody>& slot)
         return es;
     if (checksum != bodyChecksum(bytes))
         return failRead(filer);
-    // A copy holds bytes this process wrote or has read already; others are tried apart first.
-    if (filer->filerType() != AcDb::kCopyFiler && probeRead(bytes) == ProbeOutcome::kFails)
+    // A copy holds bytes this process wrote or has read already; others are tried apart first,
+    // and read here when the shape is first used.
+    const ProbeOutcome trial = filer->filerType() == AcDb::kCopyFiler ? ProbeOutcome::kNoHelper : probeRead(bytes);
+    if (trial == ProbeOutcome::kFails)
         return failRead(filer);
+    if (trial == ProbeOutcome::kReads) {
+        if (filer->filerStatus() != Acad::eOk)
+            return filer->filerStatus();
+        slot = std::make_unique<AcDbBody>();
+        slot->setReadLater(std::move(bytes));
+        return Acad::eOk;
+    }
     TopoDS_Shape shape;
     if (!shapeFromBytes(bytes, shape))
         return failRead(filer);
@@ -227,3 +236,14 @@ Acad::ErrorStatus readBody(AcDbDwgFiler* filer, std::unique_ptr<AcDbBody>& slot)
 }
 
 } // namespace hostbrep
+
+void AcDbBody::readShape() const
+{
+    m_unread = false;
+    TopoDS_Shape read;
+    if (!hostbrep::shapeFromBytes(m_filed, read)) {
+        setUnusable("the modeller cannot read the body");
+        return;
+    }
+    m_shape = read;
+}

@@ -87,7 +87,7 @@ bool AcDbBody::faceProps(double& area, gp_Pnt& centre) const
 {
     if (!m_hasFaceProps) {
         TopoDS_Face face;
-        if (!usable() || !hostbrep::firstFace(m_shape, face))
+        if (!usable() || !hostbrep::firstFace(shape(), face))
             return false;
         std::vector<double> measured;
         if (hostbrep::measureBody(*this, hostbrep::BodyJob::kFaceProps, measured) != Acad::eOk || measured.size() != 4)

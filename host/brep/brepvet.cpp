@@ -227,11 +227,12 @@ std::string shapeProblem(const AcDbBody& body)
 
 bool AcDbBody::usable() const
 {
+    shape();   // bytes kept to be read later are read first; bytes that do not read leave it unusable
     if (m_check == Check::kUnchecked) {
         m_problem = hostbrep::shapeProblem(*this);
         m_check = m_problem.empty() ? Check::kSound : Check::kUnsound;
         if (m_check == Check::kSound)
             m_validity = Check::kSound;   // the checks end with the validity check
     }
-    return m_check == Check::kSound && !m_shape.IsNull();
+    return m_check == Check::kSound && !shape().IsNull();
 }

@@ -1,6 +1,8 @@
 // The database: object table, default drawing, header variables, layers, and opening objects.
 #include "db/dbdatabase.h"
 
+#include <limits>
+
 #include "db/dbdict.h"
 #include "db/dbimpl.h"
 #include "db/dbsymtb.h"
@@ -22,9 +24,19 @@ AcDbStub* AcDbDatabaseImpl::reserveStub(Adesk::UInt64 handle)
     stub->database = self;
     AcDbStub* p = stub.get();
     stubs.emplace(handle, std::move(stub));
-    if (handle >= nextHandle)
+    // The seed stays past every handle in use; the largest handle has nothing past it.
+    if (handle >= nextHandle && handle != std::numeric_limits<Adesk::UInt64>::max())
         nextHandle = handle + 1;
     return p;
+}
+
+AcDbStub* AcDbDatabaseImpl::reserveNewStub()
+{
+    // From the seed on, the first handle that is neither null nor in use: a damaged drawing can
+    // name handles up to the largest, past which the seed wraps.
+    while (nextHandle == 0 || findStub(nextHandle) != nullptr)
+        ++nextHandle;
+    return reserveStub(nextHandle);
 }
 
 void AcDbDatabaseImpl::attach(AcDbStub* stub, AcDbObject* obj)
@@ -91,7 +103,7 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& objId, AcDbObject* o
         return Acad::eNullObjectPointer;
     if (obj->impl()->stub != nullptr)
         return Acad::eAlreadyInDb;
-    AcDbStub* stub = m_pImpl->reserveStub(m_pImpl->nextHandle);
+    AcDbStub* stub = m_pImpl->reserveNewStub();
     m_pImpl->attach(stub, obj);
     stub->writer = true;   // new objects are open for write until the caller closes them
     obj->impl()->isNew = true;

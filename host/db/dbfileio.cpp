@@ -188,7 +188,7 @@ public:
     void loadRehandled()
     {
         for (auto& pending : m_rehandled) {
-            AcDbStub* stub = m_impl.reserveStub(m_impl.nextHandle);
+            AcDbStub* stub = m_impl.reserveNewStub();
             loadAsProxy(stub, *pending.entry, *pending.cls, "kept under a new handle");
         }
     }

@@ -49,6 +49,8 @@ public:
 
     AcDbStub* findStub(Adesk::UInt64 handle) const;
     AcDbStub* reserveStub(Adesk::UInt64 handle);
+    // An entry under a handle of its own, for a new object.
+    AcDbStub* reserveNewStub();
     // Puts the object into the entry: the object belongs to the database from now on.
     void attach(AcDbStub* stub, AcDbObject* obj);
     // Deletes every object and entry (before reading a file into the database).

@@ -1,7 +1,9 @@
 // The database's default drawing, dictionaries, groups, text styles, cloning and listing.
 #include "test_db_support.h"
 
+#include <set>
 #include <type_traits>
+#include <vector>
 
 #include "db/dbdict.h"
 #include "db/dbents.h"
@@ -249,3 +251,49 @@ static_assert(noneCopyable<AcRxClass, AcRxDictionary, AcRxDynamicLinker, AcDbObj
                            AcDbBlockTable, AcDbBlockTableRecord, AcDbDictionary, AcDbGroup, AcGiRecordingDraw,
                            AcDbCircle, AcDbLine>,
               "classes that own their state are not copyable");
+
+namespace {
+
+// A damaged drawing can name handles up to the largest (references to them are kept): new
+// objects still each get a handle of their own, never the null handle or one in use, and the
+// drawing saves and opens again with all of them.
+TEST(DbDatabaseHandles, NewObjectsNeverTakeAHandleInUse)
+{
+    const std::vector<std::vector<Adesk::UInt64>> namedHandles = {
+        {~0ull},
+        {~0ull - 1, ~0ull},
+        {0x40000B, ~0ull},
+    };
+    for (const std::vector<Adesk::UInt64>& named : namedHandles) {
+        SCOPED_TRACE(::testing::Message() << named.size() << " far handles, the first " << std::hex << named.front());
+        AcDbDatabase db;
+        std::set<Adesk::UInt64> inUse;
+        for (const Adesk::UInt64 h : named) {
+            AcDbObjectId id;
+            ASSERT_EQ(db.getAcDbObjectId(id, true, AcDbHandle(h)), Acad::eOk);
+            inUse.insert(h);
+        }
+        for (AcDbObjectId id : hkModelSpace(db))
+            inUse.insert(id.handle().value());
+        inUse.insert(db.blockTableId().handle().value());
+        const std::size_t before = inUse.size();
+        for (int i = 0; i < 3; ++i) {
+            const AcDbObjectId id = hkAppend(db, new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0)));
+            ASSERT_FALSE(id.handle().isNull());
+            EXPECT_TRUE(inUse.insert(id.handle().value()).second) << "handle " << std::hex << id.handle().value();
+        }
+        EXPECT_EQ(inUse.size(), before + 3);
+        AcDbBlockTable* table = nullptr;
+        ASSERT_EQ(db.getBlockTable(table, AcDb::kForRead), Acad::eOk) << "the block table keeps its entry";
+        table->close();
+
+        HkTempDir dir;
+        const std::string path = dir.file("far.drw");
+        ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+        AcDbDatabase reread(false);
+        ASSERT_EQ(reread.readDwgFile(path.c_str()), Acad::eOk);
+        EXPECT_EQ(hkModelSpace(reread).length(), 3);
+    }
+}
+
+} // namespace
