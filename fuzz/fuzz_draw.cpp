@@ -1,5 +1,7 @@
 // Fuzzes drawing: every entity of a drawing read from any bytes is drawn into the recorder,
 // and the recording written as SVG and DXF, without a crash.
+#include <sstream>
+
 #include "fuzz_support.h"
 #include "db/dbentity.h"
 #include "gi/giwriters.h"
@@ -28,8 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         AcGiSvgOptions options;
         options.view = view;
         options.sizePx = 256;
-        (void)acgiWriteSvg(recordings, options);
+        std::ostringstream svg;
+        acgiWriteSvg(recordings, options, svg);
     }
-    (void)acgiWriteDxf(recordings, {});
+    std::ostringstream dxf;
+    acgiWriteDxf(recordings, {}, dxf);
     return 0;
 }

@@ -75,17 +75,22 @@ int acdbAuditDatabase(AcDbDatabase* db, AcDbFileReport& report)
     return static_cast<int>(report.problems.size() - before);
 }
 
+void acdbAuditReadDrawing(AcDbDatabase* db, AcDbFileReport& report)
+{
+    // The audit names each holder of a bad reference; the reader's per-handle lines are redundant.
+    auto& problems = report.problems;
+    problems.erase(std::remove_if(problems.begin(), problems.end(),
+                                  [](const AcDbFileProblem& p) { return p.code == AcDb::kProblemDanglingReference; }),
+                   problems.end());
+    acdbAuditDatabase(db, report);
+}
+
 Acad::ErrorStatus acdbAuditDrawingFile(const char* path, AcDbFileReport& report)
 {
     AcDbDatabase db(false);
     const Acad::ErrorStatus es = db.readDwgFile(path, &report);
     if (es != Acad::eOk)
         return es;
-    // The audit names each holder of a bad reference; the reader's per-handle lines are redundant.
-    auto& problems = report.problems;
-    problems.erase(std::remove_if(problems.begin(), problems.end(),
-                                  [](const AcDbFileProblem& p) { return p.code == AcDb::kProblemDanglingReference; }),
-                   problems.end());
-    acdbAuditDatabase(&db, report);
+    acdbAuditReadDrawing(&db, report);
     return Acad::eOk;
 }

@@ -7,7 +7,10 @@
 // handle and class, the item, and the handle it names). Returns the number of problems added.
 int acdbAuditDatabase(AcDbDatabase* db, AcDbFileReport& report);
 
-// Reads every record of a drawing file into a database of its own and audits it: each damaged
-// record is reported with class, handle and its first failing item (and kept as a proxy), each
-// reference that points nowhere with the record and item that holds it.
+// Audits a drawing just read from a file, `report` holding what the reading reported: each
+// damaged record is reported with class, handle and its first failing item (and kept as a
+// proxy), each reference that points nowhere with the record and item that holds it, once.
+void acdbAuditReadDrawing(AcDbDatabase* db, AcDbFileReport& report);
+
+// Reads every record of a drawing file into a database of its own and audits it as above.
 Acad::ErrorStatus acdbAuditDrawingFile(const char* path, AcDbFileReport& report);

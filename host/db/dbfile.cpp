@@ -40,11 +40,11 @@ struct Crc32Tables {
 
 } // namespace
 
-Adesk::UInt32 hostCrc32(const Adesk::UInt8* data, std::size_t size)
+Adesk::UInt32 hostCrc32(const Adesk::UInt8* data, std::size_t size, Adesk::UInt32 crcBefore)
 {
     static const Crc32Tables tables;
     const auto& t = tables.t;
-    Adesk::UInt32 crc = 0xFFFFFFFFu;
+    Adesk::UInt32 crc = crcBefore ^ 0xFFFFFFFFu;
     std::size_t i = 0;
     for (; i + 8 <= size; i += 8) {
         Adesk::UInt32 lo, hi;
@@ -59,20 +59,27 @@ Adesk::UInt32 hostCrc32(const Adesk::UInt8* data, std::size_t size)
     return crc ^ 0xFFFFFFFFu;
 }
 
-void hostWriteFileImage(const AcDbFileImage& image, std::vector<Adesk::UInt8>& out)
+namespace {
+
+// What the writer gathers before handing it on: few writes on large drawings, a small buffer.
+constexpr std::size_t kWriterRun = 1 << 16;
+
+} // namespace
+
+bool HostFileWriter::begin(const std::vector<Adesk::UInt8>& header, const std::vector<AcDbFileLayer>& layers,
+                           const std::vector<AcDbFileClass>& classes, Adesk::UInt32 objectCount)
 {
-    out.clear();
-    HostByteWriter w(out);
+    HostByteWriter w(m_buffer);
     w.raw(kMagic, sizeof kMagic);
     w.num(kAcDbFileFormatVersion);
-    w.block(image.header);
-    w.num(static_cast<Adesk::UInt32>(image.layers.size()));
-    for (const AcDbFileLayer& l : image.layers) {
+    w.block(header);
+    w.num(static_cast<Adesk::UInt32>(layers.size()));
+    for (const AcDbFileLayer& l : layers) {
         w.text(l.name);
         w.num(l.color);
     }
-    w.num(static_cast<Adesk::UInt32>(image.classes.size()));
-    for (const AcDbFileClass& c : image.classes) {
+    w.num(static_cast<Adesk::UInt32>(classes.size()));
+    for (const AcDbFileClass& c : classes) {
         w.text(c.name);
         w.text(c.parentName);
         w.text(c.dxfName);
@@ -82,21 +89,54 @@ void hostWriteFileImage(const AcDbFileImage& image, std::vector<Adesk::UInt8>& o
         w.num(c.maintVersion);
         w.num(static_cast<Adesk::UInt8>(c.isEntity ? 1 : 0));
     }
-    w.num(static_cast<Adesk::UInt32>(image.objects.size()));
-    for (const AcDbFileObject& o : image.objects) {
-        w.num(o.handle);
-        w.num(o.ownerHandle);
-        w.num(o.classIndex);
-        w.num(static_cast<Adesk::UInt8>(o.hasPendingTransform ? 1 : 0));
-        if (o.hasPendingTransform)
-            for (int r = 0; r < 4; ++r)
-                for (int c = 0; c < 4; ++c)
-                    w.num(o.pendingTransform.entry[r][c]);
-        w.block(o.record);
-        w.block(o.graphics);
-    }
+    w.num(objectCount);
+    return m_buffer.size() < kWriterRun || flush();
+}
+
+bool HostFileWriter::object(const AcDbFileObject& o)
+{
+    HostByteWriter w(m_buffer);
+    w.num(o.handle);
+    w.num(o.ownerHandle);
+    w.num(o.classIndex);
+    w.num(static_cast<Adesk::UInt8>(o.hasPendingTransform ? 1 : 0));
+    if (o.hasPendingTransform)
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                w.num(o.pendingTransform.entry[r][c]);
+    w.block(o.record);
+    w.block(o.graphics);
+    return m_buffer.size() < kWriterRun || flush();
+}
+
+bool HostFileWriter::end()
+{
+    HostByteWriter w(m_buffer);
     w.raw(kEndMarker, sizeof kEndMarker);
-    w.num(hostCrc32(out.data(), out.size()));
+    const Adesk::UInt32 crc = hostCrc32(m_buffer.data(), m_buffer.size(), m_crc);
+    w.num(crc);
+    return m_sink(m_buffer.data(), m_buffer.size());
+}
+
+bool HostFileWriter::flush()
+{
+    m_crc = hostCrc32(m_buffer.data(), m_buffer.size(), m_crc);
+    const bool ok = m_sink(m_buffer.data(), m_buffer.size());
+    m_buffer.clear();
+    return ok;
+}
+
+void hostWriteFileImage(const AcDbFileImage& image, std::vector<Adesk::UInt8>& out)
+{
+    out.clear();
+    HostFileWriter writer([&out](const Adesk::UInt8* data, std::size_t size) {
+        out.insert(out.end(), data, data + size);
+        return true;
+    });
+    writer.begin(image.header, image.layers, image.classes, static_cast<Adesk::UInt32>(image.objects.size()));
+    for (const AcDbFileObject& o : image.objects)
+        writer.object(o);
+    writer.end();
 }
 
 Acad::ErrorStatus hostReadFileView(const std::vector<Adesk::UInt8>& bytes, AcDbFileView& view, bool& checksumOk,

@@ -1,6 +1,7 @@
 // The drawing file's container (docs/drawing-format.md): its parts as plain data, the byte
 // reader and writer of the container, and the save hook for tests.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 #include "db/dbid.h"
@@ -77,6 +78,30 @@ struct AcDbFileView {
 
 constexpr Adesk::UInt32 kAcDbFileFormatVersion = 1;
 
+// Writes the container part by part in the format's order, handing the bytes to a sink a run at
+// a time and making the checksum as they go, so that a save holds one record at a time and
+// never the file's image.
+class HostFileWriter {
+public:
+    // Takes each run of bytes in order; false stops the writing (a write that failed).
+    using Sink = std::function<bool(const Adesk::UInt8* data, std::size_t size)>;
+    explicit HostFileWriter(Sink sink) : m_sink(std::move(sink)) {}
+
+    // Everything ahead of the object table's entries; `objectCount` entries must follow.
+    bool begin(const std::vector<Adesk::UInt8>& header, const std::vector<AcDbFileLayer>& layers,
+               const std::vector<AcDbFileClass>& classes, Adesk::UInt32 objectCount);
+    bool object(const AcDbFileObject& o);
+    // The end marker and the checksum.
+    bool end();
+
+private:
+    bool flush();
+
+    Sink m_sink;
+    std::vector<Adesk::UInt8> m_buffer;
+    Adesk::UInt32 m_crc = 0;   // of what the sink has taken
+};
+
 // Serialises the image (with its end marker and checksum).
 void hostWriteFileImage(const AcDbFileImage& image, std::vector<Adesk::UInt8>& out);
 // Parses a whole file. A fault in the container (magic, version, framing, a class index past the
@@ -89,8 +114,9 @@ Acad::ErrorStatus hostReadFileView(const std::vector<Adesk::UInt8>& bytes, AcDbF
 Acad::ErrorStatus hostReadFileImage(const std::vector<Adesk::UInt8>& bytes, AcDbFileImage& image,
                                     bool& checksumOk, std::string& error);
 
-// CRC-32 (the common reflected polynomial 0xEDB88320) of a byte range.
-Adesk::UInt32 hostCrc32(const Adesk::UInt8* data, std::size_t size);
+// CRC-32 (the common reflected polynomial 0xEDB88320) of a byte range; given the CRC of the bytes
+// ahead of it, the CRC of them all.
+Adesk::UInt32 hostCrc32(const Adesk::UInt8* data, std::size_t size, Adesk::UInt32 crcBefore = 0);
 
 // Test hook: the next saves write at most `bytes` bytes of the new file and then fail as a full
 // disk would (negative: never fail).

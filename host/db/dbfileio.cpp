@@ -366,25 +366,6 @@ bool readWholeFile(const char* path, std::vector<Adesk::UInt8>& bytes, Acad::Err
     return true;
 }
 
-// Replaces PATH whole; the old file stays as it was if anything fails, and `reason` says what.
-Acad::ErrorStatus writeReplacing(const char* path, const std::vector<Adesk::UInt8>& bytes, std::string& reason)
-{
-    HostOutputFile out;
-    if (!out.open(path, reason))
-        return Acad::eFileAccessErr;
-    std::size_t limit = bytes.size();
-    const long long failAfter = hostSaveFailAfterBytes();
-    if (failAfter >= 0 && static_cast<unsigned long long>(failAfter) < limit)
-        limit = static_cast<std::size_t>(failAfter);
-    if (!out.write(bytes.data(), limit, reason))
-        return Acad::eFileSystemErr;
-    if (limit < bytes.size()) {
-        reason = std::strerror(ENOSPC);
-        return Acad::eFileSystemErr;
-    }
-    return out.commit(reason) ? Acad::eOk : Acad::eFileSystemErr;
-}
-
 AcDbFileClass fileClassOf(const AcDbObject* obj)
 {
     if (const AcDbProxyContent* c = hostProxyContentOf(obj))
@@ -405,46 +386,104 @@ AcDbFileClass fileClassOf(const AcDbObject* obj)
     return fc;
 }
 
-Acad::ErrorStatus imageOf(AcDbDatabase* db, const std::u16string& name, AcDbFileImage& image)
+// The live objects in the order they are saved, each with its index in the class table, which
+// the file holds ahead of them.
+struct SavedObjects {
+    std::vector<std::pair<const AcDbStub*, Adesk::UInt32>> objects;
+    std::vector<AcDbFileClass> classes;
+};
+
+SavedObjects savedObjects(AcDbDatabase* db)
 {
-    AcDbDatabaseImpl& impl = *db->impl();
-    writeHeader(impl, name, image.header);
-    for (const auto& layer : impl.layers)
-        image.layers.push_back({layer.first, layer.second});
-    for (const auto& entry : impl.stubs) {
+    SavedObjects saved;
+    for (const auto& entry : db->impl()->stubs) {
         const AcDbStub* stub = entry.second.get();
         AcDbObject* obj = stub->object;
         if (obj == nullptr || stub->erased)
             continue;
         AcDbHostReadAccess access(obj);
-        AcDbFileObject o;
-        o.handle = stub->handle.value();
-        o.ownerHandle = obj->ownerId().handle().value();
         const AcDbFileClass fc = fileClassOf(obj);
         std::size_t index = 0;
-        while (index < image.classes.size() && !(image.classes[index] == fc))
+        while (index < saved.classes.size() && !(saved.classes[index] == fc))
             ++index;
-        if (index == image.classes.size())
-            image.classes.push_back(fc);
-        o.classIndex = static_cast<Adesk::UInt32>(index);
-        AcDbTaggedFiler filer(AcDb::kFileFiler, db);
-        if (Acad::ErrorStatus es = obj->dwgOutFields(&filer); es != Acad::eOk)
-            return es;
-        o.record = filer.takeBuffer();
-        if (auto* proxy = AcDbProxyEntity::cast(obj)) {
-            proxy->hostGraphicsBytes(o.graphics);
-            o.hasPendingTransform = proxy->pendingTransform(o.pendingTransform);
-        } else if (const AcDbProxyContent* kept = hostProxyContentOf(obj)) {
-            o.hasPendingTransform = kept->hasPendingTransform;
-            o.pendingTransform = kept->pendingTransform;
-        } else if (auto* ent = AcDbEntity::cast(obj)) {
-            AcGiRecordingDraw draw(db, AcGiRegenType::kAcGiSaveWorldDrawForProxy);
-            draw.recordEntity(*ent);
-            acgiWriteRecording(draw.primitives(), o.graphics);
-        }
-        image.objects.push_back(std::move(o));
+        if (index == saved.classes.size())
+            saved.classes.push_back(fc);
+        saved.objects.emplace_back(stub, static_cast<Adesk::UInt32>(index));
+    }
+    return saved;
+}
+
+// One object table entry: the object's record, and its proxy graphics (an entity's drawing, or
+// what a proxy keeps).
+Acad::ErrorStatus fileObject(AcDbDatabase* db, const AcDbStub* stub, Adesk::UInt32 classIndex, AcDbFileObject& o)
+{
+    AcDbObject* obj = stub->object;
+    AcDbHostReadAccess access(obj);
+    o.handle = stub->handle.value();
+    o.ownerHandle = obj->ownerId().handle().value();
+    o.classIndex = classIndex;
+    AcDbTaggedFiler filer(AcDb::kFileFiler, db);
+    if (Acad::ErrorStatus es = obj->dwgOutFields(&filer); es != Acad::eOk)
+        return es;
+    o.record = filer.takeBuffer();
+    if (auto* proxy = AcDbProxyEntity::cast(obj)) {
+        proxy->hostGraphicsBytes(o.graphics);
+        o.hasPendingTransform = proxy->pendingTransform(o.pendingTransform);
+    } else if (const AcDbProxyContent* kept = hostProxyContentOf(obj)) {
+        o.hasPendingTransform = kept->hasPendingTransform;
+        o.pendingTransform = kept->pendingTransform;
+    } else if (auto* ent = AcDbEntity::cast(obj)) {
+        AcGiRecordingDraw draw(db, AcGiRegenType::kAcGiSaveWorldDrawForProxy);
+        draw.recordEntity(*ent);
+        acgiWriteRecording(draw.primitives(), o.graphics);
     }
     return Acad::eOk;
+}
+
+// Writes the drawing to PATH record by record, through a temporary that replaces PATH only when
+// whole; the old file stays as it was if anything fails, and `reason` says what.
+Acad::ErrorStatus writeDrawing(AcDbDatabase* db, const char* path, const std::u16string& name, std::string& reason)
+{
+    AcDbDatabaseImpl& impl = *db->impl();
+    std::vector<Adesk::UInt8> header;
+    writeHeader(impl, name, header);
+    std::vector<AcDbFileLayer> layers;
+    for (const auto& layer : impl.layers)
+        layers.push_back({layer.first, layer.second});
+    const SavedObjects saved = savedObjects(db);
+
+    HostOutputFile out;
+    if (!out.open(path, reason))
+        return Acad::eFileAccessErr;
+    const long long failAfter = hostSaveFailAfterBytes();
+    unsigned long long written = 0;
+    HostFileWriter writer([&](const Adesk::UInt8* data, std::size_t size) {
+        std::size_t allowed = size;
+        if (failAfter >= 0 && written + size > static_cast<unsigned long long>(failAfter))
+            allowed = static_cast<std::size_t>(static_cast<unsigned long long>(failAfter) - written);
+        if (!out.write(data, allowed, reason))
+            return false;
+        written += allowed;
+        if (allowed < size) {
+            reason = std::strerror(ENOSPC);
+            return false;
+        }
+        return true;
+    });
+    if (!writer.begin(header, layers, saved.classes, static_cast<Adesk::UInt32>(saved.objects.size())))
+        return Acad::eFileSystemErr;
+    for (const auto& [stub, classIndex] : saved.objects) {
+        AcDbFileObject o;
+        if (Acad::ErrorStatus es = fileObject(db, stub, classIndex, o); es != Acad::eOk) {
+            reason = "a record could not be written";
+            return es;
+        }
+        if (!writer.object(o))
+            return Acad::eFileSystemErr;
+    }
+    if (!writer.end())
+        return Acad::eFileSystemErr;
+    return out.commit(reason) ? Acad::eOk : Acad::eFileSystemErr;
 }
 
 } // namespace
@@ -518,14 +557,7 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const char* path, std::string& reason)
     }
     // Standard output ("-") gives the drawing no file name, as reading standard input does.
     const std::u16string name = std::strcmp(path, "-") == 0 ? std::u16string() : baseName(path);
-    AcDbFileImage image;
-    if (Acad::ErrorStatus es = imageOf(this, name, image); es != Acad::eOk) {
-        reason = "a record could not be written";
-        return es;
-    }
-    std::vector<Adesk::UInt8> bytes;
-    hostWriteFileImage(image, bytes);
-    if (Acad::ErrorStatus es = writeReplacing(path, bytes, reason); es != Acad::eOk)
+    if (Acad::ErrorStatus es = writeDrawing(this, path, name, reason); es != Acad::eOk)
         return es;
     m_pImpl->fileName = name;
     return Acad::eOk;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include "gi/giprimgeom.h"
 #include "gi/giwriters.h"
 
@@ -83,18 +84,24 @@ double degrees360(double radians)
     return d;
 }
 
+// Tags to the stream; without one they go nowhere, for the pass that only numbers the handles.
 class DxfOut {
 public:
+    explicit DxfOut(std::ostream* out) : m_out(out) {}
     void tag(int code, const std::string& value)
     {
+        if (m_out == nullptr)
+            return;
         char buf[16];
-        std::snprintf(buf, sizeof buf, "%3d\n", code);
-        m_s += buf;
-        m_s += value;
-        m_s += '\n';
+        const int n = std::snprintf(buf, sizeof buf, "%3d\n", code);
+        m_out->write(buf, n);
+        m_out->write(value.data(), static_cast<std::streamsize>(value.size()));
+        m_out->put('\n');
     }
     void num(int code, double value)
     {
+        if (m_out == nullptr)
+            return;
         char buf[40];
         std::snprintf(buf, sizeof buf, "%.17g", std::isfinite(value) ? value : 0.0);
         std::string s = buf;
@@ -102,9 +109,15 @@ public:
             s += ".0";
         tag(code, s);
     }
-    void integer(int code, long long value) { tag(code, std::to_string(value)); }
+    void integer(int code, long long value)
+    {
+        if (m_out != nullptr)
+            tag(code, std::to_string(value));
+    }
     void handle(int code, Adesk::UInt64 h)
     {
+        if (m_out == nullptr)
+            return;
         char buf[24];
         std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(h));
         tag(code, buf);
@@ -115,10 +128,9 @@ public:
         num(code + 10, p.y);
         num(code + 20, p.z);
     }
-    std::string& str() { return m_s; }
 
 private:
-    std::string m_s;
+    std::ostream* m_out;
 };
 
 // Handles in the order the file needs them; everything is numbered before anything is written
@@ -149,26 +161,28 @@ public:
             m_layerHandles.push_back(m_handles.take());
     }
 
-    std::string write()
+    void write(std::ostream& stream)
     {
-        // Entities first into their own buffer: the header's handle seed must follow them all.
-        DxfOut entities;
+        // The header's handle seed must follow every handle the entities take, and the header
+        // comes first: a pass that writes nothing numbers them, then the text is written.
+        const Handles start = m_handles;
+        DxfOut numbering(nullptr);
         for (const AcGiEntityRecording& e : m_entities)
-            entity(entities, e);
-        DxfOut objects;
-        writeObjects(objects);
+            entity(numbering, e);
+        const Adesk::UInt64 handSeed = m_handles.next;
+        m_handles = start;
 
-        DxfOut out;
-        writeHeader(out);
+        DxfOut out(&stream);
+        writeHeader(out, handSeed);
         writeTables(out);
         writeBlocks(out);
         out.tag(0, "SECTION");
         out.tag(2, "ENTITIES");
-        out.str() += entities.str();
+        for (const AcGiEntityRecording& e : m_entities)
+            entity(out, e);
         out.tag(0, "ENDSEC");
-        out.str() += objects.str();
+        writeObjects(out);
         out.tag(0, "EOF");
-        return out.str();
     }
 
 private:
@@ -182,7 +196,7 @@ private:
         }
     }
 
-    void writeHeader(DxfOut& out)
+    void writeHeader(DxfOut& out, Adesk::UInt64 handSeed)
     {
         out.tag(0, "SECTION");
         out.tag(2, "HEADER");
@@ -194,18 +208,18 @@ private:
         out.integer(70, m_options.insunits);
         out.tag(9, "$MEASUREMENT");
         out.integer(70, m_options.measurement);
-        std::vector<AcGiPrimitive> all;
-        for (const AcGiEntityRecording& e : m_entities)
-            all.insert(all.end(), e.primitives.begin(), e.primitives.end());
         AcGePoint3d minPt, maxPt;
-        if (acgiRecordingExtents(all, minPt, maxPt)) {
+        bool any = false;
+        for (const AcGiEntityRecording& e : m_entities)
+            acgiGrowRecordingExtents(e.primitives, minPt, maxPt, any);
+        if (any) {
             out.tag(9, "$EXTMIN");
             out.point(10, minPt);
             out.tag(9, "$EXTMAX");
             out.point(10, maxPt);
         }
         out.tag(9, "$HANDSEED");
-        out.handle(5, m_handles.next);
+        out.handle(5, handSeed);
         out.tag(0, "ENDSEC");
     }
 
@@ -648,8 +662,7 @@ private:
 
 } // namespace
 
-std::string acgiWriteDxf(const std::vector<AcGiEntityRecording>& entities, const AcGiDxfOptions& options)
+void acgiWriteDxf(const std::vector<AcGiEntityRecording>& entities, const AcGiDxfOptions& options, std::ostream& out)
 {
-    DxfWriter writer(entities, options);
-    return writer.write();
+    DxfWriter(entities, options).write(out);
 }

@@ -92,3 +92,5 @@ void acgiDrawRecording(const std::vector<AcGiPrimitive>& prims, AcGiWorldDraw* m
 void acgiTransformRecording(std::vector<AcGiPrimitive>& prims, const AcGeMatrix3d& xform);
 // Bounds of recorded graphics; false when nothing was drawn.
 bool acgiRecordingExtents(const std::vector<AcGiPrimitive>& prims, AcGePoint3d& minPt, AcGePoint3d& maxPt);
+// The same over several recordings in turn: `any` (false at first) tells that the bounds hold a point.
+void acgiGrowRecordingExtents(const std::vector<AcGiPrimitive>& prims, AcGePoint3d& minPt, AcGePoint3d& maxPt, bool& any);

@@ -104,6 +104,12 @@ void acgiTransformRecording(std::vector<AcGiPrimitive>& prims, const AcGeMatrix3
 bool acgiRecordingExtents(const std::vector<AcGiPrimitive>& prims, AcGePoint3d& minPt, AcGePoint3d& maxPt)
 {
     bool any = false;
+    acgiGrowRecordingExtents(prims, minPt, maxPt, any);
+    return any;
+}
+
+void acgiGrowRecordingExtents(const std::vector<AcGiPrimitive>& prims, AcGePoint3d& minPt, AcGePoint3d& maxPt, bool& any)
+{
     for (const AcGiPrimitive& p : prims) {
         switch (p.kind) {
         case AcGiPrimitive::kCircle:
@@ -128,5 +134,4 @@ bool acgiRecordingExtents(const std::vector<AcGiPrimitive>& prims, AcGePoint3d& 
             break;
         }
     }
-    return any;
 }

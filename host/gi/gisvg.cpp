@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <ostream>
 #include "gi/giprimgeom.h"
 #include "gi/giwriters.h"
 #include "text/codepage.h"
@@ -116,7 +117,7 @@ public:
         m_snap = std::max(frame.width, frame.height) * 1e-12;
     }
 
-    void primitive(const AcGiPrimitive& p, std::string& out) const
+    void primitive(const AcGiPrimitive& p, std::ostream& out) const
     {
         if (p.points.empty())
             return;
@@ -128,7 +129,7 @@ public:
         case AcGiPrimitive::kPolyline:
         case AcGiPrimitive::kPolygon: {
             const char* tag = p.kind == AcGiPrimitive::kPolygon ? "polygon" : "polyline";
-            out += std::string("<") + tag + " points=\"" + pointList(p.points) + "\"" + stroke(p) + "/>\n";
+            out << std::string("<") + tag + " points=\"" + pointList(p.points) + "\"" + stroke(p) + "/>\n";
             break;
         }
         case AcGiPrimitive::kMesh:
@@ -145,7 +146,7 @@ public:
     }
 
     // The entity's handle at the top right of what it drew.
-    void label(const AcGiEntityRecording& e, std::string& out) const
+    void label(const AcGiEntityRecording& e, std::ostream& out) const
     {
         Bounds b;
         for (const AcGiPrimitive& p : e.primitives)
@@ -153,25 +154,25 @@ public:
         if (b.empty())
             return;
         const Vec2 at = toPicture({b.maxX, b.maxY});
-        out += "<text x=\"" + num(at.x + 3.0) + "\" y=\"" + num(at.y - 3.0) +
+        out << "<text x=\"" + num(at.x + 3.0) + "\" y=\"" + num(at.y - 3.0) +
                "\" font-size=\"11\" font-family=\"sans-serif\" fill=\"#444444\" class=\"label\">" + e.handle.asHex() +
                "</text>\n";
     }
 
     // Rows of a colour swatch and a layer name below the drawing area.
-    void legend(const std::vector<std::u16string>& layers, std::string& out) const
+    void legend(const std::vector<std::u16string>& layers, std::ostream& out) const
     {
-        out += "<g class=\"legend\" font-size=\"12\" font-family=\"sans-serif\">\n";
+        out << "<g class=\"legend\" font-size=\"12\" font-family=\"sans-serif\">\n";
         double y = m_frame.height + kLegendRow;
         for (const std::u16string& layer : layers) {
             AcGiPrimitive p;
             p.layer = layer;
-            out += "<line x1=\"10\" y1=\"" + num(y - 4.0) + "\" x2=\"34\" y2=\"" + num(y - 4.0) + "\" stroke=\"" + rgb(p) +
+            out << "<line x1=\"10\" y1=\"" + num(y - 4.0) + "\" x2=\"34\" y2=\"" + num(y - 4.0) + "\" stroke=\"" + rgb(p) +
                    "\" stroke-width=\"3\"/><text x=\"42\" y=\"" + num(y) + "\" fill=\"#000000\">" + acgiXmlEscape(layer) +
                    "</text>\n";
             y += kLegendRow;
         }
-        out += "</g>\n";
+        out << "</g>\n";
     }
 
     static constexpr double kLegendRow = 18.0;
@@ -232,7 +233,7 @@ private:
                "\" vector-effect=\"non-scaling-stroke\" stroke-linecap=\"round\" stroke-linejoin=\"round\"";
     }
 
-    void mesh(const AcGiPrimitive& m, std::string& out) const
+    void mesh(const AcGiPrimitive& m, std::ostream& out) const
     {
         if (m.points.size() != std::size_t(m.rows) * m.columns)
             return;
@@ -249,10 +250,10 @@ private:
                 if (acgiMeshEdgeVisible(m, acgiMeshColumnEdge(m, r, c)))
                     edge(std::size_t(r) * m.columns + c, std::size_t(r + 1) * m.columns + c);
         if (!d.empty())
-            out += "<path d=\"" + d + "\"" + stroke(m) + "/>\n";
+            out << "<path d=\"" + d + "\"" + stroke(m) + "/>\n";
     }
 
-    void arc(const AcGiPrimitive& p, std::string& out) const
+    void arc(const AcGiPrimitive& p, std::ostream& out) const
     {
         const double sweep = clampedSweep(p);
         const bool full = std::fabs(sweep) >= kAcGeTwoPi - 1e-12;
@@ -270,7 +271,7 @@ private:
             for (int i = 1; i <= pieces; ++i)
                 d += " A" + num(p.radius * m_frame.scale) + "," + num(p.radius * m_frame.scale) + " 0 0 " + (positive ? "1 " : "0 ") +
                      xy(screen(acgiArcPoint(p, frame, sweep * i / pieces)));
-            out += "<path d=\"" + d + "\"" + stroke(p) + "/>\n";
+            out << "<path d=\"" + d + "\"" + stroke(p) + "/>\n";
             return;
         }
         // Another plane: the arc of the ellipse the circle projects to, unless seen edge-on.
@@ -287,7 +288,7 @@ private:
             };
             const auto ends = std::minmax_element(pts.begin(), pts.end(),
                                                   [&](const AcGePoint3d& l, const AcGePoint3d& r) { return along(l) < along(r); });
-            out += "<polyline points=\"" + pointList({*ends.first, *ends.second}) + "\"" + stroke(p) + "/>\n";
+            out << "<polyline points=\"" + pointList({*ends.first, *ends.second}) + "\"" + stroke(p) + "/>\n";
             return;
         }
         // Angles grow from X towards Y; on the picture (y down) that is the positive sweep when
@@ -298,7 +299,7 @@ private:
         std::string d = "M" + xy(screen(acgiArcPoint(p, frame, 0.0)));
         for (int i = 1; i <= pieces; ++i)
             d += " A" + radii + xy(screen(acgiArcPoint(p, frame, sweep * i / pieces)));
-        out += "<path d=\"" + d + "\"" + stroke(p) + "/>\n";
+        out << "<path d=\"" + d + "\"" + stroke(p) + "/>\n";
     }
 
     // The principal semi-axes of the ellipse with conjugate semi-diameters X and Y: their
@@ -326,10 +327,10 @@ private:
     }
 
     // A whole circle: a circle in plan, else the ellipse it projects to (a line when seen edge-on).
-    void ellipse(const AcGiPrimitive& p, const Vec2& c, std::string& out) const
+    void ellipse(const AcGiPrimitive& p, const Vec2& c, std::ostream& out) const
     {
         if (isPlanView(m_options.view, p.normal)) {
-            out += "<circle cx=\"" + num(c.x) + "\" cy=\"" + num(c.y) + "\" r=\"" + num(p.radius * m_frame.scale) + "\"" + stroke(p) + "/>\n";
+            out << "<circle cx=\"" + num(c.x) + "\" cy=\"" + num(c.y) + "\" r=\"" + num(p.radius * m_frame.scale) + "\"" + stroke(p) + "/>\n";
             return;
         }
         const AcGiArcFrame frame = acgiArcFrame(p);
@@ -338,17 +339,17 @@ private:
         const double ra = axes.ra;
         const double rb = axes.rb;
         if (rb < ra * 1e-9) {
-            out += "<line x1=\"" + num(c.x - a.x) + "\" y1=\"" + num(c.y - a.y) + "\" x2=\"" + num(c.x + a.x) +
+            out << "<line x1=\"" + num(c.x - a.x) + "\" y1=\"" + num(c.y - a.y) + "\" x2=\"" + num(c.x + a.x) +
                    "\" y2=\"" + num(c.y + a.y) + "\"" + stroke(p) + "/>\n";
             return;
         }
-        out += "<ellipse cx=\"0\" cy=\"0\" rx=\"" + num(ra) + "\" ry=\"" + num(rb) + "\" transform=\"translate(" +
+        out << "<ellipse cx=\"0\" cy=\"0\" rx=\"" + num(ra) + "\" ry=\"" + num(rb) + "\" transform=\"translate(" +
                num(c.x) + "," + num(c.y) + ") rotate(" + axes.angle + ")\"" + stroke(p) + "/>\n";
     }
 
     // Text placed by a matrix: its x axis along the projected baseline (times the width factor),
     // its y axis down the projected up direction, slanted by the obliquing angle.
-    void text(const AcGiPrimitive& p, std::string& out) const
+    void text(const AcGiPrimitive& p, std::ostream& out) const
     {
         const Vec2 at = screen(p.points.front());
         const Vec2 d = screenVector(p.direction * (p.height * p.widthFactor));
@@ -362,7 +363,7 @@ private:
             return;
         char m[192];
         std::snprintf(m, sizeof m, "matrix(%.9g %.9g %.9g %.9g ", d.x / size, d.y / size, down.x / size, down.y / size);
-        out += "<text x=\"0\" y=\"0\" font-size=\"" + num(size) + "\" font-family=\"sans-serif\" fill=\"" + rgb(p) +
+        out << "<text x=\"0\" y=\"0\" font-size=\"" + num(size) + "\" font-family=\"sans-serif\" fill=\"" + rgb(p) +
                "\" xml:space=\"preserve\" transform=\"" + m + num(at.x) + " " + num(at.y) + ")\">" +
                acgiXmlEscape(p.text) + "</text>\n";
     }
@@ -379,9 +380,9 @@ private:
     }
 
     // A dot of 7 pixels, whatever the zoom: a round-capped stroke of no length that keeps its width.
-    void marker(const AcGiPrimitive& p, std::string& out) const
+    void marker(const AcGiPrimitive& p, std::ostream& out) const
     {
-        out += "<path class=\"point\" d=\"M" + xy(screen(p.points.front())) + " h0\" fill=\"none\" stroke=\"" + rgb(p) +
+        out << "<path class=\"point\" d=\"M" + xy(screen(p.points.front())) + " h0\" fill=\"none\" stroke=\"" + rgb(p) +
                "\" stroke-width=\"7\" stroke-linecap=\"round\" vector-effect=\"non-scaling-stroke\"/>\n";
     }
 
@@ -466,8 +467,8 @@ AcGiSvgFrame acgiSvgFrame(const std::vector<AcGiEntityRecording>& entities, cons
     return frame;
 }
 
-std::string acgiWriteSvgLayers(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options,
-                               const AcGiSvgFrame& frame)
+void acgiWriteSvgLayers(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options,
+                        const AcGiSvgFrame& frame, std::ostream& out)
 {
     std::vector<std::u16string> layers;
     std::map<std::u16string, std::vector<const AcGiEntityRecording*>> byLayer;
@@ -478,31 +479,29 @@ std::string acgiWriteSvgLayers(const std::vector<AcGiEntityRecording>& entities,
         members.push_back(&e);
     }
     const SvgWriter writer(options, frame);
-    std::string out;
     for (const std::u16string& layer : layers) {
         const std::string layerAttr = acgiXmlEscape(layer);
-        out += "<g data-layer=\"" + layerAttr + "\">\n";
+        out << "<g data-layer=\"" + layerAttr + "\">\n";
         for (const AcGiEntityRecording* e : byLayer[layer]) {
             const std::string handle = e->handle.asHex();
             const std::string cls = acgiXmlEscape(e->className);
-            out += "<g data-handle=\"" + handle + "\" data-class=\"" + cls + "\" data-layer=\"" + layerAttr + "\"><title>" +
+            out << "<g data-handle=\"" + handle + "\" data-class=\"" + cls + "\" data-layer=\"" + layerAttr + "\"><title>" +
                    handle + " " + cls + (e->name.empty() ? "" : " " + acgiXmlEscape(e->name)) + "</title>\n";
             for (const AcGiPrimitive& p : e->primitives)
                 writer.primitive(p, out);
-            out += "</g>\n";
+            out << "</g>\n";
         }
-        out += "</g>\n";
+        out << "</g>\n";
     }
     if (options.labels) {
-        out += "<g class=\"labels\">\n";
+        out << "<g class=\"labels\">\n";
         for (const AcGiEntityRecording& e : entities)
             writer.label(e, out);
-        out += "</g>\n";
+        out << "</g>\n";
     }
-    return out;
 }
 
-std::string acgiWriteSvg(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options)
+void acgiWriteSvg(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options, std::ostream& out)
 {
     const AcGiSvgFrame frame = acgiSvgFrame(entities, options);
     std::vector<std::u16string> layers;
@@ -518,13 +517,12 @@ std::string acgiWriteSvg(const std::vector<AcGiEntityRecording>& entities, const
     };
     const std::string w = num(frame.width);
     const std::string h = num(height);
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(int(frame.width)) +
                       "\" height=\"" + std::to_string(std::max(1, int(std::lround(height)))) + "\" viewBox=\"0 0 " + w + " " + h +
                       "\">\n<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h + "\" fill=\"white\"/>\n";
-    out += acgiWriteSvgLayers(entities, options, frame);
+    acgiWriteSvgLayers(entities, options, frame, out);
     if (options.legend)
         SvgWriter(options, frame).legend(layers, out);
-    out += "</svg>\n";
-    return out;
+    out << "</svg>\n";
 }

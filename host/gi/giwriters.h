@@ -1,6 +1,7 @@
 // Writers of recordings: SVG for people to look at, DXF for other programs, JSON for tools.
 #pragma once
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,14 +38,17 @@ struct AcGiSvgFrame {
 };
 AcGiSvgFrame acgiSvgFrame(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options);
 
+// The writers put their text into `out` as they make it, entity by entity, so that a large
+// drawing's text is never held whole; whoever wants it as a string writes into an ostringstream.
+
 // The drawing as SVG in the frame above: one group per layer (data-layer) in order of first use,
 // in it one group per entity in draw order (data-handle, data-class, data-layer and a title of
 // handle, class and name), arcs as arcs, meshes as visible edges, points as dots of a fixed
 // size on screen; the labels and the legend when asked for.
-std::string acgiWriteSvg(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options);
+void acgiWriteSvg(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options, std::ostream& out);
 // The layer groups alone, for a page that holds the drawing inside its own <svg>.
-std::string acgiWriteSvgLayers(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options,
-                               const AcGiSvgFrame& frame);
+void acgiWriteSvgLayers(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options,
+                        const AcGiSvgFrame& frame, std::ostream& out);
 
 // Text made safe inside XML and HTML (UTF-8, markup characters as entities, no control characters).
 std::string acgiXmlEscape(const std::u16string& text);
@@ -58,7 +62,7 @@ struct AcGiDxfOptions {
 // The drawing as ASCII DXF (R2000), drawn as the SVG shows it: each primitive as a plain entity
 // with its layer and colour, a mesh's visible edges as its edges; the faces of each entity's
 // meshes (shells, shading) as one polyface mesh per layer and colour, its hidden edges hidden.
-std::string acgiWriteDxf(const std::vector<AcGiEntityRecording>& entities, const AcGiDxfOptions& options);
+void acgiWriteDxf(const std::vector<AcGiEntityRecording>& entities, const AcGiDxfOptions& options, std::ostream& out);
 
 // RGB of a colour index (the standard 256-entry table); 7 is black on the light background.
 void acgiColorIndexToRgb(Adesk::UInt16 colorIndex, int& r, int& g, int& b);

@@ -734,6 +734,33 @@ TEST_F(DbFile, ContainerStartsWithMagicAndEndsWithMarkerAndChecksum)
     EXPECT_EQ(hostCrc32(check, sizeof check), 0xCBF43926u);
 }
 
+// A save hands the file on in runs, the checksum made as they go: over many runs it is still the
+// checksum of the whole file, and the file reads back whole.
+TEST_F(DbFile, ADrawingWrittenInManyRunsHasTheChecksumOfTheWholeFile)
+{
+    const Adesk::UInt8 check[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    for (std::size_t cut = 0; cut <= sizeof check; ++cut)
+        EXPECT_EQ(hostCrc32(check + cut, sizeof check - cut, hostCrc32(check, cut)), 0xCBF43926u) << cut;
+
+    const std::string path = m_dir.file("large.drw");
+    {
+        AcDbDatabase db;
+        for (int i = 0; i < 20000; ++i)
+            hkAppend(db, new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0)));
+        ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+    }
+    const std::vector<Adesk::UInt8> bytes = hkReadBytes(path);
+    ASSERT_GT(bytes.size(), std::size_t(16) << 16) << "fewer than 16 runs";
+    Adesk::UInt32 crc = 0;
+    std::memcpy(&crc, bytes.data() + bytes.size() - 4, 4);
+    EXPECT_EQ(crc, hostCrc32(bytes.data(), bytes.size() - 4));
+    AcDbDatabase db(false);
+    AcDbFileReport report;
+    ASSERT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eOk);
+    EXPECT_TRUE(report.problems.empty()) << report.problems.front().reason;
+    EXPECT_EQ(hkModelSpace(db).length(), 20000);
+}
+
 TEST(DbFileMissing, MissingFileIsFileNotFound)
 {
     AcDbDatabase db(false);

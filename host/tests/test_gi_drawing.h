@@ -3,12 +3,29 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 #include <sys/wait.h>
 #include "gi/girecord.h"
+#include "gi/giwriters.h"
 
 constexpr double kGiTestPi = 3.14159265358979323846;
+
+// The writers' text, whole.
+inline std::string giSvgText(const std::vector<AcGiEntityRecording>& drawing, const AcGiSvgOptions& options)
+{
+    std::ostringstream out;
+    acgiWriteSvg(drawing, options, out);
+    return out.str();
+}
+
+inline std::string giDxfText(const std::vector<AcGiEntityRecording>& drawing, const AcGiDxfOptions& options)
+{
+    std::ostringstream out;
+    acgiWriteDxf(drawing, options, out);
+    return out.str();
+}
 
 // Where the drawing sits: the far-from-origin tests move it by a large offset.
 inline std::vector<AcGiEntityRecording> giSampleDrawing(const AcGeVector3d& offset = AcGeVector3d())

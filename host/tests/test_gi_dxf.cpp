@@ -21,7 +21,7 @@ json readBack(const std::vector<AcGiEntityRecording>& drawing, const std::map<st
     const fs::path path = fs::temp_directory_path() / ("gi_dxf_" + std::to_string(getpid()) + "_" + std::to_string(++serial) + ".dxf");
     AcGiDxfOptions options;
     options.layerColors = layerColors;
-    std::ofstream(path) << acgiWriteDxf(drawing, options);
+    std::ofstream(path) << giDxfText(drawing, options);
     const fs::path script = fs::path(__FILE__).parent_path() / "read_dxf.py";
     std::string output;
     const int status = giRunCommand("/usr/bin/python3 '" + script.string() + "' '" + path.string() + "' 2>&1", output);
@@ -204,7 +204,7 @@ TEST(GiDxf, AMeshPastTheFormatsCountsIsSplitIntoPolyfacesThatHoldEveryFace)
     drawing[0].primitives = draw.takePrimitives();
 
     // Read by scanning the text: the counts (groups 71 and 72) after each polyface's subclass.
-    std::istringstream dxf(acgiWriteDxf(drawing, AcGiDxfOptions()));
+    std::istringstream dxf(giDxfText(drawing, AcGiDxfOptions()));
     std::string code, value;
     int polyfaces = 0;
     int countsToRead = 0;   // the header's two counts; face records reuse the codes

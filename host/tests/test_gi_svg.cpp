@@ -96,7 +96,7 @@ TEST(GiSvg, EveryViewRendersWithAnSvgRenderer)
         options.sizePx = 400;
         const fs::path svgPath = dir / (std::string(v.name) + ".svg");
         const fs::path pngPath = dir / (std::string(v.name) + ".png");
-        std::ofstream(svgPath) << acgiWriteSvg(drawing, options);
+        std::ofstream(svgPath) << giSvgText(drawing, options);
         std::string output;
         const int status = giRunCommand("rsvg-convert -o '" + pngPath.string() + "' '" + svgPath.string() + "' 2>&1", output);
         ASSERT_EQ(status, 0) << "rsvg-convert (installed by the project's run script) failed: " << output;
@@ -111,7 +111,7 @@ TEST(GiSvg, EveryViewRendersWithAnSvgRenderer)
 
 TEST(GiSvg, GroupsByLayerAndEntityAndEscapesText)
 {
-    const std::string svg = acgiWriteSvg(giSampleDrawing(), AcGiSvgOptions());
+    const std::string svg = giSvgText(giSampleDrawing(), AcGiSvgOptions());
     EXPECT_EQ(countOf(svg, "<g data-layer="), 4u);
     EXPECT_NE(svg.find("<g data-layer=\"Arcs&amp;Bends\">\n<g data-handle=\"3C\" data-class=\"AcDbArc\" "
                        "data-layer=\"Arcs&amp;Bends\"><title>3C AcDbArc</title>"),
@@ -128,7 +128,7 @@ TEST(GiSvg, DrawsEachKindAsTheViewAllows)
 {
     const std::vector<AcGiEntityRecording> drawing = giSampleDrawing();
     AcGiSvgOptions top;
-    const std::string plan = acgiWriteSvg(drawing, top);
+    const std::string plan = giSvgText(drawing, top);
     // Arcs about +-Z as SVG arcs, the one in a vertical plane as a polyline.
     const std::string arcs = entityGroup(plan, "3C");
     EXPECT_EQ(countOf(arcs, "<path d=\"M"), 2u);
@@ -142,7 +142,7 @@ TEST(GiSvg, DrawsEachKindAsTheViewAllows)
 
     AcGiSvgOptions front;
     front.view = AcGiView::kFront;
-    const std::string elevation = acgiWriteSvg(drawing, front);
+    const std::string elevation = giSvgText(drawing, front);
     // The plan arcs seen edge-on are polylines; the arc in the plane y = 0 faces the viewer and
     // is an arc of the ellipse it projects to (here a circle: equal radii), in two pieces, turning
     // from +x up towards +z, which on the picture (y down) is the negative sweep.
@@ -178,7 +178,7 @@ TEST(GiSvg, YRunsUpAndColoursFollowTheTable)
 
     AcGiSvgOptions options;
     options.layerColors[u"Walls"] = 3;
-    const std::string svg = acgiWriteSvg({e}, options);
+    const std::string svg = giSvgText({e}, options);
     const std::vector<std::pair<double, double>> pts = coordinatePairs(svg);
     ASSERT_GE(pts.size(), 2u);
     EXPECT_GT(pts[0].second, pts[1].second);   // world y up is SVG y down
@@ -210,8 +210,8 @@ TEST(GiSvg, ColourIndexTable)
 
 TEST(GiSvg, ViewBoxHoldsADrawingFarFromTheOrigin)
 {
-    const std::string near = acgiWriteSvg(giSampleDrawing(), AcGiSvgOptions());
-    const std::string far = acgiWriteSvg(giSampleDrawing(AcGeVector3d(3e7, -2e7, 5e6)), AcGiSvgOptions());
+    const std::string near = giSvgText(giSampleDrawing(), AcGiSvgOptions());
+    const std::string far = giSvgText(giSampleDrawing(AcGeVector3d(3e7, -2e7, 5e6)), AcGiSvgOptions());
     const ViewBox box = viewBoxOf(far);
     ASSERT_GT(box.width, 0);
     ASSERT_GT(box.height, 0);
@@ -257,7 +257,7 @@ TEST(GiSvg, LayersInOrderOfFirstUseEntitiesInDrawOrderTitledWithTheirNames)
         polylineEntity(0x10, u"A", {{0, 0, 0}, {1, 0, 0}}), polylineEntity(0x11, u"B", {{0, 1, 0}, {1, 1, 0}}),
         polylineEntity(0x12, u"A", {{0, 2, 0}, {1, 2, 0}})};
     drawing[2].name = u"ELBOW <90>";
-    const std::string svg = acgiWriteSvg(drawing, AcGiSvgOptions());
+    const std::string svg = giSvgText(drawing, AcGiSvgOptions());
     const std::size_t layerA = svg.find("<g data-layer=\"A\">");
     const std::size_t layerB = svg.find("<g data-layer=\"B\">");
     const std::size_t e10 = svg.find("data-handle=\"10\"");
@@ -279,7 +279,7 @@ TEST(GiSvg, PointsAreDotsOfAFixedSizeOnScreen)
         polylineEntity(0x22, u"Lines", {{0, 0, 0}, {10, 10, 0}}), polylineEntity(0x23, u"Lines", {{3, 3, 0}, {3, 3, 4}})};
     AcGiSvgOptions front;
     front.view = AcGiView::kTop;
-    const std::string svg = acgiWriteSvg(drawing, front);
+    const std::string svg = giSvgText(drawing, front);
     for (const char* handle : {"20", "21"}) {
         const std::string group = entityGroup(svg, handle);
         EXPECT_EQ(countOf(group, "<path class=\"point\" d=\"M"), 1u) << handle;
@@ -303,12 +303,12 @@ TEST(GiSvg, AWindowFixesWhereEveryPointGoes)
     EXPECT_DOUBLE_EQ(frame.width, 400.0);
     EXPECT_DOUBLE_EQ(frame.height, 100.0);   // the window's shape
     EXPECT_DOUBLE_EQ(frame.scale, 10.0);
-    const std::string alone = entityGroup(acgiWriteSvg({line}, options), "30");
-    const std::string among = entityGroup(acgiWriteSvg({line, far}, options), "30");
+    const std::string alone = entityGroup(giSvgText({line}, options), "30");
+    const std::string among = entityGroup(giSvgText({line, far}, options), "30");
     EXPECT_EQ(alone, among) << "the same window, the same picture of the line";
     // The window's top-left corner is the picture's origin: (10, 20) lies 5 units below its top.
     EXPECT_NE(alone.find("points=\"0,50 200,0\""), std::string::npos) << alone;
-    EXPECT_NE(acgiWriteSvg({line}, options).find("viewBox=\"0 0 400 100\""), std::string::npos);
+    EXPECT_NE(giSvgText({line}, options).find("viewBox=\"0 0 400 100\""), std::string::npos);
 }
 
 TEST(GiSvg, LabelsAndLegend)
@@ -317,11 +317,11 @@ TEST(GiSvg, LabelsAndLegend)
                                                       polylineEntity(0x41, u"Walls", {{0, 5, 0}, {10, 5, 0}})};
     AcGiSvgOptions options;
     options.layerColors[u"Walls"] = 1;
-    const ViewBox plain = viewBoxOf(acgiWriteSvg(drawing, options));
-    EXPECT_EQ(acgiWriteSvg(drawing, options).find("class=\"label\""), std::string::npos);
+    const ViewBox plain = viewBoxOf(giSvgText(drawing, options));
+    EXPECT_EQ(giSvgText(drawing, options).find("class=\"label\""), std::string::npos);
     options.labels = true;
     options.legend = true;
-    const std::string svg = acgiWriteSvg(drawing, options);
+    const std::string svg = giSvgText(drawing, options);
     EXPECT_EQ(countOf(svg, "class=\"label\""), 2u);
     EXPECT_NE(svg.find("class=\"label\">40</text>"), std::string::npos);
     EXPECT_NE(svg.find("class=\"label\">41</text>"), std::string::npos);

@@ -292,6 +292,38 @@ TEST_F(OutputsTest, FailedWritesLeaveTheOldFileAndNoTemporary)
     }
 }
 
+// The writers hand their text on as they make it: a write that fails in the target's own folder
+// (here the process's file size limit, as a full disk would) still names the system's reason,
+// leaves an old target as it was and a new one not made, and no temporary.
+TEST_F(OutputsTest, AWriteThatFailsInTheTargetsFolderNamesTheReasonAndLeavesNothingHalfWritten)
+{
+    std::vector<Writer> streamed;
+    for (const Writer& w : writers(m_drawing, m_line))
+        if (w.ext != ".step" && w.ext != ".stl")   // written by the modeller's exporter, not streamed
+            streamed.push_back(w);
+    streamed.push_back({"view", {"view", m_drawing, "-o", "OUT"}, ".html", "<!DOCTYPE html>"});
+    for (const Writer& w : streamed) {
+        SCOPED_TRACE(w.name);
+        TempFolder dir;
+        const std::string old = dir / ("old" + w.ext);
+        writeText(old, "old contents");
+        for (const std::string& out : {old, dir / ("new" + w.ext)}) {
+            // One block of 1 KiB, past which a write fails with EFBIG (the signal ignored).
+            std::vector<std::string> args = {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"",
+                                              ducthostBinDir() + "/ducthost"};
+            for (const std::string& a : withOut(w.args, out))
+                args.push_back(a);
+            const ProcessResult r = runProcess("/bin/bash", args);
+            EXPECT_EQ(r.exitCode, 1) << r.err;
+            EXPECT_EQ(lineCount(r.err), 1) << r.err;
+            EXPECT_NE(r.err.find(out + ": cannot "), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
+        }
+        EXPECT_EQ(readFileBytes(old), "old contents");
+        EXPECT_EQ(strayNames(dir.path(), {"old" + w.ext}), std::vector<std::string>{});
+    }
+}
+
 TEST_F(OutputsTest, DashReadsTheDrawingFromStandardInput)
 {
     ProcessOptions fromFile;

@@ -71,13 +71,12 @@ void checkBody(const AcDbObject* obj, const RecordClass& rc, AuditResult& result
     }
 }
 
-AuditResult audit(HostSession& session, AcDbDatabase* db, const std::string& file)
+AuditResult audit(const HostSession& session, AcDbDatabase* db)
 {
     AuditResult result;
-    AcDbFileReport report;
-    const Acad::ErrorStatus es = acdbAuditDrawingFile(session.inputPath(file).c_str(), report);
-    if (es != Acad::eOk)
-        throw UserError{file + ": cannot audit (" + statusText(es) + ")"};
+    // The drawing as the session read it: reading the file again would hold it twice.
+    AcDbFileReport report = session.readReport(db);
+    acdbAuditReadDrawing(db, report);
     for (const AcDbFileProblem& p : report.problems)
         result.problems.push_back({p.handle.asHex(), hostWideToUtf8(p.className), p.item, p.reason, p.code});
     const std::vector<AcDbObjectId> ids = db->allObjectIds();
@@ -135,8 +134,8 @@ void addAuditCommand(CLI::App& app, CommandRunner& runner)
     CLI::App* cmd = app.add_subcommand(
         "audit", "Read every record and check ids and bodies; exit 1 with a line per problem");
     cmd->footer("Example:\n  ducthost audit demo-out/demo.drw");
-    addEachDrawingArguments(cmd, runner, [](HostSession& session, AcDbDatabase* db, const std::string& file, bool json) {
-        const AuditResult audited = audit(session, db, file);
+    addEachDrawingArguments(cmd, runner, [](HostSession& session, AcDbDatabase* db, const std::string&, bool json) {
+        const AuditResult audited = audit(session, db);
         DrawingResult result;
         result.status = audited.problems.empty() ? 0 : 1;
         if (json)

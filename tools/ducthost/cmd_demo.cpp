@@ -83,7 +83,7 @@ void addDemoCommand(CLI::App& app, CommandRunner& runner)
             options.view = AcGiView::kIso;
             options.layerColors = db->layerColors();
             OutputFile svg(svgPath);
-            svg.write(acgiWriteSvg(recordings, options));
+            acgiWriteSvg(recordings, options, svg.stream());
             saveDrawing(db, drawingPath);
             svg.commit();
 

@@ -65,7 +65,7 @@ void exportDxf(HostSession& session, AcDbDatabase* db, const ExportArgs& args, c
     // As render does: the drawing goes before the text is made.
     session.closeDrawing(db);
     OutputFile output(args.dxf);
-    output.write(acgiWriteDxf(recordings, options));
+    acgiWriteDxf(recordings, options, output.stream());
     output.commit();
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "commands.h"
 #include "drawing.h"
@@ -139,14 +140,16 @@ void addRenderCommand(CLI::App& app, CommandRunner& runner)
             // keep of their drawing) goes before the text is made, so that a large drawing's
             // objects, recordings and picture are never in memory at once.
             session.closeDrawing(db);
-            const std::string svg = acgiWriteSvg(recordings, options);
             OutputFile out(args->out);
-            if (args->format == "png")
-                out.write(renderSvgAs(svg, PictureFormat::kPng, args->out));
-            else if (args->format == "pdf")
-                out.write(renderSvgAs(svg, PictureFormat::kPdf, args->out));
-            else
-                out.write(svg);
+            if (args->format == "svg") {
+                acgiWriteSvg(recordings, options, out.stream());
+            } else {
+                // The picture libraries take the SVG whole.
+                std::ostringstream svg;
+                acgiWriteSvg(recordings, options, svg);
+                out.stream() << renderSvgAs(svg.str(), args->format == "png" ? PictureFormat::kPng : PictureFormat::kPdf,
+                                            args->out);
+            }
             out.commit();
             return skips.status();
         };

@@ -24,7 +24,7 @@ void addViewCommand(CLI::App& app, CommandRunner& runner)
             const std::size_t slash = args->file.rfind('/');
             const std::string title = slash == std::string::npos ? args->file : args->file.substr(slash + 1);
             OutputFile out(args->out);
-            out.write(viewerPage(db, args->file, title));
+            writeViewerPage(db, args->file, title, out.stream());
             out.commit();
             return 0;
         };

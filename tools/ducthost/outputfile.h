@@ -2,6 +2,8 @@
 // writer: nothing reaches the target unless the command succeeded, "-" is standard output, a
 // link is written through and a device or FIFO is written directly.
 #pragma once
+#include <ostream>
+#include <streambuf>
 #include <string>
 
 #include "db/dboutputfile.h"
@@ -17,14 +19,35 @@ public:
     const std::string& temporaryPath() const { return m_file.temporaryPath(); }
     // The temporary, open for reading and writing (for a child process's standard output).
     int descriptor() const { return m_file.descriptor(); }
-    // Writes the whole content. Throws UserError naming the target.
-    void write(const std::string& content);
-    // Puts the content in place. Throws UserError naming the target.
+    // The content goes here as it is made; a write that fails is named by commit.
+    std::ostream& stream() { return m_stream; }
+    // Puts the content in place. Throws UserError naming the target and the system's reason
+    // when any of it could not be written.
     void commit();
 
 private:
+    // Passes the stream's bytes to the temporary a buffer at a time; the first failure stops it.
+    class Buffer : public std::streambuf {
+    public:
+        explicit Buffer(HostOutputFile& file);
+        const std::string& failure() const { return m_failure; }
+
+    protected:
+        int_type overflow(int_type ch) override;
+        int sync() override;
+
+    private:
+        bool drain();
+
+        HostOutputFile& m_file;
+        std::string m_failure;
+        char m_bytes[1 << 16];
+    };
+
     [[noreturn]] void fail(const std::string& reason) const;
 
     std::string m_target;
     HostOutputFile m_file;
+    Buffer m_buffer{m_file};
+    std::ostream m_stream{&m_buffer};
 };

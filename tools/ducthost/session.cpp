@@ -33,8 +33,8 @@ std::string HostSession::inputPath(const std::string& path)
     if (path != "-")
         return path;
     if (m_stdinCopy < 0) {
-        // The reader and audit read the drawing by name, audit a second time: a pipe cannot
-        // be read twice, a memory file can.
+        // The reader reads the drawing by name; a memory file can be read again where a pipe
+        // cannot.
         const int fd = ::memfd_create("stdin.drw", MFD_CLOEXEC);
         if (fd < 0)
             throw UserError{"standard input: " + std::string(std::strerror(errno))};
@@ -59,6 +59,7 @@ std::string HostSession::inputPath(const std::string& path)
 void HostSession::closeDrawings()
 {
     acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    m_readReports.clear();
     m_drawings.clear();
 }
 
@@ -142,12 +143,20 @@ void HostSession::closeDrawing(AcDbDatabase* db)
         acdbHostApplicationServices()->setWorkingDatabase(nullptr);
     for (auto it = m_drawings.begin(); it != m_drawings.end(); ++it)
         if (it->get() == db) {
+            m_readReports.erase(db);
             m_drawings.erase(it);
             // The drawing's objects are many small blocks; the allocator keeps their pages
             // unless told, and what the command makes next (a picture's text) would come on top.
             ::malloc_trim(0);
             return;
         }
+}
+
+const AcDbFileReport& HostSession::readReport(const AcDbDatabase* db) const
+{
+    static const AcDbFileReport kNothingRead;
+    const auto found = m_readReports.find(db);
+    return found != m_readReports.end() ? found->second : kNothingRead;
 }
 
 AcDbDatabase* HostSession::newDrawing()
@@ -180,6 +189,7 @@ AcDbDatabase* HostSession::openDrawing(const std::string& path)
     if (path == "-")
         db->setFileName(u"");   // not the memory file's number
     AcDbDatabase* result = db.get();
+    m_readReports[result] = std::move(report);
     m_drawings.push_back(std::move(db));
     acdbHostApplicationServices()->setWorkingDatabase(result);
     return result;

@@ -1,6 +1,7 @@
 // One run of the host program: the plug-ins it loaded, the drawings it opened, and their
 // orderly release (drawings first, while the plug-ins' code is still mapped).
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ public:
     // UserError naming the file when it is missing or not a drawing. The session owns the
     // database.
     AcDbDatabase* openDrawing(const std::string& path);
+    // What reading a drawing the session opened reported (damaged records, a checksum that did
+    // not match), kept while it is open so that audit need not read the file a second time.
+    const AcDbFileReport& readReport(const AcDbDatabase* db) const;
     // The file to read for a drawing argument: "-" is standard input, taken once into an
     // unnamed file that lives as long as the session.
     std::string inputPath(const std::string& path);
@@ -43,6 +47,7 @@ private:
     void closeDrawings();
 
     std::vector<std::unique_ptr<AcDbDatabase>> m_drawings;
+    std::map<const AcDbDatabase*, AcDbFileReport> m_readReports;
     int m_stdinCopy = -1;
 };
 

@@ -4,7 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstring>
+#include <functional>
 #include <map>
+#include <vector>
 
 #include "drawing.h"
 #include "entityfacts.h"
@@ -98,16 +101,37 @@ std::string scriptSafeJson(const nlohmann::ordered_json& value)
     return out;
 }
 
-// Puts `content` wherever `marker` stands in the page; what is put in is not searched again.
-void fill(std::string& page, const std::string& marker, const std::string& content)
+// One of the page's markers and what stands in its place.
+struct PagePart {
+    const char* marker;
+    std::function<void()> write;
+};
+
+// The page's own text with each marker replaced by what its part writes, in the page's order.
+void writeFilled(const std::string& page, const std::vector<PagePart>& parts, std::ostream& out)
 {
-    for (std::size_t at = page.find(marker); at != std::string::npos; at = page.find(marker, at + content.size()))
-        page.replace(at, marker.size(), content);
+    std::size_t at = 0;
+    for (;;) {
+        std::size_t next = page.size();
+        const PagePart* found = nullptr;
+        for (const PagePart& part : parts) {
+            const std::size_t where = page.find(part.marker, at);
+            if (where < next) {
+                next = where;
+                found = &part;
+            }
+        }
+        out.write(page.data() + at, static_cast<std::streamsize>(next - at));
+        if (found == nullptr)
+            return;
+        found->write();
+        at = next + std::strlen(found->marker);
+    }
 }
 
 } // namespace
 
-std::string viewerPage(AcDbDatabase* db, const std::string& file, const std::string& title)
+void writeViewerPage(AcDbDatabase* db, const std::string& file, const std::string& title, std::ostream& out)
 {
     const std::vector<AcDbObjectId> ids = modelSpaceEntityIds(db);
     const auto layerColors = db->layerColors();
@@ -125,50 +149,57 @@ std::string viewerPage(AcDbDatabase* db, const std::string& file, const std::str
         if (!e["name"].get<std::string>().empty())
             names[hostUtf8ToWide(e["handle"].get<std::string>())] = hostUtf8ToWide(e["name"].get<std::string>());
 
-    std::string views;
+    // One view's recordings at a time, each written as soon as it is drawn.
     nlohmann::ordered_json frames = nlohmann::ordered_json::object();
-    EntitySkips skips(file);
-    for (const ViewName& v : kPageViews) {
-        std::vector<AcGiEntityRecording> recordings = recordEntities(db, ids, skips, "drawing", &v.view);
-        for (AcGiEntityRecording& rec : recordings) {
-            const auto it = names.find(hostUtf8ToWide(rec.handle.asHex()));
-            if (it != names.end())
-                rec.name = it->second;
+    const auto writeViews = [&]() {
+        EntitySkips skips(file);
+        for (const ViewName& v : kPageViews) {
+            std::vector<AcGiEntityRecording> recordings = recordEntities(db, ids, skips, "drawing", &v.view);
+            for (AcGiEntityRecording& rec : recordings) {
+                const auto it = names.find(hostUtf8ToWide(rec.handle.asHex()));
+                if (it != names.end())
+                    rec.name = it->second;
+            }
+            AcGiSvgOptions options;
+            options.view = v.view;
+            options.sizePx = kPagePictureWidth;
+            options.layerColors = layerColors;
+            const AcGiSvgFrame frame = acgiSvgFrame(recordings, options);
+            frames[v.name] = frameJson(frame);
+            // Kept as text until the view is first shown: the page then parses one view, not four. The
+            // writer escapes every "<" of the drawing's texts, so nothing in it can end the element.
+            out << "<script type=\"image/svg+xml\" id=\"view-" << v.name << "\">\n";
+            acgiWriteSvgLayers(recordings, options, frame, out);
+            out << "</script>\n";
         }
-        AcGiSvgOptions options;
-        options.view = v.view;
-        options.sizePx = kPagePictureWidth;
-        options.layerColors = layerColors;
-        const AcGiSvgFrame frame = acgiSvgFrame(recordings, options);
-        frames[v.name] = frameJson(frame);
-        // Kept as text until the view is first shown: the page then parses one view, not four. The
-        // writer escapes every "<" of the drawing's texts, so nothing in it can end the element.
-        views += std::string("<script type=\"image/svg+xml\" id=\"view-") + v.name + "\">\n" +
-                 acgiWriteSvgLayers(recordings, options, frame) + "</script>\n";
-    }
+    };
 
-    // Layers in order of first use, with their colours and how many entities each holds.
-    nlohmann::ordered_json layers = nlohmann::ordered_json::array();
-    std::map<std::string, std::size_t> layerIndex;
-    for (const auto& e : entities) {
-        const std::string layer = e["layer"].get<std::string>();
-        auto it = layerIndex.find(layer);
-        if (it == layerIndex.end()) {
-            const auto color = layerColors.find(hostUtf8ToWide(layer));
-            it = layerIndex.emplace(layer, layers.size()).first;
-            layers.push_back({{"name", layer}, {"color", colorHex(color != layerColors.end() ? color->second : 7)}, {"count", 0}});
+    // The data comes after the views on the page: it holds their frames.
+    const auto writeData = [&]() {
+        // Layers in order of first use, with their colours and how many entities each holds.
+        nlohmann::ordered_json layers = nlohmann::ordered_json::array();
+        std::map<std::string, std::size_t> layerIndex;
+        for (const auto& e : entities) {
+            const std::string layer = e["layer"].get<std::string>();
+            auto it = layerIndex.find(layer);
+            if (it == layerIndex.end()) {
+                const auto color = layerColors.find(hostUtf8ToWide(layer));
+                it = layerIndex.emplace(layer, layers.size()).first;
+                layers.push_back({{"name", layer}, {"color", colorHex(color != layerColors.end() ? color->second : 7)}, {"count", 0}});
+            }
+            layers[it->second]["count"] = layers[it->second]["count"].get<int>() + 1;
         }
-        layers[it->second]["count"] = layers[it->second]["count"].get<int>() + 1;
-    }
+        const nlohmann::ordered_json data = {
+            {"title", title}, {"views", std::move(frames)}, {"layers", std::move(layers)}, {"entities", std::move(entities)}};
+        out << scriptSafeJson(data);
+    };
 
-    const nlohmann::ordered_json data = {
-        {"title", title}, {"views", std::move(frames)}, {"layers", std::move(layers)}, {"entities", std::move(entities)}};
-    // Our own parts first; then the drawing's, each of which can hold no "<" and so no marker.
-    std::string page = kViewerHtml;
-    fill(page, "/*STYLE*/", kViewerCss);
-    fill(page, "/*SCRIPT*/", kViewerJs);
-    fill(page, "<!--TITLE-->", acgiXmlEscape(hostUtf8ToWide(title)));
-    fill(page, "<!--VIEWS-->", views);
-    fill(page, "<!--DATA-->", scriptSafeJson(data));
-    return page;
+    // Our own parts and the drawing's: none of them holds a marker, the drawing's no "<" at all.
+    writeFilled(kViewerHtml,
+                {{"/*STYLE*/", [&]() { out << kViewerCss; }},
+                 {"/*SCRIPT*/", [&]() { out << kViewerJs; }},
+                 {"<!--TITLE-->", [&]() { out << acgiXmlEscape(hostUtf8ToWide(title)); }},
+                 {"<!--VIEWS-->", writeViews},
+                 {"<!--DATA-->", writeData}},
+                out);
 }
