@@ -79,8 +79,9 @@ for f in "${inputs[@]}"; do
         run_ns=$(($(now_ns) - start))
         peak_kb=$(tail -n 1 "$work/time")
         mark=""
-        # 0: done; 1: a problem reported (audit's findings, a damaged drawing's error)
-        case $rc in 0 | 1) ;; 124) mark="TIMEOUT" ;; *) mark="EXIT $rc" ;; esac
+        # 0: done; 1: a problem reported (audit's findings, a damaged drawing's error); 3: done,
+        # with entities that do not open skipped and named
+        case $rc in 0 | 1 | 3) ;; 124) mark="TIMEOUT" ;; *) mark="EXIT $rc" ;; esac
         awk -v n="$name" -v c="$c" -v s="$size" -v a="$allowance" -v p="$peak_kb" -v t="$run_ns" \
             -v r="$ref_ns" -v m="$mark" -v timed="$timed" 'BEGIN {
                 peak = p * 1024; ratio = peak / a; secs = t / 1e9
