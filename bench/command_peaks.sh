@@ -46,12 +46,13 @@ done
 
 now_ns() { date +%s%N; }
 
-commands=("info" "list" "draw --json" "render --svg" "export --dxf" "audit" "save")
+commands=("info" "list" "draw --json" "render --svg" "export --dxf" "audit" "save" "view")
 args_of() {   # the command's arguments for the drawing $2
     case "$1" in
         "render --svg") echo "render $2 -o $work/out.svg" ;;
         "export --dxf") echo "export $2 --dxf $work/out.dxf" ;;
         save) echo "save $2 -o $work/out.drw" ;;
+        view) echo "view $2 -o $work/out.html" ;;
         *) echo "$1 $2" ;;
     esac
 }

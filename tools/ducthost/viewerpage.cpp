@@ -174,10 +174,10 @@ void writeViewerPage(AcDbDatabase* db, const std::string& file, const std::strin
         }
     };
 
-    // The data comes after the views on the page: it holds their frames.
-    const auto writeData = [&]() {
-        // Layers in order of first use, with their colours and how many entities each holds.
-        nlohmann::ordered_json layers = nlohmann::ordered_json::array();
+    // The data comes after the views on the page: it holds their frames. The entities' part is
+    // made into its text before the views are drawn, so that it is not held as a tree beside them.
+    nlohmann::ordered_json layers = nlohmann::ordered_json::array();   // in order of first use
+    {
         std::map<std::string, std::size_t> layerIndex;
         for (const auto& e : entities) {
             const std::string layer = e["layer"].get<std::string>();
@@ -189,9 +189,13 @@ void writeViewerPage(AcDbDatabase* db, const std::string& file, const std::strin
             }
             layers[it->second]["count"] = layers[it->second]["count"].get<int>() + 1;
         }
-        const nlohmann::ordered_json data = {
-            {"title", title}, {"views", std::move(frames)}, {"layers", std::move(layers)}, {"entities", std::move(entities)}};
-        out << scriptSafeJson(data);
+    }
+    const std::string entitiesText = scriptSafeJson(entities);
+    entities = nlohmann::ordered_json();
+    // The object {"title", "views", "layers", "entities"} written part by part, as its whole would be.
+    const auto writeData = [&]() {
+        out << "{\"title\":" << scriptSafeJson(title) << ",\"views\":" << scriptSafeJson(frames)
+            << ",\"layers\":" << scriptSafeJson(layers) << ",\"entities\":" << entitiesText << "}";
     };
 
     // Our own parts and the drawing's: none of them holds a marker, the drawing's no "<" at all.
