@@ -33,6 +33,7 @@ struct AcDbBodyDisplay {
     std::vector<Edge> edges;
     std::vector<AcGePoint3d> points;
     std::vector<AcGePoint3d> triangles;   // three corners each
+    bool shaded = false;                  // whether the shading was made (or tried)
     std::string problem;                  // why the shading was left out, if it was
 };
 
@@ -116,8 +117,9 @@ public:
     bool area(double& area) const;
     // Bounds, once per shape.
     bool extents(AcDbExtents& extents) const;
-    // The drawing, made once per shape; null for a body that is not usable.
-    const AcDbBodyDisplay* display() const;
+    // The drawing, made once per shape; null for a body that is not usable. Its edges come first;
+    // the shading (meshing the body) is made when a shaded drawing first asks for it.
+    const AcDbBodyDisplay* display(bool shaded = true) const;
 
     // The graphics the drawing file kept for the entity, drawn when the body cannot be.
     void keepFileGraphics(std::vector<Adesk::UInt8>& graphics, Adesk::UInt16 color, const ACHAR* layer);
@@ -225,8 +227,10 @@ double drawingDeflection(const TopoDS_Shape& shape);
 void drawEdge(const TopoDS_Edge& edge, double deflection, AcGiWorldGeometry& geom);
 // Drawing: the edges (lines, arcs and circles as such, other curves sampled) and, unless the
 // graphics are being kept as proxy graphics, the shaded triangles as meshes with hidden edges.
-// Meshing is bounded in time and triangles; past the bounds the body is drawn as edges.
+// makeDisplay makes the edges; addDisplayShading meshes the body once, bounded in time and
+// triangles, past which the body is drawn as edges.
 void makeDisplay(const TopoDS_Shape& shape, AcDbBodyDisplay& display);
+void addDisplayShading(const TopoDS_Shape& shape, AcDbBodyDisplay& display);
 // Why a body cannot be used or is drawn as edges only (empty when neither).
 std::string bodyProblem(const AcDbBody* body);
 // A body's drawing; a body that is not usable draws the graphics the file kept for it.

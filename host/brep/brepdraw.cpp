@@ -190,10 +190,24 @@ void makeDisplay(const TopoDS_Shape& shape, AcDbBodyDisplay& display)
         TopExp::MapShapes(shape, TopAbs_EDGE, edges);
         for (int i = 1; i <= edges.Extent(); ++i)
             addEdge(TopoDS::Edge(edges(i)), deflection, display);
-        if (!addShading(shape, deflection, display))
-            display.triangles = std::vector<AcGePoint3d>();
     } catch (...) {
         // What the modeller could not draw is left out; the edges drawn so far stay.
+        display.problem = "the modeller cannot mesh the body";
+        display.shaded = true;   // nothing more to try
+    }
+}
+
+void addDisplayShading(const TopoDS_Shape& shape, AcDbBodyDisplay& display)
+{
+    if (display.shaded)
+        return;
+    display.shaded = true;
+    if (shape.IsNull())
+        return;
+    try {
+        if (!addShading(shape, drawingDeflection(shape), display))
+            display.triangles = std::vector<AcGePoint3d>();
+    } catch (...) {
         display.triangles = std::vector<AcGePoint3d>();
         display.problem = "the modeller cannot mesh the body";
     }
@@ -203,7 +217,7 @@ std::string bodyProblem(const AcDbBody* body)
 {
     if (body == nullptr || body->isNull())
         return std::string();
-    const AcDbBodyDisplay* display = body->display();
+    const AcDbBodyDisplay* display = body->display(true);
     return display != nullptr ? display->problem : body->problem();
 }
 
@@ -211,29 +225,35 @@ void drawBody(const AcDbBody* body, AcGiWorldDraw* mode, const AcDbEntity* entit
 {
     if (body == nullptr || body->isNull() || mode == nullptr)
         return;
-    const AcDbBodyDisplay* display = body->display();
+    // Proxy graphics keep the outline only: a shaded triangulation would swell every saved
+    // record many times over for what a viewer without the class can live without. A drag
+    // redraws at every step, so it shows the outline alone too. Neither meshes the body.
+    const bool shaded = mode->regenType() != AcGiRegenType::kAcGiSaveWorldDrawForProxy && !mode->isDragging();
+    const AcDbBodyDisplay* display = body->display(shaded);
     if (display == nullptr) {
         body->drawFileGraphics(mode, entity->colorIndex(), entity->layer());
         return;
     }
     AcGiWorldGeometry& geom = mode->geometry();
     drawEdges(*display, geom);
-    // Proxy graphics keep the outline only: a shaded triangulation would swell every saved
-    // record many times over for what a viewer without the class can live without. A drag
-    // redraws at every step, so it shows the outline alone too.
-    if (mode->regenType() != AcGiRegenType::kAcGiSaveWorldDrawForProxy && !mode->isDragging())
+    if (shaded)
         drawShading(*display, geom);
 }
 
 } // namespace hostbrep
 
-const AcDbBodyDisplay* AcDbBody::display() const
+const AcDbBodyDisplay* AcDbBody::display(bool shaded) const
 {
     if (!usable())
         return nullptr;
     if (!m_display) {
         auto made = std::make_shared<AcDbBodyDisplay>();
         hostbrep::makeDisplay(shape(), *made);
+        m_display = std::move(made);
+    }
+    if (shaded && !m_display->shaded) {
+        auto made = std::make_shared<AcDbBodyDisplay>(*m_display);
+        hostbrep::addDisplayShading(shape(), *made);
         m_display = std::move(made);
     }
     return m_display.get();
