@@ -138,6 +138,8 @@ ApartOutcome runApart(unsigned seconds, const std::function<void(std::string& an
 bool isValidApart(const AcDbBody& body)
 {
     constexpr unsigned kCheckSeconds = 5;
+    if (runningApart())
+        return isValidShape(body.shape());   // a helper is bounded already
     if (!body.filedBytes().empty()) {
         Acad::ErrorStatus es = Acad::eOk;
         std::vector<double> values;

@@ -39,11 +39,6 @@ ApartOutcome runApart(unsigned seconds, const std::function<void(std::string& an
 // worker (brepworker.h) when the body keeps its bytes, else apart.
 bool isValidApart(const AcDbBody& body);
 
-// Whether the modeller's reader finishes on a body block, tried in the body worker before this
-// process reads the block. kNoHelper: no worker could be started.
-enum class ProbeOutcome { kReads, kFails, kNoHelper };
-ProbeOutcome probeRead(const std::vector<char>& bytes);
-
 // A step that makes a shape from `bodies` (null entries are passed over): run here when none of
 // them is from outside, else apart, the shape coming back as its filed bytes. `made` is null for
 // a null shape. A step that runs out of time or crashes marks the bodies from outside unusable,

@@ -119,7 +119,7 @@ public:
     bool extents(AcDbExtents& extents) const;
     // The drawing, made once per shape; null for a body that is not usable. Its edges come first;
     // the shading (meshing the body) is made when a shaded drawing first asks for it.
-    const AcDbBodyDisplay* display(bool shaded = true) const;
+    const AcDbBodyDisplay* display(bool shaded) const;
 
     // The graphics the drawing file kept for the entity, drawn when the body cannot be.
     void keepFileGraphics(std::vector<Adesk::UInt8>& graphics, Adesk::UInt16 color, const ACHAR* layer);

@@ -8,7 +8,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 #include <BinTools.hxx>
-#include "brep/brepapart.h"
+#include "brep/brepworker.h"
 #include "brep/brepbody.h"
 #include "db/dbfile.h"
 #include "db/dbtaggedfiler.h"
@@ -215,20 +215,16 @@ Acad::ErrorStatus readBody(AcDbDwgFiler* filer, std::unique_ptr<AcDbBody>& slot)
     // A copy holds bytes this process wrote or has read already; others are tried apart first,
     // and read here when the shape is first used.
     const ProbeOutcome trial = filer->filerType() == AcDb::kCopyFiler ? ProbeOutcome::kNoHelper : probeRead(bytes);
-    if (trial == ProbeOutcome::kFails)
+    TopoDS_Shape shape;
+    if (trial == ProbeOutcome::kFails || (trial == ProbeOutcome::kNoHelper && !shapeFromBytes(bytes, shape)))
         return failRead(filer);
+    if (filer->filerStatus() != Acad::eOk)
+        return filer->filerStatus();
     if (trial == ProbeOutcome::kReads) {
-        if (filer->filerStatus() != Acad::eOk)
-            return filer->filerStatus();
         slot = std::make_unique<AcDbBody>();
         slot->setReadLater(std::move(bytes));
         return Acad::eOk;
     }
-    TopoDS_Shape shape;
-    if (!shapeFromBytes(bytes, shape))
-        return failRead(filer);
-    if (filer->filerStatus() != Acad::eOk)
-        return filer->filerStatus();
     replaceBody(slot, shape);
     if (fromOutside)
         slot->setRead(shape, std::move(bytes));

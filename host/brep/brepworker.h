@@ -30,4 +30,9 @@ Acad::ErrorStatus measureShape(BodyJob job, const TopoDS_Shape& shape, std::vect
 ApartOutcome runInWorker(BodyJob job, const std::vector<char>& bytes, std::chrono::milliseconds limit,
                          Acad::ErrorStatus& es, std::vector<double>& values);
 
+// Whether the modeller's reader finishes on a body block, tried in the worker before this
+// process reads the block. kNoHelper: no worker could be started.
+enum class ProbeOutcome { kReads, kFails, kNoHelper };
+ProbeOutcome probeRead(const std::vector<char>& bytes);
+
 } // namespace hostbrep

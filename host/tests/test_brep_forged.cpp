@@ -21,6 +21,7 @@
 #include <TopoDS_Vertex.hxx>
 
 #include "brep/brepapart.h"
+#include "brep/brepworker.h"
 #include "brep/brepbudget.h"
 #include "brep/dbexport.h"
 #include "brep/dbsol3d.h"
