@@ -13,6 +13,7 @@
 #include "db/dbproxy.h"
 #include "db/dbsymtb.h"
 #include "module/entrypoint.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -44,7 +45,8 @@ std::map<std::string, int> ModelSpaceClasses(AcDbDatabase& db)
 TEST(DrawingGenerator, ASmallDrawingOpensCleanlyAndSavesToTheSameBytes)
 {
     acrxEntryPoint(AcRx::kInitAppMsg, nullptr);
-    const std::string path = ::testing::TempDir() + "generated.drw";
+    const ducttest::ScratchFolder dir("generated-drawing");
+    const std::string path = dir / "generated.drw";
     DrawingRecipe recipe;
     recipe.iFittings = 25;
     GeneratedCounts counts;

@@ -18,6 +18,7 @@
 #include "db/dbtaggedfiler.h"
 #include "gi/girecord.h"
 #include "rx/rxdict.h"
+#include "scratch_folder.h"
 
 inline AcDbObjectId AppendToModelSpace(AcDbDatabase& db, AcDbEntity* pEntity)
 {
@@ -42,12 +43,7 @@ inline std::vector<char> FileBytes(const std::string& path)
 // A drawing file of the test's own, removed with the helper.
 class DrawingFile {
 public:
-    explicit DrawingFile(const std::string& stem)
-        : m_path(::testing::TempDir() + stem + "_" +
-                 std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".drw")
-    {
-    }
-    ~DrawingFile() { std::remove(m_path.c_str()); }
+    explicit DrawingFile(const std::string& stem) : m_folder(stem), m_path(m_folder / (stem + ".drw")) {}
     DrawingFile(const DrawingFile&) = delete;
     DrawingFile& operator=(const DrawingFile&) = delete;
     const char* path() const { return m_path.c_str(); }
@@ -62,6 +58,7 @@ public:
     }
 
 private:
+    ducttest::ScratchFolder m_folder;
     std::string m_path;
 };
 

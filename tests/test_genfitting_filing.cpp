@@ -15,6 +15,7 @@
 #include "db/dbsymtb.h"
 #include "db/dbtaggedfiler.h"
 #include "genfitting_sample.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -133,9 +134,9 @@ TEST_F(FittingRecord, FullFittingSurvivesADrawingFileSavedTwiceAlike)
     SAGenFitting::rxInit();
     acrxBuildClassHierarchy();
     // The same file name in two folders: the drawing keeps the name it was saved under.
-    const std::string base = ::testing::TempDir() + "genfitting_roundtrip_" + std::to_string(::getpid());
-    const std::string firstDir = base + "_1";
-    const std::string secondDir = base + "_2";
+    const ducttest::ScratchFolder base("genfitting-roundtrip");
+    const std::string firstDir = base / "1";
+    const std::string secondDir = base / "2";
     ASSERT_EQ(::mkdir(firstDir.c_str(), 0700), 0);
     ASSERT_EQ(::mkdir(secondDir.c_str(), 0700), 0);
     const std::string firstPath = firstDir + "/fitting.drw";
@@ -171,10 +172,6 @@ TEST_F(FittingRecord, FullFittingSurvivesADrawingFileSavedTwiceAlike)
     const std::vector<char> first = FileBytes(firstPath);
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(FileBytes(secondPath), first);
-    std::remove(firstPath.c_str());
-    std::remove(secondPath.c_str());
-    ::rmdir(firstDir.c_str());
-    ::rmdir(secondDir.c_str());
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "ductrun/ny3dflex.h"
 #include "gi/girecord.h"
 #include "solid_drawing.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -114,7 +115,8 @@ TEST_F(FlexDuctTest, ExportsToStepThatReadsBackWithTheSameBoundsAndArea)
 {
     std::unique_ptr<Ny3DFlex> pFlex(NewFlexDuct());
     const Shape made = ShapeOf(*pFlex);
-    const std::string path = ::testing::TempDir() + "flex_export.step";
+    const ducttest::ScratchFolder dir("flex-export");
+    const std::string path = dir / "flex_export.step";
     AcDbExportPart part;
     part.name = "flex";
     part.body = pFlex.get();

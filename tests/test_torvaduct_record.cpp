@@ -14,6 +14,7 @@
 #include "duct_run.h"
 #include "slot_table.h"
 #include "solid_drawing.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -319,11 +320,11 @@ TEST_F(DuctRunDrawing, RunsSurviveADrawingFileSavedTwiceAlike)
         AppendToModelSpace(drawing.db(), pRun.release());
     }
     // The same file name in two folders: the drawing keeps the name it was saved under.
-    const std::string base = ::testing::TempDir() + "ductrun_roundtrip_" + std::to_string(::getpid());
-    ASSERT_EQ(::mkdir((base + "_1").c_str(), 0700), 0);
-    ASSERT_EQ(::mkdir((base + "_2").c_str(), 0700), 0);
-    const std::string firstPath = base + "_1/runs.drw";
-    const std::string secondPath = base + "_2/runs.drw";
+    const ducttest::ScratchFolder base("ductrun-roundtrip");
+    ASSERT_EQ(::mkdir((base / "1").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((base / "2").c_str(), 0700), 0);
+    const std::string firstPath = base / "1/runs.drw";
+    const std::string secondPath = base / "2/runs.drw";
     ASSERT_EQ(drawing.db().saveAs(firstPath.c_str()), Acad::eOk);
     auto pReopened = std::make_unique<AcDbDatabase>(false);
     AcDbFileReport report;
@@ -343,10 +344,6 @@ TEST_F(DuctRunDrawing, RunsSurviveADrawingFileSavedTwiceAlike)
     const std::vector<char> firstBytes = FileBytes(firstPath);
     EXPECT_FALSE(firstBytes.empty());
     EXPECT_TRUE(firstBytes == FileBytes(secondPath));
-    for (const std::string& path : {firstPath, secondPath})
-        std::remove(path.c_str());
-    ::rmdir((base + "_1").c_str());
-    ::rmdir((base + "_2").c_str());
 }
 
 // ---- the listing ---------------------------------------------------------------------------

@@ -50,7 +50,7 @@ std::vector<BodyFacts> modelFacts(AcDbDatabase& db)
 
 TEST(BodyDrawing, SavedBodiesReopenWithTheirVolumeBoxAndValidityAndSaveIdentically)
 {
-    HkTempDir dir;
+    ducttest::ScratchFolder dir;
     const std::string path = dir.file("bodies.drw");
     std::vector<BodyFacts> before;
     {

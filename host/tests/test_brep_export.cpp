@@ -25,6 +25,7 @@
 #include "brep/dbexport.h"
 #include "stl_check.h"
 #include "test_brep_shapes.h"
+#include "scratch_folder.h"
 
 using namespace brepfixtures;
 namespace fs = std::filesystem;
@@ -33,16 +34,9 @@ namespace {
 
 class ExportTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path() /
-                ("brep_export_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-    std::string file(const char* name) const { return (m_dir / name).string(); }
+    std::string file(const char* name) const { return m_dir / name; }
 
-    fs::path m_dir;
+    ducttest::ScratchFolder m_dir{"brep-export"};
 };
 
 struct StepBack {
@@ -175,7 +169,7 @@ TEST_F(ExportTest, StlSolidsStayClosedAndShellsOpenWithNothingDegenerate)
     ASSERT_EQ(acdbExportBodies({bodyPart("1 AcDb3dSolid A", torus.get()), bodyPart("2 AcDb3dSolid B", &ball), shellPart()},
                                AcDbBodyExportFormat::kStl, AcDbExportUnits::kInches, out.c_str()),
               Acad::eOk);
-    const auto parts = splitStl(out, m_dir);
+    const auto parts = splitStl(out, m_dir.path());
     ASSERT_EQ(parts.size(), 3u);
     struct Case {
         const char* name;

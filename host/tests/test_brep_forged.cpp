@@ -156,7 +156,8 @@ TEST_P(ForgedBodyTest, IsReportedNeverModelledAndSavedUnchanged)
     AcGiRecordingDraw draw;
     solid.worldDraw(&draw);
     EXPECT_TRUE(draw.primitives().empty());   // nothing kept from a file to draw instead
-    const std::string stl = ::testing::TempDir() + "forged.stl";
+    const ducttest::ScratchFolder dir("forged-export");
+    const std::string stl = dir / "forged.stl";
     std::vector<int> leftOut;
     EXPECT_NE(acdbExportBodies({AcDbExportPart{"forged", &solid, {}}}, AcDbBodyExportFormat::kStl,
                                AcDbExportUnits::kInches, stl.c_str(), &leftOut),
@@ -357,7 +358,7 @@ TEST(ForgedBodyDrawing, DrawsTheGraphicsTheFileKeptAndSavesTheRecordUnchanged)
     }
     ASSERT_FALSE(kept.primitives().empty());
 
-    HkTempDir dir;
+    ducttest::ScratchFolder dir;
     const std::string first = dir.file("first.drw"), second = dir.file("second.drw");
     ASSERT_EQ(db.saveAs(first.c_str()), Acad::eOk);
     AcDbDatabase reread(false);

@@ -287,7 +287,7 @@ TEST(DbDatabaseHandles, NewObjectsNeverTakeAHandleInUse)
         ASSERT_EQ(db.getBlockTable(table, AcDb::kForRead), Acad::eOk) << "the block table keeps its entry";
         table->close();
 
-        HkTempDir dir;
+        ducttest::ScratchFolder dir;
         const std::string path = dir.file("far.drw");
         ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
         AcDbDatabase reread(false);

@@ -77,7 +77,7 @@ protected:
         return path;
     }
 
-    HkTempDir m_dir;
+    ducttest::ScratchFolder m_dir;
 };
 
 AcDbObjectId groupEntry(AcDbDatabase& db, const ACHAR* key)

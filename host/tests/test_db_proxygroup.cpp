@@ -84,7 +84,7 @@ protected:
         return path;
     }
 
-    HkTempDir m_dir;
+    ducttest::ScratchFolder m_dir;
     std::vector<AcDbObjectId> m_lines;
 };
 

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Temporaries, DbSave, ::testing::Values(false, true),
 
 TEST_P(DbSave, PlantedLinksAtTemporaryNamesAreNeverFollowed)
 {
-    HkTempDir dir;
+    ducttest::ScratchFolder dir;
     const std::string victim = dir.file("victim.txt");
     hkWriteBytes(victim, {'k', 'e', 'e', 'p'});
     const std::string path = dir.file("plan.drw");
@@ -77,7 +77,7 @@ TEST_P(DbSave, PlantedLinksAtTemporaryNamesAreNeverFollowed)
 
 TEST_P(DbSave, KeepsTheTargetsPermissionsAndGivesNewFilesTheUmasks)
 {
-    HkTempDir dir;
+    ducttest::ScratchFolder dir;
     auto db = drawingOfLines(2);
     const std::string path = dir.file("plan.drw");
     const mode_t mask = ::umask(022);
@@ -96,7 +96,7 @@ TEST_P(DbSave, KeepsTheTargetsPermissionsAndGivesNewFilesTheUmasks)
 
 TEST_P(DbSave, AFailedSaveNamesTheSystemsReasonAndLeavesNoTemporary)
 {
-    HkTempDir dir;
+    ducttest::ScratchFolder dir;
     auto db = drawingOfLines(5);
     const std::string path = dir.file("plan.drw");
     ASSERT_EQ(db->saveAs(path.c_str()), Acad::eOk);
@@ -122,14 +122,14 @@ TEST_P(DbSave, AFailedSaveNamesTheSystemsReasonAndLeavesNoTemporary)
 // With unnamed temporaries, as this file system has them: a named one would stay behind a kill.
 TEST(DbSaveKilled, ASaveKilledAtAnyPointLeavesTheOldOrTheNewFileWhole)
 {
-    HkTempDir dir;
+    ducttest::ScratchFolder dir;
     const std::string path = dir.file("plan.drw");
     auto oldDb = drawingOfLines(10);
     ASSERT_EQ(oldDb->saveAs(path.c_str()), Acad::eOk);
     const std::vector<Adesk::UInt8> oldBytes = hkReadBytes(path);
 
     // Large enough that a save takes a while; its bytes as a save under the same name gives them.
-    HkTempDir reference;
+    ducttest::ScratchFolder reference;
     const std::string newPath = reference.file("plan.drw");
     auto newDb = drawingOfLines(12000);
     const auto start = std::chrono::steady_clock::now();

@@ -15,6 +15,7 @@
 #include "db/dbentity.h"
 #include "db/dbsymtb.h"
 #include "rx/rxdict.h"
+#include "scratch_folder.h"
 
 // A custom entity as a plug-in would write it: version, position, value, counted points.
 class HkWidget : public AcDbEntity {
@@ -147,26 +148,6 @@ inline void hkWriteBytes(const std::string& path, const std::vector<Adesk::UInt8
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
-
-// A fresh folder per test for drawing files.
-class HkTempDir {
-public:
-    HkTempDir()
-    {
-        char name[] = "/tmp/hkdbXXXXXX";
-        m_path = ::mkdtemp(name) != nullptr ? name : "/tmp";
-    }
-    ~HkTempDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    std::string file(const std::string& name) const { return m_path + "/" + name; }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 // Adds an entity to model space and closes it; returns its id.
 inline AcDbObjectId hkAppend(AcDbDatabase& db, AcDbEntity* ent)

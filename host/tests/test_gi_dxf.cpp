@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include "gi/giwriters.h"
 #include "test_gi_drawing.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -17,15 +18,14 @@ using nlohmann::json;
 // Writes the drawing as DXF and reads it back with ezdxf (host/tests/read_dxf.py).
 json readBack(const std::vector<AcGiEntityRecording>& drawing, const std::map<std::u16string, Adesk::UInt16>& layerColors = {})
 {
-    static int serial = 0;
-    const fs::path path = fs::temp_directory_path() / ("gi_dxf_" + std::to_string(getpid()) + "_" + std::to_string(++serial) + ".dxf");
+    const ducttest::ScratchFolder scratch("gi-dxf");
+    const fs::path path = scratch / "drawing.dxf";
     AcGiDxfOptions options;
     options.layerColors = layerColors;
     std::ofstream(path) << giDxfText(drawing, options);
     const fs::path script = fs::path(__FILE__).parent_path() / "read_dxf.py";
     std::string output;
     const int status = giRunCommand("/usr/bin/python3 '" + script.string() + "' '" + path.string() + "' 2>&1", output);
-    fs::remove(path);
     if (status != 0) {
         ADD_FAILURE() << "reading the DXF failed: " << output;
         return json::object();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include "gi/giwriters.h"
 #include "test_gi_drawing.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -83,8 +84,8 @@ std::vector<std::pair<double, double>> coordinatePairs(const std::string& svg)
 TEST(GiSvg, EveryViewRendersWithAnSvgRenderer)
 {
     const std::vector<AcGiEntityRecording> drawing = giSampleDrawing();
-    const fs::path dir = fs::temp_directory_path() / ("gi_svg_" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const ducttest::ScratchFolder scratch("gi-svg");
+    const fs::path dir = scratch.path();
     const struct {
         const char* name;
         AcGiView view;
@@ -106,7 +107,6 @@ TEST(GiSvg, EveryViewRendersWithAnSvgRenderer)
         png.read(signature, 8);
         EXPECT_EQ(std::string(signature + 1, 3), "PNG");
     }
-    fs::remove_all(dir);
 }
 
 TEST(GiSvg, GroupsByLayerAndEntityAndEscapesText)

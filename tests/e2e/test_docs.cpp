@@ -50,8 +50,7 @@ std::vector<Example> examplesOf(const std::string& markdown, const std::string& 
 TEST(DocsTest, EveryExampleRunsAsWritten)
 {
     const std::string bin = ducthostBinDir();
-    const char* sourceDir = std::getenv("DUCT_SOURCE_DIR");
-    const std::string source = fs::absolute(sourceDir != nullptr ? sourceDir : "..").string();
+    const std::string source = DUCT_SOURCE_DIR;
     char dirTemplate[] = "/tmp/ducthost-docs-XXXXXX";
     ASSERT_NE(::mkdtemp(dirTemplate), nullptr);
     const std::string dir = dirTemplate;

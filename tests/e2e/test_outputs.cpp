@@ -20,6 +20,7 @@
 #include "db/dbfile.h"
 #include "db/dbsymtb.h"
 #include "ducthost_run.h"
+#include "scratch_folder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -62,29 +63,7 @@ std::vector<std::string> strayNames(const std::string& dir, const std::vector<st
     return stray;
 }
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        char dirTemplate[] = "/tmp/ducthost-out-XXXXXX";
-        if (::mkdtemp(dirTemplate) != nullptr)
-            m_dir = dirTemplate;
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        for (const auto& entry : fs::recursive_directory_iterator(m_dir, ec))
-            if (entry.is_directory(ec))
-                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(m_dir, ec);
-    }
-    std::string operator/(const std::string& name) const { return m_dir + "/" + name; }
-    const std::string& path() const { return m_dir; }
-
-private:
-    std::string m_dir;
-};
+using ducttest::ScratchFolder;
 
 // A line and a box solid; answers the line's handle.
 std::string saveSample(const std::string& file)
@@ -156,7 +135,7 @@ protected:
         EXPECT_EQ(bytes.compare(0, start.size(), start), 0) << w.name << " " << where << ": " << bytes.substr(0, 40);
     }
 
-    TempFolder m_in;
+    ScratchFolder m_in;
     std::string m_drawing;
     std::string m_line;
     std::string m_drawingStart;
@@ -166,8 +145,8 @@ TEST_F(OutputsTest, LinksAreWrittenThroughAndStay)
 {
     for (const Writer& w : writers(m_drawing, m_line)) {
         SCOPED_TRACE(w.name);
-        TempFolder here;
-        TempFolder there;
+        ScratchFolder here;
+        ScratchFolder there;
         const struct {
             const char* what;
             std::string target;   // the file the link names
@@ -206,7 +185,7 @@ TEST_F(OutputsTest, FifosAndStandardOutputAreWrittenDirectly)
 {
     for (const Writer& w : writers(m_drawing, m_line)) {
         SCOPED_TRACE(w.name);
-        TempFolder dir;
+        ScratchFolder dir;
         const std::string fifo = dir / ("pipe" + w.ext);
         ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
         std::string received;
@@ -246,25 +225,23 @@ TEST_F(OutputsTest, FailedWritesLeaveTheOldFileAndNoTemporary)
 {
     for (const Writer& w : writers(m_drawing, m_line)) {
         SCOPED_TRACE(w.name);
-        TempFolder dir;
+        ScratchFolder dir;
         const std::string locked = dir / "locked";
         fs::create_directory(locked);
         const std::string old = locked + "/out" + w.ext;
         writeText(old, "old contents");
         ::chmod(locked.c_str(), 0555);
-        // Root writes anywhere: then the command runs as nobody, who may read the drawing and
-        // enter the folders but not write the locked one.
+        // Root writes anywhere: then the command runs as root without the capabilities that
+        // override permissions. It stays the same user, so a checkout in a private folder works.
         std::vector<std::string> args = withOut(w.args, old);
         std::string program = ducthostBinDir() + "/ducthost";
         if (::geteuid() == 0) {
-            ::chmod(dir.path().c_str(), 0755);
-            ::chmod(m_in.path().c_str(), 0755);
-            args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", program});
+            args.insert(args.begin(), {"--inh-caps=-all", "--bounding-set=-all", program});
             program = "setpriv";
         }
         const ProcessResult r = runProcess(program, args);
         if (r.exitCode == 127 || (::geteuid() == 0 && r.err.find("setpriv") != std::string::npos)) {
-            ADD_FAILURE() << "cannot run as another user: " << r.err;
+            ADD_FAILURE() << "cannot drop the capabilities: " << r.err;
         } else {
             EXPECT_EQ(r.exitCode, 1) << r.err;
             EXPECT_EQ(lineCount(r.err), 1) << r.err;
@@ -304,7 +281,7 @@ TEST_F(OutputsTest, AWriteThatFailsInTheTargetsFolderNamesTheReasonAndLeavesNoth
     streamed.push_back({"view", {"view", m_drawing, "-o", "OUT"}, ".html", "<!DOCTYPE html>"});
     for (const Writer& w : streamed) {
         SCOPED_TRACE(w.name);
-        TempFolder dir;
+        ScratchFolder dir;
         const std::string old = dir / ("old" + w.ext);
         writeText(old, "old contents");
         for (const std::string& out : {old, dir / ("new" + w.ext)}) {
@@ -416,7 +393,7 @@ TEST_F(OutputsTest, EntitiesThatDoNotOpenAreSkippedAndNamed)
     repointModelSpaceEntries(damaged, {{lines[0], 0xDEAD}, {lines[1], 0}, {lines[2], dictionary}});
     const std::string dictionaryHex = AcDbHandle(dictionary).asHex();
 
-    TempFolder out;
+    ScratchFolder out;
     const struct {
         const char* what;
         std::vector<std::string> args;

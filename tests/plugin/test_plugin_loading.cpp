@@ -10,6 +10,7 @@
 #include <string>
 
 #include "rx/rxdlinkr.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -142,14 +143,15 @@ TEST_F(PluginLoading, UnloadWithdrawsTheServiceKeepsTheClassesAndIsSafeTwice)
 
 TEST(PluginRefusal, FilesThatAreNotPluginsAreRefusedWithOneLine)
 {
-    const std::string notLibrary = ::testing::TempDir() + "not_a_module.so";
+    const ducttest::ScratchFolder dir("plugin-refusal");
+    const std::string notLibrary = dir / "not_a_module.so";
     std::ofstream(notLibrary) << "plain text\n";
     struct Case {
         std::string path;
         const char* says;
     } cases[] = {
         {notLibrary, "not a loadable module"},
-        {::testing::TempDir() + "missing.so", "not a loadable module"},
+        {dir / "missing.so", "not a loadable module"},
         {binDir() + "/libhostkit.so", "not a plug-in"},
     };
     for (const Case& c : cases) {
@@ -163,9 +165,10 @@ TEST(PluginRefusal, FilesThatAreNotPluginsAreRefusedWithOneLine)
 
 TEST(PluginRefusal, HostProgramExitsOneOnAFileThatIsNotAPlugin)
 {
-    const std::string notLibrary = ::testing::TempDir() + "not_a_module2.so";
+    const ducttest::ScratchFolder dir("plugin-refusal");
+    const std::string notLibrary = dir / "not_a_module.so";
     std::ofstream(notLibrary) << "plain text\n";
-    const std::string errFile = ::testing::TempDir() + "ducthost_err.txt";
+    const std::string errFile = dir / "ducthost_err.txt";
     const std::string cmd = binDir() + "/ducthost --load " + notLibrary + " modules >/dev/null 2>" + errFile;
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
