@@ -14,14 +14,9 @@
 #include "db/dbsymtb.h"
 #include "module/entrypoint.h"
 #include "scratch_folder.h"
+#include "test_files.h"
 
 namespace {
-
-std::vector<char> Bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::map<std::string, int> ModelSpaceClasses(AcDbDatabase& db)
 {
@@ -54,7 +49,7 @@ TEST(DrawingGenerator, ASmallDrawingOpensCleanlyAndSavesToTheSameBytes)
     EXPECT_EQ(counts.iFittings, 25);
     EXPECT_EQ(counts.iSolids, 3);
     EXPECT_EQ(counts.iDuctRuns, 1);
-    const std::vector<char> generated = Bytes(path);
+    const std::string generated = ducttest::fileBytes(path);
     EXPECT_GT(generated.size(), 25u * 4000u) << "fittings of a realistic size";
 
     AcDbDatabase db(false);
@@ -66,7 +61,7 @@ TEST(DrawingGenerator, ASmallDrawingOpensCleanlyAndSavesToTheSameBytes)
 
     // Saved under the same name (the file records it), the drawing is the same bytes.
     ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
-    EXPECT_TRUE(Bytes(path) == generated);
+    EXPECT_TRUE(ducttest::fileBytes(path) == generated);
     std::remove(path.c_str());
 }
 

@@ -19,6 +19,7 @@
 #include "gi/girecord.h"
 #include "rx/rxdict.h"
 #include "scratch_folder.h"
+#include "test_files.h"
 
 inline AcDbObjectId AppendToModelSpace(AcDbDatabase& db, AcDbEntity* pEntity)
 {
@@ -32,12 +33,6 @@ inline AcDbObjectId AppendToModelSpace(AcDbDatabase& db, AcDbEntity* pEntity)
     pSpace->close();
     pEntity->close();
     return id;
-}
-
-inline std::vector<char> FileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // A drawing file of the test's own, removed with the helper.
@@ -143,12 +138,12 @@ inline void ExpectDamagedRecordKeptAsProxy(AcDbDatabase& db, const char* pszStem
     DrawingFile file(pszStem);
     AcDbFileReport report;
     std::unique_ptr<AcDbDatabase> reopened = file.SaveAndReopen(db, report);
-    const std::vector<char> first = FileBytes(file.path());
+    const std::string first = ducttest::fileBytes(file.path());
     EXPECT_EQ(report.proxyCount, 1);
     EXPECT_FALSE(report.problems.empty()) << "the damage is reported";
     EXPECT_EQ(IdsOfClass(*reopened, AcDbProxyEntity::desc()).size(), 1u);
     EXPECT_EQ(reopened->saveAs(file.path()), Acad::eOk);
-    EXPECT_EQ(FileBytes(file.path()), first) << "the proxy writes the record back as it was";
+    EXPECT_EQ(ducttest::fileBytes(file.path()), first) << "the proxy writes the record back as it was";
 }
 
 // Saves `db`, which holds one entity of the class named `pszClass`, and opens the file while that
@@ -159,7 +154,7 @@ inline std::vector<AcGiPrimitive> ProxyGraphicsWithoutClass(AcDbDatabase& db, co
 {
     DrawingFile file(pszStem);
     EXPECT_EQ(db.saveAs(file.path()), Acad::eOk);
-    const std::vector<char> first = FileBytes(file.path());
+    const std::string first = ducttest::fileBytes(file.path());
     ClassHiddenScope hidden(pszClass);
     AcDbDatabase reopened(false);
     AcDbFileReport report;
@@ -173,7 +168,7 @@ inline std::vector<AcGiPrimitive> ProxyGraphicsWithoutClass(AcDbDatabase& db, co
     std::vector<AcGiPrimitive> shown = pProxy->graphics();
     pProxy->close();
     EXPECT_EQ(reopened.saveAs(file.path()), Acad::eOk);
-    EXPECT_EQ(FileBytes(file.path()), first) << "record and graphics byte for byte";
+    EXPECT_EQ(ducttest::fileBytes(file.path()), first) << "record and graphics byte for byte";
     return shown;
 }
 

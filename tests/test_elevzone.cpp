@@ -38,7 +38,7 @@ TEST_F(ElevZoneTest, OutlineAndHeightComeBackFromADrawingFileAndCarriedValuesDoN
     std::unique_ptr<AcDbDatabase> reopened = file.SaveAndReopen(m_drawing.db(), report);
     EXPECT_TRUE(report.problems.empty());
     EXPECT_EQ(report.proxyCount, 0);
-    const std::vector<char> first = FileBytes(file.path());
+    const std::string first = ducttest::fileBytes(file.path());
     NyElevZone* pRead = OpenOnly<NyElevZone>(*reopened);
     ASSERT_NE(pRead, nullptr);
     EXPECT_EQ(pRead->height, 6.0);
@@ -54,7 +54,7 @@ TEST_F(ElevZoneTest, OutlineAndHeightComeBackFromADrawingFileAndCarriedValuesDoN
     EXPECT_FALSE(pRead->flag) << "not filed";
     pRead->close();
     ASSERT_EQ(reopened->saveAs(file.path()), Acad::eOk);
-    EXPECT_EQ(FileBytes(file.path()), first);
+    EXPECT_EQ(ducttest::fileBytes(file.path()), first);
 }
 
 TEST_F(ElevZoneTest, WithoutItsClassTheZoneIsAProxyShowingItsWallsInColour252)

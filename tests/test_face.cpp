@@ -76,7 +76,7 @@ TEST_F(FaceFile, KeepsCornersAndGroupIdThroughSaveAndReopen)
             EXPECT_EQ(report.problems[0].reason, "referenced but not in the drawing");
         }
         EXPECT_EQ(report.proxyCount, 0);
-        const std::vector<char> first = FileBytes(file.path());
+        const std::string first = ducttest::fileBytes(file.path());
         SAFace* pFace = OpenOnly<SAFace>(*reopened);
         ASSERT_NE(pFace, nullptr);
         for (Adesk::UInt16 i = 0; i < 4; ++i) {
@@ -102,7 +102,7 @@ TEST_F(FaceFile, KeepsCornersAndGroupIdThroughSaveAndReopen)
         }
         pFace->close();
         ASSERT_EQ(reopened->saveAs(file.path()), Acad::eOk);
-        EXPECT_EQ(FileBytes(file.path()), first);
+        EXPECT_EQ(ducttest::fileBytes(file.path()), first);
     }
 }
 

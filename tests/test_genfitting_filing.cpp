@@ -16,6 +16,7 @@
 #include "db/dbtaggedfiler.h"
 #include "genfitting_sample.h"
 #include "scratch_folder.h"
+#include "test_files.h"
 
 namespace {
 
@@ -109,12 +110,6 @@ TEST_F(FittingRecord, TagCountOutsideTheTableIsWrittenAsWhatTheTableHolds)
     }
 }
 
-std::vector<char> FileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 SAGenFitting* OpenOnlyFitting(AcDbDatabase& db)
 {
     SAGenFitting* pFound = nullptr;
@@ -169,9 +164,9 @@ TEST_F(FittingRecord, FullFittingSurvivesADrawingFileSavedTwiceAlike)
     pOriginal->close();
 
     ASSERT_EQ(reopened.saveAs(secondPath.c_str()), Acad::eOk);
-    const std::vector<char> first = FileBytes(firstPath);
+    const std::string first = ducttest::fileBytes(firstPath);
     EXPECT_FALSE(first.empty());
-    EXPECT_EQ(FileBytes(secondPath), first);
+    EXPECT_EQ(ducttest::fileBytes(secondPath), first);
 }
 
 } // namespace

@@ -71,7 +71,7 @@ TEST(LinerFittingFile, SurvivesADrawingFileSavedTwiceAlike)
     std::unique_ptr<AcDbDatabase> reopened = file.SaveAndReopen(db, report);
     EXPECT_TRUE(report.problems.empty());
     EXPECT_EQ(report.proxyCount, 0);
-    const std::vector<char> first = FileBytes(file.path());
+    const std::string first = ducttest::fileBytes(file.path());
     SALinerFitting* pRead = OpenOnly<SALinerFitting>(*reopened);
     SALinerFitting* pOriginal = OpenOnly<SALinerFitting>(db);
     ASSERT_NE(pRead, nullptr);
@@ -84,7 +84,7 @@ TEST(LinerFittingFile, SurvivesADrawingFileSavedTwiceAlike)
     pOriginal->close();
 
     ASSERT_EQ(reopened->saveAs(file.path()), Acad::eOk);
-    EXPECT_EQ(FileBytes(file.path()), first);
+    EXPECT_EQ(ducttest::fileBytes(file.path()), first);
 }
 
 TEST(LinerFittingFile, CutRecordIsKeptAsAProxy)

@@ -81,7 +81,7 @@ TEST_F(FlexDuctTest, SweptBetweenTwoPointsReopensWithItsSurfaceAndValues)
     std::unique_ptr<AcDbDatabase> reopened = file.SaveAndReopen(m_drawing.db(), report);
     EXPECT_TRUE(report.problems.empty());
     EXPECT_EQ(report.proxyCount, 0);
-    const std::vector<char> first = FileBytes(file.path());
+    const std::string first = ducttest::fileBytes(file.path());
     Ny3DFlex* pRead = OpenOnly<Ny3DFlex>(*reopened);
     ASSERT_NE(pRead, nullptr);
     EXPECT_TRUE(pRead->checkValid());
@@ -100,7 +100,7 @@ TEST_F(FlexDuctTest, SweptBetweenTwoPointsReopensWithItsSurfaceAndValues)
     EXPECT_TRUE(grips[2].isEqualTo(AcGePoint3d(60, 40, 10)));
     pRead->close();
     ASSERT_EQ(reopened->saveAs(file.path()), Acad::eOk);
-    EXPECT_EQ(FileBytes(file.path()), first);
+    EXPECT_EQ(ducttest::fileBytes(file.path()), first);
 }
 
 TEST_F(FlexDuctTest, WithoutItsClassTheDuctIsAProxyKeepingItsRecordAndGraphics)

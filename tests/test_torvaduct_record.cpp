@@ -341,9 +341,9 @@ TEST_F(DuctRunDrawing, RunsSurviveADrawingFileSavedTwiceAlike)
         pRead->close();
     }
     ASSERT_EQ(pReopened->saveAs(secondPath.c_str()), Acad::eOk);
-    const std::vector<char> firstBytes = FileBytes(firstPath);
+    const std::string firstBytes = ducttest::fileBytes(firstPath);
     EXPECT_FALSE(firstBytes.empty());
-    EXPECT_TRUE(firstBytes == FileBytes(secondPath));
+    EXPECT_TRUE(firstBytes == ducttest::fileBytes(secondPath));
 }
 
 // ---- the listing ---------------------------------------------------------------------------

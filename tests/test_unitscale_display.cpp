@@ -13,18 +13,13 @@
 #include "fittings/genfitting.h"
 #include "organise/drawingunits.h"
 #include "solid_drawing.h"
+#include "test_files.h"
 
 namespace {
 
 using nlohmann::json;
 
 constexpr double kVaneLength = 160.0;
-
-std::string BinDir()
-{
-    const char* pszDir = std::getenv("DUCT_BIN_DIR");
-    return pszDir != nullptr ? pszDir : "bin";
-}
 
 // A fitting with one face, one shell and one vane along y, in a drawing whose units record
 // says `iUnits`.
@@ -51,14 +46,14 @@ void BuildDrawing(WorkingDrawing& drawing, Adesk::Int32 iUnits)
 
 json DucthostJson(const std::vector<std::string>& args)
 {
-    const ProcessResult r = runProcess(BinDir() + "/ducthost", args);
+    const ProcessResult r = runProcess(ducttest::programFolder() + "/ducthost", args);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     return json::accept(r.out) ? json::parse(r.out) : json();
 }
 
 std::vector<std::string> WithDesignApp(std::vector<std::string> args)
 {
-    args.insert(args.begin(), {"--load", BinDir() + "/designapp.so"});
+    args.insert(args.begin(), {"--load", ducttest::programFolder() + "/designapp.so"});
     return args;
 }
 

@@ -171,7 +171,7 @@ TEST_F(UtilityItemFile, FullItemSurvivesADrawingFileSavedTwiceAlike)
     std::unique_ptr<AcDbDatabase> reopened = file.SaveAndReopen(m_db, report);
     EXPECT_TRUE(report.problems.empty());
     EXPECT_EQ(report.proxyCount, 0);
-    const std::vector<char> first = FileBytes(file.path());
+    const std::string first = ducttest::fileBytes(file.path());
 
     SAUtilityItem* pRead = OpenOnly<SAUtilityItem>(*reopened);
     SAUtilityItem* pOriginal = OpenOnly<SAUtilityItem>(m_db);
@@ -184,7 +184,7 @@ TEST_F(UtilityItemFile, FullItemSurvivesADrawingFileSavedTwiceAlike)
     pOriginal->close();
 
     ASSERT_EQ(reopened->saveAs(file.path()), Acad::eOk);
-    EXPECT_EQ(FileBytes(file.path()), first);
+    EXPECT_EQ(ducttest::fileBytes(file.path()), first);
 }
 
 TEST(UtilityItemRecord, NewItemReadsBackWithDefaults)

@@ -74,7 +74,7 @@ TEST(BodyDrawing, SavedBodiesReopenWithTheirVolumeBoxAndValidityAndSaveIdentical
         before = modelFacts(db);
         ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
     }
-    const std::vector<Adesk::UInt8> first = hkReadBytes(path);
+    const std::vector<Adesk::UInt8> first = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path);
 
     AcDbDatabase back(false);
     AcDbFileReport report;
@@ -106,7 +106,7 @@ TEST(BodyDrawing, SavedBodiesReopenWithTheirVolumeBoxAndValidityAndSaveIdentical
     bool crcOk = false;
     std::string error;
     ASSERT_EQ(hostReadFileImage(first, firstImage, crcOk, error), Acad::eOk) << error;
-    ASSERT_EQ(hostReadFileImage(hkReadBytes(path), secondImage, crcOk, error), Acad::eOk) << error;
+    ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), secondImage, crcOk, error), Acad::eOk) << error;
     EXPECT_EQ(secondImage.header, firstImage.header);
     EXPECT_TRUE(secondImage.classes == firstImage.classes);
     ASSERT_EQ(secondImage.objects.size(), firstImage.objects.size());

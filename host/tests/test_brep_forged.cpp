@@ -103,12 +103,6 @@ struct ForgeryCase {
     std::function<std::vector<char>()> bytes;
 };
 
-std::vector<char> fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 const std::string kRegressions = std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/')) +
                                  "/../../fuzz/regressions/fuzz_body/";
 
@@ -135,7 +129,7 @@ const ForgeryCase kForgeries[] = {
      }},
     // One flipped byte of the demo's utility item: a sub-shape orientation out of range, on which
     // the modeller's checker and mesher read out of bounds.
-    {"orientationOutOfRange", [] { return fileBytes(kRegressions + "orientation-out-of-range-1752.bin"); }},
+    {"orientationOutOfRange", [] { return ducttest::fileBytesAs<std::vector<char>>(kRegressions + "orientation-out-of-range-1752.bin"); }},
 };
 
 class ForgedBodyTest : public ::testing::TestWithParam<ForgeryCase> {};
@@ -186,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Bodies, ForgedBodyTest, ::testing::ValuesIn(kForgeries)
 // more, and nothing is lost.
 TEST(ForgedBodyStep, ThatRunsOutOfTimeIsAnsweredReportedAndLosesNothing)
 {
-    const std::vector<Adesk::UInt8> record = forgedRecord(fileBytes(kRegressions + "boolean-never-ends.bin"));
+    const std::vector<Adesk::UInt8> record = forgedRecord(ducttest::fileBytesAs<std::vector<char>>(kRegressions + "boolean-never-ends.bin"));
     AcDb3dSolid solid;
     ASSERT_EQ(readRecord(solid, record), Acad::eOk);
     ASSERT_TRUE(solid.checkValid()) << "the checks of a read body let it through";
@@ -270,7 +264,7 @@ protected:
 // and leaves it unusable, so later steps fail at once; the record saves back unchanged.
 TEST_P(ForgedBodyBoundedStep, ThatRunsOutOfTimeIsAnsweredReportedAndLosesNothing)
 {
-    const std::vector<Adesk::UInt8> record = forgedRecord(fileBytes(kRegressions + "boolean-never-ends.bin"));
+    const std::vector<Adesk::UInt8> record = forgedRecord(ducttest::fileBytesAs<std::vector<char>>(kRegressions + "boolean-never-ends.bin"));
     AcDb3dSolid solid;
     ASSERT_EQ(readRecord(solid, record), Acad::eOk);
     ASSERT_TRUE(solid.checkValid()) << "the checks of a read body let it through";
@@ -294,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, ForgedBodyBoundedStep, ::testing::ValuesIn(kBoun
 // in the reading helper, refused as a damaged record, and the helper serves the next block.
 TEST(ForgedBodyRead, ThatCrashesTheReaderIsRefusedAndTheNextBlockStillReads)
 {
-    const std::vector<char> crashing = fileBytes(kRegressions + "reader-recursion-overflows-stack.bin");
+    const std::vector<char> crashing = ducttest::fileBytesAs<std::vector<char>>(kRegressions + "reader-recursion-overflows-stack.bin");
     const std::vector<char> sound = bodyBytesOf(readBox());
     ASSERT_GT(crashing.size(), 100u);
     using hostbrep::ProbeOutcome;
@@ -316,7 +310,7 @@ TEST(ForgedBodyRead, ThatCrashesTheReaderIsRefusedAndTheNextBlockStillReads)
 TEST(ForgedBodyCheck, ThatNeverEndsSpendsTheBudgetAndTheNextBodyIsServedAgain)
 {
     AcDb3dSolid forged;
-    ASSERT_EQ(readRecord(forged, forgedRecord(fileBytes(kRegressions + "validity-check-never-ends.bin"))), Acad::eOk);
+    ASSERT_EQ(readRecord(forged, forgedRecord(ducttest::fileBytesAs<std::vector<char>>(kRegressions + "validity-check-never-ends.bin"))), Acad::eOk);
     AcDb3dSolid sound;
     ASSERT_EQ(readRecord(sound, forgedRecord(bodyBytesOf(readBox()))), Acad::eOk);
     ASSERT_TRUE(sound.body()->fromOutside());
@@ -385,8 +379,8 @@ TEST(ForgedBodyDrawing, DrawsTheGraphicsTheFileKeptAndSavesTheRecordUnchanged)
     AcDbFileImage a, b;
     bool ok = false;
     std::string error;
-    ASSERT_EQ(hostReadFileImage(hkReadBytes(first), a, ok, error), Acad::eOk);
-    ASSERT_EQ(hostReadFileImage(hkReadBytes(second), b, ok, error), Acad::eOk);
+    ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(first), a, ok, error), Acad::eOk);
+    ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(second), b, ok, error), Acad::eOk);
     ASSERT_EQ(a.objects.size(), b.objects.size());
     for (std::size_t i = 0; i < a.objects.size(); ++i)
         EXPECT_EQ(a.objects[i].record, b.objects[i].record) << "object " << i;

@@ -94,7 +94,7 @@ AcDbObjectId groupEntry(AcDbDatabase& db, const ACHAR* key)
 TEST_F(DbFile, ReopenedDrawingSavesByteIdentical)
 {
     const std::string path = savedDrawing();
-    const std::vector<Adesk::UInt8> first = hkReadBytes(path);
+    const std::vector<Adesk::UInt8> first = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path);
     AcDbDatabase db(false);
     AcDbFileReport report;
     ASSERT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eOk);
@@ -130,13 +130,13 @@ TEST_F(DbFile, ReopenedDrawingSavesByteIdentical)
     EXPECT_EQ(members[1], model[0]);
 
     ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
-    EXPECT_EQ(hkReadBytes(path), first);
+    EXPECT_EQ(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), first);
 }
 
 TEST_F(DbFile, UnregisteredClassesBecomeProxiesAndComeBackWhenRegistered)
 {
     const std::string path = savedDrawing();
-    const std::vector<Adesk::UInt8> first = hkReadBytes(path);
+    const std::vector<Adesk::UInt8> first = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path);
     hkUnregisterTestClasses();
     {
         AcDbDatabase db(false);
@@ -156,7 +156,7 @@ TEST_F(DbFile, UnregisteredClassesBecomeProxiesAndComeBackWhenRegistered)
         EXPECT_EQ(ext.maxPoint(), AcGePoint3d(21, 1, 0));
         proxy->close();
         ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
-        EXPECT_EQ(hkReadBytes(path), first);
+        EXPECT_EQ(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), first);
     }
     hkRegisterTestClasses();
     AcDbDatabase db(false);
@@ -172,7 +172,7 @@ TEST_F(DbFile, UnregisteredClassesBecomeProxiesAndComeBackWhenRegistered)
 TEST_F(DbFile, KeptRecordOfAProxyReadsIntoAnObjectOfItsClass)
 {
     const std::string path = savedDrawing();
-    const std::vector<Adesk::UInt8> first = hkReadBytes(path);
+    const std::vector<Adesk::UInt8> first = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path);
     hkUnregisterTestClasses();
     AcDbDatabase db(false);
     AcDbFileReport report;
@@ -210,7 +210,7 @@ TEST_F(DbFile, KeptRecordOfAProxyReadsIntoAnObjectOfItsClass)
     EXPECT_EQ(note.m_idTarget, widgetId) << "links resolve in the proxy's drawing";
     proxy->close();
     ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
-    EXPECT_EQ(hkReadBytes(path), first) << "the proxy is left as it was";
+    EXPECT_EQ(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), first) << "the proxy is left as it was";
 }
 
 TEST_F(DbFile, RecordAnsweringMakeMeProxyRoundTripsUnchanged)
@@ -221,7 +221,7 @@ TEST_F(DbFile, RecordAnsweringMakeMeProxyRoundTripsUnchanged)
     hkAppend(db, later);
     const std::string path = m_dir.file("later.drw");
     ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
-    const std::vector<Adesk::UInt8> first = hkReadBytes(path);
+    const std::vector<Adesk::UInt8> first = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path);
 
     AcDbDatabase back(false);
     AcDbFileReport report;
@@ -233,7 +233,7 @@ TEST_F(DbFile, RecordAnsweringMakeMeProxyRoundTripsUnchanged)
     EXPECT_EQ(proxy->reason(), "the class asked to be kept as a proxy");
     proxy->close();
     ASSERT_EQ(back.saveAs(path.c_str()), Acad::eOk);
-    EXPECT_EQ(hkReadBytes(path), first);
+    EXPECT_EQ(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), first);
 }
 
 // Proxy edits as the class's proxy flags allow them.
@@ -330,7 +330,7 @@ void damage(const std::string& path, const std::function<void(AcDbFileImage&)>& 
     AcDbFileImage image;
     bool crcOk = false;
     std::string error;
-    ASSERT_EQ(hostReadFileImage(hkReadBytes(path), image, crcOk, error), Acad::eOk) << error;
+    ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), image, crcOk, error), Acad::eOk) << error;
     change(image);
     std::vector<Adesk::UInt8> bytes;
     hostWriteFileImage(image, bytes);
@@ -394,7 +394,7 @@ TEST_F(DbFile, DamagedRecordBecomesAReportedProxyAndTheRestOpens)
         SCOPED_TRACE(c.name);
         const std::string path = savedDrawing();
         damage(path, c.change);
-        const std::vector<Adesk::UInt8> damaged = hkReadBytes(path);
+        const std::vector<Adesk::UInt8> damaged = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path);
         AcDbDatabase db(false);
         AcDbFileReport report;
         ASSERT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eOk);
@@ -410,7 +410,7 @@ TEST_F(DbFile, DamagedRecordBecomesAReportedProxyAndTheRestOpens)
         EXPECT_EQ(model[0].objectClass(), AcDbLine::desc());
         // Nothing is lost: the damaged record is written back as it was.
         ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
-        EXPECT_EQ(hkReadBytes(path), damaged);
+        EXPECT_EQ(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), damaged);
         AcDbFileReport audit;
         ASSERT_EQ(acdbAuditDrawingFile(path.c_str(), audit), Acad::eOk);
         ASSERT_EQ(audit.problems.size(), 1u) << audit.problems.back().item << ": " << audit.problems.back().reason;
@@ -447,7 +447,7 @@ TEST_F(DbFile, DamagedHostRecordBecomesAReportedProxyAndTheRestOpens)
             ASSERT_NE(target, nullptr);
             c.change(target->record);
         });
-        const std::vector<Adesk::UInt8> damaged = hkReadBytes(path);
+        const std::vector<Adesk::UInt8> damaged = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path);
         AcDbDatabase db(false);
         AcDbFileReport report;
         ASSERT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eOk);
@@ -467,7 +467,7 @@ TEST_F(DbFile, DamagedHostRecordBecomesAReportedProxyAndTheRestOpens)
         EXPECT_EQ(model[1].objectClass(), AcDbCircle::desc());
         EXPECT_EQ(model[4].objectClass(), HkWidget::desc());
         ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
-        EXPECT_EQ(hkReadBytes(path), damaged);
+        EXPECT_EQ(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), damaged);
     }
 }
 
@@ -536,7 +536,7 @@ TEST_F(DbFile, DamagedContainerGivesOneClearError)
     for (const DamagedFile& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = savedDrawing();
-        std::vector<Adesk::UInt8> bytes = hkReadBytes(path);
+        std::vector<Adesk::UInt8> bytes = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path);
         c.change(bytes);
         hkWriteBytes(path, bytes);
         AcDbDatabase db(false);
@@ -562,7 +562,7 @@ TEST_F(DbFile, ClassIndexPastTheClassTableIsAContainerError)
 TEST_F(DbFile, ChangedBytesShowAsAChecksumMismatch)
 {
     const std::string path = savedDrawing();
-    std::vector<Adesk::UInt8> bytes = hkReadBytes(path);
+    std::vector<Adesk::UInt8> bytes = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path);
     bytes[bytes.size() - 1] ^= 0xFF;
     hkWriteBytes(path, bytes);
     AcDbDatabase db(false);
@@ -576,7 +576,7 @@ TEST_F(DbFile, ChangedBytesShowAsAChecksumMismatch)
 TEST_F(DbFile, InterruptedSaveLeavesTheOldFileIntact)
 {
     const std::string path = savedDrawing();
-    const std::vector<Adesk::UInt8> before = hkReadBytes(path);
+    const std::vector<Adesk::UInt8> before = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path);
     AcDbDatabase db(false);
     ASSERT_EQ(db.readDwgFile(path.c_str()), Acad::eOk);
     hkAppend(db, new AcDbPoint(AcGePoint3d(9, 9, 9)));
@@ -585,7 +585,7 @@ TEST_F(DbFile, InterruptedSaveLeavesTheOldFileIntact)
         std::string reason;
         EXPECT_EQ(db.saveAs(path.c_str(), reason), Acad::eFileSystemErr);
         EXPECT_EQ(reason, "No space left on device");
-        EXPECT_EQ(hkReadBytes(path), before);
+        EXPECT_EQ(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), before);
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(m_dir.path()))
             names.push_back(entry.path().filename().string());
@@ -593,7 +593,7 @@ TEST_F(DbFile, InterruptedSaveLeavesTheOldFileIntact)
     }
     hostSetSaveFailAfterBytes(-1);
     ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
-    EXPECT_NE(hkReadBytes(path), before);
+    EXPECT_NE(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), before);
 }
 
 TEST_F(DbFile, AuditOfASoundDrawingFindsNothingAndOfAnErasedTargetFindsIt)
@@ -691,7 +691,7 @@ TEST_F(DbFile, EachKindOfDamageIsReportedWithItsCode)
         if (c.change)
             damage(path, c.change);
         if (c.bytes) {
-            std::vector<Adesk::UInt8> bytes = hkReadBytes(path);
+            std::vector<Adesk::UInt8> bytes = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path);
             c.bytes(bytes);
             hkWriteBytes(path, bytes);
         }
@@ -720,7 +720,7 @@ TEST_F(DbFile, EachKindOfDamageIsReportedWithItsCode)
 
 TEST_F(DbFile, ContainerStartsWithMagicAndEndsWithMarkerAndChecksum)
 {
-    const std::vector<Adesk::UInt8> bytes = hkReadBytes(savedDrawing());
+    const std::vector<Adesk::UInt8> bytes = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(savedDrawing());
     ASSERT_GT(bytes.size(), 20u);
     const std::vector<Adesk::UInt8> head(bytes.begin(), bytes.begin() + 12);
     EXPECT_EQ(head, (std::vector<Adesk::UInt8>{0x89, 'D', 'R', 'W', 0x0D, 0x0A, 0x1A, 0x0A, 1, 0, 0, 0}));
@@ -749,7 +749,7 @@ TEST_F(DbFile, ADrawingWrittenInManyRunsHasTheChecksumOfTheWholeFile)
             hkAppend(db, new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0)));
         ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
     }
-    const std::vector<Adesk::UInt8> bytes = hkReadBytes(path);
+    const std::vector<Adesk::UInt8> bytes = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path);
     ASSERT_GT(bytes.size(), std::size_t(16) << 16) << "fewer than 16 runs";
     Adesk::UInt32 crc = 0;
     std::memcpy(&crc, bytes.data() + bytes.size() - 4, 4);

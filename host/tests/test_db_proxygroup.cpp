@@ -91,7 +91,7 @@ protected:
 TEST_F(DbProxyGroup, AGroupOfAnUnknownClassIsAProxyThatStillHoldsItsMembers)
 {
     const std::string path = savedWithoutTheClass();
-    const std::vector<Adesk::UInt8> first = hkReadBytes(path);
+    const std::vector<Adesk::UInt8> first = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path);
     AcDbDatabase db(false);
     AcDbFileReport report;
     ASSERT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eOk);
@@ -113,7 +113,7 @@ TEST_F(DbProxyGroup, AGroupOfAnUnknownClassIsAProxyThatStillHoldsItsMembers)
     group->close();
 
     ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
-    EXPECT_EQ(hkReadBytes(path), first) << "the record is written back byte for byte";
+    EXPECT_EQ(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), first) << "the record is written back byte for byte";
 }
 
 TEST_F(DbProxyGroup, MembersChangedOnTheProxyReachTheClassWithItsOwnItemsKept)

@@ -69,7 +69,7 @@ TEST_P(DbSave, PlantedLinksAtTemporaryNamesAreNeverFollowed)
     auto db = drawingOfLines(3);
     ASSERT_EQ(db->saveAs(path.c_str()), Acad::eOk);
     ASSERT_EQ(db->saveAs(path.c_str()), Acad::eOk);
-    EXPECT_EQ(hkReadBytes(victim), (std::vector<Adesk::UInt8>{'k', 'e', 'e', 'p'}));
+    EXPECT_EQ(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(victim), (std::vector<Adesk::UInt8>{'k', 'e', 'e', 'p'}));
     EXPECT_FALSE(fs::exists(dir.file("created-by-link")));
     EXPECT_TRUE(fs::is_symlink(path + ".tmp"));
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"plan.drw", "plan.drw.tmp", "plan.tmp.drw", "victim.txt"}));
@@ -100,13 +100,13 @@ TEST_P(DbSave, AFailedSaveNamesTheSystemsReasonAndLeavesNoTemporary)
     auto db = drawingOfLines(5);
     const std::string path = dir.file("plan.drw");
     ASSERT_EQ(db->saveAs(path.c_str()), Acad::eOk);
-    const std::vector<Adesk::UInt8> before = hkReadBytes(path);
+    const std::vector<Adesk::UInt8> before = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path);
     hkAppend(*db, new AcDbPoint(AcGePoint3d(9, 9, 9)));
     hostSetSaveFailAfterBytes(100);
     std::string full;
     EXPECT_EQ(db->saveAs(path.c_str(), full), Acad::eFileSystemErr);
     EXPECT_EQ(full, "No space left on device");
-    EXPECT_EQ(hkReadBytes(path), before);
+    EXPECT_EQ(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), before);
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"plan.drw"});
     hostSetSaveFailAfterBytes(-1);
 
@@ -126,7 +126,7 @@ TEST(DbSaveKilled, ASaveKilledAtAnyPointLeavesTheOldOrTheNewFileWhole)
     const std::string path = dir.file("plan.drw");
     auto oldDb = drawingOfLines(10);
     ASSERT_EQ(oldDb->saveAs(path.c_str()), Acad::eOk);
-    const std::vector<Adesk::UInt8> oldBytes = hkReadBytes(path);
+    const std::vector<Adesk::UInt8> oldBytes = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path);
 
     // Large enough that a save takes a while; its bytes as a save under the same name gives them.
     ducttest::ScratchFolder reference;
@@ -135,7 +135,7 @@ TEST(DbSaveKilled, ASaveKilledAtAnyPointLeavesTheOldOrTheNewFileWhole)
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(newDb->saveAs(newPath.c_str()), Acad::eOk);
     const auto saveTime = std::chrono::steady_clock::now() - start;
-    const std::vector<Adesk::UInt8> newBytes = hkReadBytes(newPath);
+    const std::vector<Adesk::UInt8> newBytes = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(newPath);
     ASSERT_GT(newBytes.size(), 500000u);
 
     std::mt19937 random(20261218);
@@ -152,7 +152,7 @@ TEST(DbSaveKilled, ASaveKilledAtAnyPointLeavesTheOldOrTheNewFileWhole)
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        const std::vector<Adesk::UInt8> now = hkReadBytes(path);
+        const std::vector<Adesk::UInt8> now = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path);
         const bool isOld = now == oldBytes;
         const bool isNew = now == newBytes;
         EXPECT_TRUE(isOld || isNew) << "round " << round << ": " << now.size() << " bytes";

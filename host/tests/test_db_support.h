@@ -16,6 +16,7 @@
 #include "db/dbsymtb.h"
 #include "rx/rxdict.h"
 #include "scratch_folder.h"
+#include "test_files.h"
 
 // A custom entity as a plug-in would write it: version, position, value, counted points.
 class HkWidget : public AcDbEntity {
@@ -135,12 +136,6 @@ inline void hkUnregisterTestClasses()
 {
     delete acrxClassDictionary()->remove(ACRX_T("HkWidget"));
     delete acrxClassDictionary()->remove(ACRX_T("HkNote"));
-}
-
-inline std::vector<Adesk::UInt8> hkReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<Adesk::UInt8>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 inline void hkWriteBytes(const std::string& path, const std::vector<Adesk::UInt8>& bytes)

@@ -1,5 +1,6 @@
 // Running a program as a child process with its output captured in files.
 #include "process.h"
+#include "test_files.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -16,14 +17,6 @@
 #include <sstream>
 
 extern char** environ;
-
-std::string readFileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 bool fileExists(const std::string& path)
 {
@@ -114,7 +107,7 @@ ProcessResult runProcessWithTerminalStderr(const std::string& program, const std
         }
     }
     ::close(master);
-    result.out = readFileBytes(outPath);
+    result.out = ducttest::fileBytes(outPath);
     std::remove(outPath);
     return result;
 }
@@ -148,8 +141,8 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
         result.exitCode = waitForExit(pid);
     ::close(outFd);
     ::close(errFd);
-    result.out = readFileBytes(outPath);
-    result.err = readFileBytes(errPath);
+    result.out = ducttest::fileBytes(outPath);
+    result.err = ducttest::fileBytes(errPath);
     std::remove(outPath);
     std::remove(errPath);
     return result;

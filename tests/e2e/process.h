@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "test_files.h"
+
 struct ProcessResult {
     int exitCode = -1;       // -1 when the process did not exit normally
     std::string out;
@@ -22,7 +24,6 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
 // that a program shows only to a person watching.
 ProcessResult runProcessWithTerminalStderr(const std::string& program, const std::vector<std::string>& args);
 
-std::string readFileBytes(const std::string& path);
 bool fileExists(const std::string& path);
 
 // Reads a DXF file with ezdxf through host/tests/read_dxf.py (its JSON on standard output).

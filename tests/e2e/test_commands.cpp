@@ -232,7 +232,7 @@ TEST_F(CommandsTest, APlugInNamedWithoutAFolderIsFoundInTheCurrentFolder)
 {
     const std::string folder = path("plugins");
     fs::create_directory(folder);
-    fs::copy_file(ducthostBinDir() + "/designapp.so", folder + "/mydesign.so");
+    fs::copy_file(ducttest::programFolder() + "/designapp.so", folder + "/mydesign.so");
     ProcessOptions inFolder;
     inFolder.workingFolder = folder;
     const ProcessResult r = ducthost({"--load", "mydesign.so", "modules"}, inFolder);
@@ -280,7 +280,7 @@ TEST(InstallTest, TheInstalledProgramFindsItsPlugIns)
     char dirTemplate[] = "/tmp/ducthost-install-XXXXXX";
     ASSERT_NE(::mkdtemp(dirTemplate), nullptr);
     const std::string prefix = dirTemplate;
-    const std::string buildDir = fs::path(ducthostBinDir()).parent_path().string();
+    const std::string buildDir = fs::path(ducttest::programFolder()).parent_path().string();
     const ProcessResult installed = runProcess("cmake", {"--install", buildDir, "--prefix", prefix});
     ASSERT_EQ(installed.exitCode, 0) << installed.out << installed.err;
     const std::string program = prefix + "/bin/ducthost";

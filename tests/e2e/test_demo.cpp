@@ -26,6 +26,7 @@
 #include "process.h"
 #include "tests/stl_check.h"
 #include "tests/forged_body.h"
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -60,15 +61,9 @@ const char kMissingHandle[] = "7FFF";
 using Point = std::vector<double>;
 using Points = std::vector<Point>;
 
-std::string binDir()
-{
-    const char* dir = std::getenv("DUCT_BIN_DIR");
-    return dir != nullptr ? dir : "bin";
-}
-
 ProcessResult ducthost(const std::vector<std::string>& args)
 {
-    return runProcess(binDir() + "/ducthost", args);
+    return runProcess(ducttest::programFolder() + "/ducthost", args);
 }
 
 json ducthostJson(const std::vector<std::string>& args)
@@ -316,7 +311,7 @@ protected:
         return gDemo->bodies;
     }
     std::string path(const std::string& name) const { return demo().dir + "/" + name; }
-    std::string demoPlugin() const { return binDir() + "/designapp.so"; }
+    std::string demoPlugin() const { return ducttest::programFolder() + "/designapp.so"; }
 
     // The handle of the demo's fitting with that name; fails the test when there is none.
     std::string fitting(const std::string& name) const
@@ -428,14 +423,14 @@ TEST_F(DemoTest, RenderGivesAnSvgThatRsvgConvertTurnsIntoAPng)
     const std::string svg = path("render.svg");
     const ProcessResult r = ducthost({"render", demo().drawing, "-o", svg, "--view", "iso"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::map<std::string, int> groups = svgElementsPerEntity(readFileBytes(svg));
+    const std::map<std::string, int> groups = svgElementsPerEntity(ducttest::fileBytes(svg));
     for (const std::string& handle : {fitting("ELBOW"), demo().solid})
         EXPECT_GT(groups.count(handle) != 0 ? groups.at(handle) : 0, 0) << handle << " draws nothing";
 
     const std::string png = path("render.png");
     const ProcessResult convert = runProcess("rsvg-convert", {"-w", "320", svg, "-o", png});
     ASSERT_EQ(convert.exitCode, 0) << convert.err;
-    const std::string bytes = readFileBytes(png);
+    const std::string bytes = ducttest::fileBytes(png);
     ASSERT_GT(bytes.size(), 24u);
     EXPECT_EQ(bytes.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
     const uint32_t width = (uint32_t(uint8_t(bytes[16])) << 24) | (uint32_t(uint8_t(bytes[17])) << 16) |
@@ -473,7 +468,7 @@ TEST_F(DemoTest, ExportStepHoldsEverySolidAndShellOfTheDemoInInches)
     const std::string step = path("demo.step");
     const ProcessResult r = ducthost({"export", demo().drawing, "--step", step});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::string text = readFileBytes(step);
+    const std::string text = ducttest::fileBytes(step);
     EXPECT_EQ(text.compare(0, 13, "ISO-10303-21;"), 0);
     EXPECT_NE(text.find("END-ISO-10303-21;"), std::string::npos);
     size_t solids = 0;
@@ -520,7 +515,7 @@ TEST_F(DemoTest, ExportStepHoldsEverySolidAndShellOfTheDemoInInches)
     ASSERT_FALSE(flex.empty());
     EXPECT_EQ(text.find("PRODUCT('" + flex + " "), std::string::npos);
     ASSERT_EQ(ducthost({"--load", demoPlugin(), "export", demo().drawing, "--step", step}).exitCode, 0);
-    EXPECT_NE(readFileBytes(step).find("PRODUCT('" + flex + " Ny3DFlex "), std::string::npos);
+    EXPECT_NE(ducttest::fileBytes(step).find("PRODUCT('" + flex + " Ny3DFlex "), std::string::npos);
 }
 
 TEST_F(DemoTest, ExportStlKeepsSolidsClosedAndShellsOpenWithNothingDegenerate)
@@ -625,7 +620,7 @@ TEST_F(DemoTest, SaveWithTheEnablerReproducesTheWholeFile)
     fs::create_directories(path("again"));
     const ProcessResult r = ducthost({"save", demo().drawing, "-o", again});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_TRUE(readFileBytes(again) == readFileBytes(demo().drawing));
+    EXPECT_TRUE(ducttest::fileBytes(again) == ducttest::fileBytes(demo().drawing));
 }
 
 TEST_F(DemoTest, SaveWithoutTheEnablerKeepsEveryCustomRecordByteForByte)
@@ -635,8 +630,8 @@ TEST_F(DemoTest, SaveWithoutTheEnablerKeepsEveryCustomRecordByteForByte)
     ASSERT_EQ(r.exitCode, 0) << r.err;
 
     std::map<uint64_t, StoredObject> before, after;
-    ASSERT_TRUE(DrawingReader(readFileBytes(demo().drawing)).read(before));
-    ASSERT_TRUE(DrawingReader(readFileBytes(resaved)).read(after));
+    ASSERT_TRUE(DrawingReader(ducttest::fileBytes(demo().drawing)).read(before));
+    ASSERT_TRUE(DrawingReader(ducttest::fileBytes(resaved)).read(after));
     const std::vector<std::string> custom = customHandles();
     ASSERT_FALSE(custom.empty());
     for (const std::string& hex : custom) {
@@ -685,8 +680,8 @@ TEST_F(DemoTest, RenderWithoutTheEnablerDrawsTheProxyGraphics)
     ASSERT_EQ(ducthost({"render", demo().drawing, "-o", svgWith}).exitCode, 0);
     const ProcessResult r = ducthost({"--no-enabler", "render", demo().drawing, "-o", svgWithout});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::map<std::string, int> groupsWith = svgElementsPerEntity(readFileBytes(svgWith));
-    const std::map<std::string, int> groupsWithout = svgElementsPerEntity(readFileBytes(svgWithout));
+    const std::map<std::string, int> groupsWith = svgElementsPerEntity(ducttest::fileBytes(svgWith));
+    const std::map<std::string, int> groupsWithout = svgElementsPerEntity(ducttest::fileBytes(svgWithout));
     const std::map<std::string, json> drawnWith = primitivesByEntity({}, demo().drawing);
     const std::map<std::string, json> drawnWithout = primitivesByEntity({"--no-enabler"}, demo().drawing);
 
@@ -1017,7 +1012,7 @@ TEST_F(DemoTest, DuctRunsDrawByLayerAndWithoutTheirClassShowWhatTheyDrew)
 
     const std::string svg = path("runs.svg");
     ASSERT_EQ(ducthost({"--load", demoPlugin(), "render", demo().drawing, "-o", svg}).exitCode, 0);
-    const std::map<std::string, int> groups = svgElementsPerEntity(readFileBytes(svg));
+    const std::map<std::string, int> groups = svgElementsPerEntity(ducttest::fileBytes(svg));
     for (const std::string& handle : runs)
         EXPECT_EQ(groups.count(handle) != 0 ? groups.at(handle) : 0, static_cast<int>(drawn.at(handle).size()))
             << handle;
@@ -1077,8 +1072,8 @@ TEST_F(DemoTest, DuctRunsSaveTheirRecordsUnchanged)
     const std::string resaved = path("runs-resaved.drw");
     ASSERT_EQ(ducthost({"--load", demoPlugin(), "save", demo().drawing, "-o", resaved}).exitCode, 0);
     std::map<uint64_t, StoredObject> first, again;
-    ASSERT_TRUE(DrawingReader(readFileBytes(demo().drawing)).read(first));
-    ASSERT_TRUE(DrawingReader(readFileBytes(resaved)).read(again));
+    ASSERT_TRUE(DrawingReader(ducttest::fileBytes(demo().drawing)).read(first));
+    ASSERT_TRUE(DrawingReader(ducttest::fileBytes(resaved)).read(again));
     for (const std::string& handle : ductRunHandles(demo())) {
         const uint64_t h = std::stoull(handle, nullptr, 16);
         ASSERT_EQ(again.count(h), 1u);
@@ -1127,7 +1122,7 @@ TEST_F(DemoTest, EveryCommandOnAHandleThatDoesNotExistFailsWithOneLineAndWritesN
 // audit names the record, and saving keeps the body's bytes.
 TEST_F(DemoTest, ForgedBodyOfTheDemoBringsNoCommandDown)
 {
-    const std::string text = readFileBytes(demo().drawing);
+    const std::string text = ducttest::fileBytes(demo().drawing);
     std::vector<Adesk::UInt8> bytes(text.begin(), text.end());
     int block = 0;
     ASSERT_GE(ForgeDrawingBodies(bytes, [&](Adesk::UInt8* body, std::size_t size) {
@@ -1161,7 +1156,7 @@ TEST_F(DemoTest, ForgedBodyOfTheDemoBringsNoCommandDown)
     ASSERT_EQ(ducthost({"save", forged, "-o", saved}).exitCode, 0);
     std::vector<std::vector<Adesk::UInt8>> before, after;
     auto collect = [](const std::string& file, std::vector<std::vector<Adesk::UInt8>>& blocks) {
-        const std::string t = readFileBytes(file);
+        const std::string t = ducttest::fileBytes(file);
         std::vector<Adesk::UInt8> b(t.begin(), t.end());
         ForgeDrawingBodies(b, [&](Adesk::UInt8* body, std::size_t size) { blocks.emplace_back(body, body + size); });
     };

@@ -49,7 +49,7 @@ std::vector<Example> examplesOf(const std::string& markdown, const std::string& 
 
 TEST(DocsTest, EveryExampleRunsAsWritten)
 {
-    const std::string bin = ducthostBinDir();
+    const std::string bin = ducttest::programFolder();
     const std::string source = DUCT_SOURCE_DIR;
     char dirTemplate[] = "/tmp/ducthost-docs-XXXXXX";
     ASSERT_NE(::mkdtemp(dirTemplate), nullptr);

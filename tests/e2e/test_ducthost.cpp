@@ -20,6 +20,7 @@
 #include "db/dbents.h"
 #include "db/dbsymtb.h"
 #include "process.h"
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -40,12 +41,6 @@ struct Sample {
 };
 
 Sample* gSample = nullptr;
-
-std::string binDir()
-{
-    const char* dir = std::getenv("DUCT_BIN_DIR");
-    return dir != nullptr ? dir : "bin";
-}
 
 std::string appendEntity(AcDbBlockTableRecord* modelSpace, AcDbEntity* ent)
 {
@@ -150,7 +145,7 @@ protected:
 
     static ProcessResult ducthost(const std::vector<std::string>& args)
     {
-        return runProcess(binDir() + "/ducthost", args);
+        return runProcess(ducttest::programFolder() + "/ducthost", args);
     }
     // Runs a command that must succeed and print JSON.
     static json ducthostJson(const std::vector<std::string>& args)
@@ -376,13 +371,13 @@ TEST_F(DucthostTest, RenderWritesSvgForEveryViewThatRsvgTurnsIntoPng)
         const std::string svg = path(std::string("plan-") + view + ".svg");
         const ProcessResult r = ducthost({"render", s().drawing, "-o", svg, "--view", view, "--size", "400"});
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        const std::string content = readFileBytes(svg);
+        const std::string content = ducttest::fileBytes(svg);
         EXPECT_NE(content.find("<svg"), std::string::npos) << view;
         EXPECT_NE(content.find(s().circle), std::string::npos) << view;
         const std::string png = path(std::string("plan-") + view + ".png");
         const ProcessResult conv = runProcess("rsvg-convert", {"-o", png, svg});
         EXPECT_EQ(conv.exitCode, 0) << view << ": " << conv.err;
-        EXPECT_EQ(readFileBytes(png).substr(0, 4), "\x89PNG") << view;
+        EXPECT_EQ(ducttest::fileBytes(png).substr(0, 4), "\x89PNG") << view;
     }
 }
 
@@ -391,7 +386,7 @@ TEST_F(DucthostTest, RenderWritesPngThroughTheSvg)
     const std::string png = path("direct.png");
     const ProcessResult r = ducthost({"render", s().drawing, "-o", png});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(readFileBytes(png).substr(0, 4), "\x89PNG");
+    EXPECT_EQ(ducttest::fileBytes(png).substr(0, 4), "\x89PNG");
     EXPECT_FALSE(fileExists(png + ".svg"));
     for (const auto& entry : fs::directory_iterator(s().dir))
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
@@ -405,7 +400,7 @@ TEST_F(DucthostTest, RenderDrawsTheChosenPartInAFixedWindowWithLabelsAndLegend)
         args.insert(args.end(), extra.begin(), extra.end());
         const ProcessResult r = ducthost(args);
         EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err;
-        return readFileBytes(svg);
+        return ducttest::fileBytes(svg);
     };
     const auto groups = [](const std::string& svg) {
         std::vector<std::string> handles;
@@ -447,7 +442,7 @@ TEST_F(DucthostTest, RenderShowsTheOutlineOfARoundSolid)
     ASSERT_EQ(ducthost({"render", s().drawing, "-o", svg, "--handle", s().sphere, "--window", "-2,-2,2,2", "--size", "400"})
                   .exitCode,
               0);
-    const std::string picture = readFileBytes(svg);
+    const std::string picture = ducttest::fileBytes(svg);
     // In a 4-unit window 400 pixels wide the outline is a circle of radius 150 about (200, 200),
     // drawn as a circle or as points on one.
     const bool circle = picture.find("<circle cx=\"200\" cy=\"200\" r=\"150\"") != std::string::npos;
@@ -464,7 +459,7 @@ TEST_F(DucthostTest, RenderWritesPdfAndRefusesWhatItCannotDraw)
 {
     const std::string pdf = path("plan.pdf");
     ASSERT_EQ(ducthost({"render", s().drawing, "-o", pdf}).exitCode, 0);
-    EXPECT_EQ(readFileBytes(pdf).substr(0, 5), "%PDF-");
+    EXPECT_EQ(ducttest::fileBytes(pdf).substr(0, 5), "%PDF-");
     struct Refusal {
         std::vector<std::string> args;
         const char* mustName;
@@ -489,7 +484,7 @@ TEST_F(DucthostTest, ViewWritesOnePageHoldingEveryEntityAndNothingFromOutside)
     const std::string page = path("page.html");
     const ProcessResult r = ducthost({"view", s().drawing, "-o", page});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::string html = readFileBytes(page);
+    const std::string html = ducttest::fileBytes(page);
     EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
     for (const char* view : {"top", "front", "right", "iso"})
         EXPECT_NE(html.find(std::string("id=\"view-") + view + "\""), std::string::npos) << view;
@@ -638,7 +633,7 @@ TEST_F(DucthostTest, ExportWritesEveryShapeIntoOneStepOrStlFileOnePartPerEntity)
     const std::string step = path("solids.step");
     const ProcessResult r = ducthost({"export", s().drawing, "--step", step});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::string stepText = readFileBytes(step);
+    const std::string stepText = ducttest::fileBytes(step);
     EXPECT_EQ(stepText.substr(0, 12), "ISO-10303-21");
     EXPECT_EQ(occurrences(stepText, "MANIFOLD_SOLID_BREP"), 2) << "both solids in one file";
     EXPECT_EQ(occurrences(stepText, "PRODUCT("), 3) << "the two solids and the face";
@@ -648,7 +643,7 @@ TEST_F(DucthostTest, ExportWritesEveryShapeIntoOneStepOrStlFileOnePartPerEntity)
 
     const std::string stl = path("solids.stl");
     ASSERT_EQ(ducthost({"export", s().drawing, "--stl", stl}).exitCode, 0);
-    const std::string stlText = readFileBytes(stl);
+    const std::string stlText = ducttest::fileBytes(stl);
     EXPECT_EQ(occurrences(stlText, "\nendsolid "), 3);
     EXPECT_EQ(stlText.rfind("solid " + s().solid + " AcDb3dSolid 0\n", 0), 0u);
 
@@ -663,7 +658,7 @@ TEST_F(DucthostTest, ExportWritesEveryShapeIntoOneStepOrStlFileOnePartPerEntity)
         args.insert(args.end(), c.narrow.begin(), c.narrow.end());
         const ProcessResult narrowed = ducthost(args);
         ASSERT_EQ(narrowed.exitCode, 0) << narrowed.err;
-        EXPECT_EQ(occurrences(readFileBytes(step), "PRODUCT("), c.products) << c.narrow.back();
+        EXPECT_EQ(occurrences(ducttest::fileBytes(step), "PRODUCT("), c.products) << c.narrow.back();
     }
     const ProcessResult none = ducthost({"export", s().drawing, "--step", step, "--only", "AcDbLine"});
     EXPECT_EQ(none.exitCode, 1) << "a line has no 3-D shape";
@@ -676,7 +671,7 @@ TEST_F(DucthostTest, ExportWritesEveryShapeIntoOneStepOrStlFileOnePartPerEntity)
 // library it maps.
 std::string loaderTrace(const std::vector<std::string>& args)
 {
-    std::vector<std::string> all = {"LD_DEBUG=files", binDir() + "/ducthost"};
+    std::vector<std::string> all = {"LD_DEBUG=files", ducttest::programFolder() + "/ducthost"};
     all.insert(all.end(), args.begin(), args.end());
     const ProcessResult r = runProcess("/usr/bin/env", all);
     EXPECT_EQ(r.exitCode, 0) << args.front();
@@ -723,7 +718,7 @@ TEST_F(DucthostTest, PicturesWithoutThePictureModuleFailInOneLineAndKeepTheOutpu
     // no module; PNG and PDF say what is missing and leave the file that was there.
     const std::string lone = path("lone");
     fs::create_directory(lone);
-    fs::copy_file(binDir() + "/ducthost", lone + "/ducthost");
+    fs::copy_file(ducttest::programFolder() + "/ducthost", lone + "/ducthost");
     const ProcessResult svg = runProcess(lone + "/ducthost", {"--no-enabler", "render", s().drawing, "-o", lone + "/plan.svg"});
     EXPECT_EQ(svg.exitCode, 0) << svg.err;
     for (const char* ext : {"png", "pdf"}) {
@@ -734,7 +729,7 @@ TEST_F(DucthostTest, PicturesWithoutThePictureModuleFailInOneLineAndKeepTheOutpu
         EXPECT_EQ(lineCount(r.err), 1) << r.err;
         EXPECT_EQ(r.err.rfind("ducthost: " + out + ": PNG and PDF pictures need the picture module", 0), 0u) << r.err;
         EXPECT_NE(r.err.find(lone + "/libducthost_pictures.so"), std::string::npos) << r.err;
-        EXPECT_EQ(readFileBytes(out), "kept") << ext;
+        EXPECT_EQ(ducttest::fileBytes(out), "kept") << ext;
     }
 }
 
@@ -756,7 +751,7 @@ TEST_F(DucthostTest, EditsTransformAndSave)
         {"rotate-about", {"rotate", "--angle", "180", "--about", "10,0,0"}, "circle", {0, 0, 0}},
         {"scale", {"scale", "--factor", "2", "--about", "0,0,0"}, "circle", {40, 0, 0}},
     };
-    const std::string before = readFileBytes(s().drawing);
+    const std::string before = ducttest::fileBytes(s().drawing);
     for (const EditCase& c : cases) {
         const std::string handle = std::string(c.entity) == "line" ? s().line : s().circle;
         const std::string out = path(std::string(c.name) + ".drw");
@@ -768,7 +763,7 @@ TEST_F(DucthostTest, EditsTransformAndSave)
         const json prims = primitivesOf(out, handle);
         EXPECT_TRUE(samePoint(pointsOf(prims.at(0)["points"]).at(0), c.expectedFirstPoint)) << c.name;
     }
-    EXPECT_EQ(readFileBytes(s().drawing), before) << "the input drawing must not change";
+    EXPECT_EQ(ducttest::fileBytes(s().drawing), before) << "the input drawing must not change";
     const json scaled = primitivesOf(path("scale.drw"), s().circle);
     EXPECT_DOUBLE_EQ(scaled[0]["radius"].get<double>(), 10.0);
 }
@@ -806,7 +801,7 @@ TEST_F(DucthostTest, SaveKeepsEveryRecord)
     fs::create_directory(path("again"));
     const std::string again = path("again/copy.drw");
     ASSERT_EQ(ducthost({"save", copy, "-o", again}).exitCode, 0);
-    EXPECT_TRUE(readFileBytes(again) == readFileBytes(copy)) << "a second save must give the same bytes";
+    EXPECT_TRUE(ducttest::fileBytes(again) == ducttest::fileBytes(copy)) << "a second save must give the same bytes";
 }
 
 // ---- failures ------------------------------------------------------------------------------
@@ -957,7 +952,7 @@ TEST_F(DucthostTest, ExportLeavesOutSolidsWithoutASoundBodyAndSaysSo)
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(lineCount(r.err), 1) << r.err;
     EXPECT_NE(r.err.find(emptyHandle + " AcDb3dSolid 0: its body is empty or not a valid shape"), std::string::npos) << r.err;
-    EXPECT_EQ(occurrences(readFileBytes(step), "PRODUCT("), 1) << "the box alone";
+    EXPECT_EQ(occurrences(ducttest::fileBytes(step), "PRODUCT("), 1) << "the box alone";
 
     const std::string onlyEmpty = path("empty.drw");
     saveDrawingOf(onlyEmpty, [](AcDbBlockTableRecord* ms) { appendEntity(ms, new AcDb3dSolid()); });
@@ -997,7 +992,7 @@ TEST_F(DucthostTest, ProgressShowsOnlyOnATerminal)
         const ProcessResult piped = ducthost(args);
         EXPECT_EQ(piped.exitCode, 0) << piped.err;
         EXPECT_TRUE(piped.err.empty()) << piped.err;
-        const ProcessResult watched = runProcessWithTerminalStderr(binDir() + "/ducthost", args);
+        const ProcessResult watched = runProcessWithTerminalStderr(ducttest::programFolder() + "/ducthost", args);
         EXPECT_EQ(watched.exitCode, 0) << watched.err;
         EXPECT_NE(watched.err.find("100%"), std::string::npos) << watched.err;
         EXPECT_EQ(watched.out, piped.out) << "progress never mixes with the output";
@@ -1054,9 +1049,9 @@ TEST_F(DucthostTest, RenderSizeIsThePicturesWidth)
         const std::string svg = path("sized-" + std::to_string(size) + ".svg");
         const std::string png = path("sized-" + std::to_string(size) + ".png");
         ASSERT_EQ(ducthost({"render", s().drawing, "-o", svg, "--size", std::to_string(size)}).exitCode, 0);
-        EXPECT_NE(readFileBytes(svg).find("width=\"" + std::to_string(size) + "\""), std::string::npos);
+        EXPECT_NE(ducttest::fileBytes(svg).find("width=\"" + std::to_string(size) + "\""), std::string::npos);
         ASSERT_EQ(ducthost({"render", s().drawing, "-o", png, "--size", std::to_string(size), "--view", "iso"}).exitCode, 0);
-        const std::string bytes = readFileBytes(png);
+        const std::string bytes = ducttest::fileBytes(png);
         ASSERT_GT(bytes.size(), 24u);
         const std::uint32_t width = (std::uint32_t(std::uint8_t(bytes[16])) << 24) |
                                     (std::uint32_t(std::uint8_t(bytes[17])) << 16) |

@@ -21,16 +21,11 @@
 #include "db/dbsymtb.h"
 #include "process.h"
 #include "rx/rxdict.h"
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string binDir()
-{
-    const char* dir = std::getenv("DUCT_BIN_DIR");
-    return dir != nullptr ? dir : "bin";
-}
 
 // The design application's units record as its class files it (docs/drawing-format.md), made
 // here so that the enabler alone meets it as a proxy.
@@ -101,7 +96,7 @@ protected:
         delete acrxClassDictionary()->remove(ACRX_T("NyDrawingUnits"));
     }
     static std::string path(const std::string& name) { return s_dir + "/" + name; }
-    static ProcessResult ducthost(const std::vector<std::string>& args) { return runProcess(binDir() + "/ducthost", args); }
+    static ProcessResult ducthost(const std::vector<std::string>& args) { return runProcess(ducttest::programFolder() + "/ducthost", args); }
 
     static std::string s_dir;
 };
@@ -158,7 +153,7 @@ TEST_F(ExportUnitsTest, DxfAndStepDeclareTheDrawingsUnit)
         writeDrawing(drawing, c.insunits, c.recordUnits);
         std::vector<std::string> prefix;
         if (c.load)
-            prefix = {"--load", binDir() + "/designapp.so"};
+            prefix = {"--load", ducttest::programFolder() + "/designapp.so"};
         const auto run = [&](std::vector<std::string> args) {
             args.insert(args.begin(), prefix.begin(), prefix.end());
             return ducthost(args);

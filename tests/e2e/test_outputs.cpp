@@ -126,7 +126,7 @@ protected:
         m_line = saveSample(m_drawing);
         const ProcessResult r = ducthost({"save", m_drawing, "-o", m_in / "copy.drw"});
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        m_drawingStart = readFileBytes(m_drawing).substr(0, 8);
+        m_drawingStart = ducttest::fileBytes(m_drawing).substr(0, 8);
     }
     // The output looks like what the command writes.
     void expectOutput(const Writer& w, const std::string& bytes, const std::string& where) const
@@ -168,7 +168,7 @@ TEST_F(OutputsTest, LinksAreWrittenThroughAndStay)
             ASSERT_EQ(r.exitCode, 0) << r.err;
             EXPECT_TRUE(fs::is_symlink(link));
             EXPECT_EQ(fs::read_symlink(link).string(), c.target);
-            expectOutput(w, readFileBytes(c.target), c.what);
+            expectOutput(w, ducttest::fileBytes(c.target), c.what);
             if (existing) {
                 struct stat st {};
                 ASSERT_EQ(::stat(c.target.c_str(), &st), 0);
@@ -189,7 +189,7 @@ TEST_F(OutputsTest, FifosAndStandardOutputAreWrittenDirectly)
         const std::string fifo = dir / ("pipe" + w.ext);
         ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
         std::string received;
-        std::thread reader([&] { received = readFileBytes(fifo); });
+        std::thread reader([&] { received = ducttest::fileBytes(fifo); });
         const ProcessResult r = ducthost(withOut(w.args, fifo));
         // Lets the reader go if the command never opened the FIFO.
         const int unblock = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
@@ -209,7 +209,7 @@ TEST_F(OutputsTest, FifosAndStandardOutputAreWrittenDirectly)
 
         // /dev/stdout is this process's standard output, written where it stands: after what
         // was written before, not over it, and not replaced by a new file.
-        std::string line = "echo before; exec '" + ducthostBinDir() + "/ducthost'";
+        std::string line = "echo before; exec '" + ducttest::programFolder() + "/ducthost'";
         for (const std::string& a : withOut(w.args, "/dev/stdout"))
             line += " '" + a + "'";
         const ProcessResult device = runProcess("sh", {"-c", line});
@@ -234,7 +234,7 @@ TEST_F(OutputsTest, FailedWritesLeaveTheOldFileAndNoTemporary)
         // Root writes anywhere: then the command runs as root without the capabilities that
         // override permissions. It stays the same user, so a checkout in a private folder works.
         std::vector<std::string> args = withOut(w.args, old);
-        std::string program = ducthostBinDir() + "/ducthost";
+        std::string program = ducttest::programFolder() + "/ducthost";
         if (::geteuid() == 0) {
             args.insert(args.begin(), {"--inh-caps=-all", "--bounding-set=-all", program});
             program = "setpriv";
@@ -246,7 +246,7 @@ TEST_F(OutputsTest, FailedWritesLeaveTheOldFileAndNoTemporary)
             EXPECT_EQ(r.exitCode, 1) << r.err;
             EXPECT_EQ(lineCount(r.err), 1) << r.err;
             EXPECT_NE(r.err.find("Permission denied"), std::string::npos) << r.err;
-            EXPECT_EQ(readFileBytes(old), "old contents");
+            EXPECT_EQ(ducttest::fileBytes(old), "old contents");
             EXPECT_EQ(strayNames(locked, {"out" + w.ext}), std::vector<std::string>{});
         }
         ::chmod(locked.c_str(), 0755);
@@ -287,7 +287,7 @@ TEST_F(OutputsTest, AWriteThatFailsInTheTargetsFolderNamesTheReasonAndLeavesNoth
         for (const std::string& out : {old, dir / ("new" + w.ext)}) {
             // One block of 1 KiB, past which a write fails with EFBIG (the signal ignored).
             std::vector<std::string> args = {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"",
-                                              ducthostBinDir() + "/ducthost"};
+                                              ducttest::programFolder() + "/ducthost"};
             for (const std::string& a : withOut(w.args, out))
                 args.push_back(a);
             const ProcessResult r = runProcess("/bin/bash", args);
@@ -296,7 +296,7 @@ TEST_F(OutputsTest, AWriteThatFailsInTheTargetsFolderNamesTheReasonAndLeavesNoth
             EXPECT_NE(r.err.find(out + ": cannot "), std::string::npos) << r.err;
             EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
         }
-        EXPECT_EQ(readFileBytes(old), "old contents");
+        EXPECT_EQ(ducttest::fileBytes(old), "old contents");
         EXPECT_EQ(strayNames(dir.path(), {"old" + w.ext}), std::vector<std::string>{});
     }
 }
@@ -337,7 +337,7 @@ void putLe64(std::vector<Adesk::UInt8>& bytes, std::size_t at, Adesk::UInt64 val
 // Model space's entries for `handles` pointed at `to` in the file, everything else kept.
 void repointModelSpaceEntries(const std::string& file, const std::vector<std::pair<Adesk::UInt64, Adesk::UInt64>>& to)
 {
-    const std::string raw = readFileBytes(file);
+    const std::string raw = ducttest::fileBytes(file);
     std::vector<Adesk::UInt8> bytes(raw.begin(), raw.end());
     AcDbFileImage image;
     bool checksumOk = false;
@@ -421,7 +421,7 @@ TEST_F(OutputsTest, EntitiesThatDoNotOpenAreSkippedAndNamed)
             EXPECT_NE(r.err.find("ducthost: " + damaged + ": skipped entity " + h + " ("), std::string::npos)
                 << h << ": " << r.err;
     }
-    EXPECT_NE(readFileBytes(out / "d.svg").find("data-handle=\"" + m_line + "\""), std::string::npos);
+    EXPECT_NE(ducttest::fileBytes(out / "d.svg").find("data-handle=\"" + m_line + "\""), std::string::npos);
     EXPECT_TRUE(fs::exists(out / "d.dxf"));
 }
 

@@ -11,21 +11,11 @@
 
 #include "rx/rxdlinkr.h"
 #include "scratch_folder.h"
+#include "test_files.h"
 
 namespace {
 
-// The build's output folder: given by the test runner, else the folder of this program.
-std::string binDir()
-{
-    if (const char* dir = std::getenv("DUCT_BIN_DIR"))
-        return dir;
-    char buf[4096];
-    const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
-    std::string self(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
-    return self.substr(0, self.rfind('/'));
-}
-
-std::string enablerPath() { return binDir() + "/ductenabler.so"; }
+std::string enablerPath() { return ducttest::programFolder() + "/ductenabler.so"; }
 
 AcRxClass* classNamed(const ACHAR* name) { return AcRxClass::cast(acrxClassDictionary()->at(name)); }
 
@@ -152,7 +142,7 @@ TEST(PluginRefusal, FilesThatAreNotPluginsAreRefusedWithOneLine)
     } cases[] = {
         {notLibrary, "not a loadable module"},
         {dir / "missing.so", "not a loadable module"},
-        {binDir() + "/libhostkit.so", "not a plug-in"},
+        {ducttest::programFolder() + "/libhostkit.so", "not a plug-in"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -169,7 +159,7 @@ TEST(PluginRefusal, HostProgramExitsOneOnAFileThatIsNotAPlugin)
     const std::string notLibrary = dir / "not_a_module.so";
     std::ofstream(notLibrary) << "plain text\n";
     const std::string errFile = dir / "ducthost_err.txt";
-    const std::string cmd = binDir() + "/ducthost --load " + notLibrary + " modules >/dev/null 2>" + errFile;
+    const std::string cmd = ducttest::programFolder() + "/ducthost --load " + notLibrary + " modules >/dev/null 2>" + errFile;
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
