@@ -10,6 +10,7 @@
 #include "db/dbtaggedfiler.h"
 #include "ductrun/torvaduct.h"
 #include "gi/girecord.h"
+#include "near_points.h"
 
 // A run of sections of length L and width W from the origin along +x, aimed at `ptCursor`.
 inline std::unique_ptr<TorvaDuct> NewRun(Adesk::Int32 iRunType, double L, double W, const AcGePoint3d& ptCursor)
@@ -36,31 +37,6 @@ inline std::vector<Adesk::UInt8> RecordOf(const TorvaDuct& run)
     AcDbMemoryFiler filer;
     EXPECT_EQ(run.dwgOutFields(&filer), Acad::eOk);
     return filer.buffer();
-}
-
-inline std::string PointText(const AcGePoint3d& pt)
-{
-    return "(" + std::to_string(pt.x) + ", " + std::to_string(pt.y) + ", " + std::to_string(pt.z) + ")";
-}
-
-inline ::testing::AssertionResult NearPoint(const AcGePoint3d& actual, const AcGePoint3d& expected,
-                                            double dTol = 1e-9)
-{
-    if (actual.distanceTo(expected) <= dTol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << PointText(actual) << " is not " << PointText(expected);
-}
-
-inline ::testing::AssertionResult NearPoints(const std::vector<AcGePoint3d>& actual,
-                                             const std::vector<AcGePoint3d>& expected, double dTol = 1e-9)
-{
-    if (actual.size() != expected.size())
-        return ::testing::AssertionFailure() << actual.size() << " points, not " << expected.size();
-    for (std::size_t i = 0; i < actual.size(); ++i)
-        if (actual[i].distanceTo(expected[i]) > dTol)
-            return ::testing::AssertionFailure()
-                   << "point " << i << ": " << PointText(actual[i]) << " is not " << PointText(expected[i]);
-    return ::testing::AssertionSuccess();
 }
 
 // The four corners of outline i of leg k as the run holds them.

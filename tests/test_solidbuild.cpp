@@ -13,6 +13,7 @@
 #include "solids/modelspace.h"
 #include "solids/ny3dsolid.h"
 #include "solids/profiles.h"
+#include "near_points.h"
 
 namespace {
 
@@ -36,13 +37,6 @@ template <class T> T* OpenFirst(WorkingDrawing& drawing, int iSkip = 0)
         return pEntity;
     }
     return nullptr;
-}
-
-void ExpectNear(const AcGePoint3d& pt, const AcGePoint3d& expected, double dTol)
-{
-    EXPECT_NEAR(pt.x, expected.x, dTol);
-    EXPECT_NEAR(pt.y, expected.y, dTol);
-    EXPECT_NEAR(pt.z, expected.z, dTol);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -232,8 +226,8 @@ TEST_F(SolidBuildTest, SweepMakesARoundSectionAndPlacesTheWholeSolid)
     EXPECT_NEAR(dArea, kTestPi * dRadius * dRadius, 1e-3 * dArea);
     AcDbExtents section;
     EXPECT_EQ(pOpened->getSectionExtents(ptStart, AcGeVector3d(0, 1, 0), section), Acad::eOk);
-    ExpectNear(section.minPoint(), AcGePoint3d(5 - dRadius, ptStart.y, 7 - dRadius), 0.05);
-    ExpectNear(section.maxPoint(), AcGePoint3d(5 + dRadius, ptStart.y, 7 + dRadius), 0.05);
+    EXPECT_TRUE(ducttest::isNear(section.minPoint(), AcGePoint3d(5 - dRadius, ptStart.y, 7 - dRadius), 0.05));
+    EXPECT_TRUE(ducttest::isNear(section.maxPoint(), AcGePoint3d(5 + dRadius, ptStart.y, 7 + dRadius), 0.05));
     pOpened->close();
 }
 
@@ -350,8 +344,8 @@ TEST_F(SolidBuildTest, RingSampleIsOneSolidOfTheDescribedRingsWhateverThePoints)
     const SampleResult first = BuildSample(aptOne, 1);
     EXPECT_EQ(first.counts, (Counts{{"AcDb3dSolid", 1}, {"AcDbLine", 1}})) << "the profiles are deleted";
     EXPECT_TRUE(first.bValid);
-    ExpectNear(first.ptLineStart, AcGePoint3d(10, 200, 0), 0.0);
-    ExpectNear(first.ptLineEnd, AcGePoint3d(100, 200, 0), 0.0);
+    EXPECT_TRUE(ducttest::isNear(first.ptLineStart, AcGePoint3d(10, 200, 0), 0.0));
+    EXPECT_TRUE(ducttest::isNear(first.ptLineEnd, AcGePoint3d(100, 200, 0), 0.0));
 
     const std::vector<TestRing> rings = SampleRings();
     const double dExpected = UnionVolume(rings);
@@ -360,15 +354,15 @@ TEST_F(SolidBuildTest, RingSampleIsOneSolidOfTheDescribedRingsWhateverThePoints)
     AcGePoint3d ptMax(-1e300, -1e300, -1e300);
     for (const TestRing& ring : rings)
         ring.AddBounds(ptMin, ptMax);
-    ExpectNear(first.extents.minPoint(), ptMin, 0.01);
-    ExpectNear(first.extents.maxPoint(), ptMax, 0.01);
+    EXPECT_TRUE(ducttest::isNear(first.extents.minPoint(), ptMin, 0.01));
+    EXPECT_TRUE(ducttest::isNear(first.extents.maxPoint(), ptMax, 0.01));
 
     const AcGePoint2d aptMany[4] = {{5, 5}, {-3, 8}, {40, 1}, {7, 7}};
     const SampleResult second = BuildSample(aptMany, 4);
     EXPECT_EQ(second.counts, first.counts);
     EXPECT_DOUBLE_EQ(second.dVolume, first.dVolume);
-    ExpectNear(second.extents.minPoint(), first.extents.minPoint(), 1e-9);
-    ExpectNear(second.extents.maxPoint(), first.extents.maxPoint(), 1e-9);
+    EXPECT_TRUE(ducttest::isNear(second.extents.minPoint(), first.extents.minPoint(), 1e-9));
+    EXPECT_TRUE(ducttest::isNear(second.extents.maxPoint(), first.extents.maxPoint(), 1e-9));
 }
 
 } // namespace

@@ -42,7 +42,7 @@ Drawn Polyline(Points pts)
             const AcGiArcFrame frame = acgiArcFrame(prim);
             pts = {acgiArcPoint(prim, frame, 0.0), acgiArcPoint(prim, frame, prim.sweep)};
         }
-        const ::testing::AssertionResult same = NearPoints(pts, expected[i].points, 1e-9);
+        const ::testing::AssertionResult same = ducttest::isNear(pts, expected[i].points, 1e-9);
         if (!same)
             return ::testing::AssertionFailure() << "primitive " << i << ": " << same.message();
     }
@@ -87,7 +87,7 @@ TEST(DuctRunDisplay, StraightRunLaysOutToTheFootOfThePickedPoint)
     EXPECT_TRUE(SameDrawing(prims, {Polyline(SectionBox({0, 0, 0}, {4, 0, 0}, kLeftOfX, 1)),
                                     Polyline(SectionBox({4, 0, 0}, {8, 0, 0}, kLeftOfX, 1)),
                                     Polyline(SectionBox({8, 0, 0}, {10, 0, 0}, kLeftOfX, 1))}));
-    EXPECT_TRUE(NearPoint(pRun->m_ptEnd, AcGePoint3d(10, 0, 0), 0.0));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptEnd, AcGePoint3d(10, 0, 0), 0.0));
     EXPECT_EQ(pRun->m_iLegCount, 1);
     EXPECT_EQ(pRun->m_dTotalLength, 10.0);
 }
@@ -148,8 +148,8 @@ TEST(DuctRunDisplay, OneTurnDrawsTheElbowThenBothLegs)
                                     LegOf(kElbowEnd, {40, 30, 0}, {0, 1, 0}, kLeftOfY, 2)})));
     EXPECT_EQ(pRun->m_iLegCount, 2);
     EXPECT_EQ(pRun->m_iTurnCount, 1);
-    EXPECT_TRUE(NearPoint(pRun->m_ptElbow[0], kElbowStart));
-    EXPECT_TRUE(NearPoint(pRun->m_ptElbow[2], kElbowEnd));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptElbow[0], kElbowStart));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptElbow[2], kElbowEnd));
 }
 
 TEST(DuctRunDisplay, OneTurnRadiusElbowDrawsThroatsAndTwoArcs)
@@ -172,8 +172,8 @@ TEST(DuctRunDisplay, OneTurnRadiusElbowDrawsThroatsAndTwoArcs)
     ASSERT_EQ(prims.size(), 4u + 4u + 3u);
     EXPECT_NEAR(prims[2].radius, 8.0, 1e-9);
     EXPECT_NEAR(prims[3].radius, 4.0, 1e-9);
-    EXPECT_TRUE(NearPoint(prims[2].points[0], AcGePoint3d(34, 6, 0)));
-    EXPECT_TRUE(NearPoint(prims[3].points[0], AcGePoint3d(34, 6, 0)));
+    EXPECT_TRUE(ducttest::isNear(prims[2].points[0], AcGePoint3d(34, 6, 0)));
+    EXPECT_TRUE(ducttest::isNear(prims[3].points[0], AcGePoint3d(34, 6, 0)));
 }
 
 struct RiseDisplayCase {
@@ -200,7 +200,7 @@ std::vector<int> LegsDrawn(TorvaDuct& run, bool& bElbow)
             continue;
         bool bSame = true;
         for (std::size_t i = 0; i < nOutlines && bSame; ++i)
-            bSame = NearPoints(prims[at + i].points, OutlineOf(run, k, static_cast<int>(i)), 0.0);
+            bSame = ducttest::isNear(prims[at + i].points, OutlineOf(run, k, static_cast<int>(i)), 0.0);
         if (!bSame)
             continue;
         legs.push_back(k);
@@ -345,8 +345,8 @@ TEST(DuctRunDisplay, RunsWhoseValuesDefineNoLayoutDrawNothingAndKeepTheirRecord)
         const std::vector<Adesk::UInt8> before = RecordOf(*pRun);
         EXPECT_TRUE(DrawingOf(*pRun).empty());
         EXPECT_TRUE(RecordOf(*pRun) == before) << "the record changed";
-        EXPECT_TRUE(NearPoint(pRun->m_ptCorner, AcGePoint3d(1, 2, 3), 0.0));
-        EXPECT_TRUE(NearPoint(pRun->m_ptEnd, AcGePoint3d(4, 5, 6), 0.0));
+        EXPECT_TRUE(ducttest::isNear(pRun->m_ptCorner, AcGePoint3d(1, 2, 3), 0.0));
+        EXPECT_TRUE(ducttest::isNear(pRun->m_ptEnd, AcGePoint3d(4, 5, 6), 0.0));
     }
 }
 
@@ -366,7 +366,7 @@ TEST(DuctRunDisplay, ANullContextChangesNothing)
     EXPECT_TRUE(pRun->worldDraw(nullptr));
     EXPECT_EQ(pRun->m_ptSection.HeldBytes(), 0u);
     EXPECT_EQ(pRun->m_ptElbow.Held(), 0);
-    EXPECT_TRUE(NearPoint(pRun->m_ptEnd, AcGePoint3d(0, 0, 0), 0.0));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptEnd, AcGePoint3d(0, 0, 0), 0.0));
 }
 
 TEST(DuctRunDisplay, EveryRedrawDrawsTheSamePictureInTheStorageOfTheFirst)
@@ -383,7 +383,7 @@ TEST(DuctRunDisplay, EveryRedrawDrawsTheSamePictureInTheStorageOfTheFirst)
             const std::vector<AcGiPrimitive> again = DrawingOf(*pRun);
             ASSERT_EQ(again.size(), first.size());
             for (std::size_t p = 0; p < first.size(); ++p)
-                EXPECT_TRUE(NearPoints(again[p].points, first[p].points, 0.0)) << p;
+                EXPECT_TRUE(ducttest::isNear(again[p].points, first[p].points, 0.0)) << p;
         }
         EXPECT_EQ(pRun->m_ptSection.HeldBytes(), nHeld);
         EXPECT_TRUE(RecordOf(*pRun) == record) << "a redraw changes no filed value";

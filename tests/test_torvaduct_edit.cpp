@@ -33,7 +33,7 @@ TEST(DuctRunGrips, StartCornerEndThenThePath)
             run.m_aptPath.append(AcGePoint3d(0, i, 0));
             expected.push_back(AcGePoint3d(0, i, 0));
         }
-        EXPECT_TRUE(NearPoints(GripsOf(run), expected, 0.0));
+        EXPECT_TRUE(ducttest::isNear(GripsOf(run), expected, 0.0));
     }
 }
 
@@ -45,7 +45,7 @@ TEST(DuctRunGrips, TheGripDataFormsAreNotOffered)
     AcDbVoidPtrArray appData;
     run.m_ptStart = AcGePoint3d(1, 2, 3);
     EXPECT_EQ(run.moveGripPointsAt(appData, AcGeVector3d(1, 0, 0), 0), Acad::eNotImplementedYet);
-    EXPECT_TRUE(NearPoint(run.m_ptStart, AcGePoint3d(1, 2, 3), 0.0)) << "nothing moved";
+    EXPECT_TRUE(ducttest::isNear(run.m_ptStart, AcGePoint3d(1, 2, 3), 0.0)) << "nothing moved";
 }
 
 // L = 10, W = 4, throats 1 to 5, aimed at (43.5, 31.5): no leg ends on a whole section, where rounding
@@ -76,10 +76,10 @@ TEST(DuctRunTransform, AGripMoveTranslatesThePlacementTheElbowsAndThePath)
     std::vector<AcGePoint3d> moved;
     for (const AcGePoint3d& pt : grips)
         moved.push_back(pt + by);
-    EXPECT_TRUE(NearPoints(GripsOf(*pRun), moved, 1e-12)) << "start, corner, end and the path";
-    EXPECT_TRUE(NearPoint(pRun->m_ptCursor, AcGePoint3d(46.5, 27.5, 5), 1e-12));
-    EXPECT_TRUE(NearPoint(pRun->m_ptElbow[0], ptElbowStart + by, 1e-12));
-    EXPECT_TRUE(NearPoint(pRun->m_ptElbow[3], AcGePoint3d(-1, -1, -1), 0.0));
+    EXPECT_TRUE(ducttest::isNear(GripsOf(*pRun), moved, 1e-12)) << "start, corner, end and the path";
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptCursor, AcGePoint3d(46.5, 27.5, 5), 1e-12));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptElbow[0], ptElbowStart + by, 1e-12));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptElbow[3], AcGePoint3d(-1, -1, -1), 0.0));
     EXPECT_EQ(pRun->m_vecDirection.x, 1.0);
 
     // The next display rebuilds every outline there.
@@ -87,7 +87,7 @@ TEST(DuctRunTransform, AGripMoveTranslatesThePlacementTheElbowsAndThePath)
     const std::vector<AcGiPrimitive> after = DrawingOf(*pRun);
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < after.size(); ++i)
-        EXPECT_TRUE(NearPoints(after[i].points, before[i].points, 1e-9)) << i;
+        EXPECT_TRUE(ducttest::isNear(after[i].points, before[i].points, 1e-9)) << i;
 }
 
 TEST(DuctRunTransform, TheElbowTriplesInUseAreTransformed)

@@ -46,7 +46,7 @@ TEST(DuctRunStraightLeg, SectionsEndPointAndOutlinesByCase)
         pRun->m_dTotalLength = -1;
         pRun->fitStraightRun(kOrigin, c.Q);
         EXPECT_EQ(pRun->m_iSections, c.iSections);
-        EXPECT_TRUE(NearPoint(pRun->m_ptEnd, c.ptEnd, 0.0));
+        EXPECT_TRUE(ducttest::isNear(pRun->m_ptEnd, c.ptEnd, 0.0));
 
         pRun->layoutSections(pRun->m_iSections, kOrigin, c.Q, 0);
         EXPECT_EQ(pRun->m_ptSection.LaidOut(0), c.iOutlines);
@@ -54,9 +54,9 @@ TEST(DuctRunStraightLeg, SectionsEndPointAndOutlinesByCase)
         const AcGeVector3d d = (c.Q - kOrigin).normal();
         const AcGeVector3d v = d.perpVector();
         for (int i = 0; i < c.iOutlines - 1; ++i)
-            ASSERT_TRUE(NearPoints(OutlineOf(*pRun, 0, i), SectionBox(kOrigin + d * (4.0 * i), kOrigin + d * (4.0 * (i + 1)), v, 1.0), 0.0))
+            ASSERT_TRUE(ducttest::isNear(OutlineOf(*pRun, 0, i), SectionBox(kOrigin + d * (4.0 * i), kOrigin + d * (4.0 * (i + 1)), v, 1.0), 0.0))
                 << "outline " << i;
-        EXPECT_TRUE(NearPoints(OutlineOf(*pRun, 0, c.iOutlines - 1), SectionBox(c.ptLastFrom, c.ptLastTo, v, 1.0), 0.0));
+        EXPECT_TRUE(ducttest::isNear(OutlineOf(*pRun, 0, c.iOutlines - 1), SectionBox(c.ptLastFrom, c.ptLastTo, v, 1.0), 0.0));
     }
 }
 
@@ -65,8 +65,8 @@ TEST(DuctRunStraightLeg, OutlineCornersRunAlongTheLeftSideFirst)
     auto pRun = NewRun(0, 4.0, 2.0, kOrigin);
     pRun->layoutSections(1, kOrigin, AcGePoint3d(0, 10, 0), 3);
     // Along +y the side normal is -x: start left, end left, end right, start right.
-    EXPECT_TRUE(NearPoints(OutlineOf(*pRun, 3, 0), {{-1, 0, 0}, {-1, 4, 0}, {1, 4, 0}, {1, 0, 0}}, 0.0));
-    EXPECT_TRUE(NearPoints(OutlineOf(*pRun, 3, 1), {{-1, 4, 0}, {-1, 10, 0}, {1, 10, 0}, {1, 4, 0}}, 0.0));
+    EXPECT_TRUE(ducttest::isNear(OutlineOf(*pRun, 3, 0), {{-1, 0, 0}, {-1, 4, 0}, {1, 4, 0}, {1, 0, 0}}, 0.0));
+    EXPECT_TRUE(ducttest::isNear(OutlineOf(*pRun, 3, 1), {{-1, 4, 0}, {-1, 10, 0}, {1, 10, 0}, {1, 4, 0}}, 0.0));
     EXPECT_EQ(pRun->m_ptSection.LaidOut(0), 0) << "only the leg asked for is laid out";
 }
 
@@ -78,9 +78,9 @@ TEST(DuctRunStraightLeg, LegsAndSectionsOutsideTheBlocksAreNeverStored)
     EXPECT_EQ(pRun->m_ptSection.HeldBytes(), 0u);
     pRun->layoutSections(1000, kOrigin, AcGePoint3d(2000, 0, 0), 0);
     EXPECT_EQ(pRun->m_ptSection.LaidOut(0), 100);
-    EXPECT_TRUE(NearPoint(pRun->m_ptSection[0][99][1], AcGePoint3d(100, 1, 0)));
-    EXPECT_TRUE(NearPoint(pRun->m_ptSection[0][100][0], kOrigin, 0.0)) << "beyond the block reads the origin";
-    EXPECT_TRUE(NearPoint(pRun->m_ptSection[0][0][4], kOrigin, 0.0));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptSection[0][99][1], AcGePoint3d(100, 1, 0)));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptSection[0][100][0], kOrigin, 0.0)) << "beyond the block reads the origin";
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptSection[0][0][4], kOrigin, 0.0));
 }
 
 // ---- the counting rule in front of an elbow ------------------------------------------------
@@ -144,10 +144,10 @@ TEST(DuctRunOneTurn, ThroatsOnBothSidesOfTheMaximum)
         EXPECT_NEAR(pRun->m_adThroatIn[0], c.dThroat1, 1e-12);
         EXPECT_NEAR(pRun->m_adThroatOut[0], c.dThroat2, 1e-12);
         // Elbow 0: from its throat before the corner to its throat after.
-        EXPECT_TRUE(NearPoint(pRun->m_ptElbow[0], AcGePoint3d(21.2 - c.dThroat1 - 1.0, 0, 0)));
-        EXPECT_TRUE(NearPoint(pRun->m_ptElbow[1], K, 0.0));
-        EXPECT_TRUE(NearPoint(pRun->m_ptElbow[2], AcGePoint3d(21.2, c.dThroat2 + 1.0, 0)));
-        EXPECT_TRUE(NearPoint(pRun->m_ptCorner, kOrigin, 0.0)) << "partial sections on: corner and end stay";
+        EXPECT_TRUE(ducttest::isNear(pRun->m_ptElbow[0], AcGePoint3d(21.2 - c.dThroat1 - 1.0, 0, 0)));
+        EXPECT_TRUE(ducttest::isNear(pRun->m_ptElbow[1], K, 0.0));
+        EXPECT_TRUE(ducttest::isNear(pRun->m_ptElbow[2], AcGePoint3d(21.2, c.dThroat2 + 1.0, 0)));
+        EXPECT_TRUE(ducttest::isNear(pRun->m_ptCorner, kOrigin, 0.0)) << "partial sections on: corner and end stay";
     }
 }
 
@@ -159,17 +159,17 @@ TEST(DuctRunOneTurn, PartialSectionsOffMoveTheCornerAndTheEndToWholeSections)
     pRun->m_dMaxThroat = 5.1;
     pRun->layoutOneTurn(kOrigin, AcGePoint3d(21.2, 0, 0), AcGePoint3d(21.2, 21.2, 0));
     // 3 sections, the minimum throat and T: the corner comes back to 16.5.
-    EXPECT_TRUE(NearPoint(pRun->m_ptElbow[0], AcGePoint3d(15, 0, 0)));
-    EXPECT_TRUE(NearPoint(pRun->m_ptCorner, AcGePoint3d(16.5, 0, 0)));
-    EXPECT_TRUE(NearPoint(pRun->m_ptElbow[1], pRun->m_ptCorner, 0.0));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptElbow[0], AcGePoint3d(15, 0, 0)));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptCorner, AcGePoint3d(16.5, 0, 0)));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptElbow[1], pRun->m_ptCorner, 0.0));
     // The second leg, now 21.2 long from (16.5, 0) to (21.2, 21.2), keeps the first direction (+y).
     const double dLeg2 = std::hypot(4.7, 21.2);
     double dLeftover = 0.0;
     const Adesk::Int32 c2 = pRun->countBeforeElbow(dLeg2, 1.0, dLeftover);
     const double dThroat2 = dLeftover <= 5.1 ? dLeftover : 5.1;
     EXPECT_EQ(pRun->m_iSections2, c2);
-    EXPECT_TRUE(NearPoint(pRun->m_ptElbow[2], AcGePoint3d(16.5, dThroat2 + 1.0, 0)));
-    EXPECT_TRUE(NearPoint(pRun->m_ptEnd, AcGePoint3d(16.5, dThroat2 + 1.0 + 5.0 * c2, 0)));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptElbow[2], AcGePoint3d(16.5, dThroat2 + 1.0, 0)));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptEnd, AcGePoint3d(16.5, dThroat2 + 1.0 + 5.0 * c2, 0)));
 }
 
 TEST(DuctRunOneTurn, RightAngleRadiusElbowCornersAtTheFootOfThePickedPoint)
@@ -177,8 +177,8 @@ TEST(DuctRunOneTurn, RightAngleRadiusElbowCornersAtTheFootOfThePickedPoint)
     auto pRun = NewRun(1, 5.0, 4.0, AcGePoint3d(40, 30, 0));
     pRun->m_iElbowType = 1;
     ASSERT_TRUE(pRun->placeOneTurn(pRun->m_ptStart, pRun->m_ptCursor, pRun->m_vecDirection, pRun->m_dTurnAngle));
-    EXPECT_TRUE(NearPoint(pRun->m_ptCorner, AcGePoint3d(40, 0, 0), 0.0)) << "tan(0) x off = 0";
-    EXPECT_TRUE(NearPoint(pRun->m_ptEnd, AcGePoint3d(40, 30, 0), 0.0));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptCorner, AcGePoint3d(40, 0, 0), 0.0)) << "tan(0) x off = 0";
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptEnd, AcGePoint3d(40, 30, 0), 0.0));
     EXPECT_EQ(pRun->m_dCornerGap, 30.0);
     pRun->layoutOneTurn(pRun->m_ptStart, pRun->m_ptCorner, pRun->m_ptEnd);
     EXPECT_NEAR(pRun->m_dTangentLen, 6.0, 1e-12) << "1.5 x W";
@@ -190,8 +190,8 @@ TEST(DuctRunOneTurn, AnotherAngleCornersBehindTheFoot)
     auto pRun = NewRun(1, 5.0, 4.0, AcGePoint3d(40, 30, 0));
     pRun->m_dTurnAngle = kDuctPi / 4;
     ASSERT_TRUE(pRun->placeOneTurn(pRun->m_ptStart, pRun->m_ptCursor, pRun->m_vecDirection, pRun->m_dTurnAngle));
-    EXPECT_TRUE(NearPoint(pRun->m_ptCorner, AcGePoint3d(10, 0, 0)));
-    EXPECT_TRUE(NearPoint(pRun->m_ptEnd, AcGePoint3d(40, 30, 0), 0.0));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptCorner, AcGePoint3d(10, 0, 0)));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptEnd, AcGePoint3d(40, 30, 0), 0.0));
 }
 
 struct RiseCase {
@@ -219,8 +219,8 @@ TEST(DuctRunOneTurn, RiseNearAndFarFromTheCorner)
         auto pRun = NewRun(1, 5.0, 4.0, c.C);
         pRun->m_dRise = 10.0;
         ASSERT_TRUE(pRun->placeOneTurn(kOrigin, c.C, kAlongX, c.a));
-        EXPECT_TRUE(NearPoint(pRun->m_ptCorner, c.ptCorner, 1e-12));
-        EXPECT_TRUE(NearPoint(pRun->m_ptEnd, c.ptEnd, 1e-12));
+        EXPECT_TRUE(ducttest::isNear(pRun->m_ptCorner, c.ptCorner, 1e-12));
+        EXPECT_TRUE(ducttest::isNear(pRun->m_ptEnd, c.ptEnd, 1e-12));
     }
 }
 
@@ -231,8 +231,8 @@ TEST(DuctRunOneTurn, APickedPointOffThePlaneOfTheFirstLegPlacesNothing)
     pRun->m_ptEnd = AcGePoint3d(8, 8, 8);
     EXPECT_FALSE(pRun->placeOneTurn(kOrigin, pRun->m_ptCursor, kAlongX, kDuctRightAngle));
     EXPECT_FALSE(pRun->placeTwoTurns(kOrigin, pRun->m_ptCursor, AcGeVector3d(0, 0, 0), kDuctRightAngle));
-    EXPECT_TRUE(NearPoint(pRun->m_ptCorner, AcGePoint3d(7, 7, 7), 0.0));
-    EXPECT_TRUE(NearPoint(pRun->m_ptEnd, AcGePoint3d(8, 8, 8), 0.0));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptCorner, AcGePoint3d(7, 7, 7), 0.0));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptEnd, AcGePoint3d(8, 8, 8), 0.0));
 }
 
 // ---- two turns -----------------------------------------------------------------------------
@@ -247,26 +247,26 @@ TEST(DuctRunTwoTurns, PartialSectionsOffLeaveWholeSectionsTwoThroatsAndTwoTangen
     pRun->m_dMinThroat = 0.5;
     pRun->m_dMaxThroat = 0.5;
     ASSERT_TRUE(pRun->placeTwoTurns(kOrigin, pRun->m_ptCursor, kAlongX, kDuctRightAngle));
-    EXPECT_TRUE(NearPoint(pRun->m_ptCorner, AcGePoint3d(0, 24, 0), 0.0));
-    EXPECT_TRUE(NearPoint(pRun->m_ptEnd, AcGePoint3d(30, 24, 0), 0.0));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptCorner, AcGePoint3d(0, 24, 0), 0.0));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptEnd, AcGePoint3d(30, 24, 0), 0.0));
     EXPECT_NEAR(pRun->m_dTangentLen, 1.0, 1e-12);
 
     pRun->layoutTwoTurns(kOrigin, pRun->m_ptCorner, pRun->m_ptEnd);
     EXPECT_EQ(pRun->m_iSections, 4);
-    EXPECT_TRUE(NearPoint(pRun->m_ptCorner, AcGePoint3d(0, 23, 0), 1e-12));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptCorner, AcGePoint3d(0, 23, 0), 1e-12));
     const double T = pRun->m_dTangentLen;
     EXPECT_NEAR(pRun->m_ptCorner.y, 4 * 5.0 + 2 * 0.5 + 2 * T, 1e-12);
     // Elbow 0 leaves the arriving direction at the start point, elbow 1 turns back at the corner.
-    EXPECT_TRUE(NearPoint(pRun->m_ptElbow[0], AcGePoint3d(-1.5, 0, 0), 1e-12));
-    EXPECT_TRUE(NearPoint(pRun->m_ptElbow[1], kOrigin, 0.0));
-    EXPECT_TRUE(NearPoint(pRun->m_ptElbow[2], AcGePoint3d(0, 1.5, 0), 1e-12));
-    EXPECT_TRUE(NearPoint(pRun->m_ptElbow[3], AcGePoint3d(0, 21.5, 0), 1e-12));
-    EXPECT_TRUE(NearPoint(pRun->m_ptElbow[4], pRun->m_ptCorner, 0.0));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptElbow[0], AcGePoint3d(-1.5, 0, 0), 1e-12));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptElbow[1], kOrigin, 0.0));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptElbow[2], AcGePoint3d(0, 1.5, 0), 1e-12));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptElbow[3], AcGePoint3d(0, 21.5, 0), 1e-12));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptElbow[4], pRun->m_ptCorner, 0.0));
     // The last leg keeps +x: 30.0167 long from the moved corner, 5 sections, leftover above the
     // maximum, so the minimum throat.
     EXPECT_EQ(pRun->m_iSections2, 5);
-    EXPECT_TRUE(NearPoint(pRun->m_ptElbow[5], AcGePoint3d(1.5, 23, 0), 1e-12));
-    EXPECT_TRUE(NearPoint(pRun->m_ptEnd, AcGePoint3d(26.5, 23, 0), 1e-12));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptElbow[5], AcGePoint3d(1.5, 23, 0), 1e-12));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptEnd, AcGePoint3d(26.5, 23, 0), 1e-12));
     ASSERT_EQ(pRun->m_adThroatIn.length(), 2);
     ASSERT_EQ(pRun->m_adThroatOut.length(), 2);
     EXPECT_EQ(pRun->m_adThroatIn[0], 0.5);
@@ -282,11 +282,11 @@ TEST(DuctRunTwoTurns, PartialSectionsOnShareTheLeftoverBetweenTheMiddleThroats)
     pRun->m_dMaxThroat = 1.0;
     ASSERT_TRUE(pRun->placeTwoTurns(kOrigin, pRun->m_ptCursor, kAlongX, kDuctRightAngle));
     pRun->layoutTwoTurns(kOrigin, pRun->m_ptCorner, pRun->m_ptEnd);
-    EXPECT_TRUE(NearPoint(pRun->m_ptCorner, AcGePoint3d(0, 24, 0), 0.0));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptCorner, AcGePoint3d(0, 24, 0), 0.0));
     EXPECT_NEAR(pRun->m_adThroatOut[0], 1.0, 1e-12) << "half of 2";
-    EXPECT_TRUE(NearPoint(pRun->m_ptElbow[2], AcGePoint3d(0, 2, 0), 1e-12));
-    EXPECT_TRUE(NearPoint(pRun->m_ptElbow[3], AcGePoint3d(0, 22, 0), 1e-12));
-    EXPECT_TRUE(NearPoint(pRun->m_ptElbow[5], AcGePoint3d(1.5, 24, 0), 1e-12)) << "5 sections leave 4: the minimum";
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptElbow[2], AcGePoint3d(0, 2, 0), 1e-12));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptElbow[3], AcGePoint3d(0, 22, 0), 1e-12));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptElbow[5], AcGePoint3d(1.5, 24, 0), 1e-12)) << "5 sections leave 4: the minimum";
 }
 
 TEST(DuctRunTwoTurns, APickedPointBehindTheCornerGivesTheLastLegOneElbowLength)
@@ -296,9 +296,9 @@ TEST(DuctRunTwoTurns, APickedPointBehindTheCornerGivesTheLastLegOneElbowLength)
     pRun->m_dMinThroat = 0.5;
     const double a = kDuctPi / 4;
     ASSERT_TRUE(pRun->placeTwoTurns(kOrigin, pRun->m_ptCursor, kAlongX, a));
-    EXPECT_TRUE(NearPoint(pRun->m_ptCorner, AcGePoint3d(10, 10, 0), 1e-11));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptCorner, AcGePoint3d(10, 10, 0), 1e-11));
     EXPECT_NEAR(pRun->m_dTangentLen, 0.41421356237312534, 1e-15);
-    EXPECT_TRUE(NearPoint(pRun->m_ptEnd, AcGePoint3d(10 + 0.41421356237312534 + 0.5, 10, 0), 1e-11));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptEnd, AcGePoint3d(10 + 0.41421356237312534 + 0.5, 10, 0), 1e-11));
 }
 
 TEST(DuctRunTwoTurns, TheFirstElbowIsSeededOnlyOnce)
@@ -331,11 +331,11 @@ TEST(DuctRunTwoTurns, TheFirstElbowIsSeededOnlyOnce)
         ASSERT_TRUE(pRun->placeTwoTurns(kOrigin, pRun->m_ptCursor, kAlongX, kDuctRightAngle));
         pRun->layoutTwoTurns(kOrigin, pRun->m_ptCorner, pRun->m_ptEnd);
         if (c.bSeeded) {
-            EXPECT_TRUE(NearPoint(pRun->m_ptElbow[0], AcGePoint3d(-1.5, 0, 0), 1e-12));
-            EXPECT_TRUE(NearPoint(pRun->m_ptElbow[1], kOrigin, 0.0));
+            EXPECT_TRUE(ducttest::isNear(pRun->m_ptElbow[0], AcGePoint3d(-1.5, 0, 0), 1e-12));
+            EXPECT_TRUE(ducttest::isNear(pRun->m_ptElbow[1], kOrigin, 0.0));
         } else {
-            EXPECT_TRUE(NearPoint(pRun->m_ptElbow[0], ptKept0, 0.0));
-            EXPECT_TRUE(NearPoint(pRun->m_ptElbow[1], ptKept1, 0.0));
+            EXPECT_TRUE(ducttest::isNear(pRun->m_ptElbow[0], ptKept0, 0.0));
+            EXPECT_TRUE(ducttest::isNear(pRun->m_ptElbow[1], ptKept1, 0.0));
         }
         ASSERT_EQ(pRun->m_adThroatIn.length(), static_cast<int>(c.adThroatInAfter.size()));
         for (int i = 0; i < pRun->m_adThroatIn.length(); ++i)
@@ -364,8 +364,8 @@ TEST(DuctRunTwoTurns, RiseNearTheStartPoint)
         pRun->m_dRise = 1.0;
         pRun->m_dTurnAngle = c.a;
         ASSERT_TRUE(pRun->placeTwoTurns(kOrigin, pRun->m_ptCursor, kAlongX, c.a));
-        EXPECT_TRUE(NearPoint(pRun->m_ptCorner, c.ptCorner, 1e-12));
-        EXPECT_TRUE(NearPoint(pRun->m_ptEnd, c.ptEnd, 1e-12));
+        EXPECT_TRUE(ducttest::isNear(pRun->m_ptCorner, c.ptCorner, 1e-12));
+        EXPECT_TRUE(ducttest::isNear(pRun->m_ptEnd, c.ptEnd, 1e-12));
     }
 }
 
@@ -394,8 +394,8 @@ TEST(DuctRunTurns, FixedLegLengths)
         pRun->m_dFixedLeg2 = 12;
         ASSERT_TRUE(c.iRunType == 1 ? pRun->placeOneTurn(kOrigin, pRun->m_ptCursor, kAlongX, kDuctRightAngle)
                                     : pRun->placeTwoTurns(kOrigin, pRun->m_ptCursor, kAlongX, kDuctRightAngle));
-        EXPECT_TRUE(NearPoint(pRun->m_ptCorner, c.ptCorner, 1e-12));
-        EXPECT_TRUE(NearPoint(pRun->m_ptEnd, c.ptEnd, 1e-12));
+        EXPECT_TRUE(ducttest::isNear(pRun->m_ptCorner, c.ptCorner, 1e-12));
+        EXPECT_TRUE(ducttest::isNear(pRun->m_ptEnd, c.ptEnd, 1e-12));
     }
 }
 

@@ -43,21 +43,21 @@ void ExpectSameFiled(const TorvaDuct& a, const TorvaDuct& b)
 {
     EXPECT_EQ(a.m_dDuctLength, b.m_dDuctLength);
     EXPECT_EQ(a.m_dDuctWidth, b.m_dDuctWidth);
-    EXPECT_TRUE(NearPoint(a.m_ptStart, b.m_ptStart, 0.0));
-    EXPECT_TRUE(NearPoint(a.m_ptEnd, b.m_ptEnd, 0.0));
+    EXPECT_TRUE(ducttest::isNear(a.m_ptStart, b.m_ptStart, 0.0));
+    EXPECT_TRUE(ducttest::isNear(a.m_ptEnd, b.m_ptEnd, 0.0));
     EXPECT_EQ(a.m_bPartialSection, b.m_bPartialSection);
     EXPECT_EQ(a.m_iRunType, b.m_iRunType);
     EXPECT_EQ(a.m_dTurnAngle, b.m_dTurnAngle);
     EXPECT_EQ(a.m_dMinThroat, b.m_dMinThroat);
     EXPECT_EQ(a.m_dMaxThroat, b.m_dMaxThroat);
-    EXPECT_TRUE(NearPoint(a.m_ptCorner, b.m_ptCorner, 0.0));
+    EXPECT_TRUE(ducttest::isNear(a.m_ptCorner, b.m_ptCorner, 0.0));
     EXPECT_EQ(a.m_vecDirection.x, b.m_vecDirection.x);
     EXPECT_EQ(a.m_vecDirection.y, b.m_vecDirection.y);
     EXPECT_EQ(a.m_vecDirection.z, b.m_vecDirection.z);
-    EXPECT_TRUE(NearPoint(a.m_ptCursor, b.m_ptCursor, 0.0));
+    EXPECT_TRUE(ducttest::isNear(a.m_ptCursor, b.m_ptCursor, 0.0));
     ASSERT_EQ(a.m_aptPath.length(), b.m_aptPath.length());
     for (int i = 0; i < a.m_aptPath.length(); ++i)
-        EXPECT_TRUE(NearPoint(a.m_aptPath[i], b.m_aptPath[i], 0.0)) << i;
+        EXPECT_TRUE(ducttest::isNear(a.m_aptPath[i], b.m_aptPath[i], 0.0)) << i;
     EXPECT_EQ(a.m_bSkipStartElbow, b.m_bSkipStartElbow);
 }
 
@@ -144,10 +144,10 @@ TEST(DuctRunRecord, ItemsAreWrittenInTheirOrderWithTheMinimumThroatFirst)
     EXPECT_EQ(dAngle, 1.0);
     EXPECT_EQ(dFirst, 0.5) << "the minimum throat comes first";
     EXPECT_EQ(dSecond, 5.5);
-    EXPECT_TRUE(NearPoint(ptCorner, AcGePoint3d(7, 8, 9), 0.0));
+    EXPECT_TRUE(ducttest::isNear(ptCorner, AcGePoint3d(7, 8, 9), 0.0));
     EXPECT_EQ(vecDir.y, 2.0);
     EXPECT_EQ(nPath, 3);
-    EXPECT_TRUE(NearPoint(pt, AcGePoint3d(3, 3, 3), 0.0));
+    EXPECT_TRUE(ducttest::isNear(pt, AcGePoint3d(3, 3, 3), 0.0));
     EXPECT_TRUE(bSkip);
 }
 
@@ -180,8 +180,8 @@ TEST(DuctRunRecord, ReadingReplacesThePath)
     AcDbMemoryFiler filer;
     ASSERT_EQ(ReadInto(held, RecordOf(written), filer), Acad::eOk);
     ASSERT_EQ(held.m_aptPath.length(), 2);
-    EXPECT_TRUE(NearPoint(held.m_aptPath[0], AcGePoint3d(7, 7, 7), 0.0));
-    EXPECT_TRUE(NearPoint(held.m_aptPath[1], AcGePoint3d(8, 8, 8), 0.0));
+    EXPECT_TRUE(ducttest::isNear(held.m_aptPath[0], AcGePoint3d(7, 7, 7), 0.0));
+    EXPECT_TRUE(ducttest::isNear(held.m_aptPath[1], AcGePoint3d(8, 8, 8), 0.0));
 }
 
 TEST(DuctRunRecord, OlderVersionsReadWhatTheyHold)
@@ -200,8 +200,8 @@ TEST(DuctRunRecord, OlderVersionsReadWhatTheyHold)
     EXPECT_TRUE(filer.atEnd());
     EXPECT_EQ(one.m_dDuctLength, 60);
     EXPECT_EQ(one.m_dDuctWidth, 14);
-    EXPECT_TRUE(NearPoint(one.m_ptStart, AcGePoint3d(1, 0, 0), 0.0));
-    EXPECT_TRUE(NearPoint(one.m_ptEnd, AcGePoint3d(2, 0, 0), 0.0));
+    EXPECT_TRUE(ducttest::isNear(one.m_ptStart, AcGePoint3d(1, 0, 0), 0.0));
+    EXPECT_TRUE(ducttest::isNear(one.m_ptEnd, AcGePoint3d(2, 0, 0), 0.0));
     EXPECT_TRUE(one.m_bPartialSection);
     EXPECT_EQ(one.m_iRunType, 0);
     EXPECT_EQ(one.m_dTurnAngle, 1.570796326795);
@@ -285,7 +285,7 @@ TEST(DuctRunRecord, DamagedRecordsReportTheFilersFailureAndKeepThePath)
         EXPECT_NE(es, Acad::eOk);
         EXPECT_EQ(es, filer.filerStatus());
         ASSERT_EQ(run.m_aptPath.length(), 1);
-        EXPECT_TRUE(NearPoint(run.m_aptPath[0], AcGePoint3d(9, 9, 9), 0.0));
+        EXPECT_TRUE(ducttest::isNear(run.m_aptPath[0], AcGePoint3d(9, 9, 9), 0.0));
     }
     // No version at all: the base entity's items only.
     TorvaDuct run;

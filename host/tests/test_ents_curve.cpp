@@ -11,7 +11,6 @@
 namespace {
 
 using entstest::kPi;
-using entstest::near;
 using P = AcGePoint3d;
 
 struct CurveCase {
@@ -71,15 +70,15 @@ TEST_P(CurveQueries, ParametersEndsAndSamples)
     AcGePoint3d s, e;
     ASSERT_EQ(curve->getStartPoint(s), Acad::eOk);
     ASSERT_EQ(curve->getEndPoint(e), Acad::eOk);
-    EXPECT_TRUE(near(s, c.start));
-    EXPECT_TRUE(near(e, c.end));
+    EXPECT_TRUE(ducttest::isNear(s, c.start));
+    EXPECT_TRUE(ducttest::isNear(e, c.end));
     EXPECT_EQ(curve->isClosed(), c.closed);
 
     AcGePoint3dArray samples;
     ASSERT_EQ(curve->getSamplePoints(7, samples), Acad::eOk);
     ASSERT_EQ(samples.length(), 7);
-    EXPECT_TRUE(near(samples.first(), c.start));
-    EXPECT_TRUE(near(samples.last(), c.end));
+    EXPECT_TRUE(ducttest::isNear(samples.first(), c.start));
+    EXPECT_TRUE(ducttest::isNear(samples.last(), c.end));
     AcGePoint3d pt;
     EXPECT_EQ(curve->getPointAtParam(end + 1.0, pt), c.closed ? Acad::eOk : Acad::eInvalidInput);
     EXPECT_EQ(curve->getSamplePoints(1, samples), Acad::eInvalidInput);
@@ -101,8 +100,8 @@ TEST(CurveDefaults, PlanarityAndSpline)
     AcDbCircle circle(P(1, 2, 3), AcGeVector3d(0, 1, 0), 1.0);
     EXPECT_TRUE(circle.isPlanar());
     ASSERT_EQ(circle.getPlane(origin, normal), Acad::eOk);
-    EXPECT_TRUE(near(origin, P(1, 2, 3)));
-    EXPECT_TRUE(near(normal, AcGeVector3d(0, 1, 0)));
+    EXPECT_TRUE(ducttest::isNear(origin, P(1, 2, 3)));
+    EXPECT_TRUE(ducttest::isNear(normal, AcGeVector3d(0, 1, 0)));
     AcDbSpline* spline = nullptr;
     EXPECT_EQ(circle.getSpline(spline), Acad::eNotApplicable);
 }

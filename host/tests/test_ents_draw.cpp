@@ -9,7 +9,6 @@
 namespace {
 
 using entstest::kPi;
-using entstest::near;
 using entstest::record;
 
 TEST(EntityDraw, PointIsAZeroLengthPolyline)
@@ -19,8 +18,8 @@ TEST(EntityDraw, PointIsAZeroLengthPolyline)
     ASSERT_EQ(prims.size(), 1u);
     EXPECT_EQ(prims[0].kind, AcGiPrimitive::kPolyline);
     ASSERT_EQ(prims[0].points.size(), 2u);
-    EXPECT_TRUE(near(prims[0].points[0], AcGePoint3d(1, 2, 3)));
-    EXPECT_TRUE(near(prims[0].points[1], AcGePoint3d(1, 2, 3)));
+    EXPECT_TRUE(ducttest::isNear(prims[0].points[0], AcGePoint3d(1, 2, 3)));
+    EXPECT_TRUE(ducttest::isNear(prims[0].points[1], AcGePoint3d(1, 2, 3)));
 }
 
 TEST(EntityDraw, FaceIsAMeshKeepingHiddenEdges)
@@ -34,10 +33,10 @@ TEST(EntityDraw, FaceIsAMeshKeepingHiddenEdges)
     EXPECT_EQ(mesh.rows, 2u);
     EXPECT_EQ(mesh.columns, 2u);
     ASSERT_EQ(mesh.points.size(), 4u);
-    EXPECT_TRUE(near(mesh.points[0], AcGePoint3d(0, 0, 0)));
-    EXPECT_TRUE(near(mesh.points[1], AcGePoint3d(4, 0, 0)));
-    EXPECT_TRUE(near(mesh.points[2], AcGePoint3d(0, 3, 0)));
-    EXPECT_TRUE(near(mesh.points[3], AcGePoint3d(4, 3, 0)));
+    EXPECT_TRUE(ducttest::isNear(mesh.points[0], AcGePoint3d(0, 0, 0)));
+    EXPECT_TRUE(ducttest::isNear(mesh.points[1], AcGePoint3d(4, 0, 0)));
+    EXPECT_TRUE(ducttest::isNear(mesh.points[2], AcGePoint3d(0, 3, 0)));
+    EXPECT_TRUE(ducttest::isNear(mesh.points[3], AcGePoint3d(4, 3, 0)));
     // Row edges 0-1 and 3-2, then column edges 0-3 and 1-2; edge 1 (1-2) is hidden.
     ASSERT_EQ(mesh.edgeVisibility.size(), 4u);
     EXPECT_EQ(mesh.edgeVisibility[0], AcGi::kAcGiVisible);
@@ -53,13 +52,13 @@ TEST(EntityDraw, LineCircleAndArc)
     ASSERT_EQ(prims.size(), 1u);
     EXPECT_EQ(prims[0].kind, AcGiPrimitive::kPolyline);
     ASSERT_EQ(prims[0].points.size(), 2u);
-    EXPECT_TRUE(near(prims[0].points[1], AcGePoint3d(5, 6, 0)));
+    EXPECT_TRUE(ducttest::isNear(prims[0].points[1], AcGePoint3d(5, 6, 0)));
 
     AcDbCircle circle(AcGePoint3d(10, 20, 0), AcGeVector3d(0, 0, 1), 5.0);
     prims = record(circle);
     ASSERT_EQ(prims.size(), 1u);
     EXPECT_EQ(prims[0].kind, AcGiPrimitive::kCircle);
-    EXPECT_TRUE(near(prims[0].points[0], AcGePoint3d(10, 20, 0)));
+    EXPECT_TRUE(ducttest::isNear(prims[0].points[0], AcGePoint3d(10, 20, 0)));
     EXPECT_DOUBLE_EQ(prims[0].radius, 5.0);
 
     AcDbArc arc(AcGePoint3d(0, 0, 0), 2.0, kPi / 2.0, kPi);
@@ -67,7 +66,7 @@ TEST(EntityDraw, LineCircleAndArc)
     ASSERT_EQ(prims.size(), 1u);
     EXPECT_EQ(prims[0].kind, AcGiPrimitive::kArc);
     EXPECT_DOUBLE_EQ(prims[0].radius, 2.0);
-    EXPECT_TRUE(near(prims[0].startVector, AcGeVector3d(0, 1, 0)));
+    EXPECT_TRUE(ducttest::isNear(prims[0].startVector, AcGeVector3d(0, 1, 0)));
     EXPECT_NEAR(prims[0].sweep, kPi / 2.0, 1e-12);
 }
 
@@ -78,8 +77,8 @@ TEST(EntityDraw, EllipseChordsLieOnTheEllipse)
     ASSERT_EQ(prims.size(), 1u);
     EXPECT_EQ(prims[0].kind, AcGiPrimitive::kPolyline);
     ASSERT_EQ(prims[0].points.size(), 65u);
-    EXPECT_TRUE(near(prims[0].points.front(), AcGePoint3d(5, 1, 0)));
-    EXPECT_TRUE(near(prims[0].points[16], AcGePoint3d(1, 3, 0)));
+    EXPECT_TRUE(ducttest::isNear(prims[0].points.front(), AcGePoint3d(5, 1, 0)));
+    EXPECT_TRUE(ducttest::isNear(prims[0].points[16], AcGePoint3d(1, 3, 0)));
     for (const AcGePoint3d& p : prims[0].points) {
         const double u = (p.x - 1.0) / 4.0;
         const double v = (p.y - 1.0) / 2.0;
@@ -102,18 +101,18 @@ TEST(EntityDraw, PolylineDrawsLineRunsAndArcs)
     ASSERT_EQ(prims.size(), 3u);
     EXPECT_EQ(prims[0].kind, AcGiPrimitive::kPolyline);
     ASSERT_EQ(prims[0].points.size(), 3u);
-    EXPECT_TRUE(near(prims[0].points[0], AcGePoint3d(0, 0, 2)));
-    EXPECT_TRUE(near(prims[0].points[2], AcGePoint3d(10, 10, 2)));
+    EXPECT_TRUE(ducttest::isNear(prims[0].points[0], AcGePoint3d(0, 0, 2)));
+    EXPECT_TRUE(ducttest::isNear(prims[0].points[2], AcGePoint3d(10, 10, 2)));
     EXPECT_EQ(prims[1].kind, AcGiPrimitive::kArc);
-    EXPECT_TRUE(near(prims[1].points[0], AcGePoint3d(5, 10, 2)));
+    EXPECT_TRUE(ducttest::isNear(prims[1].points[0], AcGePoint3d(5, 10, 2)));
     EXPECT_DOUBLE_EQ(prims[1].radius, 5.0);
-    EXPECT_TRUE(near(prims[1].startVector, AcGeVector3d(1, 0, 0)));
+    EXPECT_TRUE(ducttest::isNear(prims[1].startVector, AcGeVector3d(1, 0, 0)));
     EXPECT_NEAR(prims[1].sweep, kPi, 1e-12);
-    EXPECT_TRUE(near(prims[1].normal, AcGeVector3d(0, 0, 1)));
+    EXPECT_TRUE(ducttest::isNear(prims[1].normal, AcGeVector3d(0, 0, 1)));
     EXPECT_EQ(prims[2].kind, AcGiPrimitive::kPolyline);
     ASSERT_EQ(prims[2].points.size(), 2u);
-    EXPECT_TRUE(near(prims[2].points[0], AcGePoint3d(0, 10, 2)));
-    EXPECT_TRUE(near(prims[2].points[1], AcGePoint3d(0, 0, 2)));
+    EXPECT_TRUE(ducttest::isNear(prims[2].points[0], AcGePoint3d(0, 10, 2)));
+    EXPECT_TRUE(ducttest::isNear(prims[2].points[1], AcGePoint3d(0, 0, 2)));
 }
 
 TEST(EntityDraw, TextAtItsPositionAlongItsRotation)
@@ -123,8 +122,8 @@ TEST(EntityDraw, TextAtItsPositionAlongItsRotation)
     const auto prims = record(text);
     ASSERT_EQ(prims.size(), 1u);
     EXPECT_EQ(prims[0].kind, AcGiPrimitive::kText);
-    EXPECT_TRUE(near(prims[0].points[0], AcGePoint3d(2, 3, 0)));
-    EXPECT_TRUE(near(prims[0].direction, AcGeVector3d(0, 1, 0)));
+    EXPECT_TRUE(ducttest::isNear(prims[0].points[0], AcGePoint3d(2, 3, 0)));
+    EXPECT_TRUE(ducttest::isNear(prims[0].direction, AcGeVector3d(0, 1, 0)));
     EXPECT_EQ(prims[0].text, u"AB");
     EXPECT_DOUBLE_EQ(prims[0].height, 2.0);
     EXPECT_DOUBLE_EQ(prims[0].widthFactor, 0.5);
@@ -153,7 +152,7 @@ TEST(EntityDraw, TextAlignmentPlacesTheBox)
         text.setVerticalMode(c.vert);
         const auto prims = record(text);
         ASSERT_EQ(prims.size(), 1u);
-        EXPECT_TRUE(near(prims[0].points[0], c.start)) << c.horz << "/" << c.vert;
+        EXPECT_TRUE(ducttest::isNear(prims[0].points[0], c.start)) << c.horz << "/" << c.vert;
     }
 }
 
@@ -164,7 +163,7 @@ TEST(EntityDraw, FittedTextStretchesToTheAlignmentPoint)
     text.setHorizontalMode(AcDb::kTextFit);
     const auto prims = record(text);
     ASSERT_EQ(prims.size(), 1u);
-    EXPECT_TRUE(near(prims[0].direction, AcGeVector3d(0, 1, 0)));
+    EXPECT_TRUE(ducttest::isNear(prims[0].direction, AcGeVector3d(0, 1, 0)));
     EXPECT_DOUBLE_EQ(prims[0].height, 2.0);
     EXPECT_NEAR(prims[0].widthFactor, 2.0, 1e-12);
 }
@@ -182,10 +181,10 @@ TEST(EntityDraw, LeaderLineAndArrowhead)
     ASSERT_EQ(prims.size(), 2u);
     EXPECT_EQ(prims[0].kind, AcGiPrimitive::kPolyline);
     ASSERT_EQ(prims[0].points.size(), 2u);
-    EXPECT_TRUE(near(prims[0].points[0], AcGePoint3d(0, 4.5, 0)));
+    EXPECT_TRUE(ducttest::isNear(prims[0].points[0], AcGePoint3d(0, 4.5, 0)));
     EXPECT_EQ(prims[1].kind, AcGiPrimitive::kPolygon);
     ASSERT_EQ(prims[1].points.size(), 3u);
-    EXPECT_TRUE(near(prims[1].points[0], AcGePoint3d(0, 4.5, 0)));
+    EXPECT_TRUE(ducttest::isNear(prims[1].points[0], AcGePoint3d(0, 4.5, 0)));
     EXPECT_TRUE(entstest::samePointSet({prims[1].points[1], prims[1].points[2]},
                                        {AcGePoint3d(-0.5, 1.5, 0), AcGePoint3d(0.5, 1.5, 0)}));
 

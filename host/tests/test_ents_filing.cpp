@@ -226,7 +226,7 @@ TEST(EntityFilingDamage, FieldOfWrongTypeFails)
     AcDbMemoryFiler in;
     in.setBuffer(out.buffer());
     EXPECT_NE(line.dwgInFields(&in), Acad::eOk);
-    EXPECT_TRUE(entstest::near(line.startPoint(), AcGePoint3d(1, 2, 3)));
+    EXPECT_TRUE(ducttest::isNear(line.startPoint(), AcGePoint3d(1, 2, 3)));
 }
 
 TEST(EntityText, TextStringIsAHostCopy)

@@ -126,14 +126,14 @@ TEST(EntityGrips, MovingLineGrips)
         for (int i : c.indices)
             indices.append(i);
         ASSERT_EQ(line.moveGripPointsAt(indices, AcGeVector3d(1, 1, 0)), Acad::eOk);
-        EXPECT_TRUE(entstest::near(line.startPoint(), c.start));
-        EXPECT_TRUE(entstest::near(line.endPoint(), c.end));
+        EXPECT_TRUE(ducttest::isNear(line.startPoint(), c.start));
+        EXPECT_TRUE(ducttest::isNear(line.endPoint(), c.end));
     }
     AcDbLine line(P(0, 0, 0), P(4, 0, 0));
     AcDbIntArray bad;
     bad.append(3);
     EXPECT_EQ(line.moveGripPointsAt(bad, AcGeVector3d(1, 1, 0)), Acad::eInvalidIndex);
-    EXPECT_TRUE(entstest::near(line.endPoint(), P(4, 0, 0)));
+    EXPECT_TRUE(ducttest::isNear(line.endPoint(), P(4, 0, 0)));
 }
 
 // A polyline's grip moves its vertex within its plane.

@@ -11,7 +11,6 @@
 namespace {
 
 using entstest::kPi;
-using entstest::near;
 using P = AcGePoint3d;
 
 // (0,0) -> (10,0) straight, (10,0) -> (10,10) anticlockwise semicircle, (10,10) -> (10,10)
@@ -56,8 +55,8 @@ TEST(PolylineSegments, LineSegmentInWorldCoordinates)
     pl->setElevation(4.0);
     AcGeLineSeg3d ln;
     ASSERT_EQ(pl->getLineSegAt(4, ln), Acad::eOk);
-    EXPECT_TRUE(near(ln.startPoint(), P(0, 10, 4)));
-    EXPECT_TRUE(near(ln.endPoint(), P(0, 0, 4)));
+    EXPECT_TRUE(ducttest::isNear(ln.startPoint(), P(0, 10, 4)));
+    EXPECT_TRUE(ducttest::isNear(ln.endPoint(), P(0, 0, 4)));
     EXPECT_NE(pl->getLineSegAt(1, ln), Acad::eOk);   // an arc
     EXPECT_NE(pl->getLineSegAt(9, ln), Acad::eOk);
 }
@@ -82,11 +81,11 @@ TEST(PolylineSegments, ArcSegmentsRunFromStartToEnd)
     for (const ArcCase& c : cases) {
         AcGeCircArc3d arc;
         ASSERT_EQ(pl->getArcSegAt(c.index, arc), Acad::eOk) << c.index;
-        EXPECT_TRUE(near(arc.center(), c.center)) << c.index;
+        EXPECT_TRUE(ducttest::isNear(arc.center(), c.center)) << c.index;
         EXPECT_NEAR(arc.radius(), c.radius, 1e-12);
-        EXPECT_TRUE(near(arc.normal(), c.normal)) << c.index;
-        EXPECT_TRUE(near(arc.startPoint(), c.start)) << c.index;
-        EXPECT_TRUE(near(arc.endPoint(), c.end)) << c.index;
+        EXPECT_TRUE(ducttest::isNear(arc.normal(), c.normal)) << c.index;
+        EXPECT_TRUE(ducttest::isNear(arc.startPoint(), c.start)) << c.index;
+        EXPECT_TRUE(ducttest::isNear(arc.endPoint(), c.end)) << c.index;
         EXPECT_NEAR(arc.endAng() - arc.startAng(), c.sweep, 1e-12);
     }
     AcGeCircArc3d arc;
@@ -100,7 +99,7 @@ TEST(PolylineSegments, QuarterBulgeGivesTheRightRadius)
     pl.addVertexAt(1, AcGePoint2d(0, 1));
     AcGeCircArc3d arc;
     ASSERT_EQ(pl.getArcSegAt(0, arc), Acad::eOk);
-    EXPECT_TRUE(near(arc.center(), P(0, 0, 0), 1e-12));
+    EXPECT_TRUE(ducttest::isNear(arc.center(), P(0, 0, 0), 1e-12));
     EXPECT_NEAR(arc.radius(), 1.0, 1e-12);
     EXPECT_NEAR(arc.endAng() - arc.startAng(), kPi / 2.0, 1e-12);
 }
@@ -115,23 +114,23 @@ TEST(PolylineParams, ParametersAndEnds)
     EXPECT_EQ(end, 4.0);
     AcGePoint3d pt;
     ASSERT_EQ(open->getPointAtParam(0.5, pt), Acad::eOk);
-    EXPECT_TRUE(near(pt, P(5, 0, 0)));
+    EXPECT_TRUE(ducttest::isNear(pt, P(5, 0, 0)));
     ASSERT_EQ(open->getPointAtParam(1.5, pt), Acad::eOk);
-    EXPECT_TRUE(near(pt, P(15, 5, 0)));
+    EXPECT_TRUE(ducttest::isNear(pt, P(15, 5, 0)));
     EXPECT_EQ(open->getPointAtParam(4.5, pt), Acad::eInvalidInput);
     open->getEndPoint(pt);
-    EXPECT_TRUE(near(pt, P(0, 10, 0)));
+    EXPECT_TRUE(ducttest::isNear(pt, P(0, 10, 0)));
 
     auto closed = mixedOutline(true);
     closed->getEndParam(end);
     EXPECT_EQ(end, 5.0);
     closed->getEndPoint(pt);
-    EXPECT_TRUE(near(pt, P(0, 0, 0)));
+    EXPECT_TRUE(ducttest::isNear(pt, P(0, 0, 0)));
     AcGePoint3d origin;
     AcGeVector3d normal;
     EXPECT_TRUE(closed->isPlanar());
     ASSERT_EQ(closed->getPlane(origin, normal), Acad::eOk);
-    EXPECT_TRUE(near(normal, AcGeVector3d(0, 0, 1)));
+    EXPECT_TRUE(ducttest::isNear(normal, AcGeVector3d(0, 0, 1)));
     AcDbSpline* spline = reinterpret_cast<AcDbSpline*>(1);
     EXPECT_EQ(closed->getSpline(spline), Acad::eNotApplicable);
     EXPECT_EQ(spline, nullptr);
@@ -153,28 +152,28 @@ TEST(PolylineExplode, LinesAndArcsInSegmentOrder)
 
     auto* first = dynamic_cast<AcDbLine*>(owned[0].get());
     ASSERT_NE(first, nullptr);
-    EXPECT_TRUE(near(first->startPoint(), P(0, 0, 0)));
-    EXPECT_TRUE(near(first->endPoint(), P(10, 0, 0)));
+    EXPECT_TRUE(ducttest::isNear(first->startPoint(), P(0, 0, 0)));
+    EXPECT_TRUE(ducttest::isNear(first->endPoint(), P(10, 0, 0)));
 
     auto* ccw = dynamic_cast<AcDbArc*>(owned[1].get());
     ASSERT_NE(ccw, nullptr);
-    EXPECT_TRUE(near(ccw->center(), P(10, 5, 0)));
+    EXPECT_TRUE(ducttest::isNear(ccw->center(), P(10, 5, 0)));
     EXPECT_NEAR(ccw->radius(), 5.0, 1e-12);
     EXPECT_NEAR(ccw->startAngle(), 1.5 * kPi, 1e-12);
     EXPECT_NEAR(ccw->endAngle(), 0.5 * kPi, 1e-12);
 
     auto* cw = dynamic_cast<AcDbArc*>(owned[2].get());
     ASSERT_NE(cw, nullptr);
-    EXPECT_TRUE(near(cw->normal(), AcGeVector3d(0, 0, 1)));
+    EXPECT_TRUE(ducttest::isNear(cw->normal(), AcGeVector3d(0, 0, 1)));
     AcGePoint3d s, e;
     cw->getStartPoint(s);
     cw->getEndPoint(e);
-    EXPECT_TRUE(near(s, P(0, 10, 0)));
-    EXPECT_TRUE(near(e, P(10, 10, 0)));
+    EXPECT_TRUE(ducttest::isNear(s, P(0, 10, 0)));
+    EXPECT_TRUE(ducttest::isNear(e, P(10, 10, 0)));
 
     auto* closing = dynamic_cast<AcDbLine*>(owned[3].get());
     ASSERT_NE(closing, nullptr);
-    EXPECT_TRUE(near(closing->endPoint(), P(0, 0, 0)));
+    EXPECT_TRUE(ducttest::isNear(closing->endPoint(), P(0, 0, 0)));
     for (const auto& ent : owned) {
         EXPECT_EQ(std::u16string(ent->layer()), u"Profile");
         EXPECT_EQ(ent->colorIndex(), 5);

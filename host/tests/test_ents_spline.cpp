@@ -10,7 +10,6 @@
 
 namespace {
 
-using entstest::near;
 using P = AcGePoint3d;
 using V = AcGeVector3d;
 
@@ -35,14 +34,14 @@ TEST(Spline, PassesThroughEveryFitPoint)
     for (int i = 0; i < 9; ++i) {
         AcGePoint3d pt;
         ASSERT_EQ(spline.getPointAtParam(i, pt), Acad::eOk);
-        EXPECT_TRUE(near(pt, fixedPoints()[i], 1e-9)) << i;
+        EXPECT_TRUE(ducttest::isNear(pt, fixedPoints()[i], 1e-9)) << i;
     }
     // The drawing is a dense polyline that has the fit points among its vertices.
     const auto prims = entstest::record(spline);
     ASSERT_EQ(prims.size(), 1u);
     ASSERT_EQ(prims[0].points.size(), 8u * 16u + 1u);
     for (int i = 0; i < 9; ++i)
-        EXPECT_TRUE(near(prims[0].points[static_cast<std::size_t>(i) * 16], fixedPoints()[i])) << i;
+        EXPECT_TRUE(ducttest::isNear(prims[0].points[static_cast<std::size_t>(i) * 16], fixedPoints()[i])) << i;
 }
 
 // No corner at an interior fit point: the directions just before and after agree.
@@ -74,13 +73,13 @@ TEST(Spline, HonoursGivenEndTangents)
     spline.getPointAtParam(h, p1);
     spline.getPointAtParam(2.0 - h, q0);
     spline.getPointAtParam(2.0, q1);
-    EXPECT_TRUE(near((p1 - p0).normal(), V(0, 1, 0), 1e-4));
-    EXPECT_TRUE(near((q1 - q0).normal(), V(0, -1, 0), 1e-4));
+    EXPECT_TRUE(ducttest::isNear((p1 - p0).normal(), V(0, 1, 0), 1e-4));
+    EXPECT_TRUE(ducttest::isNear((q1 - q0).normal(), V(0, -1, 0), 1e-4));
     // Without tangents the same points give a straight line.
     AcDbSpline straight(pts);
     AcGePoint3d mid;
     straight.getPointAtParam(0.5, mid);
-    EXPECT_TRUE(near(mid, P(5, 0, 0), 1e-9));
+    EXPECT_TRUE(ducttest::isNear(mid, P(5, 0, 0), 1e-9));
 }
 
 // Repeated fit points do not break the curve; a closed point list is a closed spline.
@@ -99,8 +98,8 @@ TEST(Spline, RepeatedAndClosingPoints)
     ASSERT_EQ(samples.length(), 50);
     for (const P& p : samples)
         EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
-    EXPECT_TRUE(near(samples.first(), P(0, 0, 0)));
-    EXPECT_TRUE(near(samples.last(), P(0, 0, 0)));
+    EXPECT_TRUE(ducttest::isNear(samples.first(), P(0, 0, 0)));
+    EXPECT_TRUE(ducttest::isNear(samples.last(), P(0, 0, 0)));
     EXPECT_TRUE(entstest::samePointSet(entstest::snaps(spline, AcDb::kOsModeEnd), {P(0, 0, 0)}));
 }
 

@@ -9,6 +9,7 @@
 
 #include "db/dbents.h"
 #include "gi/girecord.h"
+#include "near_points.h"
 
 namespace entstest {
 
@@ -20,19 +21,6 @@ inline std::vector<AcGiPrimitive> record(AcDbEntity& ent)
     AcGiRecordingDraw draw;
     ent.worldDraw(&draw);
     return draw.takePrimitives();
-}
-
-inline ::testing::AssertionResult near(const AcGePoint3d& a, const AcGePoint3d& b, double tol = kTol)
-{
-    if (std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") != (" << b.x << ", "
-                                         << b.y << ", " << b.z << ")";
-}
-
-inline ::testing::AssertionResult near(const AcGeVector3d& a, const AcGeVector3d& b, double tol = kTol)
-{
-    return near(AcGePoint3d(a.x, a.y, a.z), AcGePoint3d(b.x, b.y, b.z), tol);
 }
 
 inline std::vector<AcGePoint3d> toVector(const AcGePoint3dArray& a)
@@ -49,7 +37,7 @@ inline ::testing::AssertionResult samePointSet(std::vector<AcGePoint3d> a, std::
     for (const AcGePoint3d& p : a) {
         bool found = false;
         for (auto it = b.begin(); it != b.end(); ++it) {
-            if (near(p, *it, tol)) {
+            if (ducttest::isNear(p, *it, tol)) {
                 b.erase(it);
                 found = true;
                 break;

@@ -14,7 +14,6 @@ namespace {
 
 using entstest::grips;
 using entstest::kPi;
-using entstest::near;
 using entstest::samePointSet;
 using entstest::transformed;
 using P = AcGePoint3d;
@@ -103,9 +102,9 @@ TEST(EntityTransform, CircleScalesItsRadiusAndTurnsItsNormal)
     AcDbCircle circle(P(1, 0, 0), V(0, 0, 1), 2.0);
     ASSERT_EQ(circle.transformBy(AcGeMatrix3d::scaling(3.0)), Acad::eOk);
     EXPECT_DOUBLE_EQ(circle.radius(), 6.0);
-    EXPECT_TRUE(near(circle.center(), P(3, 0, 0)));
+    EXPECT_TRUE(ducttest::isNear(circle.center(), P(3, 0, 0)));
     ASSERT_EQ(circle.transformBy(AcGeMatrix3d::rotation(kPi / 2.0, V(1, 0, 0))), Acad::eOk);
-    EXPECT_TRUE(near(circle.normal(), V(0, -1, 0)));
+    EXPECT_TRUE(ducttest::isNear(circle.normal(), V(0, -1, 0)));
 }
 
 // Mirroring an arc in a vertical plane keeps its normal and swaps its ends.
@@ -113,7 +112,7 @@ TEST(EntityTransform, MirroredArcKeepsNormalAndSwapsEnds)
 {
     AcDbArc arc(P(0, 0, 0), 1.0, 0.0, kPi / 2.0);   // from (1, 0) to (0, 1)
     ASSERT_EQ(arc.transformBy(AcGeMatrix3d().setToMirroring(P(0, 0, 0), V(1, 0, 0))), Acad::eOk);
-    EXPECT_TRUE(near(arc.normal(), V(0, 0, 1)));
+    EXPECT_TRUE(ducttest::isNear(arc.normal(), V(0, 0, 1)));
     EXPECT_NEAR(arc.startAngle(), kPi / 2.0, 1e-12);
     EXPECT_NEAR(arc.endAngle(), kPi, 1e-12);
 }
@@ -125,8 +124,8 @@ TEST(EntityTransform, MirroredEllipseNegatesItsAngles)
     AcGePoint3d start, end;
     ellipse.getStartPoint(start);
     ellipse.getEndPoint(end);
-    EXPECT_TRUE(near(start, P(0, -1, 0)));
-    EXPECT_TRUE(near(end, P(2, 0, 0)));
+    EXPECT_TRUE(ducttest::isNear(start, P(0, -1, 0)));
+    EXPECT_TRUE(ducttest::isNear(end, P(2, 0, 0)));
 }
 
 TEST(EntityTransform, DefaultEllipseScaledPlacedThenFlattened)
@@ -135,8 +134,8 @@ TEST(EntityTransform, DefaultEllipseScaledPlacedThenFlattened)
     ASSERT_EQ(ellipse.transformBy(AcGeMatrix3d::scaling(4.0)), Acad::eOk);
     ASSERT_EQ(ellipse.transformBy(AcGeMatrix3d::rotation(kPi / 2.0, V(0, 0, 1))), Acad::eOk);
     ASSERT_EQ(ellipse.setRadiusRatio(0.25), Acad::eOk);
-    EXPECT_TRUE(near(P(0, 0, 0) + ellipse.majorAxis(), P(0, 4, 0)));
-    EXPECT_TRUE(near(P(0, 0, 0) + ellipse.minorAxis(), P(-1, 0, 0)));
+    EXPECT_TRUE(ducttest::isNear(P(0, 0, 0) + ellipse.majorAxis(), P(0, 4, 0)));
+    EXPECT_TRUE(ducttest::isNear(P(0, 0, 0) + ellipse.minorAxis(), P(-1, 0, 0)));
     for (double ratio : {0.0, -0.5, 1.5, std::nan("")}) {
         EXPECT_EQ(ellipse.setRadiusRatio(ratio), Acad::eInvalidInput) << ratio;
         EXPECT_EQ(ellipse.radiusRatio(), 0.25);
@@ -157,11 +156,11 @@ TEST(EntityTransform, MirroredPolylineNegatesBulges)
     double bulge = 0.0;
     pl.getBulgeAt(0, bulge);
     EXPECT_DOUBLE_EQ(bulge, -1.0);
-    EXPECT_TRUE(near(pl.normal(), V(0, 0, 1)));
+    EXPECT_TRUE(ducttest::isNear(pl.normal(), V(0, 0, 1)));
     // The semicircle through (1, -1) becomes the one through (1, 1).
     AcGePoint3d mid;
     ASSERT_EQ(pl.getPointAtParam(0.5, mid), Acad::eOk);
-    EXPECT_TRUE(near(mid, mirror * before.evalPoint((before.startAng() + before.endAng()) / 2.0)));
+    EXPECT_TRUE(ducttest::isNear(mid, mirror * before.evalPoint((before.startAng() + before.endAng()) / 2.0)));
 }
 
 // Tilting the plane keeps the vertices on the transformed geometry in the new object system.
@@ -173,12 +172,12 @@ TEST(EntityTransform, PolylineRotatedOutOfItsPlane)
     pl.setElevation(3.0);
     const AcGeMatrix3d rot = AcGeMatrix3d::rotation(kPi / 2.0, V(1, 0, 0));
     ASSERT_EQ(pl.transformBy(rot), Acad::eOk);
-    EXPECT_TRUE(near(pl.normal(), V(0, -1, 0)));
+    EXPECT_TRUE(ducttest::isNear(pl.normal(), V(0, -1, 0)));
     AcGePoint3d p0, p1;
     pl.getPointAt(0u, p0);
     pl.getPointAt(1u, p1);
-    EXPECT_TRUE(near(p0, rot * P(1, 0, 3)));
-    EXPECT_TRUE(near(p1, rot * P(1, 2, 3)));
+    EXPECT_TRUE(ducttest::isNear(p0, rot * P(1, 0, 3)));
+    EXPECT_TRUE(ducttest::isNear(p1, rot * P(1, 2, 3)));
 }
 
 TEST(EntityTransform, MovingAPolylineUpChangesItsElevation)
@@ -198,7 +197,7 @@ TEST(EntityTransform, TextFollowsRotationAndScale)
     AcDbText text(P(1, 0, 0), u"T", AcDbObjectId::kNull, 2.0, 0.0);
     ASSERT_EQ(text.transformBy(AcGeMatrix3d::rotation(kPi / 2.0, V(0, 0, 1))), Acad::eOk);
     EXPECT_NEAR(text.rotation(), kPi / 2.0, 1e-12);
-    EXPECT_TRUE(near(text.position(), P(0, 1, 0)));
+    EXPECT_TRUE(ducttest::isNear(text.position(), P(0, 1, 0)));
     ASSERT_EQ(text.transformBy(AcGeMatrix3d::scaling(1.5)), Acad::eOk);
     EXPECT_DOUBLE_EQ(text.height(), 3.0);
     EXPECT_DOUBLE_EQ(text.widthFactor(), 1.0);
@@ -210,12 +209,12 @@ TEST(EntityTransform, MirroredTextIsTheMirrorImage)
 {
     AcDbText text(P(1, 0, 0), u"T", AcDbObjectId::kNull, 2.0, 0.0);
     ASSERT_EQ(text.transformBy(AcGeMatrix3d().setToMirroring(P(0, 0, 0), V(1, 0, 0))), Acad::eOk);
-    EXPECT_TRUE(near(text.position(), P(-1, 0, 0)));
-    EXPECT_TRUE(near(text.normal(), V(0, 0, -1)));
+    EXPECT_TRUE(ducttest::isNear(text.position(), P(-1, 0, 0)));
+    EXPECT_TRUE(ducttest::isNear(text.normal(), V(0, 0, -1)));
     const auto prims = entstest::record(text);
     ASSERT_EQ(prims.size(), 1u);
-    EXPECT_TRUE(near(prims[0].direction, V(-1, 0, 0)));
-    EXPECT_TRUE(near(prims[0].normal.crossProduct(prims[0].direction), V(0, 1, 0)));
+    EXPECT_TRUE(ducttest::isNear(prims[0].direction, V(-1, 0, 0)));
+    EXPECT_TRUE(ducttest::isNear(prims[0].normal.crossProduct(prims[0].direction), V(0, 1, 0)));
     EXPECT_DOUBLE_EQ(prims[0].height, 2.0);
 }
 

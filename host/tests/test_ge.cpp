@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ge/ge.h"
+#include "near_points.h"
 
 namespace {
 
@@ -13,16 +14,12 @@ constexpr double kNear = 1e-12;
 
 void expectNear(const AcGePoint3d& actual, const AcGePoint3d& expected, const std::string& what = "")
 {
-    EXPECT_NEAR(actual.x, expected.x, kNear) << what;
-    EXPECT_NEAR(actual.y, expected.y, kNear) << what;
-    EXPECT_NEAR(actual.z, expected.z, kNear) << what;
+    EXPECT_TRUE(ducttest::isNear(actual, expected, kNear)) << what;
 }
 
 void expectNear(const AcGeVector3d& actual, const AcGeVector3d& expected, const std::string& what = "")
 {
-    EXPECT_NEAR(actual.x, expected.x, kNear) << what;
-    EXPECT_NEAR(actual.y, expected.y, kNear) << what;
-    EXPECT_NEAR(actual.z, expected.z, kNear) << what;
+    EXPECT_TRUE(ducttest::isNear(actual, expected, kNear)) << what;
 }
 
 // ---- vectors ----

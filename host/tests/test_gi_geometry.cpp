@@ -3,15 +3,9 @@
 #include <cmath>
 #include "gi/girecord.h"
 #include "test_gi_drawing.h"
+#include "near_points.h"
 
 namespace {
-
-void expectNear(const AcGePoint3d& a, const AcGePoint3d& b, double tol = 1e-9)
-{
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
 
 AcGePoint3d arcPointAt(const AcGiPrimitive& p, double t)
 {
@@ -56,8 +50,8 @@ TEST(GiRecordingGeometry, ExtentsAreTheTrueBoundsOfEachKind)
         SCOPED_TRACE(c.name);
         AcGePoint3d lo, hi;
         ASSERT_TRUE(acgiRecordingExtents(drawn(c.draw), lo, hi));
-        expectNear(lo, c.min, 1e-12);
-        expectNear(hi, c.max, 1e-12);
+        EXPECT_TRUE(ducttest::isNear(lo, c.min, 1e-12));
+        EXPECT_TRUE(ducttest::isNear(hi, c.max, 1e-12));
     }
     AcGePoint3d lo, hi;
     EXPECT_FALSE(acgiRecordingExtents({}, lo, hi));
@@ -85,11 +79,11 @@ TEST(GiRecordingGeometry, TransformMovesEveryPointWhereTheTransformPutsIt)
             const AcGiPrimitive& b = moved[i];
             ASSERT_EQ(a.points.size(), b.points.size());
             for (std::size_t k = 0; k < a.points.size(); ++k)
-                expectNear(c.xform * a.points[k], b.points[k]);
+                EXPECT_TRUE(ducttest::isNear(c.xform * a.points[k], b.points[k]));
             if (a.kind == AcGiPrimitive::kArc) {
                 // The same parameter lands on the image of the original's point.
                 for (double t : {0.0, 0.5 * a.sweep, a.sweep, 0.3})
-                    expectNear(c.xform * arcPointAt(a, t), arcPointAt(b, t));
+                    EXPECT_TRUE(ducttest::isNear(c.xform * arcPointAt(a, t), arcPointAt(b, t)));
             }
             if (a.kind == AcGiPrimitive::kCircle) {
                 // Images of the original's points lie on the new circle.

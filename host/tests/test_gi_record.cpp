@@ -8,21 +8,18 @@
 #include "ed/ed.h"
 #include "gi/girecord.h"
 #include "test_gi_drawing.h"
+#include "near_points.h"
 
 namespace {
 
 void expectNear(const AcGePoint3d& a, const AcGePoint3d& b, double tol = 1e-9)
 {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
+    EXPECT_TRUE(ducttest::isNear(a, b, tol));
 }
 
 void expectNear(const AcGeVector3d& a, const AcGeVector3d& b, double tol = 1e-12)
 {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
+    EXPECT_TRUE(ducttest::isNear(a, b, tol));
 }
 
 AcGePoint3d arcPointAt(const AcGiPrimitive& p, double t)
