@@ -20,20 +20,7 @@
 #include "rx/rxdict.h"
 #include "scratch_folder.h"
 #include "test_files.h"
-
-inline AcDbObjectId AppendToModelSpace(AcDbDatabase& db, AcDbEntity* pEntity)
-{
-    AcDbBlockTable* pTable = nullptr;
-    EXPECT_EQ(db.getBlockTable(pTable, AcDb::kForRead), Acad::eOk);
-    AcDbBlockTableRecord* pSpace = nullptr;
-    EXPECT_EQ(pTable->getAt(ACRX_T("*Model_Space"), pSpace, AcDb::kForWrite), Acad::eOk);
-    pTable->close();
-    AcDbObjectId id;
-    EXPECT_EQ(pSpace->appendAcDbEntity(id, pEntity), Acad::eOk);
-    pSpace->close();
-    pEntity->close();
-    return id;
-}
+#include "model_space.h"
 
 // A drawing file of the test's own, removed with the helper.
 class DrawingFile {

@@ -14,6 +14,7 @@
 #include "db/dbgroup.h"
 #include "db/dbsymtb.h"
 #include "ed/ed.h"
+#include "model_space.h"
 
 class WorkingDrawing {
 public:
@@ -51,16 +52,7 @@ public:
     }
 
     // Adds `pEntity` to model space and closes it; answers its id.
-    AcDbObjectId Add(AcDbEntity* pEntity)
-    {
-        AcDbObjectId id;
-        AcDbBlockTableRecord* pModelSpace = nullptr;
-        EXPECT_EQ(acdbOpenObject(pModelSpace, m_db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-        EXPECT_EQ(pModelSpace->appendAcDbEntity(id, pEntity), Acad::eOk);
-        pEntity->close();
-        pModelSpace->close();
-        return id;
-    }
+    AcDbObjectId Add(AcDbEntity* pEntity) { return ducttest::appendToModelSpace(m_db, pEntity); }
 
 private:
     AcDbDatabase m_db;

@@ -55,7 +55,7 @@ TEST_F(FaceFile, KeepsCornersAndGroupIdThroughSaveAndReopen)
         AcDbDatabase db;
         const AcDbObjectId idGroup = state == GroupState::kNone ? AcDbObjectId() : AddGroup(db);
         const AcDbHandle groupHandle = idGroup.handle();
-        const AcDbObjectId idFace = AppendToModelSpace(db, NewFace(idGroup));
+        const AcDbObjectId idFace = ducttest::appendToModelSpace(db, NewFace(idGroup));
         if (state != GroupState::kNone) {
             AcDbGroup* pGroup = nullptr;
             ASSERT_EQ(acdbOpenObject(pGroup, idGroup, AcDb::kForWrite), Acad::eOk);
@@ -111,16 +111,16 @@ TEST_F(FaceFile, CutRecordIsKeptAsAProxy)
     auto* pDamaged = new MisfiledEntity<SAFace>;
     pDamaged->groupId = AddGroup(m_db);
     pDamaged->m_write = CutRecordWriter<SAFace>(1);
-    AppendToModelSpace(m_db, pDamaged);
+    ducttest::appendToModelSpace(m_db, pDamaged);
     ExpectDamagedRecordKeptAsProxy(m_db, "face_cut");
 }
 
 TEST(FaceRecord, RecordCutAfterAnyItemIsRejectedAndTheIdKept)
 {
     AcDbDatabase db;
-    const AcDbObjectId idHeld = AppendToModelSpace(db, new AcDbFace);
+    const AcDbObjectId idHeld = ducttest::appendToModelSpace(db, new AcDbFace);
     SAFace written;
-    written.groupId = AppendToModelSpace(db, new AcDbFace);
+    written.groupId = ducttest::appendToModelSpace(db, new AcDbFace);
     AcDbMemoryFiler filer(&db);
     ASSERT_EQ(written.dwgOutFields(&filer), Acad::eOk);
     const std::vector<Adesk::UInt8>& full = filer.buffer();

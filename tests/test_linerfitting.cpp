@@ -61,10 +61,10 @@ TEST(LinerFittingFile, SurvivesADrawingFileSavedTwiceAlike)
     SALinerFitting::rxInit();
     acrxBuildClassHierarchy();
     AcDbDatabase db;
-    const AcDbObjectId idFitting = AppendToModelSpace(db, new AcDbPoint(AcGePoint3d(1, 1, 1)));
+    const AcDbObjectId idFitting = ducttest::appendToModelSpace(db, new AcDbPoint(AcGePoint3d(1, 1, 1)));
     SALinerFitting* pWritten = new SALinerFitting;
     FillSampleLiner(*pWritten, idFitting);
-    AppendToModelSpace(db, pWritten);
+    ducttest::appendToModelSpace(db, pWritten);
 
     DrawingFile file("liner");
     AcDbFileReport report;
@@ -95,7 +95,7 @@ TEST(LinerFittingFile, CutRecordIsKeptAsAProxy)
     auto* pDamaged = new MisfiledEntity<SALinerFitting>;
     FillSampleLiner(*pDamaged, AcDbObjectId());
     pDamaged->m_write = CutRecordWriter<SALinerFitting>(2);
-    AppendToModelSpace(db, pDamaged);
+    ducttest::appendToModelSpace(db, pDamaged);
     ExpectDamagedRecordKeptAsProxy(db, "liner_cut");
 }
 

@@ -373,7 +373,7 @@ TEST_F(NyTextTest, RecordRoundTripsThroughMemoryAndADrawingFile)
 {
     AcDbDatabase db;
     auto* pTarget = new AcDbPoint(AcGePoint3d(1, 1, 1));
-    const AcDbObjectId idTarget = AppendToModelSpace(db, pTarget);
+    const AcDbObjectId idTarget = ducttest::appendToModelSpace(db, pTarget);
 
     struct Case {
         Adesk::Int32 iExtra;
@@ -405,7 +405,7 @@ TEST_F(NyTextTest, RecordRoundTripsThroughMemoryAndADrawingFile)
     MakeTag(*pText, 6, u"48");
     pText->extra = 9;
     pText->linkId = idTarget;
-    AppendToModelSpace(db, pText);
+    ducttest::appendToModelSpace(db, pText);
     DrawingFile file("nytext");
     AcDbFileReport report;
     std::unique_ptr<AcDbDatabase> reopened = file.SaveAndReopen(db, report);
@@ -449,7 +449,7 @@ TEST_F(NyTextTest, DamagedRecordIsReportedAndKeptAsAProxy)
     auto* pText = new MisfiledEntity<NyText>;
     MakeTag(*pText, 1, u"A");
     pText->m_write = CutRecordWriter<NyText>(1);
-    AppendToModelSpace(db, pText);
+    ducttest::appendToModelSpace(db, pText);
     ExpectDamagedRecordKeptAsProxy(db, "nytext_damaged");
 
     NyText read;

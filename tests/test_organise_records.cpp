@@ -64,8 +64,8 @@ std::vector<Adesk::UInt8> RecordOf(const AcDbObject& object)
 TEST_F(OrganiseRecords, FitGroupIsAHostGroupUnderItsOwnClass)
 {
     AcDbDatabase db;
-    const AcDbObjectId idA = AppendToModelSpace(db, new AcDbPoint(AcGePoint3d(1, 0, 0)));
-    const AcDbObjectId idB = AppendToModelSpace(db, new AcDbPoint(AcGePoint3d(2, 0, 0)));
+    const AcDbObjectId idA = ducttest::appendToModelSpace(db, new AcDbPoint(AcGePoint3d(1, 0, 0)));
+    const AcDbObjectId idB = ducttest::appendToModelSpace(db, new AcDbPoint(AcGePoint3d(2, 0, 0)));
 
     auto* pGroup = new NyFitGroup(ACRX_T("supply run"), false);
     EXPECT_EQ(pGroup->isA(), NyFitGroup::desc());

@@ -317,7 +317,7 @@ TEST_F(DuctRunDrawing, RunsSurviveADrawingFileSavedTwiceAlike)
         if (iRunType == 0)
             pRun->m_aptPath.append(AcGePoint3d(1, 1, 0));
         records.push_back(RecordOf(*pRun));
-        AppendToModelSpace(drawing.db(), pRun.release());
+        ducttest::appendToModelSpace(drawing.db(), pRun.release());
     }
     // The same file name in two folders: the drawing keeps the name it was saved under.
     const ducttest::ScratchFolder base("ductrun-roundtrip");

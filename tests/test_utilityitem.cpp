@@ -150,8 +150,8 @@ protected:
     {
         SAUtilityItem::rxInit();
         acrxBuildClassHierarchy();
-        m_idLink = AppendToModelSpace(m_db, new AcDbPoint(AcGePoint3d(1, 2, 3)));
-        m_idGroup = AppendToModelSpace(m_db, new AcDbPoint(AcGePoint3d(4, 5, 6)));
+        m_idLink = ducttest::appendToModelSpace(m_db, new AcDbPoint(AcGePoint3d(1, 2, 3)));
+        m_idGroup = ducttest::appendToModelSpace(m_db, new AcDbPoint(AcGePoint3d(4, 5, 6)));
     }
 
     AcDbDatabase m_db;
@@ -164,7 +164,7 @@ TEST_F(UtilityItemFile, FullItemSurvivesADrawingFileSavedTwiceAlike)
     SAUtilityItem* pWritten = new SAUtilityItem;
     FillSampleItem(*pWritten, m_idGroup, m_idLink);
     ASSERT_EQ(pWritten->createBox(2, 3, 4), Acad::eOk);
-    AppendToModelSpace(m_db, pWritten);
+    ducttest::appendToModelSpace(m_db, pWritten);
 
     DrawingFile file("utilityitem");
     AcDbFileReport report;
@@ -379,7 +379,7 @@ TEST_F(UtilityItemFile, CutRecordIsKeptAsAProxy)
     auto* pDamaged = new MisfiledEntity<SAUtilityItem>;
     FillSampleItem(*pDamaged, m_idGroup, m_idLink);
     pDamaged->m_write = CutRecordWriter<SAUtilityItem>(3);
-    AppendToModelSpace(m_db, pDamaged);
+    ducttest::appendToModelSpace(m_db, pDamaged);
     ExpectDamagedRecordKeptAsProxy(m_db, "utilityitem_cut");
 }
 

@@ -57,20 +57,20 @@ TEST(BodyDrawing, SavedBodiesReopenWithTheirVolumeBoxAndValidityAndSaveIdentical
         AcDbDatabase db;
         auto corner = roundSweep(10, {{0, 0}, {0, 100}, {60, 100}});
         ASSERT_TRUE(corner->checkValid());
-        hkAppend(db, corner.release());
+        ducttest::appendToModelSpace(db, corner.release());
         auto rings = ring(10);
         auto next = ring(30);
         ASSERT_EQ(rings->booleanOper(AcDb::kBoolUnite, next.get()), Acad::eOk);
-        hkAppend(db, rings.release());
+        ducttest::appendToModelSpace(db, rings.release());
         AcDbCircle circle(AcGePoint3d(1, 2, 3), AcGeVector3d(0, 0, 1), 4);
         auto region = regionOf(&circle);
         ASSERT_TRUE(region);
-        hkAppend(db, region.release());
+        ducttest::appendToModelSpace(db, region.release());
         AcDbCircle profile(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 1, 0), 5.0);
         auto pipePath = polyline({{0, 0}, {0, 50}, {40, 50}}, false);
         auto* surface = new AcDbSweptSurface;
         ASSERT_EQ(surface->createSweptSurface(&profile, pipePath.get()), Acad::eOk);
-        hkAppend(db, surface);
+        ducttest::appendToModelSpace(db, surface);
         before = modelFacts(db);
         ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
     }

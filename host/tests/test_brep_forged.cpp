@@ -341,7 +341,7 @@ TEST(ForgedBodyDrawing, DrawsTheGraphicsTheFileKeptAndSavesTheRecordUnchanged)
     AcDbDatabase db;
     auto* forged = new ForgedSolid(kForgeries[0].bytes());
     forged->setColorIndex(3);
-    const AcDbObjectId id = hkAppend(db, forged);
+    const AcDbObjectId id = ducttest::appendToModelSpace(db, forged);
     AcGiRecordingDraw kept(nullptr, AcGiRegenType::kAcGiSaveWorldDrawForProxy);
     {
         AcDbEntity* ent = nullptr;

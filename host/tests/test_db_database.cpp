@@ -44,9 +44,9 @@ TEST(DbDatabase, DefaultDrawingHasModelSpaceGroupsAndStandardStyle)
 TEST(DbDatabase, ModelSpaceKeepsOrderAndIteratorSkipsErased)
 {
     AcDbDatabase db;
-    const AcDbObjectId a = hkAppend(db, new AcDbPoint(AcGePoint3d(0, 0, 0)));
-    const AcDbObjectId b = hkAppend(db, new AcDbPoint(AcGePoint3d(1, 0, 0)));
-    const AcDbObjectId c = hkAppend(db, new AcDbPoint(AcGePoint3d(2, 0, 0)));
+    const AcDbObjectId a = ducttest::appendToModelSpace(db, new AcDbPoint(AcGePoint3d(0, 0, 0)));
+    const AcDbObjectId b = ducttest::appendToModelSpace(db, new AcDbPoint(AcGePoint3d(1, 0, 0)));
+    const AcDbObjectId c = ducttest::appendToModelSpace(db, new AcDbPoint(AcGePoint3d(2, 0, 0)));
     AcDbEntity* ent = nullptr;
     ASSERT_EQ(acdbOpenAcDbEntity(ent, b, AcDb::kForWrite), Acad::eOk);
     ent->erase();
@@ -109,8 +109,8 @@ TEST(DbDatabase, DictionaryEntries)
 TEST(DbDatabase, GroupsHoldOrderedEntitiesAndKnowTheirName)
 {
     AcDbDatabase db;
-    const AcDbObjectId a = hkAppend(db, new AcDbPoint(AcGePoint3d(0, 0, 0)));
-    const AcDbObjectId b = hkAppend(db, new AcDbPoint(AcGePoint3d(1, 0, 0)));
+    const AcDbObjectId a = ducttest::appendToModelSpace(db, new AcDbPoint(AcGePoint3d(0, 0, 0)));
+    const AcDbObjectId b = ducttest::appendToModelSpace(db, new AcDbPoint(AcGePoint3d(1, 0, 0)));
     AcDbDictionary* groups = nullptr;
     ASSERT_EQ(db.getGroupDictionary(groups, AcDb::kForWrite), Acad::eOk);
     auto* group = new AcDbGroup(ACRX_T("supply run"));
@@ -139,7 +139,7 @@ TEST(DbDatabase, CloneGoesThroughFilingAndLeavesTheDatabase)
     auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(3, 4, 0));
     line->setLayer(ACRX_T("DUCT"));
     line->setColorIndex(5);
-    const AcDbObjectId id = hkAppend(db, line);
+    const AcDbObjectId id = ducttest::appendToModelSpace(db, line);
     AcDbEntity* ent = nullptr;
     ASSERT_EQ(acdbOpenAcDbEntity(ent, id, AcDb::kForRead), Acad::eOk);
     auto* copy = AcDbLine::cast(ent->clone());
@@ -178,7 +178,7 @@ TEST(DbDatabase, ListPrintsTheCommonEntityData)
         HkWidget* w = hkNewWidget(0, 1);
         w->setLayer(ACRX_T("DUCT"));
         w->setColorIndex(3);
-        const AcDbObjectId id = hkAppend(db, w);
+        const AcDbObjectId id = ducttest::appendToModelSpace(db, w);
         std::string out;
         hostSetCommandLineSink([&](const std::string& text) { out += text; });
         AcDbEntity* ent = nullptr;
@@ -278,7 +278,7 @@ TEST(DbDatabaseHandles, NewObjectsNeverTakeAHandleInUse)
         inUse.insert(db.blockTableId().handle().value());
         const std::size_t before = inUse.size();
         for (int i = 0; i < 3; ++i) {
-            const AcDbObjectId id = hkAppend(db, new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0)));
+            const AcDbObjectId id = ducttest::appendToModelSpace(db, new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0)));
             ASSERT_FALSE(id.handle().isNull());
             EXPECT_TRUE(inUse.insert(id.handle().value()).second) << "handle " << std::hex << id.handle().value();
         }

@@ -23,15 +23,15 @@ void buildDrawing(AcDbDatabase& db)
     db.setLayerColor(ACRX_T("DUCT"), 3);
     auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0));
     line->setLayer(ACRX_T("DUCT"));
-    const AcDbObjectId lineId = hkAppend(db, line);
-    hkAppend(db, new AcDbCircle(AcGePoint3d(5, 5, 0), AcGeVector3d::kZAxis, 2.0));
-    hkAppend(db, new AcDbText(AcGePoint3d(0, 8, 0), ACRX_T("SUPPLY"), AcDbObjectId::kNull, 0.5));
+    const AcDbObjectId lineId = ducttest::appendToModelSpace(db, line);
+    ducttest::appendToModelSpace(db, new AcDbCircle(AcGePoint3d(5, 5, 0), AcGeVector3d::kZAxis, 2.0));
+    ducttest::appendToModelSpace(db, new AcDbText(AcGePoint3d(0, 8, 0), ACRX_T("SUPPLY"), AcDbObjectId::kNull, 0.5));
     auto* pline = new AcDbPolyline;
     pline->addVertexAt(0, AcGePoint2d(0, 0));
     pline->addVertexAt(1, AcGePoint2d(4, 0), 0.5);
     pline->addVertexAt(2, AcGePoint2d(4, 4));
-    hkAppend(db, pline);
-    const AcDbObjectId widgetId = hkAppend(db, hkNewWidget(20, 7, 3));
+    ducttest::appendToModelSpace(db, pline);
+    const AcDbObjectId widgetId = ducttest::appendToModelSpace(db, hkNewWidget(20, 7, 3));
 
     AcDbDictionary* named = nullptr;
     db.getNamedObjectsDictionary(named, AcDb::kForWrite);
@@ -218,7 +218,7 @@ TEST_F(DbFile, RecordAnsweringMakeMeProxyRoundTripsUnchanged)
     AcDbDatabase db;
     HkWidget* later = hkNewWidget(3, 11);
     later->m_iWrittenVersion = HkWidget::kVersion + 1;
-    hkAppend(db, later);
+    ducttest::appendToModelSpace(db, later);
     const std::string path = m_dir.file("later.drw");
     ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
     const std::vector<Adesk::UInt8> first = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path);
@@ -579,7 +579,7 @@ TEST_F(DbFile, InterruptedSaveLeavesTheOldFileIntact)
     const std::vector<Adesk::UInt8> before = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path);
     AcDbDatabase db(false);
     ASSERT_EQ(db.readDwgFile(path.c_str()), Acad::eOk);
-    hkAppend(db, new AcDbPoint(AcGePoint3d(9, 9, 9)));
+    ducttest::appendToModelSpace(db, new AcDbPoint(AcGePoint3d(9, 9, 9)));
     for (long long failAfter : {0LL, 100LL, static_cast<long long>(before.size())}) {
         hostSetSaveFailAfterBytes(failAfter);
         std::string reason;
@@ -746,7 +746,7 @@ TEST_F(DbFile, ADrawingWrittenInManyRunsHasTheChecksumOfTheWholeFile)
     {
         AcDbDatabase db;
         for (int i = 0; i < 20000; ++i)
-            hkAppend(db, new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0)));
+            ducttest::appendToModelSpace(db, new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0)));
         ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
     }
     const std::vector<Adesk::UInt8> bytes = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path);

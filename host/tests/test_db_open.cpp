@@ -9,7 +9,7 @@ namespace {
 
 class DbOpen : public ::testing::Test {
 protected:
-    void SetUp() override { m_id = hkAppend(m_db, new AcDbPoint(AcGePoint3d(1, 2, 3))); }
+    void SetUp() override { m_id = ducttest::appendToModelSpace(m_db, new AcDbPoint(AcGePoint3d(1, 2, 3))); }
     AcDbDatabase m_db;
     AcDbObjectId m_id;
 };

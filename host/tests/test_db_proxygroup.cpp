@@ -67,7 +67,7 @@ protected:
         AcDbDatabase db;
         m_lines.clear();   // ids of an earlier call's database point into freed memory
         for (double y : {0.0, 1.0, 2.0})
-            m_lines.push_back(hkAppend(db, new AcDbLine(AcGePoint3d(0, y, 0), AcGePoint3d(5, y, 0))));
+            m_lines.push_back(ducttest::appendToModelSpace(db, new AcDbLine(AcGePoint3d(0, y, 0), AcGePoint3d(5, y, 0))));
         AcDbDictionary* groups = nullptr;
         EXPECT_EQ(db.getGroupDictionary(groups, AcDb::kForWrite), Acad::eOk);
         auto* team = new HkTeam;

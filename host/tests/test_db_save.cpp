@@ -37,7 +37,7 @@ std::unique_ptr<AcDbDatabase> drawingOfLines(int lines)
 {
     auto db = std::make_unique<AcDbDatabase>();
     for (int i = 0; i < lines; ++i)
-        hkAppend(*db, new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0)));
+        ducttest::appendToModelSpace(*db, new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0)));
     return db;
 }
 
@@ -101,7 +101,7 @@ TEST_P(DbSave, AFailedSaveNamesTheSystemsReasonAndLeavesNoTemporary)
     const std::string path = dir.file("plan.drw");
     ASSERT_EQ(db->saveAs(path.c_str()), Acad::eOk);
     const std::vector<Adesk::UInt8> before = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path);
-    hkAppend(*db, new AcDbPoint(AcGePoint3d(9, 9, 9)));
+    ducttest::appendToModelSpace(*db, new AcDbPoint(AcGePoint3d(9, 9, 9)));
     hostSetSaveFailAfterBytes(100);
     std::string full;
     EXPECT_EQ(db->saveAs(path.c_str(), full), Acad::eFileSystemErr);

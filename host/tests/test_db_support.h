@@ -17,6 +17,7 @@
 #include "rx/rxdict.h"
 #include "scratch_folder.h"
 #include "test_files.h"
+#include "model_space.h"
 
 // A custom entity as a plug-in would write it: version, position, value, counted points.
 class HkWidget : public AcDbEntity {
@@ -142,19 +143,6 @@ inline void hkWriteBytes(const std::string& path, const std::vector<Adesk::UInt8
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-// Adds an entity to model space and closes it; returns its id.
-inline AcDbObjectId hkAppend(AcDbDatabase& db, AcDbEntity* ent)
-{
-    AcDbBlockTableRecord* model = nullptr;
-    if (acdbOpenObject(model, db.modelSpaceId(), AcDb::kForWrite) != Acad::eOk)
-        return AcDbObjectId::kNull;
-    AcDbObjectId id;
-    model->appendAcDbEntity(id, ent);
-    model->close();
-    ent->close();
-    return id;
 }
 
 inline AcDbObjectIdArray hkModelSpace(AcDbDatabase& db)
