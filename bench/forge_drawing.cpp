@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/forged_body.h"
+#include "forged_body.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 
 #include "demo_drawing.h"
 #include "process.h"
-#include "tests/stl_check.h"
-#include "tests/forged_body.h"
+#include "stl_check.h"
+#include "forged_body.h"
 #include "test_files.h"
 
 namespace fs = std::filesystem;
