@@ -21,4 +21,4 @@ AcDbObjectId appendToModelSpace(AcDbDatabase& db, AcDbEntity* entity)
     return id;
 }
 
-}  // namespace ducttest
+} // namespace ducttest

@@ -9,4 +9,4 @@ namespace ducttest {
 // model space cannot be opened or takes no entity).
 AcDbObjectId appendToModelSpace(AcDbDatabase& db, AcDbEntity* entity);
 
-}  // namespace ducttest
+} // namespace ducttest

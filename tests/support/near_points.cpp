@@ -24,7 +24,7 @@ std::string xyz(double x, double y, double z)
                                          << tolerance;
 }
 
-}  // namespace
+} // namespace
 
 ::testing::AssertionResult isNear(const AcGePoint3d& actual, const AcGePoint3d& expected, double tolerance)
 {
@@ -47,4 +47,4 @@ std::string xyz(double x, double y, double z)
     return ::testing::AssertionSuccess();
 }
 
-}  // namespace ducttest
+} // namespace ducttest

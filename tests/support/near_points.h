@@ -19,4 +19,4 @@ constexpr double kNearTolerance = 1e-9;
 ::testing::AssertionResult isNear(const std::vector<AcGePoint3d>& actual, const std::vector<AcGePoint3d>& expected,
                                   double tolerance = kNearTolerance);
 
-}  // namespace ducttest
+} // namespace ducttest

@@ -35,4 +35,4 @@ ScratchFolder::~ScratchFolder()
     fs::remove_all(m_path, ec);
 }
 
-}  // namespace ducttest
+} // namespace ducttest

@@ -22,4 +22,4 @@ private:
     std::string m_path;
 };
 
-}  // namespace ducttest
+} // namespace ducttest

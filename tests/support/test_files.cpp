@@ -27,4 +27,4 @@ std::string fileBytes(const std::string& path)
     return bytes.str();
 }
 
-}  // namespace ducttest
+} // namespace ducttest

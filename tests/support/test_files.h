@@ -19,4 +19,4 @@ Bytes fileBytesAs(const std::string& path)
     return Bytes(bytes.begin(), bytes.end());
 }
 
-}  // namespace ducttest
+} // namespace ducttest
