@@ -56,8 +56,6 @@ struct TakeoffArgs {
 int runTakeoff(HostSession& session, const TakeoffArgs& args)
 {
     const TakeoffFormat format = formatOf(args.out);
-    if (args.totals && format != TakeoffFormat::kCsv)
-        throw UserError{"--totals chooses the CSV table; " + args.out + " holds both tables"};
     std::vector<TakeoffItem> items;
     int status = 0;
     for (const std::string& file : args.files) {
@@ -116,5 +114,9 @@ void addTakeoffCommand(CLI::App& app, CommandRunner& runner)
         ->check(outputPathValidator())
         ->check(kTakeoffOutput);
     cmd->add_flag("--totals", args->totals, "CSV only: write the totals table instead of the items");
-    cmd->callback([&runner, args] { runner = [args](HostSession& session) { return runTakeoff(session, *args); }; });
+    cmd->callback([&runner, args] {
+        if (args->totals && formatOf(args->out) != TakeoffFormat::kCsv)
+            throw CLI::ValidationError("--totals", "it chooses the CSV table; " + args->out + " holds both tables");
+        runner = [args](HostSession& session) { return runTakeoff(session, *args); };
+    });
 }
