@@ -406,6 +406,7 @@ TEST_F(OutputsTest, EntitiesThatDoNotOpenAreSkippedAndNamed)
         {"entities", {"entities", damaged}, m_line + "  AcDbLine", 3},
         {"export dxf", {"export", damaged, "--dxf", out / "d.dxf"}, "", 3},
         {"export step", {"export", damaged, "--step", out / "d.step"}, "", 3},
+        {"takeoff", {"takeoff", damaged}, "handle,class,layer", 3},
     };
     for (const auto& c : commands) {
         SCOPED_TRACE(c.what);

@@ -42,3 +42,4 @@ void addDiffCommand(CLI::App& app, CommandRunner& runner);
 void addAuditCommand(CLI::App& app, CommandRunner& runner);
 void addExportCommand(CLI::App& app, CommandRunner& runner);
 void addViewCommand(CLI::App& app, CommandRunner& runner);
+void addTakeoffCommand(CLI::App& app, CommandRunner& runner);

@@ -81,6 +81,7 @@ int main(int argc, char** argv)
     addAuditCommand(app, runner);
     addExportCommand(app, runner);
     addViewCommand(app, runner);
+    addTakeoffCommand(app, runner);
 
     if (!knownCommand(app, commandWord(argc, argv)))
         return 2;
