@@ -53,7 +53,7 @@ json takeoffJson(const std::vector<std::string>& prefix, ProcessResult* result =
     EXPECT_EQ(r.exitCode, 0) << r.err;
     if (result != nullptr)
         *result = r;
-    return parsed(readFileBytes(out));
+    return parsed(ducttest::fileBytes(out));
 }
 
 std::map<std::string, json> byHandle(const json& items)
@@ -136,8 +136,8 @@ std::map<std::string, std::string> laidOutRunLists(const std::string& drawing)
 {
     std::map<std::string, std::string> lists;
     std::string error;
-    EXPECT_TRUE(acrxDynamicLinker()->loadModule(ducthostBinDir() + "/ductenabler.so", error)) << error;
-    EXPECT_TRUE(acrxDynamicLinker()->loadModule(ducthostBinDir() + "/designapp.so", error)) << error;
+    EXPECT_TRUE(acrxDynamicLinker()->loadModule(ducttest::programFolder() + "/ductenabler.so", error)) << error;
+    EXPECT_TRUE(acrxDynamicLinker()->loadModule(ducttest::programFolder() + "/designapp.so", error)) << error;
     {
         AcDbDatabase db(false);
         EXPECT_EQ(db.readDwgFile(drawing.c_str()), Acad::eOk);
@@ -369,7 +369,7 @@ TEST_F(TakeoffTest, SeveralDrawingsMakeOneTableWithAFileColumnInRfc4180Csv)
         const ProcessResult r = runDucthost(args);
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
-    const std::string bytes = readFileBytes(items);
+    const std::string bytes = ducttest::fileBytes(items);
     EXPECT_NE(bytes.find("\r\n"), std::string::npos);
     EXPECT_EQ(bytes.find('\n'), bytes.find("\r\n") + 1) << "every line ends in CRLF";
 
