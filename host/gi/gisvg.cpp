@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 #include <ostream>
+#include "gi/gilabels.h"
 #include "gi/giprimgeom.h"
 #include "gi/giwriters.h"
 #include "text/codepage.h"
@@ -145,18 +146,95 @@ public:
         }
     }
 
-    // The entity's handle at the top right of what it drew.
-    void label(const AcGiEntityRecording& e, std::ostream& out) const
+    // The point the entity's label names: of what it drew, the point nearest the middle of its
+    // extents on the picture, so that the label sits on its geometry, curved or not, in any view.
+    bool labelAnchor(const AcGiEntityRecording& e, Vec2& anchor) const
     {
         Bounds b;
         for (const AcGiPrimitive& p : e.primitives)
             addBounds(m_proj, p, b);
         if (b.empty())
-            return;
-        const Vec2 at = toPicture({b.maxX, b.maxY});
-        out << "<text x=\"" + num(at.x + 3.0) + "\" y=\"" + num(at.y - 3.0) +
-               "\" font-size=\"11\" font-family=\"sans-serif\" fill=\"#444444\" class=\"label\">" + e.handle.asHex() +
-               "</text>\n";
+            return false;
+        const Vec2 middle = toPicture({(b.minX + b.maxX) / 2.0, (b.minY + b.maxY) / 2.0});
+        double best = std::numeric_limits<double>::infinity();
+        const auto consider = [&](const Vec2& p, const Vec2& q) {
+            const double dx = q.x - p.x, dy = q.y - p.y, len2 = dx * dx + dy * dy;
+            const double t = len2 > 0.0 ? std::clamp(((middle.x - p.x) * dx + (middle.y - p.y) * dy) / len2, 0.0, 1.0) : 0.0;
+            const Vec2 at{p.x + t * dx, p.y + t * dy};
+            const double d = std::hypot(at.x - middle.x, at.y - middle.y);
+            if (std::isfinite(d) && d < best) {
+                best = d;
+                anchor = at;
+            }
+        };
+        const auto path = [&](const std::vector<AcGePoint3d>& pts, bool closed) {
+            for (std::size_t i = 0; i < pts.size(); ++i)
+                consider(screen(pts[i]), screen(pts[i + 1 < pts.size() ? i + 1 : (closed ? 0 : i)]));
+        };
+        for (const AcGiPrimitive& p : e.primitives) {
+            if (p.points.empty())
+                continue;
+            switch (p.kind) {
+            case AcGiPrimitive::kPolyline:
+            case AcGiPrimitive::kPolygon:
+                path(p.points, p.kind == AcGiPrimitive::kPolygon);
+                break;
+            case AcGiPrimitive::kMesh:
+                if (p.points.size() != std::size_t(p.rows) * p.columns)
+                    break;
+                for (Adesk::UInt32 r = 0; r < p.rows; ++r)
+                    for (Adesk::UInt32 c = 0; c + 1 < p.columns; ++c)
+                        if (acgiMeshEdgeVisible(p, acgiMeshRowEdge(p, r, c)))
+                            consider(screen(p.points[std::size_t(r) * p.columns + c]), screen(p.points[std::size_t(r) * p.columns + c + 1]));
+                for (Adesk::UInt32 r = 0; r + 1 < p.rows; ++r)
+                    for (Adesk::UInt32 c = 0; c < p.columns; ++c)
+                        if (acgiMeshEdgeVisible(p, acgiMeshColumnEdge(p, r, c)))
+                            consider(screen(p.points[std::size_t(r) * p.columns + c]), screen(p.points[std::size_t(r + 1) * p.columns + c]));
+                break;
+            case AcGiPrimitive::kCircle:
+            case AcGiPrimitive::kArc:
+                path(acgiSampleArc(p, clampedSweep(p), kAcGePi / 36.0), false);
+                break;
+            case AcGiPrimitive::kText:
+                consider(screen(p.points.front()), screen(p.points.front()));
+                break;
+            }
+        }
+        return std::isfinite(best);
+    }
+
+    // The handles of the entities, each in a box on its anchor or moved off it with a leader.
+    void labels(const std::vector<AcGiEntityRecording>& entities, std::ostream& out) const
+    {
+        std::vector<AcGiLabelRequest> requests;
+        std::vector<std::string> texts;
+        for (const AcGiEntityRecording& e : entities) {
+            Vec2 at;
+            if (!labelAnchor(e, at) || at.x < 0.0 || at.y < 0.0 || at.x > m_frame.width || at.y > m_frame.height)
+                continue;
+            texts.push_back(e.handle.asHex());
+            requests.push_back({at.x, at.y, kLabelCharWidth * double(texts.back().size()) + 2.0 * kLabelPad,
+                                kLabelFontSize + 2.0 * kLabelPad});
+        }
+        const std::vector<AcGiPlacedLabel> placed = acgiPlaceLabels(requests, m_frame.width, m_frame.height);
+        const bool light = m_options.background == AcGiBackground::kLight;
+        const std::string ink = light ? "#404040" : "#d0d0d0";
+        const std::string paper = acgiRgbHex(acgiBackgroundRgb(m_options.background));
+        out << "<g class=\"labels\" font-size=\"" + num(kLabelFontSize) +
+                   "\" font-family=\"DejaVu Sans Mono, monospace\">\n";
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            const AcGiLabelBox& b = placed[i].box;
+            if (placed[i].moved)
+                out << "<line class=\"leader\" x1=\"" + num(requests[i].anchorX) + "\" y1=\"" + num(requests[i].anchorY) +
+                           "\" x2=\"" + num(placed[i].leaderX) + "\" y2=\"" + num(placed[i].leaderY) + "\" stroke=\"" + ink +
+                           "\" stroke-width=\"0.75\"/><circle cx=\"" + num(requests[i].anchorX) + "\" cy=\"" +
+                           num(requests[i].anchorY) + "\" r=\"1.5\" fill=\"" + ink + "\"/>\n";
+            out << "<rect class=\"label-box\" x=\"" + num(b.x) + "\" y=\"" + num(b.y) + "\" width=\"" + num(b.width) +
+                       "\" height=\"" + num(b.height) + "\" fill=\"" + paper + "\" fill-opacity=\"0.85\" stroke=\"" + ink +
+                       "\" stroke-width=\"0.5\"/><text class=\"label\" x=\"" + num(b.x + kLabelPad) + "\" y=\"" +
+                       num(b.y + kLabelPad + kLabelFontSize * 0.8) + "\" fill=\"" + ink + "\">" + texts[i] + "</text>\n";
+        }
+        out << "</g>\n";
     }
 
     // Rows of a colour swatch and a layer name below the drawing area.
@@ -168,7 +246,7 @@ public:
             AcGiPrimitive p;
             p.layer = layer;
             out << "<line x1=\"10\" y1=\"" + num(y - 4.0) + "\" x2=\"34\" y2=\"" + num(y - 4.0) + "\" stroke=\"" + rgb(p) +
-                   "\" stroke-width=\"3\"/><text x=\"42\" y=\"" + num(y) + "\" fill=\"#000000\">" + acgiXmlEscape(layer) +
+                   "\" stroke-width=\"3\"/><text x=\"42\" y=\"" + num(y) + "\" fill=\"" + acgiRgbHex(acgiDrawnRgb(7, m_options.background)) + "\">" + acgiXmlEscape(layer) +
                    "</text>\n";
             y += kLegendRow;
         }
@@ -176,6 +254,10 @@ public:
     }
 
     static constexpr double kLegendRow = 18.0;
+    // Labels are monospaced, so a box fits its text without measuring glyphs.
+    static constexpr double kLabelFontSize = 11.0;
+    static constexpr double kLabelCharWidth = 0.62 * kLabelFontSize;
+    static constexpr double kLabelPad = 2.0;
 
 private:
     Vec2 toPicture(const Vec2& v) const
@@ -216,11 +298,7 @@ private:
             const auto it = m_options.layerColors.find(p.layer);
             index = it != m_options.layerColors.end() ? it->second : 7;
         }
-        int r, g, b;
-        acgiColorIndexToRgb(index, r, g, b);
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "#%02x%02x%02x", r & 0xff, g & 0xff, b & 0xff);
-        return buf;
+        return acgiRgbHex(acgiDrawnRgb(index, m_options.background));
     }
 
     // Lineweights are hundredths of a millimetre; at 96 px per inch, never thinner than 1 px.
@@ -493,12 +571,8 @@ void acgiWriteSvgLayers(const std::vector<AcGiEntityRecording>& entities, const 
         }
         out << "</g>\n";
     }
-    if (options.labels) {
-        out << "<g class=\"labels\">\n";
-        for (const AcGiEntityRecording& e : entities)
-            writer.label(e, out);
-        out << "</g>\n";
-    }
+    if (options.labels)
+        writer.labels(entities, out);
 }
 
 void acgiWriteSvg(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options, std::ostream& out)
@@ -520,7 +594,7 @@ void acgiWriteSvg(const std::vector<AcGiEntityRecording>& entities, const AcGiSv
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(int(frame.width)) +
                       "\" height=\"" + std::to_string(std::max(1, int(std::lround(height)))) + "\" viewBox=\"0 0 " + w + " " + h +
-                      "\">\n<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h + "\" fill=\"white\"/>\n";
+                      "\">\n<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h + "\" fill=\"" + acgiRgbHex(acgiBackgroundRgb(options.background)) + "\"/>\n";
     acgiWriteSvgLayers(entities, options, frame, out);
     if (options.legend)
         SvgWriter(options, frame).legend(layers, out);

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "gi/gicontrast.h"
 #include "gi/girecord.h"
 
 enum class AcGiView { kTop, kFront, kRight, kIso };
@@ -22,6 +23,7 @@ struct AcGiSvgOptions {
     double window[4] = {0.0, 0.0, 0.0, 0.0};            // x0, y0, x1, y1
     bool labels = false;                                // each entity's handle beside it
     bool legend = false;                                // the layers and their colours, below
+    AcGiBackground background = AcGiBackground::kLight; // light: colours darkened to read on it
 };
 
 // Where the picture puts a world point: user units are the picture's pixels, y down, counted

@@ -182,7 +182,7 @@ TEST(GiSvg, YRunsUpAndColoursFollowTheTable)
     const std::vector<std::pair<double, double>> pts = coordinatePairs(svg);
     ASSERT_GE(pts.size(), 2u);
     EXPECT_GT(pts[0].second, pts[1].second);   // world y up is SVG y down
-    EXPECT_NE(svg.find("stroke=\"#00ff00\""), std::string::npos);   // by layer: green
+    EXPECT_NE(svg.find("stroke=\"#00ad00\""), std::string::npos);   // by layer: green, darkened to read on white
     EXPECT_NE(svg.find("stroke=\"#000000\""), std::string::npos);   // by block: as 7
     EXPECT_NE(svg.find("stroke=\"#0000ff\""), std::string::npos);
     EXPECT_EQ(countOf(svg, "stroke-width=\"1\""), 3u);              // thin lines stay visible
@@ -323,8 +323,11 @@ TEST(GiSvg, LabelsAndLegend)
     options.legend = true;
     const std::string svg = giSvgText(drawing, options);
     EXPECT_EQ(countOf(svg, "class=\"label\""), 2u);
-    EXPECT_NE(svg.find("class=\"label\">40</text>"), std::string::npos);
-    EXPECT_NE(svg.find("class=\"label\">41</text>"), std::string::npos);
+    EXPECT_EQ(countOf(svg, "class=\"label-box\""), 2u);
+    const std::size_t labels = svg.find("<g class=\"labels\"");
+    ASSERT_NE(labels, std::string::npos);
+    EXPECT_NE(svg.find(">40</text>", labels), std::string::npos);
+    EXPECT_NE(svg.find(">41</text>", labels), std::string::npos);
     const std::size_t legend = svg.find("<g class=\"legend\"");
     ASSERT_NE(legend, std::string::npos);
     EXPECT_NE(svg.find("stroke=\"#ff0000\" stroke-width=\"3\"/><text x=\"42\"", legend), std::string::npos);

@@ -37,6 +37,7 @@ struct RenderArgs {
     std::vector<std::string> handles;
     bool labels = false;
     bool legend = false;
+    std::string background = "light";
     std::string format;   // svg, png or pdf: --format, else the output's extension
 };
 
@@ -111,6 +112,10 @@ void addRenderCommand(CLI::App& app, CommandRunner& runner)
     cmd->add_option("--handle", args->handles, "Only these entities (hexadecimal handles)")->delimiter(',')->type_name("H,H");
     cmd->add_flag("--labels", args->labels, "Write each entity's handle beside it");
     cmd->add_flag("--legend", args->legend, "Add a legend of the layers and their colours");
+    cmd->add_option("--background", args->background,
+                    "light: colours that would not read on it drawn darker; dark: the drawing's colours as they are")
+        ->check(CLI::IsMember({"light", "dark"}))
+        ->capture_default_str();
     cmd->callback([&runner, args] {
         for (const char* ext : {"svg", "png", "pdf"})
             if (args->format.empty() && endsWith(args->out, std::string(".") + ext))
@@ -136,6 +141,7 @@ void addRenderCommand(CLI::App& app, CommandRunner& runner)
                 options.window[i] = args->window[i];
             options.labels = args->labels;
             options.legend = args->legend;
+            options.background = args->background == "dark" ? AcGiBackground::kDark : AcGiBackground::kLight;
             // The recordings hold all the picture needs; the drawing (and what its entities
             // keep of their drawing) goes before the text is made, so that a large drawing's
             // objects, recordings and picture are never in memory at once.

@@ -1,0 +1,173 @@
+// Label placement: greedy, in request order, over candidate spots near each anchor and then on
+// widening rings, with the boxes placed so far kept in a grid so that a check looks at neighbours
+// only.
+#include "gi/gilabels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+
+namespace {
+
+constexpr double kBeside = 3.0;      // from the anchor to the corner of an unmoved box
+constexpr double kGap = 2.0;         // kept free between boxes
+constexpr double kRingStep = 12.0;   // between the rings of moved spots
+constexpr int kRingSpots = 16;
+constexpr double kCell = 64.0;
+
+// Boxes (and points) by the grid cells they touch.
+class Grid {
+public:
+    void add(const AcGiLabelBox& b, int index)
+    {
+        forCells(b, [&](std::int64_t key) { m_cells[key].push_back(index); });
+    }
+    template <class F>
+    void near(const AcGiLabelBox& b, F&& visit) const
+    {
+        forCells(b, [&](std::int64_t key) {
+            const auto it = m_cells.find(key);
+            if (it != m_cells.end())
+                for (const int i : it->second)
+                    visit(i);
+        });
+    }
+
+private:
+    template <class F>
+    static void forCells(const AcGiLabelBox& b, F&& f)
+    {
+        const auto cell = [](double v) { return std::int64_t(std::floor(v / kCell)); };
+        for (std::int64_t cx = cell(b.x); cx <= cell(b.x + b.width); ++cx)
+            for (std::int64_t cy = cell(b.y); cy <= cell(b.y + b.height); ++cy)
+                f((cx << 32) ^ (cy & 0xffffffff));
+    }
+    std::unordered_map<std::int64_t, std::vector<int>> m_cells;
+};
+
+AcGiLabelBox grown(const AcGiLabelBox& b, double by)
+{
+    return {b.x - by, b.y - by, b.width + 2.0 * by, b.height + 2.0 * by};
+}
+
+bool contains(const AcGiLabelBox& b, double x, double y)
+{
+    return x >= b.x && x <= b.x + b.width && y >= b.y && y <= b.y + b.height;
+}
+
+// Whether the segment p-q passes through the box (Liang-Barsky clipping).
+bool segmentCrosses(const AcGiLabelBox& b, double px, double py, double qx, double qy)
+{
+    double t0 = 0.0, t1 = 1.0;
+    const double dx = qx - px, dy = qy - py;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {px - b.x, b.x + b.width - px, py - b.y, b.y + b.height - py};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool acgiLabelBoxesOverlap(const AcGiLabelBox& a, const AcGiLabelBox& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+std::vector<AcGiPlacedLabel> acgiPlaceLabels(const std::vector<AcGiLabelRequest>& requests, double areaWidth,
+                                             double areaHeight)
+{
+    std::vector<AcGiPlacedLabel> placed(requests.size());
+    Grid boxes;
+    Grid anchors;
+    for (std::size_t i = 0; i < requests.size(); ++i)
+        anchors.add({requests[i].anchorX, requests[i].anchorY, 0.0, 0.0}, int(i));
+
+    const auto free = [&](const AcGiLabelBox& b) {
+        if (b.x < 0.0 || b.y < 0.0 || b.x + b.width > areaWidth || b.y + b.height > areaHeight)
+            return false;
+        bool clear = true;
+        const AcGiLabelBox wide = grown(b, kGap);
+        boxes.near(wide, [&](int j) { clear = clear && !acgiLabelBoxesOverlap(wide, placed[std::size_t(j)].box); });
+        return clear;
+    };
+    // What makes a free spot worse: other anchors it hides, boxes its leader runs through.
+    const auto penalty = [&](std::size_t self, const AcGiLabelBox& b, bool leader) {
+        int n = 0;
+        anchors.near(b, [&](int j) {
+            if (std::size_t(j) != self && contains(b, requests[std::size_t(j)].anchorX, requests[std::size_t(j)].anchorY))
+                ++n;
+        });
+        if (leader) {
+            const double ax = requests[self].anchorX, ay = requests[self].anchorY;
+            const double ex = std::clamp(ax, b.x, b.x + b.width), ey = std::clamp(ay, b.y, b.y + b.height);
+            const AcGiLabelBox span{std::min(ax, ex), std::min(ay, ey), std::fabs(ex - ax), std::fabs(ey - ay)};
+            boxes.near(span, [&](int j) { n += segmentCrosses(placed[std::size_t(j)].box, ax, ay, ex, ey) ? 1 : 0; });
+        }
+        return n;
+    };
+
+    const double farthest = std::max(areaWidth, areaHeight);
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const AcGiLabelRequest& r = requests[i];
+        const double w = r.width, h = r.height;
+        const AcGiLabelBox beside[4] = {{r.anchorX + kBeside, r.anchorY - kBeside - h, w, h},
+                                        {r.anchorX + kBeside, r.anchorY + kBeside, w, h},
+                                        {r.anchorX - kBeside - w, r.anchorY - kBeside - h, w, h},
+                                        {r.anchorX - kBeside - w, r.anchorY + kBeside, w, h}};
+        AcGiPlacedLabel& place = placed[i];
+        place.box = beside[0];
+        bool found = false;
+        for (const AcGiLabelBox& b : beside) {
+            if (free(b) && penalty(i, b, false) == 0) {
+                place.box = b;
+                found = true;
+                break;
+            }
+        }
+        // Rings of spots: the box's edge nearest the anchor at the ring's distance from it.
+        for (double d = kRingStep; !found && d <= farthest; d += kRingStep) {
+            int best = -1;
+            AcGiLabelBox bestBox;
+            for (int k = 0; k < kRingSpots; ++k) {
+                // From the upper right, anticlockwise on the picture.
+                const double a = 3.14159265358979323846 * (0.25 + 2.0 * k / kRingSpots);
+                const double ux = std::cos(a), uy = -std::sin(a);
+                const double reach = std::fabs(ux) * w / 2.0 + std::fabs(uy) * h / 2.0;
+                const double cx = r.anchorX + ux * (d + reach), cy = r.anchorY + uy * (d + reach);
+                const AcGiLabelBox b{cx - w / 2.0, cy - h / 2.0, w, h};
+                if (!free(b))
+                    continue;
+                const int p = penalty(i, b, true);
+                if (best < 0 || p < best) {
+                    best = p;
+                    bestBox = b;
+                }
+                if (best == 0)
+                    break;
+            }
+            if (best >= 0) {
+                place.box = bestBox;
+                place.moved = true;
+                found = true;
+            }
+        }
+        place.leaderX = std::clamp(r.anchorX, place.box.x, place.box.x + place.box.width);
+        place.leaderY = std::clamp(r.anchorY, place.box.y, place.box.y + place.box.height);
+        boxes.add(grown(place.box, kGap), int(i));
+    }
+    return placed;
+}
