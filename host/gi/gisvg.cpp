@@ -510,6 +510,26 @@ std::string acgiXmlEscape(const std::u16string& text)
     return out;
 }
 
+bool acgiViewBounds(const std::vector<AcGiEntityRecording>& entities, AcGiView view, double box[4])
+{
+    AcGeVector3d right, up;
+    acgiViewAxes(view, right, up);
+    const Projector proj(right, up);
+    Bounds bounds;
+    for (const AcGiEntityRecording& e : entities)
+        for (const AcGiPrimitive& p : e.primitives)
+            addBounds(proj, p, bounds);
+    if (bounds.empty()) {
+        box[0] = box[1] = box[2] = box[3] = 0.0;
+        return false;
+    }
+    box[0] = bounds.minX;
+    box[1] = bounds.minY;
+    box[2] = bounds.maxX;
+    box[3] = bounds.maxY;
+    return true;
+}
+
 AcGiSvgFrame acgiSvgFrame(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options)
 {
     AcGiSvgFrame frame;
@@ -521,17 +541,14 @@ AcGiSvgFrame acgiSvgFrame(const std::vector<AcGiEntityRecording>& entities, cons
         y0 = std::min(options.window[1], options.window[3]);
         y1 = std::max(options.window[1], options.window[3]);
     } else {
-        const Projector proj(frame.right, frame.up);
-        Bounds bounds;
-        for (const AcGiEntityRecording& e : entities)
-            for (const AcGiPrimitive& p : e.primitives)
-                addBounds(proj, p, bounds);
-        const double w = bounds.empty() ? 0.0 : bounds.maxX - bounds.minX;
-        const double h = bounds.empty() ? 0.0 : bounds.maxY - bounds.minY;
+        double box[4] = {0.0, 0.0, 0.0, 0.0};
+        acgiViewBounds(entities, options.view, box);
+        const double w = box[2] - box[0];
+        const double h = box[3] - box[1];
         const double size = std::max(w, h);
         const double margin = size > 0.0 ? 0.05 * size : 1.0;
-        x0 = (bounds.empty() ? 0.0 : bounds.minX) - margin;
-        y0 = (bounds.empty() ? 0.0 : bounds.minY) - margin;
+        x0 = box[0] - margin;
+        y0 = box[1] - margin;
         x1 = x0 + w + 2.0 * margin;
         y1 = y0 + h + 2.0 * margin;
     }

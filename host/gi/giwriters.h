@@ -39,6 +39,9 @@ struct AcGiSvgFrame {
     double height = 1.0;
 };
 AcGiSvgFrame acgiSvgFrame(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options);
+// What the entities draw, along the view's right and up axes: x0, y0, x1, y1 (all 0 and false
+// when they draw nothing).
+bool acgiViewBounds(const std::vector<AcGiEntityRecording>& entities, AcGiView view, double box[4]);
 
 // The writers put their text into `out` as they make it, entity by entity, so that a large
 // drawing's text is never held whole; whoever wants it as a string writes into an ostringstream.
