@@ -96,8 +96,8 @@ std::vector<AcGiPlacedLabel> acgiPlaceLabels(const std::vector<AcGiLabelRequest>
     for (std::size_t i = 0; i < requests.size(); ++i)
         anchors.add({requests[i].anchorX, requests[i].anchorY, 0.0, 0.0}, int(i));
 
-    const auto free = [&](const AcGiLabelBox& b) {
-        if (b.x < 0.0 || b.y < 0.0 || b.x + b.width > areaWidth || b.y + b.height > areaHeight)
+    const auto free = [&](const AcGiLabelBox& b, bool bleed) {
+        if (b.x < 0.0 || b.x + b.width > areaWidth || (!bleed && (b.y < 0.0 || b.y + b.height > areaHeight)))
             return false;
         bool clear = true;
         const AcGiLabelBox wide = grown(b, kGap);
@@ -121,6 +121,10 @@ std::vector<AcGiPlacedLabel> acgiPlaceLabels(const std::vector<AcGiLabelRequest>
     };
 
     const double farthest = std::max(areaWidth, areaHeight);
+    // Beyond the area's top and bottom there is room for every label, stacked.
+    double bleedReach = farthest;
+    for (const AcGiLabelRequest& r : requests)
+        bleedReach += r.height + 2.0 * kGap;
     for (std::size_t i = 0; i < requests.size(); ++i) {
         const AcGiLabelRequest& r = requests[i];
         const double w = r.width, h = r.height;
@@ -132,39 +136,39 @@ std::vector<AcGiPlacedLabel> acgiPlaceLabels(const std::vector<AcGiLabelRequest>
         place.box = beside[0];
         bool found = false;
         for (const AcGiLabelBox& b : beside) {
-            if (free(b) && penalty(i, b, false) == 0) {
+            if (free(b, false) && penalty(i, b, false) == 0) {
                 place.box = b;
                 found = true;
                 break;
             }
         }
         // Rings of spots: the box's edge nearest the anchor at the ring's distance from it.
-        for (double d = kRingStep; !found && d <= farthest; d += kRingStep) {
-            int best = -1;
-            AcGiLabelBox bestBox;
-            for (int k = 0; k < kRingSpots; ++k) {
-                // From the upper right, anticlockwise on the picture.
-                const double a = 3.14159265358979323846 * (0.25 + 2.0 * k / kRingSpots);
-                const double ux = std::cos(a), uy = -std::sin(a);
-                const double reach = std::fabs(ux) * w / 2.0 + std::fabs(uy) * h / 2.0;
-                const double cx = r.anchorX + ux * (d + reach), cy = r.anchorY + uy * (d + reach);
-                const AcGiLabelBox b{cx - w / 2.0, cy - h / 2.0, w, h};
-                if (!free(b))
-                    continue;
-                const int p = penalty(i, b, true);
-                if (best < 0 || p < best) {
-                    best = p;
-                    bestBox = b;
+        const auto onRings = [&](bool bleed, double limit) {
+            for (double d = kRingStep; d <= limit; d += kRingStep) {
+                int best = -1;
+                for (int k = 0; k < kRingSpots && best != 0; ++k) {
+                    // From the upper right, anticlockwise on the picture.
+                    const double a = 3.14159265358979323846 * (0.25 + 2.0 * k / kRingSpots);
+                    const double ux = std::cos(a), uy = -std::sin(a);
+                    const double reach = std::fabs(ux) * w / 2.0 + std::fabs(uy) * h / 2.0;
+                    const double cx = r.anchorX + ux * (d + reach), cy = r.anchorY + uy * (d + reach);
+                    const AcGiLabelBox b{cx - w / 2.0, cy - h / 2.0, w, h};
+                    if (!free(b, bleed))
+                        continue;
+                    const int p = penalty(i, b, true);
+                    if (best < 0 || p < best) {
+                        best = p;
+                        place.box = b;
+                    }
                 }
-                if (best == 0)
-                    break;
+                if (best >= 0)
+                    return true;
             }
-            if (best >= 0) {
-                place.box = bestBox;
-                place.moved = true;
-                found = true;
-            }
-        }
+            return false;
+        };
+        // In the area, else (a picture too low for its labels) above or below it.
+        if (!found && (onRings(false, farthest) || onRings(true, bleedReach)))
+            place.moved = true;
         place.leaderX = std::clamp(r.anchorX, place.box.x, place.box.x + place.box.width);
         place.leaderY = std::clamp(r.anchorY, place.box.y, place.box.y + place.box.height);
         boxes.add(grown(place.box, kGap), int(i));

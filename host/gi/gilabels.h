@@ -26,10 +26,11 @@ struct AcGiPlacedLabel {
 };
 
 // One place per request, in order: the first of the spots beside the anchor (upper right,
-// lower right, upper left, lower left) whose box overlaps no box placed before it and stays in
-// the area (0, 0, width, height); else the nearest free spot on rings around the anchor,
-// preferring boxes that cover no other anchor and leaders that cross no box. A label with no free
-// spot in the area keeps the first spot beside its anchor.
+// lower right, upper left, lower left) whose box overlaps no box placed before it, covers no other
+// anchor and stays in the area (0, 0, width, height); else the nearest free spot on rings around
+// the anchor, preferring boxes that cover no other anchor and leaders that cross no box. Where the
+// area has no free spot left, the nearest above or below it (within its width): the caller makes
+// room for boxes outside the area.
 std::vector<AcGiPlacedLabel> acgiPlaceLabels(const std::vector<AcGiLabelRequest>& requests, double areaWidth,
                                              double areaHeight);
 

@@ -203,20 +203,40 @@ public:
         return std::isfinite(best);
     }
 
-    // The handles of the entities, each in a box on its anchor or moved off it with a leader.
-    void labels(const std::vector<AcGiEntityRecording>& entities, std::ostream& out) const
-    {
+    // Where the handles of the entities go: each in a box on its anchor or moved off it with a
+    // leader; a picture too low for its labels holds some above or below its drawing area.
+    struct LabelPlan {
         std::vector<AcGiLabelRequest> requests;
         std::vector<std::string> texts;
+        std::vector<AcGiPlacedLabel> placed;
+        double top = 0.0;      // the picture's extent with the boxes, in its own units
+        double bottom = 0.0;
+    };
+    LabelPlan planLabels(const std::vector<AcGiEntityRecording>& entities) const
+    {
+        LabelPlan plan;
         for (const AcGiEntityRecording& e : entities) {
             Vec2 at;
             if (!labelAnchor(e, at) || at.x < 0.0 || at.y < 0.0 || at.x > m_frame.width || at.y > m_frame.height)
                 continue;
-            texts.push_back(e.handle.asHex());
-            requests.push_back({at.x, at.y, kLabelCharWidth * double(texts.back().size()) + 2.0 * kLabelPad,
-                                kLabelFontSize + 2.0 * kLabelPad});
+            plan.texts.push_back(e.handle.asHex());
+            plan.requests.push_back({at.x, at.y, kLabelCharWidth * double(plan.texts.back().size()) + 2.0 * kLabelPad,
+                                     kLabelFontSize + 2.0 * kLabelPad});
         }
-        const std::vector<AcGiPlacedLabel> placed = acgiPlaceLabels(requests, m_frame.width, m_frame.height);
+        plan.placed = acgiPlaceLabels(plan.requests, m_frame.width, m_frame.height);
+        plan.bottom = m_frame.height;
+        for (const AcGiPlacedLabel& p : plan.placed) {
+            plan.top = std::min(plan.top, p.box.y - kLabelPad);
+            plan.bottom = std::max(plan.bottom, p.box.y + p.box.height + kLabelPad);
+        }
+        return plan;
+    }
+
+    void writeLabels(const LabelPlan& plan, std::ostream& out) const
+    {
+        const std::vector<AcGiLabelRequest>& requests = plan.requests;
+        const std::vector<std::string>& texts = plan.texts;
+        const std::vector<AcGiPlacedLabel>& placed = plan.placed;
         const bool light = m_options.background == AcGiBackground::kLight;
         const std::string ink = light ? "#404040" : "#d0d0d0";
         const std::string paper = acgiRgbHex(acgiBackgroundRgb(m_options.background));
@@ -224,24 +244,25 @@ public:
                    "\" font-family=\"DejaVu Sans Mono, monospace\">\n";
         for (std::size_t i = 0; i < placed.size(); ++i) {
             const AcGiLabelBox& b = placed[i].box;
+            const std::string ax = num(requests[i].anchorX), ay = num(requests[i].anchorY);
+            out << "<g class=\"label\" data-handle=\"" + texts[i] + "\" data-anchor=\"" + ax + "," + ay + "\">";
             if (placed[i].moved)
-                out << "<line class=\"leader\" x1=\"" + num(requests[i].anchorX) + "\" y1=\"" + num(requests[i].anchorY) +
-                           "\" x2=\"" + num(placed[i].leaderX) + "\" y2=\"" + num(placed[i].leaderY) + "\" stroke=\"" + ink +
-                           "\" stroke-width=\"0.75\"/><circle cx=\"" + num(requests[i].anchorX) + "\" cy=\"" +
-                           num(requests[i].anchorY) + "\" r=\"1.5\" fill=\"" + ink + "\"/>\n";
+                out << "<line class=\"leader\" x1=\"" + ax + "\" y1=\"" + ay + "\" x2=\"" + num(placed[i].leaderX) + "\" y2=\"" +
+                           num(placed[i].leaderY) + "\" stroke=\"" + ink + "\" stroke-width=\"0.75\"/><circle cx=\"" + ax +
+                           "\" cy=\"" + ay + "\" r=\"1.5\" fill=\"" + ink + "\"/>";
             out << "<rect class=\"label-box\" x=\"" + num(b.x) + "\" y=\"" + num(b.y) + "\" width=\"" + num(b.width) +
                        "\" height=\"" + num(b.height) + "\" fill=\"" + paper + "\" fill-opacity=\"0.85\" stroke=\"" + ink +
-                       "\" stroke-width=\"0.5\"/><text class=\"label\" x=\"" + num(b.x + kLabelPad) + "\" y=\"" +
-                       num(b.y + kLabelPad + kLabelFontSize * 0.8) + "\" fill=\"" + ink + "\">" + texts[i] + "</text>\n";
+                       "\" stroke-width=\"0.5\"/><text x=\"" + num(b.x + kLabelPad) + "\" y=\"" +
+                       num(b.y + kLabelPad + kLabelFontSize * 0.8) + "\" fill=\"" + ink + "\">" + texts[i] + "</text></g>\n";
         }
         out << "</g>\n";
     }
 
-    // Rows of a colour swatch and a layer name below the drawing area.
-    void legend(const std::vector<std::u16string>& layers, std::ostream& out) const
+    // Rows of a colour swatch and a layer name from `top` down.
+    void legend(const std::vector<std::u16string>& layers, double top, std::ostream& out) const
     {
         out << "<g class=\"legend\" font-size=\"12\" font-family=\"sans-serif\">\n";
-        double y = m_frame.height + kLegendRow;
+        double y = top + kLegendRow;
         for (const std::u16string& layer : layers) {
             AcGiPrimitive p;
             p.layer = layer;
@@ -562,8 +583,9 @@ AcGiSvgFrame acgiSvgFrame(const std::vector<AcGiEntityRecording>& entities, cons
     return frame;
 }
 
-void acgiWriteSvgLayers(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options,
-                        const AcGiSvgFrame& frame, std::ostream& out)
+namespace {
+
+void writeLayers(const std::vector<AcGiEntityRecording>& entities, const SvgWriter& writer, std::ostream& out)
 {
     std::vector<std::u16string> layers;
     std::map<std::u16string, std::vector<const AcGiEntityRecording*>> byLayer;
@@ -573,7 +595,6 @@ void acgiWriteSvgLayers(const std::vector<AcGiEntityRecording>& entities, const 
             layers.push_back(e.layer);
         members.push_back(&e);
     }
-    const SvgWriter writer(options, frame);
     for (const std::u16string& layer : layers) {
         const std::string layerAttr = acgiXmlEscape(layer);
         out << "<g data-layer=\"" + layerAttr + "\">\n";
@@ -588,8 +609,17 @@ void acgiWriteSvgLayers(const std::vector<AcGiEntityRecording>& entities, const 
         }
         out << "</g>\n";
     }
+}
+
+} // namespace
+
+void acgiWriteSvgLayers(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options,
+                        const AcGiSvgFrame& frame, std::ostream& out)
+{
+    const SvgWriter writer(options, frame);
+    writeLayers(entities, writer, out);
     if (options.labels)
-        writer.labels(entities, out);
+        writer.writeLabels(writer.planLabels(entities), out);
 }
 
 void acgiWriteSvg(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options, std::ostream& out)
@@ -599,8 +629,14 @@ void acgiWriteSvg(const std::vector<AcGiEntityRecording>& entities, const AcGiSv
     for (const AcGiEntityRecording& e : entities)
         if (std::find(layers.begin(), layers.end(), e.layer) == layers.end())
             layers.push_back(e.layer);
+    const SvgWriter writer(options, frame);
+    // The labels are placed first: the picture grows to hold those it could not fit on the drawing.
+    SvgWriter::LabelPlan labels;
+    labels.bottom = frame.height;
+    if (options.labels)
+        labels = writer.planLabels(entities);
     const double legendHeight = options.legend ? SvgWriter::kLegendRow * (double(layers.size()) + 0.5) : 0.0;
-    const double height = frame.height + legendHeight;
+    const double height = labels.bottom - labels.top + legendHeight;
     const auto num = [](double v) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%.9g", v);
@@ -608,12 +644,15 @@ void acgiWriteSvg(const std::vector<AcGiEntityRecording>& entities, const AcGiSv
     };
     const std::string w = num(frame.width);
     const std::string h = num(height);
+    const std::string top = num(labels.top);
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(int(frame.width)) +
-                      "\" height=\"" + std::to_string(std::max(1, int(std::lround(height)))) + "\" viewBox=\"0 0 " + w + " " + h +
-                      "\">\n<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h + "\" fill=\"" + acgiRgbHex(acgiBackgroundRgb(options.background)) + "\"/>\n";
-    acgiWriteSvgLayers(entities, options, frame, out);
+                      "\" height=\"" + std::to_string(std::max(1, int(std::lround(height)))) + "\" viewBox=\"0 " + top + " " + w + " " + h +
+                      "\">\n<rect x=\"0\" y=\"" + top + "\" width=\"" + w + "\" height=\"" + h + "\" fill=\"" + acgiRgbHex(acgiBackgroundRgb(options.background)) + "\"/>\n";
+    writeLayers(entities, writer, out);
+    if (options.labels)
+        writer.writeLabels(labels, out);
     if (options.legend)
-        SvgWriter(options, frame).legend(layers, out);
+        writer.legend(layers, labels.bottom, out);
     out << "</svg>\n";
 }
