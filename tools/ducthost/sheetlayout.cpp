@@ -148,11 +148,14 @@ void writeSheetSvg(const std::vector<AcGiEntityRecording>& entities, const AcGiS
     }
     const double needW = (box[2] - box[0]) * mmPerUnit, needH = (box[3] - box[1]) * mmPerUnit;
     if (needW > area.w * (1.0 + 1e-9) || needH > area.h * (1.0 + 1e-9)) {
-        const double fits = sheet.scale.ratio * std::max(needW / area.w, needH / area.h);
+        // The smallest whole ratio that fits, written out in full however large it is.
+        const double fits = std::ceil(sheet.scale.ratio * std::max(needW / area.w, needH / area.h));
+        char ratio[48];
+        std::snprintf(ratio, sizeof ratio, fits < 1e15 ? "%.0f" : "%.3g", fits);
         throw UserError{sheet.file + ": at " + sheet.scale.text + " the " + (options.hasWindow ? "window" : "drawing") +
                         " is " + shortNumber(needW) + " x " + shortNumber(needH) + " mm on paper, more than the " +
                         shortNumber(area.w) + " x " + shortNumber(area.h) + " mm drawing area of " + sheet.paper->name +
-                        (sheet.landscape ? " landscape" : " portrait") + "; 1:" + std::to_string(long(std::ceil(fits))) +
+                        (sheet.landscape ? " landscape" : " portrait") + "; 1:" + ratio +
                         " or smaller fits, or take a larger sheet"};
     }
 
