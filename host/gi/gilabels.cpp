@@ -15,6 +15,9 @@ constexpr double kGap = 2.0;         // kept free between boxes
 constexpr double kRingStep = 12.0;   // between the rings of moved spots
 constexpr int kRingSpots = 16;
 constexpr double kCell = 64.0;
+// The farthest a label moves from its anchor: a longer leader is hard to follow, and the search
+// stays short however crowded the picture.
+constexpr double kFarthest = 160.0;
 
 // Boxes (and points) by the grid cells they touch.
 class Grid {
@@ -41,7 +44,7 @@ private:
         const auto cell = [](double v) { return std::int64_t(std::floor(v / kCell)); };
         for (std::int64_t cx = cell(b.x); cx <= cell(b.x + b.width); ++cx)
             for (std::int64_t cy = cell(b.y); cy <= cell(b.y + b.height); ++cy)
-                f((cx << 32) ^ (cy & 0xffffffff));
+                f(std::int64_t((std::uint64_t(cx) << 32) ^ std::uint64_t(std::uint32_t(cy))));
     }
     std::unordered_map<std::int64_t, std::vector<int>> m_cells;
 };
@@ -93,8 +96,13 @@ std::vector<AcGiPlacedLabel> acgiPlaceLabels(const std::vector<AcGiLabelRequest>
     std::vector<AcGiPlacedLabel> placed(requests.size());
     Grid boxes;
     Grid anchors;
+    const auto usable = [](const AcGiLabelRequest& r) {
+        return std::isfinite(r.anchorX) && std::isfinite(r.anchorY) && std::fabs(r.anchorX) < 1e9 && std::fabs(r.anchorY) < 1e9 &&
+               r.width >= 0.0 && r.width < 1e4 && r.height >= 0.0 && r.height < 1e4;
+    };
     for (std::size_t i = 0; i < requests.size(); ++i)
-        anchors.add({requests[i].anchorX, requests[i].anchorY, 0.0, 0.0}, int(i));
+        if (usable(requests[i]))
+            anchors.add({requests[i].anchorX, requests[i].anchorY, 0.0, 0.0}, int(i));
 
     const auto free = [&](const AcGiLabelBox& b, bool bleed) {
         if (b.x < 0.0 || b.x + b.width > areaWidth || (!bleed && (b.y < 0.0 || b.y + b.height > areaHeight)))
@@ -120,13 +128,37 @@ std::vector<AcGiPlacedLabel> acgiPlaceLabels(const std::vector<AcGiLabelRequest>
         return n;
     };
 
-    const double farthest = std::max(areaWidth, areaHeight);
-    // Beyond the area's top and bottom there is room for every label, stacked.
-    double bleedReach = farthest;
-    for (const AcGiLabelRequest& r : requests)
-        bleedReach += r.height + 2.0 * kGap;
+    // The last resort: rows below the area, left to right, below every box placed so far.
+    double shelfX = 0.0, shelfY = -1.0, shelfRow = 0.0;
+    const auto onShelf = [&](double w, double h) {
+        if (shelfY < 0.0) {
+            shelfY = areaHeight + kGap;
+            for (std::size_t j = 0; j < placed.size(); ++j)
+                shelfY = std::max(shelfY, placed[j].box.y + placed[j].box.height + kGap);
+        }
+        for (;;) {
+            if (shelfX > 0.0 && shelfX + w > areaWidth) {
+                shelfX = 0.0;
+                shelfY += shelfRow + kGap;
+                shelfRow = 0.0;
+            }
+            const AcGiLabelBox b{shelfX, shelfY, w, h};
+            shelfX += w + kGap;
+            shelfRow = std::max(shelfRow, h);
+            bool clear = true;
+            const AcGiLabelBox wide = grown(b, kGap);
+            boxes.near(wide, [&](int j) { clear = clear && !acgiLabelBoxesOverlap(wide, placed[std::size_t(j)].box); });
+            if (clear)
+                return b;
+        }
+    };
+
     for (std::size_t i = 0; i < requests.size(); ++i) {
         const AcGiLabelRequest& r = requests[i];
+        if (!usable(r)) {
+            placed[i].box = {r.anchorX, r.anchorY, r.width, r.height};
+            continue;
+        }
         const double w = r.width, h = r.height;
         const AcGiLabelBox beside[4] = {{r.anchorX + kBeside, r.anchorY - kBeside - h, w, h},
                                         {r.anchorX + kBeside, r.anchorY + kBeside, w, h},
@@ -143,8 +175,8 @@ std::vector<AcGiPlacedLabel> acgiPlaceLabels(const std::vector<AcGiLabelRequest>
             }
         }
         // Rings of spots: the box's edge nearest the anchor at the ring's distance from it.
-        const auto onRings = [&](bool bleed, double limit) {
-            for (double d = kRingStep; d <= limit; d += kRingStep) {
+        const auto onRings = [&](bool bleed) {
+            for (double d = kRingStep; d <= kFarthest; d += kRingStep) {
                 int best = -1;
                 for (int k = 0; k < kRingSpots && best != 0; ++k) {
                     // From the upper right, anticlockwise on the picture.
@@ -166,9 +198,12 @@ std::vector<AcGiPlacedLabel> acgiPlaceLabels(const std::vector<AcGiLabelRequest>
             }
             return false;
         };
-        // In the area, else (a picture too low for its labels) above or below it.
-        if (!found && (onRings(false, farthest) || onRings(true, bleedReach)))
+        // In the area, else (a picture too low for its labels) above or below it, else on the shelf.
+        if (!found) {
             place.moved = true;
+            if (!onRings(false) && !onRings(true))
+                place.box = onShelf(w, h);
+        }
         place.leaderX = std::clamp(r.anchorX, place.box.x, place.box.x + place.box.width);
         place.leaderY = std::clamp(r.anchorY, place.box.y, place.box.y + place.box.height);
         boxes.add(grown(place.box, kGap), int(i));

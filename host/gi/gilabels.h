@@ -28,9 +28,10 @@ struct AcGiPlacedLabel {
 // One place per request, in order: the first of the spots beside the anchor (upper right,
 // lower right, upper left, lower left) whose box overlaps no box placed before it, covers no other
 // anchor and stays in the area (0, 0, width, height); else the nearest free spot on rings around
-// the anchor, preferring boxes that cover no other anchor and leaders that cross no box. Where the
-// area has no free spot left, the nearest above or below it (within its width): the caller makes
-// room for boxes outside the area.
+// the anchor (at most 160 pixels off), preferring boxes that cover no other anchor and leaders
+// that cross no box; where the area has none, the nearest above or below it (within its width);
+// failing that, the next place in rows below everything placed. The caller makes room for the
+// boxes outside the area.
 std::vector<AcGiPlacedLabel> acgiPlaceLabels(const std::vector<AcGiLabelRequest>& requests, double areaWidth,
                                              double areaHeight);
 

@@ -2,6 +2,7 @@
 // with a leader; boxes never overlap and stay in the picture.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <limits>
 #include <random>
 #include "gi/gilabels.h"
 
@@ -17,6 +18,17 @@ void expectApartAndInside(const std::vector<AcGiPlacedLabel>& placed, double wid
         EXPECT_LE(b.y + b.height, height) << i;
         for (std::size_t j = 0; j < i; ++j)
             EXPECT_FALSE(acgiLabelBoxesOverlap(b, placed[j].box)) << i << " overlaps " << j;
+    }
+}
+
+// Within the area's width; above or below it where it has no room left.
+void expectApartInColumn(const std::vector<AcGiPlacedLabel>& placed, double width)
+{
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        EXPECT_GE(placed[i].box.x, 0.0) << i;
+        EXPECT_LE(placed[i].box.x + placed[i].box.width, width) << i;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(acgiLabelBoxesOverlap(placed[i].box, placed[j].box)) << i << " overlaps " << j;
     }
 }
 
@@ -77,12 +89,50 @@ TEST(GiLabels, ADenseCloudOfLabelsNeverOverlaps)
     for (int i = 0; i < 300; ++i)
         requests.push_back({x(random), y(random), 13.0 + 7.0 * (i % 3), 15.0});
     const std::vector<AcGiPlacedLabel> placed = acgiPlaceLabels(requests, 600.0, 400.0);
-    expectApartAndInside(placed, 600.0, 400.0);
-    int moved = 0;
-    for (const AcGiPlacedLabel& p : placed)
+    // A third of the picture is label: the last few find room only above or below it.
+    expectApartInColumn(placed, 600.0);
+    int moved = 0, outside = 0;
+    for (const AcGiPlacedLabel& p : placed) {
         moved += p.moved ? 1 : 0;
+        outside += p.box.y < 0.0 || p.box.y + p.box.height > 400.0 ? 1 : 0;
+    }
     EXPECT_GT(moved, 0);
     EXPECT_LT(moved, 300);
+    EXPECT_LT(outside, 30);
+}
+
+TEST(GiLabels, APictureTooLowForItsLabelsHoldsThemAboveAndBelow)
+{
+    // A strip 20 pixels high: the labels go above and below it, near their points.
+    std::vector<AcGiLabelRequest> strip;
+    for (int i = 0; i < 40; ++i)
+        strip.push_back({10.0 + 7.0 * i, 10.0, 20.0, 14.0});
+    const std::vector<AcGiPlacedLabel> placed = acgiPlaceLabels(strip, 300.0, 20.0);
+    expectApartInColumn(placed, 300.0);
+    int outside = 0;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        outside += placed[i].box.y < 0.0 || placed[i].box.y + placed[i].box.height > 20.0 ? 1 : 0;
+        EXPECT_LT(reach(strip[i], placed[i].box), 170.0) << i;
+    }
+    EXPECT_GT(outside, 20);
+
+    // More labels on one point than fit within reach of it: the rest in rows below everything.
+    const std::vector<AcGiLabelRequest> pile(400, AcGiLabelRequest{50.0, 10.0, 20.0, 14.0});
+    const std::vector<AcGiPlacedLabel> piled = acgiPlaceLabels(pile, 100.0, 20.0);
+    expectApartInColumn(piled, 100.0);
+    EXPECT_GT(piled.back().box.y, 160.0) << "on the rows below";
+}
+
+TEST(GiLabels, UnusableRequestsAreLeftWhereTheyAsk)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<AcGiPlacedLabel> placed =
+        acgiPlaceLabels({{inf, 5.0, 10.0, 10.0}, {std::nan(""), 5.0, 10.0, 10.0}, {5e12, 5.0, 10.0, 10.0}, {20.0, 20.0, 10.0, 10.0}},
+                        100.0, 100.0);
+    ASSERT_EQ(placed.size(), 4u);
+    EXPECT_FALSE(placed[0].moved);
+    EXPECT_FALSE(placed[3].moved);
+    EXPECT_DOUBLE_EQ(placed[3].box.x, 23.0);
 }
 
 } // namespace
