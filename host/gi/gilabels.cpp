@@ -91,7 +91,7 @@ bool acgiLabelBoxesOverlap(const AcGiLabelBox& a, const AcGiLabelBox& b)
 }
 
 std::vector<AcGiPlacedLabel> acgiPlaceLabels(const std::vector<AcGiLabelRequest>& requests, double areaWidth,
-                                             double areaHeight)
+                                             double areaHeight, const std::vector<AcGiLabelBox>& keepClear)
 {
     std::vector<AcGiPlacedLabel> placed(requests.size());
     Grid boxes;
@@ -103,6 +103,12 @@ std::vector<AcGiPlacedLabel> acgiPlaceLabels(const std::vector<AcGiLabelRequest>
     for (std::size_t i = 0; i < requests.size(); ++i)
         if (usable(requests[i]))
             anchors.add({requests[i].anchorX, requests[i].anchorY, 0.0, 0.0}, int(i));
+    Grid clear;
+    for (std::size_t i = 0; i < keepClear.size(); ++i) {
+        const AcGiLabelBox& k = keepClear[i];
+        if (usable({k.x, k.y, k.width, k.height}))
+            clear.add(k, int(i));
+    }
 
     const auto free = [&](const AcGiLabelBox& b, bool bleed) {
         if (b.x < 0.0 || b.x + b.width > areaWidth || (!bleed && (b.y < 0.0 || b.y + b.height > areaHeight)))
@@ -119,6 +125,7 @@ std::vector<AcGiPlacedLabel> acgiPlaceLabels(const std::vector<AcGiLabelRequest>
             if (std::size_t(j) != self && contains(b, requests[std::size_t(j)].anchorX, requests[std::size_t(j)].anchorY))
                 ++n;
         });
+        clear.near(b, [&](int j) { n += acgiLabelBoxesOverlap(b, keepClear[std::size_t(j)]) ? 1 : 0; });
         if (leader) {
             const double ax = requests[self].anchorX, ay = requests[self].anchorY;
             const double ex = std::clamp(ax, b.x, b.x + b.width), ey = std::clamp(ay, b.y, b.y + b.height);
@@ -176,8 +183,8 @@ std::vector<AcGiPlacedLabel> acgiPlaceLabels(const std::vector<AcGiLabelRequest>
         }
         // Rings of spots: the box's edge nearest the anchor at the ring's distance from it.
         const auto onRings = [&](bool bleed) {
-            for (double d = kRingStep; d <= kFarthest; d += kRingStep) {
-                int best = -1;
+            int best = -1;
+            for (double d = kRingStep; d <= kFarthest && best != 0; d += kRingStep) {
                 for (int k = 0; k < kRingSpots && best != 0; ++k) {
                     // From the upper right, anticlockwise on the picture.
                     const double a = 3.14159265358979323846 * (0.25 + 2.0 * k / kRingSpots);
@@ -193,10 +200,8 @@ std::vector<AcGiPlacedLabel> acgiPlaceLabels(const std::vector<AcGiLabelRequest>
                         place.box = b;
                     }
                 }
-                if (best >= 0)
-                    return true;
             }
-            return false;
+            return best >= 0;
         };
         // In the area, else (a picture too low for its labels) above or below it, else on the shelf.
         if (!found) {

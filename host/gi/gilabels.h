@@ -28,12 +28,14 @@ struct AcGiPlacedLabel {
 // One place per request, in order: the first of the spots beside the anchor (upper right,
 // lower right, upper left, lower left) whose box overlaps no box placed before it, covers no other
 // anchor and stays in the area (0, 0, width, height); else the nearest free spot on rings around
-// the anchor (at most 160 pixels off), preferring boxes that cover no other anchor and leaders
-// that cross no box; where the area has none, the nearest above or below it (within its width);
+// the anchor (at most 160 pixels off) that covers no other anchor and whose leader crosses no box,
+// else the free one there that does so least; where the area has none, the nearest above or below it (within its width);
 // failing that, the next place in rows below everything placed. The caller makes room for the
 // boxes outside the area.
+// `keepClear` are boxes of the picture a label should not cover (the drawing's own texts): a spot
+// that covers one counts as one that hides an anchor.
 std::vector<AcGiPlacedLabel> acgiPlaceLabels(const std::vector<AcGiLabelRequest>& requests, double areaWidth,
-                                             double areaHeight);
+                                             double areaHeight, const std::vector<AcGiLabelBox>& keepClear = {});
 
 // Whether two boxes share more than their edges.
 bool acgiLabelBoxesOverlap(const AcGiLabelBox& a, const AcGiLabelBox& b);

@@ -195,9 +195,11 @@ public:
             case AcGiPrimitive::kArc:
                 path(acgiSampleArc(p, clampedSweep(p), kAcGePi / 36.0), false);
                 break;
-            case AcGiPrimitive::kText:
-                consider(screen(p.points.front()), screen(p.points.front()));
+            case AcGiPrimitive::kText: {
+                const std::vector<AcGePoint3d> c = textCorners(p);   // at, along, up, along + up
+                path({c[0], c[1], c[3], c[2]}, true);
                 break;
+            }
             }
         }
         return std::isfinite(best);
@@ -223,7 +225,24 @@ public:
             plan.requests.push_back({at.x, at.y, kLabelCharWidth * double(plan.texts.back().size()) + 2.0 * kLabelPad,
                                      kLabelFontSize + 2.0 * kLabelPad});
         }
-        plan.placed = acgiPlaceLabels(plan.requests, m_frame.width, m_frame.height);
+        // The drawing's texts stay readable: the labels keep off their boxes where they can.
+        std::vector<AcGiLabelBox> texts;
+        for (const AcGiEntityRecording& e : entities) {
+            for (const AcGiPrimitive& p : e.primitives) {
+                if (p.kind != AcGiPrimitive::kText || p.points.empty())
+                    continue;
+                Bounds b;
+                for (const AcGePoint3d& q : textCorners(p))
+                    b.add(screen(q));
+                if (b.empty())
+                    continue;
+                const double x0 = std::max(0.0, b.minX), y0 = std::max(0.0, b.minY);
+                const double x1 = std::min(m_frame.width, b.maxX), y1 = std::min(m_frame.height, b.maxY);
+                if (x0 < x1 && y0 < y1)
+                    texts.push_back({x0, y0, x1 - x0, y1 - y0});
+            }
+        }
+        plan.placed = acgiPlaceLabels(plan.requests, m_frame.width, m_frame.height, texts);
         plan.bottom = m_frame.height;
         for (const AcGiPlacedLabel& p : plan.placed) {
             plan.top = std::min(plan.top, p.box.y - kLabelPad);

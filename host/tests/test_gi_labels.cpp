@@ -135,4 +135,15 @@ TEST(GiLabels, UnusableRequestsAreLeftWhereTheyAsk)
     EXPECT_DOUBLE_EQ(placed[3].box.x, 23.0);
 }
 
+TEST(GiLabels, LabelsKeepOffTheDrawingsTexts)
+{
+    // A text box around the anchor: every spot beside it would cover the text.
+    const AcGiLabelBox text{160.0, 130.0, 80.0, 40.0};
+    const std::vector<AcGiPlacedLabel> placed = acgiPlaceLabels({{200.0, 150.0, 20.0, 14.0}}, 400.0, 300.0, {text});
+    EXPECT_TRUE(placed[0].moved);
+    EXPECT_FALSE(acgiLabelBoxesOverlap(placed[0].box, text));
+    const std::vector<AcGiPlacedLabel> free = acgiPlaceLabels({{200.0, 150.0, 20.0, 14.0}}, 400.0, 300.0);
+    EXPECT_FALSE(free[0].moved) << "without the text it stays beside its point";
+}
+
 } // namespace
