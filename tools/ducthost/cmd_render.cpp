@@ -128,7 +128,7 @@ void addRenderCommand(CLI::App& app, CommandRunner& runner)
         ->check(finiteNumberValidator());
     cmd->add_option("--layers", args->layers, "Only the entities on these layers")->delimiter(',')->type_name("L1,L2");
     cmd->add_option("--handle", args->handles, "Only these entities (hexadecimal handles)")->delimiter(',')->type_name("H,H");
-    cmd->add_flag("--labels", args->labels, "Write each entity's handle beside it");
+    cmd->add_flag("--labels", args->labels, "Each entity's handle at a point it draws, moved off it with a leader where labels collide");
     CLI::Option* legend = cmd->add_flag("--legend", args->legend, "Add a legend of the layers and their colours");
     CLI::Option* background =
         cmd->add_option("--background", args->background,
