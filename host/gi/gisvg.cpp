@@ -226,7 +226,7 @@ public:
                                      kLabelFontSize + 2.0 * kLabelPad});
         }
         // The drawing's texts stay readable: the labels keep off their boxes where they can.
-        std::vector<AcGiLabelBox> texts;
+        std::vector<AcGiLabelBox> textBoxes;
         for (const AcGiEntityRecording& e : entities) {
             for (const AcGiPrimitive& p : e.primitives) {
                 if (p.kind != AcGiPrimitive::kText || p.points.empty())
@@ -239,10 +239,10 @@ public:
                 const double x0 = std::max(0.0, b.minX), y0 = std::max(0.0, b.minY);
                 const double x1 = std::min(m_frame.width, b.maxX), y1 = std::min(m_frame.height, b.maxY);
                 if (x0 < x1 && y0 < y1)
-                    texts.push_back({x0, y0, x1 - x0, y1 - y0});
+                    textBoxes.push_back({x0, y0, x1 - x0, y1 - y0});
             }
         }
-        plan.placed = acgiPlaceLabels(plan.requests, m_frame.width, m_frame.height, texts);
+        plan.placed = acgiPlaceLabels(plan.requests, m_frame.width, m_frame.height, textBoxes);
         plan.bottom = m_frame.height;
         for (const AcGiPlacedLabel& p : plan.placed) {
             plan.top = std::min(plan.top, p.box.y - kLabelPad);
