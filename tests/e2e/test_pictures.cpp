@@ -275,8 +275,15 @@ TEST_F(PicturesTest, ASheetDrawsToScaleWithTitleBlockAndScaleBar)
     ASSERT_EQ(lengths.size(), 2u);
     EXPECT_NEAR(lengths[0], 50.0 * 96.0 / 25.4, 1e-3);
     EXPECT_NEAR(lengths[1], 100.0 * 96.0 / 25.4, 1e-3);
-    for (const char* words : {">metric<", ">1:20<", ">millimetres<", ">A4 landscape<", ">top<", "class=\"scale-bar\""})
+    // The scale bar: 80 mm of paper at most is 1.6 m at 1:20, so a metre in five parts.
+    for (const char* words : {">metric<", ">1:20<", ">millimetres<", ">A4 landscape<", ">top<", "class=\"scale-bar\"", ">0.2<", ">1 m<"})
         EXPECT_NE(svg.find(words), std::string::npos) << words;
+    // And the bar is that metre at the scale: 50 mm of paper.
+    const std::size_t bar = svg.find("class=\"scale-bar\"");
+    double barWidth = 0.0;
+    for (const std::string& tag : tags(svg.substr(bar, svg.find("</g>", bar) - bar), "rect"))
+        barWidth += number(tag, "width");
+    EXPECT_NEAR(barWidth, 50.0 * 96.0 / 25.4, 1e-3);
     // The date is today's, as year-month-day.
     const std::size_t date = svg.find(">DATE<");
     ASSERT_NE(date, std::string::npos);
