@@ -135,31 +135,13 @@ std::vector<AcGiPlacedLabel> acgiPlaceLabels(const std::vector<AcGiLabelRequest>
         return n;
     };
 
-    // The last resort: rows below the area, left to right, below every box placed so far.
-    double shelfX = 0.0, shelfY = -1.0, shelfRow = 0.0;
-    const auto onShelf = [&](double w, double h) {
-        if (shelfY < 0.0) {
-            shelfY = areaHeight + kGap;
-            for (std::size_t j = 0; j < placed.size(); ++j)
-                shelfY = std::max(shelfY, placed[j].box.y + placed[j].box.height + kGap);
-        }
-        for (;;) {
-            if (shelfX > 0.0 && shelfX + w > areaWidth) {
-                shelfX = 0.0;
-                shelfY += shelfRow + kGap;
-                shelfRow = 0.0;
-            }
-            const AcGiLabelBox b{shelfX, shelfY, w, h};
-            shelfX += w + kGap;
-            shelfRow = std::max(shelfRow, h);
-            bool clear = true;
-            const AcGiLabelBox wide = grown(b, kGap);
-            boxes.near(wide, [&](int j) { clear = clear && !acgiLabelBoxesOverlap(wide, placed[std::size_t(j)].box); });
-            if (clear)
-                return b;
-        }
+    const auto finish = [&](std::size_t i) {
+        AcGiPlacedLabel& place = placed[i];
+        place.leaderX = std::clamp(requests[i].anchorX, place.box.x, place.box.x + place.box.width);
+        place.leaderY = std::clamp(requests[i].anchorY, place.box.y, place.box.y + place.box.height);
+        boxes.add(grown(place.box, kGap), int(i));
     };
-
+    std::vector<std::size_t> shelved;
     for (std::size_t i = 0; i < requests.size(); ++i) {
         const AcGiLabelRequest& r = requests[i];
         if (!usable(r)) {
@@ -203,15 +185,38 @@ std::vector<AcGiPlacedLabel> acgiPlaceLabels(const std::vector<AcGiLabelRequest>
             }
             return best >= 0;
         };
-        // In the area, else (a picture too low for its labels) above or below it, else on the shelf.
+        // In the area, else (a picture too low for its labels) above or below it, else on the
+        // shelf once every other label is placed.
         if (!found) {
             place.moved = true;
-            if (!onRings(false) && !onRings(true))
-                place.box = onShelf(w, h);
+            if (!onRings(false) && !onRings(true)) {
+                shelved.push_back(i);
+                continue;
+            }
         }
-        place.leaderX = std::clamp(r.anchorX, place.box.x, place.box.x + place.box.width);
-        place.leaderY = std::clamp(r.anchorY, place.box.y, place.box.y + place.box.height);
-        boxes.add(grown(place.box, kGap), int(i));
+        finish(i);
+    }
+    // The last resort: a grid below the area and every box placed, filled column by column in
+    // the order of the labels' points from left to right, so that the leaders run side by side.
+    if (!shelved.empty()) {
+        std::stable_sort(shelved.begin(), shelved.end(),
+                         [&](std::size_t a, std::size_t b) { return requests[a].anchorX < requests[b].anchorX; });
+        double top = areaHeight, cellW = 0.0, cellH = 0.0;
+        for (std::size_t i = 0; i < placed.size(); ++i)
+            if (usable(requests[i]))
+                top = std::max(top, placed[i].box.y + placed[i].box.height);
+        for (const std::size_t i : shelved) {
+            cellW = std::max(cellW, requests[i].width + kGap);
+            cellH = std::max(cellH, requests[i].height + kGap);
+        }
+        const std::size_t columns = std::max<std::size_t>(1, std::size_t((areaWidth + kGap) / cellW));
+        const std::size_t rows = (shelved.size() + columns - 1) / columns;
+        for (std::size_t k = 0; k < shelved.size(); ++k) {
+            const std::size_t i = shelved[k];
+            placed[i].box = {double(k / rows) * cellW, top + kGap + double(k % rows) * cellH, requests[i].width,
+                             requests[i].height};
+            finish(i);
+        }
     }
     return placed;
 }

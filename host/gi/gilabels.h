@@ -30,8 +30,8 @@ struct AcGiPlacedLabel {
 // anchor and stays in the area (0, 0, width, height); else the nearest free spot on rings around
 // the anchor (at most 160 pixels off) that covers no other anchor and whose leader crosses no box,
 // else the free one there that does so least; where the area has none, the nearest above or below it (within its width);
-// failing that, the next place in rows below everything placed. The caller makes room for the
-// boxes outside the area.
+// failing that, a place in a grid below everything placed, filled column by column in the order
+// of the anchors from left to right. The caller makes room for the boxes outside the area.
 // `keepClear` are boxes of the picture a label should not cover (the drawing's own texts): a spot
 // that covers one counts as one that hides an anchor.
 std::vector<AcGiPlacedLabel> acgiPlaceLabels(const std::vector<AcGiLabelRequest>& requests, double areaWidth,
