@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 #include <ostream>
+#include "gi/gilabels.h"
 #include "gi/giprimgeom.h"
 #include "gi/giwriters.h"
 #include "text/codepage.h"
@@ -145,30 +146,147 @@ public:
         }
     }
 
-    // The entity's handle at the top right of what it drew.
-    void label(const AcGiEntityRecording& e, std::ostream& out) const
+    // The point the entity's label names: of what it drew, the point nearest the middle of its
+    // extents on the picture, so that the label sits on its geometry, curved or not, in any view.
+    bool labelAnchor(const AcGiEntityRecording& e, Vec2& anchor) const
     {
         Bounds b;
         for (const AcGiPrimitive& p : e.primitives)
             addBounds(m_proj, p, b);
         if (b.empty())
-            return;
-        const Vec2 at = toPicture({b.maxX, b.maxY});
-        out << "<text x=\"" + num(at.x + 3.0) + "\" y=\"" + num(at.y - 3.0) +
-               "\" font-size=\"11\" font-family=\"sans-serif\" fill=\"#444444\" class=\"label\">" + e.handle.asHex() +
-               "</text>\n";
+            return false;
+        const Vec2 middle = toPicture({(b.minX + b.maxX) / 2.0, (b.minY + b.maxY) / 2.0});
+        double best = std::numeric_limits<double>::infinity();
+        const auto consider = [&](const Vec2& p, const Vec2& q) {
+            const double dx = q.x - p.x, dy = q.y - p.y, len2 = dx * dx + dy * dy;
+            const double t = len2 > 0.0 ? std::clamp(((middle.x - p.x) * dx + (middle.y - p.y) * dy) / len2, 0.0, 1.0) : 0.0;
+            const Vec2 at{p.x + t * dx, p.y + t * dy};
+            const double d = std::hypot(at.x - middle.x, at.y - middle.y);
+            if (std::isfinite(d) && d < best) {
+                best = d;
+                anchor = at;
+            }
+        };
+        const auto path = [&](const std::vector<AcGePoint3d>& pts, bool closed) {
+            for (std::size_t i = 0; i < pts.size(); ++i)
+                consider(screen(pts[i]), screen(pts[i + 1 < pts.size() ? i + 1 : (closed ? 0 : i)]));
+        };
+        for (const AcGiPrimitive& p : e.primitives) {
+            if (p.points.empty())
+                continue;
+            switch (p.kind) {
+            case AcGiPrimitive::kPolyline:
+            case AcGiPrimitive::kPolygon:
+                path(p.points, p.kind == AcGiPrimitive::kPolygon);
+                break;
+            case AcGiPrimitive::kMesh:
+                if (p.points.size() != std::size_t(p.rows) * p.columns)
+                    break;
+                for (Adesk::UInt32 r = 0; r < p.rows; ++r)
+                    for (Adesk::UInt32 c = 0; c + 1 < p.columns; ++c)
+                        if (acgiMeshEdgeVisible(p, acgiMeshRowEdge(p, r, c)))
+                            consider(screen(p.points[std::size_t(r) * p.columns + c]), screen(p.points[std::size_t(r) * p.columns + c + 1]));
+                for (Adesk::UInt32 r = 0; r + 1 < p.rows; ++r)
+                    for (Adesk::UInt32 c = 0; c < p.columns; ++c)
+                        if (acgiMeshEdgeVisible(p, acgiMeshColumnEdge(p, r, c)))
+                            consider(screen(p.points[std::size_t(r) * p.columns + c]), screen(p.points[std::size_t(r + 1) * p.columns + c]));
+                break;
+            case AcGiPrimitive::kCircle:
+            case AcGiPrimitive::kArc:
+                path(acgiSampleArc(p, clampedSweep(p), kAcGePi / 36.0), false);
+                break;
+            case AcGiPrimitive::kText: {
+                const std::vector<AcGePoint3d> c = textCorners(p);   // at, along, up, along + up
+                path({c[0], c[1], c[3], c[2]}, true);
+                break;
+            }
+            }
+        }
+        return std::isfinite(best);
     }
 
-    // Rows of a colour swatch and a layer name below the drawing area.
-    void legend(const std::vector<std::u16string>& layers, std::ostream& out) const
+    // Where the handles of the entities go: each in a box on its anchor or moved off it with a
+    // leader; a picture too low for its labels holds some above or below its drawing area.
+    struct LabelPlan {
+        std::vector<AcGiLabelRequest> requests;
+        std::vector<std::string> texts;
+        std::vector<AcGiPlacedLabel> placed;
+        double top = 0.0;      // the picture's extent with the boxes, in its own units
+        double bottom = 0.0;
+    };
+    LabelPlan planLabels(const std::vector<AcGiEntityRecording>& entities) const
+    {
+        LabelPlan plan;
+        for (const AcGiEntityRecording& e : entities) {
+            Vec2 at;
+            if (!labelAnchor(e, at) || at.x < 0.0 || at.y < 0.0 || at.x > m_frame.width || at.y > m_frame.height)
+                continue;
+            plan.texts.push_back(e.handle.asHex());
+            plan.requests.push_back({at.x, at.y, kLabelCharWidth * double(plan.texts.back().size()) + 2.0 * kLabelPad,
+                                     kLabelFontSize + 2.0 * kLabelPad});
+        }
+        // The drawing's texts stay readable: the labels keep off their boxes where they can.
+        std::vector<AcGiLabelBox> textBoxes;
+        for (const AcGiEntityRecording& e : entities) {
+            for (const AcGiPrimitive& p : e.primitives) {
+                if (p.kind != AcGiPrimitive::kText || p.points.empty())
+                    continue;
+                Bounds b;
+                for (const AcGePoint3d& q : textCorners(p))
+                    b.add(screen(q));
+                if (b.empty())
+                    continue;
+                const double x0 = std::max(0.0, b.minX), y0 = std::max(0.0, b.minY);
+                const double x1 = std::min(m_frame.width, b.maxX), y1 = std::min(m_frame.height, b.maxY);
+                if (x0 < x1 && y0 < y1)
+                    textBoxes.push_back({x0, y0, x1 - x0, y1 - y0});
+            }
+        }
+        plan.placed = acgiPlaceLabels(plan.requests, m_frame.width, m_frame.height, textBoxes);
+        plan.bottom = m_frame.height;
+        for (const AcGiPlacedLabel& p : plan.placed) {
+            plan.top = std::min(plan.top, p.box.y - kLabelPad);
+            plan.bottom = std::max(plan.bottom, p.box.y + p.box.height + kLabelPad);
+        }
+        return plan;
+    }
+
+    void writeLabels(const LabelPlan& plan, std::ostream& out) const
+    {
+        const std::vector<AcGiLabelRequest>& requests = plan.requests;
+        const std::vector<std::string>& texts = plan.texts;
+        const std::vector<AcGiPlacedLabel>& placed = plan.placed;
+        const bool light = m_options.background == AcGiBackground::kLight;
+        const std::string ink = light ? "#404040" : "#d0d0d0";
+        const std::string paper = acgiRgbHex(acgiBackgroundRgb(m_options.background));
+        out << "<g class=\"labels\" font-size=\"" + num(kLabelFontSize) +
+                   "\" font-family=\"DejaVu Sans Mono, monospace\">\n";
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            const AcGiLabelBox& b = placed[i].box;
+            const std::string ax = num(requests[i].anchorX), ay = num(requests[i].anchorY);
+            out << "<g class=\"label\" data-handle=\"" + texts[i] + "\" data-anchor=\"" + ax + "," + ay + "\">";
+            if (placed[i].moved)
+                out << "<line class=\"leader\" x1=\"" + ax + "\" y1=\"" + ay + "\" x2=\"" + num(placed[i].leaderX) + "\" y2=\"" +
+                           num(placed[i].leaderY) + "\" stroke=\"" + ink + "\" stroke-width=\"0.75\"/><circle cx=\"" + ax +
+                           "\" cy=\"" + ay + "\" r=\"1.5\" fill=\"" + ink + "\"/>";
+            out << "<rect class=\"label-box\" x=\"" + num(b.x) + "\" y=\"" + num(b.y) + "\" width=\"" + num(b.width) +
+                       "\" height=\"" + num(b.height) + "\" fill=\"" + paper + "\" fill-opacity=\"0.85\" stroke=\"" + ink +
+                       "\" stroke-width=\"0.5\"/><text x=\"" + num(b.x + kLabelPad) + "\" y=\"" +
+                       num(b.y + kLabelPad + kLabelFontSize * 0.8) + "\" fill=\"" + ink + "\">" + texts[i] + "</text></g>\n";
+        }
+        out << "</g>\n";
+    }
+
+    // Rows of a colour swatch and a layer name from `top` down.
+    void legend(const std::vector<std::u16string>& layers, double top, std::ostream& out) const
     {
         out << "<g class=\"legend\" font-size=\"12\" font-family=\"sans-serif\">\n";
-        double y = m_frame.height + kLegendRow;
+        double y = top + kLegendRow;
         for (const std::u16string& layer : layers) {
             AcGiPrimitive p;
             p.layer = layer;
             out << "<line x1=\"10\" y1=\"" + num(y - 4.0) + "\" x2=\"34\" y2=\"" + num(y - 4.0) + "\" stroke=\"" + rgb(p) +
-                   "\" stroke-width=\"3\"/><text x=\"42\" y=\"" + num(y) + "\" fill=\"#000000\">" + acgiXmlEscape(layer) +
+                   "\" stroke-width=\"3\"/><text x=\"42\" y=\"" + num(y) + "\" fill=\"" + acgiRgbHex(acgiDrawnRgb(7, m_options.background)) + "\">" + acgiXmlEscape(layer) +
                    "</text>\n";
             y += kLegendRow;
         }
@@ -176,6 +294,10 @@ public:
     }
 
     static constexpr double kLegendRow = 18.0;
+    // Labels are monospaced, so a box fits its text without measuring glyphs.
+    static constexpr double kLabelFontSize = 11.0;
+    static constexpr double kLabelCharWidth = 0.62 * kLabelFontSize;
+    static constexpr double kLabelPad = 2.0;
 
 private:
     Vec2 toPicture(const Vec2& v) const
@@ -216,11 +338,7 @@ private:
             const auto it = m_options.layerColors.find(p.layer);
             index = it != m_options.layerColors.end() ? it->second : 7;
         }
-        int r, g, b;
-        acgiColorIndexToRgb(index, r, g, b);
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "#%02x%02x%02x", r & 0xff, g & 0xff, b & 0xff);
-        return buf;
+        return acgiRgbHex(acgiDrawnRgb(index, m_options.background));
     }
 
     // Lineweights are hundredths of a millimetre; at 96 px per inch, never thinner than 1 px.
@@ -432,6 +550,26 @@ std::string acgiXmlEscape(const std::u16string& text)
     return out;
 }
 
+bool acgiViewBounds(const std::vector<AcGiEntityRecording>& entities, AcGiView view, double box[4])
+{
+    AcGeVector3d right, up;
+    acgiViewAxes(view, right, up);
+    const Projector proj(right, up);
+    Bounds bounds;
+    for (const AcGiEntityRecording& e : entities)
+        for (const AcGiPrimitive& p : e.primitives)
+            addBounds(proj, p, bounds);
+    if (bounds.empty()) {
+        box[0] = box[1] = box[2] = box[3] = 0.0;
+        return false;
+    }
+    box[0] = bounds.minX;
+    box[1] = bounds.minY;
+    box[2] = bounds.maxX;
+    box[3] = bounds.maxY;
+    return true;
+}
+
 AcGiSvgFrame acgiSvgFrame(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options)
 {
     AcGiSvgFrame frame;
@@ -443,17 +581,14 @@ AcGiSvgFrame acgiSvgFrame(const std::vector<AcGiEntityRecording>& entities, cons
         y0 = std::min(options.window[1], options.window[3]);
         y1 = std::max(options.window[1], options.window[3]);
     } else {
-        const Projector proj(frame.right, frame.up);
-        Bounds bounds;
-        for (const AcGiEntityRecording& e : entities)
-            for (const AcGiPrimitive& p : e.primitives)
-                addBounds(proj, p, bounds);
-        const double w = bounds.empty() ? 0.0 : bounds.maxX - bounds.minX;
-        const double h = bounds.empty() ? 0.0 : bounds.maxY - bounds.minY;
+        double box[4] = {0.0, 0.0, 0.0, 0.0};
+        acgiViewBounds(entities, options.view, box);
+        const double w = box[2] - box[0];
+        const double h = box[3] - box[1];
         const double size = std::max(w, h);
         const double margin = size > 0.0 ? 0.05 * size : 1.0;
-        x0 = (bounds.empty() ? 0.0 : bounds.minX) - margin;
-        y0 = (bounds.empty() ? 0.0 : bounds.minY) - margin;
+        x0 = box[0] - margin;
+        y0 = box[1] - margin;
         x1 = x0 + w + 2.0 * margin;
         y1 = y0 + h + 2.0 * margin;
     }
@@ -467,8 +602,9 @@ AcGiSvgFrame acgiSvgFrame(const std::vector<AcGiEntityRecording>& entities, cons
     return frame;
 }
 
-void acgiWriteSvgLayers(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options,
-                        const AcGiSvgFrame& frame, std::ostream& out)
+namespace {
+
+void writeLayers(const std::vector<AcGiEntityRecording>& entities, const SvgWriter& writer, std::ostream& out)
 {
     std::vector<std::u16string> layers;
     std::map<std::u16string, std::vector<const AcGiEntityRecording*>> byLayer;
@@ -478,7 +614,6 @@ void acgiWriteSvgLayers(const std::vector<AcGiEntityRecording>& entities, const 
             layers.push_back(e.layer);
         members.push_back(&e);
     }
-    const SvgWriter writer(options, frame);
     for (const std::u16string& layer : layers) {
         const std::string layerAttr = acgiXmlEscape(layer);
         out << "<g data-layer=\"" + layerAttr + "\">\n";
@@ -493,12 +628,17 @@ void acgiWriteSvgLayers(const std::vector<AcGiEntityRecording>& entities, const 
         }
         out << "</g>\n";
     }
-    if (options.labels) {
-        out << "<g class=\"labels\">\n";
-        for (const AcGiEntityRecording& e : entities)
-            writer.label(e, out);
-        out << "</g>\n";
-    }
+}
+
+} // namespace
+
+void acgiWriteSvgLayers(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options,
+                        const AcGiSvgFrame& frame, std::ostream& out)
+{
+    const SvgWriter writer(options, frame);
+    writeLayers(entities, writer, out);
+    if (options.labels)
+        writer.writeLabels(writer.planLabels(entities), out);
 }
 
 void acgiWriteSvg(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options, std::ostream& out)
@@ -508,8 +648,14 @@ void acgiWriteSvg(const std::vector<AcGiEntityRecording>& entities, const AcGiSv
     for (const AcGiEntityRecording& e : entities)
         if (std::find(layers.begin(), layers.end(), e.layer) == layers.end())
             layers.push_back(e.layer);
+    const SvgWriter writer(options, frame);
+    // The labels are placed first: the picture grows to hold those it could not fit on the drawing.
+    SvgWriter::LabelPlan labels;
+    labels.bottom = frame.height;
+    if (options.labels)
+        labels = writer.planLabels(entities);
     const double legendHeight = options.legend ? SvgWriter::kLegendRow * (double(layers.size()) + 0.5) : 0.0;
-    const double height = frame.height + legendHeight;
+    const double height = labels.bottom - labels.top + legendHeight;
     const auto num = [](double v) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%.9g", v);
@@ -517,12 +663,15 @@ void acgiWriteSvg(const std::vector<AcGiEntityRecording>& entities, const AcGiSv
     };
     const std::string w = num(frame.width);
     const std::string h = num(height);
+    const std::string top = num(labels.top);
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(int(frame.width)) +
-                      "\" height=\"" + std::to_string(std::max(1, int(std::lround(height)))) + "\" viewBox=\"0 0 " + w + " " + h +
-                      "\">\n<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h + "\" fill=\"white\"/>\n";
-    acgiWriteSvgLayers(entities, options, frame, out);
+                      "\" height=\"" + std::to_string(std::max(1, int(std::lround(height)))) + "\" viewBox=\"0 " + top + " " + w + " " + h +
+                      "\">\n<rect x=\"0\" y=\"" + top + "\" width=\"" + w + "\" height=\"" + h + "\" fill=\"" + acgiRgbHex(acgiBackgroundRgb(options.background)) + "\"/>\n";
+    writeLayers(entities, writer, out);
+    if (options.labels)
+        writer.writeLabels(labels, out);
     if (options.legend)
-        SvgWriter(options, frame).legend(layers, out);
+        writer.legend(layers, labels.bottom, out);
     out << "</svg>\n";
 }

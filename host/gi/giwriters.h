@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "gi/gicontrast.h"
 #include "gi/girecord.h"
 
 enum class AcGiView { kTop, kFront, kRight, kIso };
@@ -22,6 +23,7 @@ struct AcGiSvgOptions {
     double window[4] = {0.0, 0.0, 0.0, 0.0};            // x0, y0, x1, y1
     bool labels = false;                                // each entity's handle beside it
     bool legend = false;                                // the layers and their colours, below
+    AcGiBackground background = AcGiBackground::kLight; // light: colours darkened to read on it
 };
 
 // Where the picture puts a world point: user units are the picture's pixels, y down, counted
@@ -37,6 +39,9 @@ struct AcGiSvgFrame {
     double height = 1.0;
 };
 AcGiSvgFrame acgiSvgFrame(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options);
+// What the entities draw, along the view's right and up axes: x0, y0, x1, y1 (all 0 and false
+// when they draw nothing).
+bool acgiViewBounds(const std::vector<AcGiEntityRecording>& entities, AcGiView view, double box[4]);
 
 // The writers put their text into `out` as they make it, entity by entity, so that a large
 // drawing's text is never held whole; whoever wants it as a string writes into an ostringstream.

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
+#include <map>
 #include <cstdlib>
 #include <unistd.h>
 #include "gi/giwriters.h"
@@ -182,7 +183,7 @@ TEST(GiSvg, YRunsUpAndColoursFollowTheTable)
     const std::vector<std::pair<double, double>> pts = coordinatePairs(svg);
     ASSERT_GE(pts.size(), 2u);
     EXPECT_GT(pts[0].second, pts[1].second);   // world y up is SVG y down
-    EXPECT_NE(svg.find("stroke=\"#00ff00\""), std::string::npos);   // by layer: green
+    EXPECT_NE(svg.find("stroke=\"#00ad00\""), std::string::npos);   // by layer: green, darkened to read on white
     EXPECT_NE(svg.find("stroke=\"#000000\""), std::string::npos);   // by block: as 7
     EXPECT_NE(svg.find("stroke=\"#0000ff\""), std::string::npos);
     EXPECT_EQ(countOf(svg, "stroke-width=\"1\""), 3u);              // thin lines stay visible
@@ -323,8 +324,11 @@ TEST(GiSvg, LabelsAndLegend)
     options.legend = true;
     const std::string svg = giSvgText(drawing, options);
     EXPECT_EQ(countOf(svg, "class=\"label\""), 2u);
-    EXPECT_NE(svg.find("class=\"label\">40</text>"), std::string::npos);
-    EXPECT_NE(svg.find("class=\"label\">41</text>"), std::string::npos);
+    EXPECT_EQ(countOf(svg, "class=\"label-box\""), 2u);
+    const std::size_t labels = svg.find("<g class=\"labels\"");
+    ASSERT_NE(labels, std::string::npos);
+    EXPECT_NE(svg.find(">40</text>", labels), std::string::npos);
+    EXPECT_NE(svg.find(">41</text>", labels), std::string::npos);
     const std::size_t legend = svg.find("<g class=\"legend\"");
     ASSERT_NE(legend, std::string::npos);
     EXPECT_NE(svg.find("stroke=\"#ff0000\" stroke-width=\"3\"/><text x=\"42\"", legend), std::string::npos);
@@ -333,6 +337,52 @@ TEST(GiSvg, LabelsAndLegend)
     const ViewBox withLegend = viewBoxOf(svg);
     EXPECT_EQ(withLegend.width, plain.width);
     EXPECT_GT(withLegend.height, plain.height + 2 * 18.0) << "room below the drawing for two rows";
+}
+
+// The anchor a label names, from its group's data-anchor, by handle.
+std::map<std::string, std::pair<double, double>> labelAnchors(const std::string& svg)
+{
+    std::map<std::string, std::pair<double, double>> anchors;
+    for (std::size_t at = svg.find("<g class=\"label\""); at != std::string::npos; at = svg.find("<g class=\"label\"", at + 1)) {
+        const std::string tag = svg.substr(at, svg.find('>', at) - at);
+        double x = 0, y = 0;
+        if (std::sscanf(attribute(tag, "data-anchor").c_str(), "%lf,%lf", &x, &y) == 2)
+            anchors[attribute(tag, "data-handle")] = {x, y};
+    }
+    return anchors;
+}
+
+TEST(GiSvg, LabelsSitOnWhatTheEntityDraws)
+{
+    // An L whose extents' middle (50, 50) is off the line, and a quarter circle about the origin.
+    std::vector<AcGiEntityRecording> drawing = {polylineEntity(0x50, u"0", {{20, 20, 0}, {80, 20, 0}, {80, 80, 0}})};
+    AcGiRecordingDraw draw;
+    draw.beginEntity(256, u"0", -1);
+    const AcGePoint3d centre(0, 0, 0);
+    draw.geometry().circularArc(centre, 90.0, AcGeVector3d::kZAxis, AcGeVector3d::kXAxis, kGiTestPi / 2.0);
+    AcGiEntityRecording arc;
+    arc.handle = AcDbHandle(0x51);
+    arc.className = u"AcDbArc";
+    arc.primitives = draw.takePrimitives();
+    drawing.push_back(arc);
+
+    AcGiSvgOptions options;
+    options.labels = true;
+    options.sizePx = 400;
+    options.hasWindow = true;
+    const double window[4] = {0, 0, 100, 100};
+    std::copy(window, window + 4, options.window);
+    const std::map<std::string, std::pair<double, double>> anchors = labelAnchors(giSvgText(drawing, options));
+    ASSERT_EQ(anchors.size(), 2u);
+    // Back in drawing units: 4 pixels to the unit, y up from the window's bottom.
+    const auto world = [](const std::pair<double, double>& p) { return std::make_pair(p.first / 4.0, 100.0 - p.second / 4.0); };
+    const auto l = world(anchors.at("50"));
+    const bool onFoot = std::fabs(l.second - 20.0) < 1e-6 && l.first >= 20.0 && l.first <= 80.0;
+    const bool onUpright = std::fabs(l.first - 80.0) < 1e-6 && l.second >= 20.0 && l.second <= 80.0;
+    EXPECT_TRUE(onFoot || onUpright) << l.first << "," << l.second;
+    const auto a = world(anchors.at("51"));
+    EXPECT_NEAR(std::hypot(a.first, a.second), 90.0, 0.5) << "on the arc, not at its extents' corner";
+    EXPECT_NEAR(a.first, a.second, 5.0) << "about the middle of the quarter";
 }
 
 } // namespace

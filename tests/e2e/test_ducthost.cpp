@@ -426,7 +426,7 @@ TEST_F(DucthostTest, RenderDrawsTheChosenPartInAFixedWindowWithLabelsAndLegend)
 
     const std::string extras = render("extras.svg", {"--labels", "--legend"});
     for (const std::string& handle : {s().line, s().circle, s().solid})
-        EXPECT_NE(extras.find("class=\"label\">" + handle + "</text>"), std::string::npos) << handle;
+        EXPECT_NE(extras.find("<g class=\"label\" data-handle=\"" + handle + "\""), std::string::npos) << handle;
     EXPECT_NE(extras.find("<g class=\"legend\""), std::string::npos);
     EXPECT_NE(extras.find(">DUCT</text>"), std::string::npos);
 

@@ -2,6 +2,8 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cmath>
+#include <ctime>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -13,7 +15,9 @@
 #include "options.h"
 #include "outputfile.h"
 #include "recording.h"
+#include "exportunits.h"
 #include "session.h"
+#include "sheetlayout.h"
 #include "svgraster.h"
 #include "text/codepage.h"
 
@@ -37,6 +41,10 @@ struct RenderArgs {
     std::vector<std::string> handles;
     bool labels = false;
     bool legend = false;
+    std::string background = "light";
+    std::string sheet;       // a paper name: lay the drawing on that sheet at `scale`
+    bool landscape = false;
+    std::string scale;
     std::string format;   // svg, png or pdf: --format, else the output's extension
 };
 
@@ -84,6 +92,17 @@ void nameEntities(AcDbDatabase* db, const std::string& file, std::vector<AcGiEnt
     }
 }
 
+// Today, for a sheet's title block.
+std::string todayUtc()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d", &utc);
+    return buf;
+}
+
 } // namespace
 
 void addRenderCommand(CLI::App& app, CommandRunner& runner)
@@ -98,9 +117,9 @@ void addRenderCommand(CLI::App& app, CommandRunner& runner)
     cmd->add_option("--view", args->view, "The direction of view")
         ->check(CLI::IsMember({"top", "front", "right", "iso"}))
         ->capture_default_str();
-    cmd->add_option("--size", args->size, "Width of the picture in pixels")
-        ->check(CLI::Range(16, 16384))
-        ->capture_default_str();
+    CLI::Option* size = cmd->add_option("--size", args->size, "Width of the picture in pixels")
+                            ->check(CLI::Range(16, 16384))
+                            ->capture_default_str();
     cmd->add_option("--window", args->window,
                     "The part of the view to show, in drawing units along the view's right and up axes (top: x and y)")
         ->delimiter(',')
@@ -109,8 +128,41 @@ void addRenderCommand(CLI::App& app, CommandRunner& runner)
         ->check(finiteNumberValidator());
     cmd->add_option("--layers", args->layers, "Only the entities on these layers")->delimiter(',')->type_name("L1,L2");
     cmd->add_option("--handle", args->handles, "Only these entities (hexadecimal handles)")->delimiter(',')->type_name("H,H");
-    cmd->add_flag("--labels", args->labels, "Write each entity's handle beside it");
-    cmd->add_flag("--legend", args->legend, "Add a legend of the layers and their colours");
+    cmd->add_flag("--labels", args->labels, "Each entity's handle at a point it draws, moved off it with a leader where labels collide");
+    CLI::Option* legend = cmd->add_flag("--legend", args->legend, "Add a legend of the layers and their colours");
+    CLI::Option* background =
+        cmd->add_option("--background", args->background,
+                        "light: colours that would not read on it drawn darker; dark: the drawing's colours as they are")
+            ->check(CLI::IsMember({"light", "dark"}))
+            ->capture_default_str();
+    CLI::Option* sheet =
+        cmd->add_option("--sheet", args->sheet, "Lay the drawing at --scale on this paper, with a title block and a scale bar")
+            ->type_name(paperSizeNames())
+            ->check(CLI::Validator(
+                [](std::string& name) {
+                    const PaperSize* paper = findPaperSize(name);
+                    if (paper == nullptr)
+                        return "'" + name + "' is not a sheet: " + paperSizeNames();
+                    name = paper->name;
+                    return std::string();
+                },
+                "", "paper"))
+            ->excludes(size)
+            ->excludes(legend)
+            ->excludes(background);
+    CLI::Option* scale = cmd->add_option("--scale", args->scale, "The sheet's scale: 1:50, or 1/4\"=1'-0\"")
+                             ->type_name("SCALE")
+                             ->check(CLI::Validator(
+                                 [](std::string& text) {
+                                     DrawingScale parsed;
+                                     std::string why;
+                                     return parseDrawingScale(text, parsed, why) ? std::string() : why;
+                                 },
+                                 "", "scale"));
+    CLI::Option* landscape = cmd->add_flag("--landscape", args->landscape, "The sheet on its long side");
+    sheet->needs(scale);
+    scale->needs(sheet);
+    landscape->needs(sheet);
     cmd->callback([&runner, args] {
         for (const char* ext : {"svg", "png", "pdf"})
             if (args->format.empty() && endsWith(args->out, std::string(".") + ext))
@@ -136,17 +188,36 @@ void addRenderCommand(CLI::App& app, CommandRunner& runner)
                 options.window[i] = args->window[i];
             options.labels = args->labels;
             options.legend = args->legend;
+            options.background = args->background == "dark" ? AcGiBackground::kDark : AcGiBackground::kLight;
+            SheetRequest sheet;
+            if (!args->sheet.empty()) {
+                sheet.paper = findPaperSize(args->sheet);
+                sheet.landscape = args->landscape;
+                std::string why;
+                parseDrawingScale(args->scale, sheet.scale, why);
+                sheet.millimetres = drawingExportUnits(db) == AcDbExportUnits::kMillimetres;
+                sheet.drawingName = args->file == "-" ? "standard input" : std::filesystem::path(args->file).stem().string();
+                sheet.date = todayUtc();
+                sheet.viewName = args->view;
+                sheet.file = args->file;
+            }
             // The recordings hold all the picture needs; the drawing (and what its entities
             // keep of their drawing) goes before the text is made, so that a large drawing's
             // objects, recordings and picture are never in memory at once.
             session.closeDrawing(db);
+            const auto writeSvg = [&](std::ostream& to) {
+                if (sheet.paper != nullptr)
+                    writeSheetSvg(recordings, options, sheet, to);
+                else
+                    acgiWriteSvg(recordings, options, to);
+            };
             OutputFile out(args->out);
             if (args->format == "svg") {
-                acgiWriteSvg(recordings, options, out.stream());
+                writeSvg(out.stream());
             } else {
                 // The picture libraries take the SVG whole.
                 std::ostringstream svg;
-                acgiWriteSvg(recordings, options, svg);
+                writeSvg(svg);
                 out.stream() << renderSvgAs(svg.str(), args->format == "png" ? PictureFormat::kPng : PictureFormat::kPdf,
                                             args->out);
             }

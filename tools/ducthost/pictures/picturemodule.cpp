@@ -39,6 +39,8 @@ bool renderSvg(const std::string& svg, PictureFormat format, std::string& bytes,
         return false;
     }
     const std::unique_ptr<RsvgHandle, void (*)(gpointer)> handleGuard(handle, g_object_unref);
+    // Sizes in millimetres or inches (a sheet's) at the 96 pixels to the inch of everything else.
+    rsvg_handle_set_dpi(handle, 96.0);
     gdouble width = 0.0, height = 0.0;
     if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height) || !(width >= 1.0) || !(height >= 1.0)) {
         error = "the picture has no size";
