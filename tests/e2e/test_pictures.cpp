@@ -141,7 +141,7 @@ protected:
     }
 
     static std::string path(const std::string& name) { return gDemo->dir + "/" + name; }
-    static std::string designApp() { return ducthostBinDir() + "/designapp.so"; }
+    static std::string designApp() { return ducttest::programFolder() + "/designapp.so"; }
 
     // Renders and returns the file's text; the render must succeed.
     static std::string render(const std::string& out, std::vector<std::string> extra, const std::string& drawing = "")
@@ -151,7 +151,7 @@ protected:
         const ProcessResult r = runDucthost(args);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.err, "");
-        return readFileBytes(out);
+        return ducttest::fileBytes(out);
     }
 };
 
