@@ -138,7 +138,8 @@ std::string partFileName(const Exported& e)
     return name + ".stl";
 }
 
-// "11 SANode, 14..18 NyText": by handle, a run of consecutive handles of one class as its ends.
+// "11 SANode, 14..18 NyText": by handle, a run of consecutive handles of one class as its ends;
+// one line whatever a proxy's class name holds.
 std::string handleRanges(std::vector<const Exported*> entities)
 {
     const auto value = [](const Exported* e) { return e->id.handle().value(); };
@@ -153,6 +154,9 @@ std::string handleRanges(std::vector<const Exported*> entities)
                 entities[i]->className;
         i = last + 1;
     }
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = ' ';
     return text;
 }
 
