@@ -910,6 +910,8 @@ TEST_F(DucthostTest, BadArgumentsExitTwoWithOneLine)
         {"grip-move", s().drawing, "--handle", s().line, "--grips", "-1", "--by", "1,0,0", "-o", out + ".drw"},
         {"export", s().drawing},
         {"export", s().drawing, "--dxf", out + ".dxf", "--stl", out + ".stl"},
+        {"export", s().drawing, "--stl-each", path("no-such-folder")},
+        {"export", s().drawing, "--stl", "-", "--json"},
         {"draw"},
         {"frobnicate"},
     };
