@@ -1,5 +1,6 @@
 // Tests of STEP and STL export: files that other programs (the modeller's STEP reader, admesh)
-// read back as the same shapes, one named part per entity, in the unit asked for.
+// read back as the same shapes, a named product per part (STEP) or one solid of them all (STL),
+// in the unit asked for.
 #include <gtest/gtest.h>
 
 #include <cstdio>

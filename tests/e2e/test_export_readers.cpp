@@ -9,7 +9,6 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -231,8 +230,10 @@ std::map<std::string, std::string> namedRanges(const std::string& list)
     unsigned long previous = 0;
     while (std::getline(items, item, ',')) {
         std::istringstream words(item);
-        std::string range, cls;
-        words >> range >> cls;
+        std::string range, cls, more;
+        words >> range >> cls >> more;
+        EXPECT_TRUE(!cls.empty() && more.empty()) << "not HANDLE[..HANDLE] CLASS: " << item;
+        EXPECT_EQ(range.find_first_not_of("0123456789ABCDEF."), std::string::npos) << item;
         const std::size_t dots = range.find("..");
         const unsigned long first = std::stoul(range.substr(0, dots), nullptr, 16);
         const unsigned long last = dots == std::string::npos ? first : std::stoul(range.substr(dots + 2), nullptr, 16);
@@ -266,7 +267,6 @@ std::map<std::string, std::string> faceless(const json& drawn)
 
 TEST_F(ExportReadersTest, StepAndStlEndWithTheLineNamingWhatHasNoShapeAndJsonListsIt)
 {
-    const std::regex line(R"(ducthost: left out (\d+) entit(y|ies) with no 3-D shape: ([0-9A-F]+(\.\.[0-9A-F]+)? \w+)(, [0-9A-F]+(\.\.[0-9A-F]+)? \w+)*)");
     const std::size_t entities = ducthostJson({"entities", demo().drawing, "--json"})["entities"].size();
     for (const std::vector<std::string>& global : {std::vector<std::string>{}, {"--load", "designapp.so"}}) {
         SCOPED_TRACE(global.empty() ? "enabler" : "design application");
@@ -287,13 +287,9 @@ TEST_F(ExportReadersTest, StepAndStlEndWithTheLineNamingWhatHasNoShapeAndJsonLis
             ASSERT_EQ(r.err.back(), '\n');
             const std::string last = r.err.substr(r.err.rfind('\n', r.err.size() - 2) + 1);
             EXPECT_EQ(last, r.err) << "one line";
-            std::smatch m;
-            const std::string text = last.substr(0, last.size() - 1);
-            ASSERT_TRUE(std::regex_match(text, m, line)) << text;
-            const std::string list = text.substr(text.find(": ", 10) + 2);
-            const std::map<std::string, std::string> named = namedRanges(list);
-            EXPECT_EQ(named, expected);
-            EXPECT_EQ(std::stoul(m[1]), expected.size());
+            const std::string head = "ducthost: left out " + std::to_string(expected.size()) + " entities with no 3-D shape: ";
+            ASSERT_EQ(last.rfind(head, 0), 0u) << last;
+            EXPECT_EQ(namedRanges(last.substr(head.size(), last.size() - head.size() - 1)), expected);
             args.push_back("--json");
             const json report = ducthostJson(args);
             std::map<std::string, std::string> listed;
@@ -304,6 +300,17 @@ TEST_F(ExportReadersTest, StepAndStlEndWithTheLineNamingWhatHasNoShapeAndJsonLis
             EXPECT_EQ(report["exported"].size() + report["noShape"].size(), entities) << "every entity exported or named";
         }
     }
+
+    // Narrowed to the generic fittings, of which the round one draws nothing: one entity, named
+    // alone.
+    std::string round;
+    for (const auto& e : faceless(ducthostJson({"draw", demo().drawing, "--json"})))
+        if (e.second == "SAGenFitting")
+            round = e.first;
+    ASSERT_FALSE(round.empty());
+    const ProcessResult r = ducthost({"export", demo().drawing, "--stl", path("generic.stl"), "--only", "SAGenFitting"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "ducthost: left out 1 entity with no 3-D shape: " + round + " SAGenFitting\n");
 }
 
 TEST_F(ExportReadersTest, AProxysClassNameFromTheDrawingNeverLeadsAFileOutOfTheFolder)

@@ -240,7 +240,8 @@ void exportShapes(AcDbDatabase* db, const ExportArgs& args, const std::vector<Ex
         }
     } else {
         for (const ShapePart& p : parts) {
-            const std::string file = args.stlEach + "/" + partFileName(*p.entity);
+            const std::string file =
+                args.stlEach + (args.stlEach.back() == '/' ? "" : "/") + partFileName(*p.entity);
             if (!writeParts(db, {p}, format, file).empty()) {
                 invalid.push_back(p.entity);
                 continue;
