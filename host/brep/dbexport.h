@@ -1,5 +1,5 @@
-// Exports of 3-D shapes to STEP and STL: one product (STEP) or solid (STL) per part, in the
-// drawing's length unit. The writers live in a library of their own, loaded on the first export,
+// Exports of 3-D shapes to STEP and STL: one product per part (STEP), or one solid of every
+// part's triangles (STL), in the drawing's length unit. The writers live in a library of their own, loaded on the first export,
 // so that nothing else pays for the exchange libraries they bring.
 #pragma once
 #include <string>

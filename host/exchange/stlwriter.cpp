@@ -1,10 +1,12 @@
-// STL: ASCII, one named solid per part. Bodies are triangulated by the modeller (a closed solid
-// comes out closed: neighbouring faces share their edges' points); faces are split into triangles.
-// STL has no unit: the coordinates are the drawing's own.
+// STL: ASCII, one solid holding the triangles of every part (a file of several solids is one that
+// many readers refuse), named after the part when there is one. Bodies are triangulated by the
+// modeller (a closed solid comes out closed: neighbouring faces share their edges' points); faces
+// are split into triangles. STL has no unit: the coordinates are the drawing's own.
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <string>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
@@ -84,8 +86,9 @@ Acad::ErrorStatus writeStl(const HostExchangeJob& job)
     if (!out.good())
         return Acad::eFileAccessErr;
     int written = 0;
+    const std::string name = job.parts.size() == 1 ? job.parts.front().name : std::to_string(job.parts.size()) + " parts";
+    out.begin(name);
     for (const HostExchangePart& part : job.parts) {
-        out.begin(part.name);
         if (!part.shape.IsNull()) {
             written += bodyTriangles(part.shape, out) ? 1 : 0;
         } else if (part.faces != nullptr) {
@@ -94,8 +97,8 @@ Acad::ErrorStatus writeStl(const HostExchangeJob& job)
                     out.triangle(polygon[0], polygon[i], polygon[i + 1]);
             ++written;
         }
-        out.end(part.name);
     }
+    out.end(name);
     if (!out.close())
         return Acad::eFileAccessErr;
     return written > 0 ? Acad::eOk : Acad::eInvalidInput;

@@ -1,5 +1,6 @@
 // DXF writer of recordings: ASCII R2000 with the tables, blocks and objects a reader expects,
-// each primitive as a plain entity of model space, each entity's mesh faces as polyface meshes.
+// each primitive as a plain entity of model space or of its entity's own block, each entity's
+// mesh faces as polyface meshes.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -43,6 +44,20 @@ std::string dxfLayerName(const std::u16string& layer)
         if (std::u16string(u"<>/\\\":;?*|=`").find(c) != std::u16string::npos || c < 0x20)
             c = u'_';
     return dxfText(clean);
+}
+
+// Extended data strings hold at most 255 bytes; a cut never splits a \U+XXXX escape.
+std::string xdataText(const std::u16string& text)
+{
+    std::string out = dxfText(text);
+    constexpr std::size_t kMax = 255;
+    if (out.size() <= kMax)
+        return out;
+    std::size_t cut = kMax;
+    const std::size_t escape = out.rfind("\\U+", cut);
+    if (escape != std::string::npos && escape + 7 > cut)
+        cut = escape;
+    return out.substr(0, cut);
 }
 
 int dxfLineWeight(int lineWeight)
@@ -140,6 +155,14 @@ struct Handles {
     Adesk::UInt64 take() { return next++; }
 };
 
+// An entity written as a block of its own and its insert.
+struct OwnBlock {
+    std::string name;
+    Adesk::UInt64 record = 0;   // the block table record
+    Adesk::UInt64 begin = 0;    // BLOCK
+    Adesk::UInt64 end = 0;      // ENDBLK
+};
+
 class DxfWriter {
 public:
     DxfWriter(const std::vector<AcGiEntityRecording>& entities, const AcGiDxfOptions& options)
@@ -154,11 +177,24 @@ public:
         for (Adesk::UInt64* h : {&m_vportTable, &m_ltypeTable, &m_layerTable, &m_styleTable, &m_viewTable,
                                  &m_ucsTable, &m_appidTable, &m_dimstyleTable, &m_blockRecordTable,
                                  &m_vport, &m_ltypeByBlock, &m_ltypeByLayer, &m_ltypeContinuous, &m_style,
-                                 &m_appid, &m_dimstyle, &m_modelRecord, &m_paperRecord, &m_modelBlock,
+                                 &m_appid, &m_ownAppid, &m_dimstyle, &m_modelRecord, &m_paperRecord, &m_modelBlock,
                                  &m_modelEnd, &m_paperBlock, &m_paperEnd, &m_rootDict, &m_groupDict})
             *h = m_handles.take();
         for (std::size_t i = 0; i < m_layers.size(); ++i)
             m_layerHandles.push_back(m_handles.take());
+        for (std::size_t i = 0; i < entities.size(); ++i) {
+            const AcGiEntityRecording& e = entities[i];
+            if (options.ownBlocks.count(e.handle) == 0)
+                continue;
+            OwnBlock b;
+            const std::string hex = e.handle.asHex();
+            // What a layer name may not hold, a block name may not either.
+            b.name = dxfLayerName(std::u16string(hex.begin(), hex.end()) + u"-" + e.className);
+            b.record = m_handles.take();
+            b.begin = m_handles.take();
+            b.end = m_handles.take();
+            m_blocks.emplace(i, std::move(b));
+        }
     }
 
     void write(std::ostream& stream)
@@ -167,8 +203,8 @@ public:
         // comes first: a pass that writes nothing numbers them, then the text is written.
         const Handles start = m_handles;
         DxfOut numbering(nullptr);
-        for (const AcGiEntityRecording& e : m_entities)
-            entity(numbering, e);
+        writeBlocks(numbering);
+        writeEntities(numbering);
         const Adesk::UInt64 handSeed = m_handles.next;
         m_handles = start;
 
@@ -176,11 +212,7 @@ public:
         writeHeader(out, handSeed);
         writeTables(out);
         writeBlocks(out);
-        out.tag(0, "SECTION");
-        out.tag(2, "ENTITIES");
-        for (const AcGiEntityRecording& e : m_entities)
-            entity(out, e);
-        out.tag(0, "ENDSEC");
+        writeEntities(out);
         writeObjects(out);
         out.tag(0, "EOF");
     }
@@ -208,6 +240,10 @@ private:
         out.integer(70, m_options.insunits);
         out.tag(9, "$MEASUREMENT");
         out.integer(70, m_options.measurement);
+        out.tag(9, "$LUNITS");
+        out.integer(70, m_options.lunits >= 1 && m_options.lunits <= 5 ? m_options.lunits : 2);
+        out.tag(9, "$LUPREC");
+        out.integer(70, m_options.luprec >= 0 && m_options.luprec <= 8 ? m_options.luprec : 4);
         AcGePoint3d minPt, maxPt;
         bool any = false;
         for (const AcGiEntityRecording& e : m_entities)
@@ -305,8 +341,11 @@ private:
         tableHead(out, "UCS", m_ucsTable, 0);
         out.tag(0, "ENDTAB");
 
-        tableHead(out, "APPID", m_appidTable, 1);
+        const bool ownApp = !m_options.appName.empty() && m_options.appName != "ACAD";
+        tableHead(out, "APPID", m_appidTable, ownApp ? 2 : 1);
         record(out, "APPID", m_appid, m_appidTable, "AcDbRegAppTableRecord", "ACAD");
+        if (ownApp)
+            record(out, "APPID", m_ownAppid, m_appidTable, "AcDbRegAppTableRecord", m_options.appName);
         out.tag(0, "ENDTAB");
 
         tableHead(out, "DIMSTYLE", m_dimstyleTable, 1);
@@ -314,15 +353,20 @@ private:
         record(out, "DIMSTYLE", m_dimstyle, m_dimstyleTable, "AcDbDimStyleTableRecord", "Standard", 105);
         out.tag(0, "ENDTAB");
 
-        tableHead(out, "BLOCK_RECORD", m_blockRecordTable, 2);
+        tableHead(out, "BLOCK_RECORD", m_blockRecordTable, 2 + m_blocks.size());
         record(out, "BLOCK_RECORD", m_modelRecord, m_blockRecordTable, "AcDbBlockTableRecord", "*Model_Space");
         record(out, "BLOCK_RECORD", m_paperRecord, m_blockRecordTable, "AcDbBlockTableRecord", "*Paper_Space");
+        for (const auto& entry : m_blocks)
+            record(out, "BLOCK_RECORD", entry.second.record, m_blockRecordTable, "AcDbBlockTableRecord", entry.second.name);
         out.tag(0, "ENDTAB");
 
         out.tag(0, "ENDSEC");
     }
 
-    void block(DxfOut& out, Adesk::UInt64 begin, Adesk::UInt64 end, Adesk::UInt64 owner, const char* name)
+    // A block definition; `contents` writes its entities.
+    template <class Contents>
+    void block(DxfOut& out, Adesk::UInt64 begin, Adesk::UInt64 end, Adesk::UInt64 owner, const std::string& name,
+               Contents contents)
     {
         out.tag(0, "BLOCK");
         out.handle(5, begin);
@@ -335,6 +379,7 @@ private:
         out.point(10, AcGePoint3d());
         out.tag(3, name);
         out.tag(1, "");
+        contents();
         out.tag(0, "ENDBLK");
         out.handle(5, end);
         out.handle(330, owner);
@@ -347,9 +392,49 @@ private:
     {
         out.tag(0, "SECTION");
         out.tag(2, "BLOCKS");
-        block(out, m_modelBlock, m_modelEnd, m_modelRecord, "*Model_Space");
-        block(out, m_paperBlock, m_paperEnd, m_paperRecord, "*Paper_Space");
+        block(out, m_modelBlock, m_modelEnd, m_modelRecord, "*Model_Space", [] {});
+        block(out, m_paperBlock, m_paperEnd, m_paperRecord, "*Paper_Space", [] {});
+        for (const auto& entry : m_blocks) {
+            const OwnBlock& b = entry.second;
+            m_space = b.record;
+            block(out, b.begin, b.end, b.record, b.name, [&] { entity(out, m_entities[entry.first]); });
+        }
         out.tag(0, "ENDSEC");
+    }
+
+    // Model space in the entities' order: an entity with a block of its own as its insert.
+    void writeEntities(DxfOut& out)
+    {
+        out.tag(0, "SECTION");
+        out.tag(2, "ENTITIES");
+        m_space = m_modelRecord;
+        for (std::size_t i = 0; i < m_entities.size(); ++i) {
+            const auto own = m_blocks.find(i);
+            if (own != m_blocks.end())
+                insert(out, m_entities[i], own->second);
+            else
+                entity(out, m_entities[i]);
+        }
+        out.tag(0, "ENDSEC");
+    }
+
+    void insert(DxfOut& out, const AcGiEntityRecording& e, const OwnBlock& b)
+    {
+        out.tag(0, "INSERT");
+        out.handle(5, m_handles.take());
+        out.handle(330, m_modelRecord);
+        out.tag(100, "AcDbEntity");
+        out.tag(8, dxfLayerName(e.layer));
+        out.tag(100, "AcDbBlockReference");
+        out.tag(2, b.name);
+        out.point(10, AcGePoint3d());
+        if (m_options.appName.empty())
+            return;
+        out.tag(1001, m_options.appName);
+        out.tag(1000, e.handle.asHex());
+        out.tag(1000, xdataText(e.className));
+        if (!e.name.empty())
+            out.tag(1000, xdataText(e.name));
     }
 
     void writeObjects(DxfOut& out)
@@ -377,7 +462,7 @@ private:
         const Adesk::UInt64 h = m_handles.take();
         out.tag(0, type);
         out.handle(5, h);
-        out.handle(330, owner != 0 ? owner : m_modelRecord);
+        out.handle(330, owner != 0 ? owner : m_space);
         out.tag(100, "AcDbEntity");
         out.tag(8, dxfLayerName(p.layer));
         out.integer(62, p.color <= AcDb::kColorByLayer ? p.color : AcDb::kColorByLayer);
@@ -418,7 +503,8 @@ private:
     // elevation); otherwise a 3-D POLYLINE with its vertices.
     void polyline(DxfOut& out, const AcGiPrimitive& p, const std::vector<AcGePoint3d>& pts, bool closed)
     {
-        if (pts.size() == 1) {
+        // A polyline through one point only (a node) is a point, as the SVG draws it.
+        if (!closed && std::all_of(pts.begin(), pts.end(), [&](const AcGePoint3d& q) { return q == pts.front(); })) {
             entityHead(out, "POINT", p);
             out.tag(100, "AcDbPoint");
             out.point(10, pts.front());
@@ -480,17 +566,17 @@ private:
                p.points.size() == std::size_t(p.rows) * p.columns;
     }
 
-    // An entity's primitives in order; the faces of its meshes after them, gathered by traits
-    // into polyface meshes, which other viewers draw as the surface they are (3DFACEs with
-    // hidden edges read there as hatched strips).
+    // An entity's primitives in order, a mesh as the lines of its visible edges (what viewers
+    // that draw no surface show); the faces of its meshes after them, gathered by traits into
+    // polyface meshes, which other viewers draw as the surface they are (3DFACEs with hidden
+    // edges read there as hatched strips).
     void entity(DxfOut& out, const AcGiEntityRecording& e)
     {
         std::vector<const AcGiPrimitive*> meshes;
         for (const AcGiPrimitive& p : e.primitives) {
             if (hasFaces(p))
                 meshes.push_back(&p);
-            else
-                primitive(out, p);
+            primitive(out, p);
         }
         std::vector<bool> done(meshes.size(), false);
         for (std::size_t i = 0; i < meshes.size(); ++i) {
@@ -587,7 +673,7 @@ private:
         seqend(out, traits, owner);
     }
 
-    // A mesh without faces (one row or one column) as LINEs along its visible edges.
+    // A mesh as LINEs along its visible edges.
     void mesh(DxfOut& out, const AcGiPrimitive& m)
     {
         if (m.points.size() != std::size_t(m.rows) * m.columns)
@@ -610,13 +696,19 @@ private:
         out.point(11, b);
     }
 
-    // ARC runs anticlockwise about its extrusion, so a negative sweep turns the normal over.
+    // In the XY plane, facing up or down.
+    static bool isPlan(const AcGeVector3d& normal) { return normal.x == 0.0 && normal.y == 0.0 && normal.z != 0.0; }
+
+    // ARC runs anticlockwise about its extrusion from its start angle to its end, so a clockwise
+    // arc is written from its end to its start. A plan arc or circle is written about +Z, facing
+    // down or not: readers without 3-D apply no extrusion to the angles.
     void arc(DxfOut& out, const AcGiPrimitive& p)
     {
         const bool circle = p.kind == AcGiPrimitive::kCircle || std::fabs(p.sweep) >= kAcGeTwoPi;
         if (!circle && p.sweep == 0.0)
             return;   // a zero sweep draws nothing; as an ARC it would read as a whole circle
-        const Ocs ocs(p.sweep < 0.0 && !circle ? -p.normal : p.normal);
+        const bool plan = isPlan(p.normal);
+        const Ocs ocs(plan ? AcGeVector3d::kZAxis : p.normal);
         entityHead(out, circle ? "CIRCLE" : "ARC", p);
         out.tag(100, "AcDbCircle");
         out.point(10, ocs.toOcs(p.points.front()));
@@ -624,15 +716,19 @@ private:
         extrusion(out, ocs);
         if (circle)
             return;
+        const double sweep = plan && p.normal.z < 0.0 ? -p.sweep : p.sweep;
         const double start = ocs.angleOf(p.startVector);
         out.tag(100, "AcDbArc");
-        out.num(50, degrees360(start));
-        out.num(51, degrees360(start + std::fabs(p.sweep)));
+        out.num(50, degrees360(sweep > 0.0 ? start : start + sweep));
+        out.num(51, degrees360(sweep > 0.0 ? start + sweep : start));
     }
 
+    // A plan text facing down is written facing up and upside down (mirrored about its
+    // baseline), the same letters in the same place for readers that apply no extrusion.
     void text(DxfOut& out, const AcGiPrimitive& p)
     {
-        const Ocs ocs(p.normal);
+        const bool facingDown = isPlan(p.normal) && p.normal.z < 0.0;
+        const Ocs ocs(facingDown ? AcGeVector3d::kZAxis : p.normal);
         entityHead(out, "TEXT", p);
         out.tag(100, "AcDbText");
         out.point(10, ocs.toOcs(p.points.front()));
@@ -642,6 +738,8 @@ private:
         out.num(41, p.widthFactor);
         out.num(51, degrees360(p.oblique));
         out.tag(7, "Standard");
+        if (facingDown)
+            out.integer(71, 4);
         extrusion(out, ocs);
         out.tag(100, "AcDbText");
     }
@@ -656,8 +754,10 @@ private:
     Adesk::UInt64 m_vportTable = 0, m_ltypeTable = 0, m_layerTable = 0, m_styleTable = 0, m_viewTable = 0,
                   m_ucsTable = 0, m_appidTable = 0, m_dimstyleTable = 0, m_blockRecordTable = 0;
     Adesk::UInt64 m_vport = 0, m_ltypeByBlock = 0, m_ltypeByLayer = 0, m_ltypeContinuous = 0, m_style = 0,
-                  m_appid = 0, m_dimstyle = 0, m_modelRecord = 0, m_paperRecord = 0;
+                  m_appid = 0, m_ownAppid = 0, m_dimstyle = 0, m_modelRecord = 0, m_paperRecord = 0;
     Adesk::UInt64 m_modelBlock = 0, m_modelEnd = 0, m_paperBlock = 0, m_paperEnd = 0, m_rootDict = 0, m_groupDict = 0;
+    std::map<std::size_t, OwnBlock> m_blocks;   // by the entity's index
+    Adesk::UInt64 m_space = 0;                  // the block record entities go into
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 #include "gi/gicontrast.h"
@@ -62,11 +63,19 @@ struct AcGiDxfOptions {
     std::map<std::u16string, Adesk::UInt16> layerColors;   // the layer table's colours
     int insunits = 1;      // $INSUNITS: 1 inches, 4 millimetres
     int measurement = 0;   // $MEASUREMENT: 0 imperial, 1 metric
+    int lunits = 2;        // $LUNITS: 1 scientific ... 5 fractional (out of range: 2)
+    int luprec = 4;        // $LUPREC: 0 to 8 decimal places (out of range: 4)
+    // The entities written as a block of their own (named HANDLE-CLASS) with one insert in model
+    // space; the insert carries the entity's handle, class and name, where it has one, as
+    // extended data under `appName` (none when it is empty).
+    std::set<AcDbHandle> ownBlocks;
+    std::string appName;
 };
 
 // The drawing as ASCII DXF (R2000), drawn as the SVG shows it: each primitive as a plain entity
-// with its layer and colour, a mesh's visible edges as its edges; the faces of each entity's
-// meshes (shells, shading) as one polyface mesh per layer and colour, its hidden edges hidden.
+// with its layer and colour, a mesh's visible edges as lines; the faces of each entity's meshes
+// (shells, shading) as one polyface mesh per layer and colour, its hidden edges hidden, for the
+// readers that draw surfaces.
 void acgiWriteDxf(const std::vector<AcGiEntityRecording>& entities, const AcGiDxfOptions& options, std::ostream& out);
 
 // RGB of a colour index (the standard 256-entry table); 7 is black on the light background.

@@ -1,6 +1,8 @@
 #!/usr/bin/python3
-"""Reads a DXF file with ezdxf and prints JSON: audit counts, layers and the model-space
-entities with their geometry in world coordinates, for the host's DXF writer tests."""
+"""Reads a DXF file with ezdxf and prints JSON: audit counts, layers, the model-space inserts
+with their extended data, and the model-space entities with their geometry in world coordinates
+(an insert's as the entities of its block, which the writer places at the origin), for the
+host's DXF writer tests."""
 import json
 import math
 import sys
@@ -74,26 +76,51 @@ def describe(e):
         a = math.radians(e.dxf.get("rotation", 0.0))
         d["direction"] = list(e.ocs().to_wcs(Vec3(math.cos(a), math.sin(a), 0.0)))
         d["extrusion"] = list(e.dxf.get("extrusion", (0, 0, 1)))
+        d["generation_flags"] = e.dxf.get("text_generation_flag", 0)
     elif t == "3DFACE":
         d["points"] = [list(p) for p in e.wcs_vertices(close=False)]
         d["invisible"] = e.dxf.get("invisible", 0)
     return d
 
 
+def insert(doc, e):
+    block = doc.blocks.get(e.dxf.name)
+    return {
+        "handle": e.dxf.handle,
+        "name": e.dxf.name,
+        "layer": e.dxf.layer,
+        "insert": list(e.dxf.insert),
+        "xdata": {app: [tag.value for tag in e.get_xdata(app)] for app in (e.xdata.data if e.xdata else {})},
+        "block_record": block.block_record_handle if block is not None else None,
+        "count": len(block) if block is not None else -1,
+    }
+
+
 def main():
     doc = ezdxf.readfile(sys.argv[1])
     auditor = doc.audit()
     msp = doc.modelspace()
+    entities = []
+    for e in msp:
+        if e.dxftype() == "INSERT":
+            for inner in doc.blocks.get(e.dxf.name) or []:
+                entities.append(dict(describe(inner), block=e.dxf.name))
+        else:
+            entities.append(describe(e))
     out = {
         "version": doc.dxfversion,
         "insunits": doc.header.get("$INSUNITS"),
         "measurement": doc.header.get("$MEASUREMENT"),
+        "lunits": doc.header.get("$LUNITS"),
+        "luprec": doc.header.get("$LUPREC"),
         "audit_errors": len(auditor.errors),
         "audit_messages": [str(m.message) for m in auditor.errors],
         "audit_fixes": len(auditor.fixes),
         "modelspace_handle": msp.block_record_handle,
         "layers": {layer.dxf.name: layer.dxf.color for layer in doc.layers},
-        "entities": [describe(e) for e in msp],
+        "appids": [a.dxf.name for a in doc.appids],
+        "inserts": [insert(doc, e) for e in msp if e.dxftype() == "INSERT"],
+        "entities": entities,
     }
     print(json.dumps(out))
 

@@ -1,5 +1,6 @@
 // Tests of STEP and STL export: files that other programs (the modeller's STEP reader, admesh)
-// read back as the same shapes, one named part per entity, in the unit asked for.
+// read back as the same shapes, a named product per part (STEP) or one solid of them all (STL),
+// in the unit asked for.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -165,23 +166,29 @@ TEST_F(ExportTest, StlSolidsStayClosedAndShellsOpenWithNothingDegenerate)
     auto torus = ring(10);
     AcDb3dSolid ball;
     ASSERT_EQ(ball.createSphere(7.5), Acad::eOk);
-    const std::string out = file("parts.stl");
-    ASSERT_EQ(acdbExportBodies({bodyPart("1 AcDb3dSolid A", torus.get()), bodyPart("2 AcDb3dSolid B", &ball), shellPart()},
-                               AcDbBodyExportFormat::kStl, AcDbExportUnits::kInches, out.c_str()),
-              Acad::eOk);
-    const auto parts = splitStl(out, m_dir.path());
-    ASSERT_EQ(parts.size(), 3u);
+    const std::vector<AcDbExportPart> parts = {bodyPart("1 AcDb3dSolid A", torus.get()), bodyPart("2 AcDb3dSolid B", &ball),
+                                               shellPart()};
     struct Case {
         const char* name;
         bool closed;
         double volume;
     };
-    for (const Case& c : {Case{"1 AcDb3dSolid A", true, ringVolume()}, Case{"2 AcDb3dSolid B", true, 4.0 / 3.0 * kPi * 7.5 * 7.5 * 7.5},
-                          Case{"3C SAGenFitting DUCT", false, 0.0}}) {
+    const Case cases[] = {{"1 AcDb3dSolid A", true, ringVolume()}, {"2 AcDb3dSolid B", true, 4.0 / 3.0 * kPi * 7.5 * 7.5 * 7.5},
+                          {"3C SAGenFitting DUCT", false, 0.0}};
+    // Each part alone: a file of one solid named after it.
+    double facets = 0.0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const Case& c = cases[i];
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(parts.count(c.name), 1u);
-        auto facts = admesh(parts.at(c.name));
+        const std::string out = file(("part" + std::to_string(i) + ".stl").c_str());
+        ASSERT_EQ(acdbExportBodies({parts[i]}, AcDbBodyExportFormat::kStl, AcDbExportUnits::kInches, out.c_str()), Acad::eOk);
+        std::ifstream in(out);
+        std::string first;
+        std::getline(in, first);
+        EXPECT_EQ(first, std::string("solid ") + c.name);
+        auto facts = admesh(out);
         ASSERT_GT(facts["facets"], 0.0);
+        facets += facts["facets"];
         EXPECT_EQ(facts["degenerate"], 0.0);
         EXPECT_EQ(facts["backwards"], 0.0);
         if (c.closed) {
@@ -192,6 +199,22 @@ TEST_F(ExportTest, StlSolidsStayClosedAndShellsOpenWithNothingDegenerate)
             EXPECT_EQ(facts["facets"], 4.0);
         }
     }
+    // All of them: one solid, which admesh reads whole.
+    const std::string all = file("all.stl");
+    ASSERT_EQ(acdbExportBodies(parts, AcDbBodyExportFormat::kStl, AcDbExportUnits::kInches, all.c_str()), Acad::eOk);
+    std::ifstream in(all);
+    std::string line;
+    int solids = 0, ends = 0;
+    while (std::getline(in, line)) {
+        solids += line.rfind("solid ", 0) == 0;
+        ends += line.rfind("endsolid", 0) == 0;
+    }
+    EXPECT_EQ(solids, 1);
+    EXPECT_EQ(ends, 1);
+    auto facts = admesh(all);
+    EXPECT_EQ(facts["facets"], facets) << "every part's triangles";
+    EXPECT_EQ(facts["degenerate"], 0.0);
+    EXPECT_EQ(facts["backwards"], 0.0);
 }
 
 TEST_F(ExportTest, EmptyOrInvalidBodiesAreLeftOutAndNothingIsAnError)

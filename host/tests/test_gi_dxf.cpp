@@ -16,12 +16,10 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 // Writes the drawing as DXF and reads it back with ezdxf (host/tests/read_dxf.py).
-json readBack(const std::vector<AcGiEntityRecording>& drawing, const std::map<std::u16string, Adesk::UInt16>& layerColors = {})
+json readBack(const std::vector<AcGiEntityRecording>& drawing, const AcGiDxfOptions& options)
 {
     const ducttest::ScratchFolder scratch("gi-dxf");
     const fs::path path = scratch / "drawing.dxf";
-    AcGiDxfOptions options;
-    options.layerColors = layerColors;
     std::ofstream(path) << giDxfText(drawing, options);
     const fs::path script = fs::path(__FILE__).parent_path() / "read_dxf.py";
     std::string output;
@@ -31,6 +29,13 @@ json readBack(const std::vector<AcGiEntityRecording>& drawing, const std::map<st
         return json::object();
     }
     return json::parse(output);
+}
+
+json readBack(const std::vector<AcGiEntityRecording>& drawing, const std::map<std::u16string, Adesk::UInt16>& layerColors = {})
+{
+    AcGiDxfOptions options;
+    options.layerColors = layerColors;
+    return readBack(drawing, options);
 }
 
 void expectPoint(const json& got, const AcGePoint3d& want, double tol = 1e-9)
@@ -55,14 +60,19 @@ AcGePoint3d arcPointAt(const AcGiPrimitive& p, double t)
     return p.points.front() + p.startVector * (p.radius * std::cos(t)) + y * (p.radius * std::sin(t));
 }
 
+// The same points: an arc that runs clockwise about the extrusion it is written with is written
+// from its end to its start.
 void expectArc(const json& e, const AcGiPrimitive& arc)
 {
     EXPECT_EQ(e["type"], "ARC");
     expectPoint(e["center"], arc.points.front());
     EXPECT_NEAR(e["radius"].get<double>(), arc.radius, 1e-12);
-    expectPoint(e["start"], arcPointAt(arc, 0.0));
+    const AcGePoint3d start = arcPointAt(arc, 0.0), end = arcPointAt(arc, arc.sweep);
+    const auto at = [&](const json& p) { return AcGePoint3d(p[0].get<double>(), p[1].get<double>(), p[2].get<double>()); };
+    const bool reversed = at(e["start"]).distanceTo(end) < at(e["start"]).distanceTo(start);
+    expectPoint(e["start"], reversed ? end : start);
     expectPoint(e["mid"], arcPointAt(arc, arc.sweep / 2));
-    expectPoint(e["end"], arcPointAt(arc, arc.sweep));
+    expectPoint(e["end"], reversed ? start : end);
 }
 
 TEST(GiDxf, EzdxfReadsEveryKindWithoutAuditErrors)
@@ -80,11 +90,15 @@ TEST(GiDxf, EzdxfReadsEveryKindWithoutAuditErrors)
     std::vector<std::string> types;
     for (const json& e : ents)
         types.push_back(e["type"]);
-    EXPECT_EQ(types, (std::vector<std::string>{"LWPOLYLINE", "LWPOLYLINE", "POLYLINE", "ARC", "ARC", "ARC", "CIRCLE",
-                                               "CIRCLE", "POLYLINE", "TEXT"}));
-    ASSERT_EQ(ents.size(), 10u);
+    std::vector<std::string> want = {"LWPOLYLINE", "LWPOLYLINE", "POLYLINE", "ARC", "ARC", "ARC", "CIRCLE", "CIRCLE"};
+    want.insert(want.end(), 10, "LINE");   // the mesh's visible edges
+    want.insert(want.end(), {"POLYLINE", "TEXT"});
+    EXPECT_EQ(types, want);
+    ASSERT_EQ(ents.size(), 20u);
     EXPECT_EQ(doc["insunits"], 1);
     EXPECT_EQ(doc["measurement"], 0);
+    EXPECT_EQ(doc["lunits"], 2);
+    EXPECT_EQ(doc["luprec"], 4);
 
     std::set<std::string> handles;
     for (const json& e : ents) {
@@ -123,10 +137,35 @@ TEST(GiDxf, EzdxfReadsEveryKindWithoutAuditErrors)
     EXPECT_DOUBLE_EQ(ents[7]["radius"].get<double>(), 2.0);
     expectPoint(ents[7]["extrusion"], AcGePoint3d(tilted.normal.x, tilted.normal.y, tilted.normal.z), 1e-15);
 
+    // The mesh's visible edges as lines: every edge of the grid but the two hidden ones (whose
+    // faces are drawn or not).
+    const std::vector<AcGePoint3d>& grid = drawing[4].primitives[0].points;
+    std::set<std::pair<int, int>> edges;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            if (c < 2 && !(r == 0 && c == 1))
+                edges.insert({r * 3 + c, r * 3 + c + 1});
+            if (r < 2 && !(r == 1 && c == 1))
+                edges.insert({r * 3 + c, (r + 1) * 3 + c});
+        }
+    std::set<std::pair<int, int>> lines;
+    for (std::size_t i = 8; i < 18; ++i) {
+        const auto corner = [&](const json& p) {
+            for (int k = 0; k < 9; ++k)
+                if (grid[std::size_t(k)].x == p[0].get<double>() && grid[std::size_t(k)].y == p[1].get<double>() &&
+                    grid[std::size_t(k)].z == p[2].get<double>())
+                    return k;
+            return -1;
+        };
+        lines.insert({corner(ents[i]["points"][0]), corner(ents[i]["points"][1])});
+        EXPECT_EQ(ents[i]["layer"], "Mesh");
+        EXPECT_EQ(ents[i]["color"], 2);
+    }
+    EXPECT_EQ(lines, edges);
+
     // One polyface of faces (0,0), (0,1) and (1,0) (face (1,1) is hidden), sharing vertices; a
     // corner is negative where the edge from it is hidden.
-    const std::vector<AcGePoint3d>& grid = drawing[4].primitives[0].points;
-    const json& mesh = ents[8];
+    const json& mesh = ents[18];
     EXPECT_TRUE(mesh.value("polyface", false));
     EXPECT_EQ(mesh["color"], 2);
     EXPECT_EQ(mesh["points"].size(), 8u) << "the nine grid points less the one only the hidden face uses";
@@ -148,11 +187,12 @@ TEST(GiDxf, EzdxfReadsEveryKindWithoutAuditErrors)
         EXPECT_EQ(owner, mesh["handle"]);
 
     const AcGiPrimitive& text = drawing[5].primitives[0];
-    EXPECT_EQ(ents[9]["text"], "Duct <A> & \"B\" 90\xC2\xB0 \xC3\xBC \xE2\x8C\x80" "25");
-    expectPoint(ents[9]["insert"], text.points.front());
-    EXPECT_DOUBLE_EQ(ents[9]["height"].get<double>(), 2.5);
-    EXPECT_DOUBLE_EQ(ents[9]["width"].get<double>(), 0.8);
-    expectPoint(ents[9]["direction"], AcGePoint3d(text.direction.x, text.direction.y, text.direction.z), 1e-12);
+    EXPECT_EQ(ents[19]["text"], "Duct <A> & \"B\" 90\xC2\xB0 \xC3\xBC \xE2\x8C\x80" "25");
+    expectPoint(ents[19]["insert"], text.points.front());
+    EXPECT_DOUBLE_EQ(ents[19]["height"].get<double>(), 2.5);
+    EXPECT_DOUBLE_EQ(ents[19]["width"].get<double>(), 0.8);
+    expectPoint(ents[19]["direction"], AcGePoint3d(text.direction.x, text.direction.y, text.direction.z), 1e-12);
+    EXPECT_EQ(ents[19]["generation_flags"], 0);
 }
 
 TEST(GiDxf, ShadingTrianglesOfAnEntityBecomeOnePolyfaceWithHiddenEdges)
@@ -254,6 +294,80 @@ TEST(GiDxf, ArcsOfAnyNormalAndSweepKeepTheirPoints)
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].name);
         expectArc(doc["entities"][i], drawing[0].primitives[i]);
+        // Plan arcs, clockwise or facing down, go about +Z: readers without 3-D draw them right.
+        if (cases[i].normal.x == 0.0 && cases[i].normal.y == 0.0)
+            expectPoint(doc["entities"][i]["extrusion"], AcGePoint3d(0, 0, 1), 0.0);
+    }
+}
+
+TEST(GiDxf, APlanTextFacingDownIsWrittenFacingUpAndUpsideDown)
+{
+    AcGiRecordingDraw draw;
+    const AcGeVector3d direction(0, -1, 0);
+    draw.geometry().text(AcGePoint3d(-40, -2, 0), AcGeVector3d(0, 0, -1), direction, 2.0, 1.0, 0.0, u"F");
+    std::vector<AcGiEntityRecording> drawing(1);
+    drawing[0].primitives = draw.takePrimitives();
+    const json doc = readBack(drawing);
+    ASSERT_TRUE(doc.contains("entities"));
+    EXPECT_EQ(doc["audit_errors"], 0) << doc["audit_messages"].dump();
+    ASSERT_EQ(doc["entities"].size(), 1u);
+    const json& text = doc["entities"][0];
+    expectPoint(text["insert"], AcGePoint3d(-40, -2, 0));
+    expectPoint(text["direction"], AcGePoint3d(direction.x, direction.y, direction.z), 1e-12);
+    expectPoint(text["extrusion"], AcGePoint3d(0, 0, 1), 0.0);
+    EXPECT_EQ(text["generation_flags"], 4) << "mirrored about its baseline";
+}
+
+TEST(GiDxf, EntitiesOfTheirOwnAreBlocksWithOneInsertCarryingTheirIdentity)
+{
+    std::vector<AcGiEntityRecording> drawing = giSampleDrawing();
+    drawing[0].className = u"Bad/Class:Name";   // a proxy's class comes from the drawing
+    drawing[4].name = u"ELBOW";
+    drawing[5].name = std::u16string(300, u'\u2300');   // written as \U+2300, past what extended data holds
+    AcGiDxfOptions options;
+    options.appName = "TESTAPP";
+    options.lunits = 4;
+    options.luprec = 3;
+    for (std::size_t i : {0, 4, 5})
+        options.ownBlocks.insert(drawing[i].handle);
+    const json doc = readBack(drawing, options);
+    ASSERT_TRUE(doc.contains("inserts"));
+    EXPECT_EQ(doc["audit_errors"], 0) << doc["audit_messages"].dump();
+    EXPECT_EQ(doc["audit_fixes"], 0);
+    EXPECT_EQ(doc["lunits"], 4);
+    EXPECT_EQ(doc["luprec"], 3);
+    EXPECT_EQ(doc["appids"], json::array({"ACAD", "TESTAPP"}));
+
+    const json& inserts = doc["inserts"];
+    ASSERT_EQ(inserts.size(), 3u);
+    EXPECT_EQ(inserts[0]["name"], "1A-Bad_Class_Name");
+    EXPECT_EQ(inserts[1]["name"], "5E-AcDbPolyFaceMesh");
+    EXPECT_EQ(inserts[2]["name"], "6F-AcDbText");
+    EXPECT_EQ(inserts[0]["xdata"]["TESTAPP"], json::array({"1A", "Bad/Class:Name"}));
+    EXPECT_EQ(inserts[1]["xdata"]["TESTAPP"], json::array({"5E", "AcDbPolyFaceMesh", "ELBOW"}));
+    std::string escapes;
+    for (int i = 0; i < 36; ++i)
+        escapes += "\\U+2300";
+    EXPECT_EQ(inserts[2]["xdata"]["TESTAPP"][2], escapes) << "as many whole escapes as 255 bytes hold";
+    const char* const layers[] = {"Ducts", "Mesh", "Text"};
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(inserts[k]["layer"], layers[k]);
+        expectPoint(inserts[k]["insert"], AcGePoint3d());
+    }
+
+    // The entities are those without blocks, in order, with the blocks' entities in the place of
+    // their inserts: the same as without blocks.
+    const json plain = readBack(drawing);
+    ASSERT_EQ(doc["entities"].size(), plain["entities"].size());
+    for (std::size_t i = 0; i < plain["entities"].size(); ++i) {
+        json a = doc["entities"][i], b = plain["entities"][i];
+        const bool inBlock = a.contains("block");
+        EXPECT_EQ(a["owner"] == doc["modelspace_handle"], !inBlock) << a.dump().substr(0, 200);
+        for (const char* volatileKey : {"handle", "owner", "block", "vertex_owners", "vertex_handles"}) {
+            a.erase(volatileKey);
+            b.erase(volatileKey);
+        }
+        EXPECT_EQ(a, b) << i;
     }
 }
 

@@ -520,18 +520,23 @@ TEST_F(DemoTest, ExportStepHoldsEverySolidAndShellOfTheDemoInInches)
 
 TEST_F(DemoTest, ExportStlKeepsSolidsClosedAndShellsOpenWithNothingDegenerate)
 {
-    const std::string stl = path("demo.stl");
-    const ProcessResult r = ducthost({"export", demo().drawing, "--stl", stl});
+    // One file per entity, each read by admesh on its own.
+    const std::string each = path("stl-each");
+    fs::create_directory(each);
+    const ProcessResult r = ducthost({"export", demo().drawing, "--stl-each", each});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const auto parts = splitStl(stl, demo().dir);
-    ASSERT_FALSE(parts.empty());
-    std::set<std::string> bodiesSeen;
-    for (const auto& part : parts) {
-        SCOPED_TRACE(part.first);
-        const std::string handle = part.first.substr(0, part.first.find(' '));
+    std::set<std::string> bodiesSeen, files;
+    double facets = 0.0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(each)) {
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        files.insert(name);
+        const std::string handle = name.substr(0, name.find('-'));
+        ASSERT_EQ(name, handle + "-" + demo().classOf.at(handle) + ".stl");
         const bool body = bodies().count(handle) != 0;
-        auto facts = admesh(part.second);
+        auto facts = admesh(entry.path().string());
         ASSERT_GT(facts["facets"], 0.0);
+        facets += facts["facets"];
         EXPECT_EQ(facts["degenerate"], 0.0);
         EXPECT_EQ(facts["backwards"], 0.0);
         if (body) {
@@ -543,7 +548,22 @@ TEST_F(DemoTest, ExportStlKeepsSolidsClosedAndShellsOpenWithNothingDegenerate)
         }
     }
     EXPECT_EQ(bodiesSeen, bodies());
-    EXPECT_EQ(parts.count(fitting("ELBOW") + " SAGenFitting DUCT"), 1u);
+    EXPECT_EQ(files.count(fitting("ELBOW") + "-SAGenFitting.stl"), 1u);
+
+    // All of them in one file: one solid that admesh reads whole, the same triangles.
+    const std::string stl = path("demo.stl");
+    const ProcessResult whole = ducthost({"export", demo().drawing, "--stl", stl});
+    ASSERT_EQ(whole.exitCode, 0) << whole.err;
+    const std::string text = ducttest::fileBytes(stl);
+    EXPECT_EQ(text.rfind("solid ", 0), 0u);
+    std::size_t solids = 0;
+    for (std::size_t at = text.find("\nsolid "); at != std::string::npos; at = text.find("\nsolid ", at + 1))
+        ++solids;
+    EXPECT_EQ(solids, 0u) << "one solid only";
+    const ProcessResult read = runProcess("admesh", {stl});
+    ASSERT_EQ(read.exitCode, 0) << read.out << read.err;
+    EXPECT_EQ(read.out.find("syntactically"), std::string::npos) << read.out;
+    EXPECT_EQ(admesh(stl)["facets"], facets);
 }
 
 // ---- without the enabler -------------------------------------------------------------------

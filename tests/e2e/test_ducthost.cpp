@@ -1,7 +1,7 @@
 // End-to-end tests of ducthost: the built program run as a process on a small drawing of host
 // entities made here, checking outputs, JSON shapes, files written, and the failures.
 #include <gtest/gtest.h>
-
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -529,8 +529,8 @@ TEST_F(DucthostTest, ExportDxfPassesEzdxfAudit)
     EXPECT_EQ(doc["layers"].count("DUCT"), 1u) << doc["layers"].dump();
 }
 
-// How many DXF entities the writer makes of one recorded primitive other than a mesh with faces
-// (see the DXF writer): a faceless mesh gives a LINE per visible edge.
+// How many DXF entities the writer makes of one recorded primitive in its place (see the DXF
+// writer): a mesh gives a LINE per visible edge (its faces go into a polyface after them).
 int dxfEntitiesOf(const json& p)
 {
     if (p["points"].empty())
@@ -563,7 +563,7 @@ TEST_F(DucthostTest, ExportDxfKeepsEveryPrimitiveWithItsPointsLayerAndColour)
     const json& ents = doc["entities"];
 
     // The writer keeps the order of entities and primitives: walk both together. An entity's
-    // meshes with faces follow its other primitives as one polyface mesh.
+    // meshes with faces follow its primitives as one polyface mesh.
     const json drawn = ducthostJson({"draw", s().drawing, "--json"});
     std::size_t at = 0;
     int polyfaces = 0;
@@ -571,10 +571,8 @@ TEST_F(DucthostTest, ExportDxfKeepsEveryPrimitiveWithItsPointsLayerAndColour)
         const json* firstMesh = nullptr;
         for (const json& p : e["primitives"]) {
             SCOPED_TRACE(e["class"].get<std::string>() + " " + p["kind"].get<std::string>());
-            if (hasFaces(p)) {
+            if (hasFaces(p))
                 firstMesh = firstMesh != nullptr ? firstMesh : &p;
-                continue;
-            }
             const int count = dxfEntitiesOf(p);
             ASSERT_LE(at + static_cast<std::size_t>(count), ents.size());
             const json& first = ents[at];
@@ -584,7 +582,11 @@ TEST_F(DucthostTest, ExportDxfKeepsEveryPrimitiveWithItsPointsLayerAndColour)
             }
             const std::string kind = p["kind"];
             const auto pts = pointsOf(p["points"]);
-            if (kind == "polyline" || kind == "polygon") {
+            if (kind == "polyline" && std::all_of(pts.begin(), pts.end(), [&](const auto& q) { return q == pts[0]; })) {
+                // A polyline through one point only (AcDbPoint draws one) is a point.
+                EXPECT_EQ(first["type"], "POINT");
+                EXPECT_TRUE(samePoint(pointsOf(first["points"]).at(0), pts.at(0))) << first.dump();
+            } else if (kind == "polyline" || kind == "polygon") {
                 ASSERT_TRUE(first.contains("points")) << first.dump();
                 const auto got = pointsOf(first["points"]);
                 ASSERT_EQ(got.size(), pts.size()) << first.dump();
@@ -627,7 +629,7 @@ int occurrences(const std::string& text, const std::string& word)
     return n;
 }
 
-TEST_F(DucthostTest, ExportWritesEveryShapeIntoOneStepOrStlFileOnePartPerEntity)
+TEST_F(DucthostTest, ExportWritesEveryShapeIntoOneStepFileOfAProductPerEntityOrOneStlSolid)
 {
     const std::string face = s().others.at(1);   // the AcDbFace: one face drawn as a mesh
     const std::string step = path("solids.step");
@@ -644,8 +646,9 @@ TEST_F(DucthostTest, ExportWritesEveryShapeIntoOneStepOrStlFileOnePartPerEntity)
     const std::string stl = path("solids.stl");
     ASSERT_EQ(ducthost({"export", s().drawing, "--stl", stl}).exitCode, 0);
     const std::string stlText = ducttest::fileBytes(stl);
-    EXPECT_EQ(occurrences(stlText, "\nendsolid "), 3);
-    EXPECT_EQ(stlText.rfind("solid " + s().solid + " AcDb3dSolid 0\n", 0), 0u);
+    EXPECT_EQ(occurrences(stlText, "solid "), 2) << "one solid";
+    EXPECT_EQ(stlText.rfind("solid 3 parts\n", 0), 0u);
+    EXPECT_EQ(stlText.rfind("\nendsolid 3 parts\n"), stlText.size() - 18);
 
     // Narrowed by class and by handle.
     struct Case {
@@ -902,6 +905,8 @@ TEST_F(DucthostTest, BadArgumentsExitTwoWithOneLine)
         {"grip-move", s().drawing, "--handle", s().line, "--grips", "-1", "--by", "1,0,0", "-o", out + ".drw"},
         {"export", s().drawing},
         {"export", s().drawing, "--dxf", out + ".dxf", "--stl", out + ".stl"},
+        {"export", s().drawing, "--stl-each", path("no-such-folder")},
+        {"export", s().drawing, "--stl", "-", "--json"},
         {"draw"},
         {"frobnicate"},
     };

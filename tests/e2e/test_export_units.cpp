@@ -48,11 +48,14 @@ public:
 AcRxClass* UnitsRecord::desc() { return AcRxClass::cast(acrxClassDictionary()->at(ACRX_T("NyDrawingUnits"))); }
 AcRxClass* UnitsRecord::isA() const { return UnitsRecord::desc(); }
 
-// A 2 x 3 x 4 box, with INSUNITS and, when asked for, a units record.
-void writeDrawing(const std::string& path, int insunits, int recordUnits)
+// A 2 x 3 x 4 box, with INSUNITS, the linear units and precision and, when asked for, a units
+// record.
+void writeDrawing(const std::string& path, int insunits, int recordUnits, int lunits, int luprec)
 {
     AcDbDatabase db(true);
     db.setInsunits(insunits);
+    db.setLunits(lunits);
+    db.setLuprec(luprec);
     AcDbBlockTable* table = nullptr;
     ASSERT_EQ(db.getBlockTable(table, AcDb::kForRead), Acad::eOk);
     AcDbBlockTableRecord* ms = nullptr;
@@ -150,7 +153,9 @@ TEST_F(ExportUnitsTest, DxfAndStepDeclareTheDrawingsUnit)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string drawing = path("d" + std::to_string(++serial) + ".drw");
-        writeDrawing(drawing, c.insunits, c.recordUnits);
+        // The linear units and precision differ from case to case; the DXF header follows them.
+        const int lunits = 1 + serial % 5, luprec = serial + 1;
+        writeDrawing(drawing, c.insunits, c.recordUnits, lunits, luprec);
         std::vector<std::string> prefix;
         if (c.load)
             prefix = {"--load", ducttest::programFolder() + "/designapp.so"};
@@ -164,10 +169,12 @@ TEST_F(ExportUnitsTest, DxfAndStepDeclareTheDrawingsUnit)
         const ProcessResult py = runProcess(
             "/usr/bin/python3",
             {"-c", "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
-                   "print(doc.header.get('$INSUNITS'), doc.header.get('$MEASUREMENT'))\n",
+                   "print(doc.header.get('$INSUNITS'), doc.header.get('$MEASUREMENT'),\n"
+                   "      doc.header.get('$LUNITS'), doc.header.get('$LUPREC'))\n",
              dxf});
         ASSERT_EQ(py.exitCode, 0) << py.err;
-        EXPECT_EQ(py.out, c.millimetres ? "4 1\n" : "1 0\n");
+        EXPECT_EQ(py.out, std::string(c.millimetres ? "4 1 " : "1 0 ") + std::to_string(lunits) + " " +
+                              std::to_string(luprec) + "\n");
 
         const std::string step = drawing + ".step";
         const ProcessResult r = run({"export", drawing, "--step", step});

@@ -417,7 +417,12 @@ TEST_F(OutputsTest, EntitiesThatDoNotOpenAreSkippedAndNamed)
             EXPECT_EQ(r.err, "");
             continue;
         }
-        EXPECT_EQ(lineCount(r.err), 3) << r.err;
+        // The STEP export ends with the line naming what has no 3-D shape (the lines).
+        const bool shapes = std::string(c.what) == "export step";
+        EXPECT_EQ(lineCount(r.err), shapes ? 4 : 3) << r.err;
+        if (shapes) {
+            EXPECT_NE(r.err.find("\nducthost: left out "), std::string::npos) << r.err;
+        }
         for (const std::string& h : {std::string("DEAD"), std::string("0"), dictionaryHex})
             EXPECT_NE(r.err.find("ducthost: " + damaged + ": skipped entity " + h + " ("), std::string::npos)
                 << h << ": " << r.err;

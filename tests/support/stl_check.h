@@ -1,12 +1,10 @@
-// Checks of exported STL files with admesh: each named solid of an ASCII file on its own.
+// Checks of exported STL files with admesh.
 #pragma once
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 
-// What admesh says of one STL solid, checking exact edges only.
+// What admesh says of an STL file, checking exact edges only.
 inline std::map<std::string, double> admesh(const std::string& path)
 {
     std::map<std::string, double> facts;
@@ -32,25 +30,4 @@ inline std::map<std::string, double> admesh(const std::string& path)
     }
     ::pclose(pipe);
     return facts;
-}
-
-// The solids of an ASCII STL file by name, each written to a file of its own for admesh.
-inline std::map<std::string, std::string> splitStl(const std::string& path, const std::filesystem::path& dir)
-{
-    std::map<std::string, std::string> files;
-    std::ifstream in(path);
-    std::string line, name, body;
-    while (std::getline(in, line)) {
-        if (line.rfind("solid ", 0) == 0) {
-            name = line.substr(6);
-            body.clear();
-        }
-        body += line + "\n";
-        if (line.rfind("endsolid", 0) == 0) {
-            const std::string part = (dir / ("part" + std::to_string(files.size()) + ".stl")).string();
-            std::ofstream(part) << body;
-            files[name] = part;
-        }
-    }
-    return files;
 }

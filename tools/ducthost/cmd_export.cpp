@@ -1,6 +1,8 @@
 // `ducthost export`: the display graphics as DXF, or every 3-D shape as STEP or STL (solids and
 // swept surfaces as their bodies, the faces other entities draw as meshes), in the drawing's unit.
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -28,15 +30,34 @@ struct ExportArgs {
     std::string dxf;
     std::string step;
     std::string stl;
+    std::string stlEach;             // a folder
     std::vector<std::string> only;   // record class names
     std::string handle;
+    bool json = false;
 };
+
+// The registered application of the identity a DXF insert carries.
+constexpr const char* kDxfAppName = "DUCTHOST";
+
+// An entity as the export names it.
+struct Exported {
+    AcDbObjectId id;
+    std::string handle;
+    std::string className;
+    std::string layer;
+    bool custom = false;
+};
+
+std::string layerOf(const AcDbEntity* ent)
+{
+    return wideUtf8(ent->layer() != nullptr ? std::u16string(ent->layer()) : std::u16string(u"0"));
+}
 
 // The entities to export: model space, or the one with --handle, of the classes --only names.
 // An entry that does not open is skipped here, once, for every format.
-std::vector<AcDbObjectId> exportedIds(AcDbDatabase* db, const ExportArgs& args, EntitySkips& skips)
+std::vector<Exported> exportedEntities(AcDbDatabase* db, const ExportArgs& args, EntitySkips& skips)
 {
-    std::vector<AcDbObjectId> kept;
+    std::vector<Exported> kept;
     const std::set<std::string> classes(args.only.begin(), args.only.end());
     for (const AcDbObjectId& id : selectedEntityIds(db, args.file, args.handle)) {
         Acad::ErrorStatus es = Acad::eOk;
@@ -45,15 +66,21 @@ std::vector<AcDbObjectId> exportedIds(AcDbDatabase* db, const ExportArgs& args, 
             skips.skip(id, es);
             continue;
         }
-        if (classes.empty() || classes.count(recordClassOf(ent.get()).name) != 0)
-            kept.push_back(id);
+        const RecordClass rc = recordClassOf(ent.get());
+        if (classes.empty() || classes.count(rc.name) != 0)
+            kept.push_back({id, id.handle().asHex(), rc.name, layerOf(ent.get()), isCustomClass(rc)});
     }
     if (kept.empty() && !classes.empty())
         throw UserError{args.file + ": no entities of the classes " + CLI::detail::join(args.only, ",") + " to export"};
     return kept;
 }
 
-void exportDxf(HostSession& session, AcDbDatabase* db, const ExportArgs& args, const std::vector<AcDbObjectId>& ids,
+nlohmann::ordered_json entityJson(const Exported& e)
+{
+    return {{"handle", e.handle}, {"class", e.className}, {"layer", e.layer}};
+}
+
+void exportDxf(HostSession& session, AcDbDatabase* db, const ExportArgs& args, const std::vector<Exported>& entities,
                EntitySkips& skips)
 {
     AcGiDxfOptions options;
@@ -61,12 +88,34 @@ void exportDxf(HostSession& session, AcDbDatabase* db, const ExportArgs& args, c
     const AcDbExportUnits units = drawingExportUnits(db);
     options.insunits = insunitsOf(units);
     options.measurement = measurementOf(units);
-    const auto recordings = recordEntities(db, ids, skips, "exporting");
+    options.lunits = db->lunits();
+    options.luprec = db->luprec();
+    options.appName = kDxfAppName;
+    std::vector<AcDbObjectId> ids;
+    for (const Exported& e : entities) {
+        ids.push_back(e.id);
+        if (e.custom)
+            options.ownBlocks.insert(e.id.handle());
+    }
+    auto recordings = recordEntities(db, ids, skips, "exporting");
+    nameRecordings(db, args.file, recordings);
     // As render does: the drawing goes before the text is made.
     session.closeDrawing(db);
     OutputFile output(args.dxf);
     acgiWriteDxf(recordings, options, output.stream());
     output.commit();
+    if (!args.json)
+        return;
+    // The drawing is closed: its ids are not to be used any more.
+    std::set<std::string> recorded;
+    for (const AcGiEntityRecording& rec : recordings)
+        recorded.insert(rec.handle.asHex());
+    nlohmann::ordered_json exported = nlohmann::ordered_json::array();
+    for (const Exported& e : entities)
+        if (recorded.count(e.handle) != 0)
+            exported.push_back(entityJson(e));
+    printJson({{"file", args.file}, {"format", "dxf"}, {"output", args.dxf}, {"exported", std::move(exported)},
+               {"noShape", nlohmann::ordered_json::array()}, {"invalidBody", nlohmann::ordered_json::array()}});
 }
 
 bool hasBody(const AcDbObjectId& id)
@@ -76,21 +125,74 @@ bool hasBody(const AcDbObjectId& id)
 }
 
 // "2A SAGenFitting DUCT": handle, class and layer, the layer last since it may hold spaces.
-std::string partName(const AcDbEntity* ent)
+std::string partName(const Exported& e) { return e.handle + " " + e.className + " " + e.layer; }
+
+// "2A-SAGenFitting.stl": a proxy's class name comes from the drawing, so only letters, digits,
+// '_' and '-' are kept of it, and the name never leaves the folder.
+std::string partFileName(const Exported& e)
 {
-    const std::u16string layer = ent->layer() != nullptr ? std::u16string(ent->layer()) : std::u16string(u"0");
-    return ent->objectId().handle().asHex() + " " + recordClassOf(ent).name + " " + wideUtf8(layer);
+    std::string name = e.handle + "-" + e.className;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-')
+            c = '_';
+    return name + ".stl";
 }
 
-void exportShapes(AcDbDatabase* db, const ExportArgs& args, const std::vector<AcDbObjectId>& ids,
-                  EntitySkips& skips, AcDbBodyExportFormat format, const std::string& out)
+// "11 SANode, 14..18 NyText": by handle, a run of consecutive handles of one class as its ends;
+// one line whatever a proxy's class name holds.
+std::string handleRanges(std::vector<const Exported*> entities)
+{
+    const auto value = [](const Exported* e) { return e->id.handle().value(); };
+    std::sort(entities.begin(), entities.end(), [&](const Exported* a, const Exported* b) { return value(a) < value(b); });
+    std::string text;
+    for (std::size_t i = 0; i < entities.size();) {
+        std::size_t last = i;
+        while (last + 1 < entities.size() && value(entities[last + 1]) == value(entities[last]) + 1 &&
+               entities[last + 1]->className == entities[i]->className)
+            ++last;
+        text += (text.empty() ? "" : ", ") + entities[i]->handle + (last > i ? ".." + entities[last]->handle : "") + " " +
+                entities[i]->className;
+        i = last + 1;
+    }
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = ' ';
+    return text;
+}
+
+struct ShapePart {
+    const Exported* entity = nullptr;
+    AcDbExportPart part;
+};
+
+// Writes parts into one file; answers the indices into `parts` whose body was not valid.
+std::vector<int> writeParts(AcDbDatabase* db, const std::vector<ShapePart>& parts,
+                            AcDbBodyExportFormat format, const std::string& out)
+{
+    std::vector<AcDbExportPart> toWrite;
+    for (const ShapePart& p : parts)
+        toWrite.push_back(p.part);
+    OutputFile output(out);
+    std::vector<int> invalid;
+    const Acad::ErrorStatus es =
+        acdbExportBodies(toWrite, format, drawingExportUnits(db), output.temporaryPath().c_str(), &invalid);
+    if (es == Acad::eInvalidInput && invalid.size() == toWrite.size())
+        return invalid;
+    if (es != Acad::eOk)
+        throw UserError{out + ": the solid modeller could not write the shapes (" + statusText(es) + ")"};
+    output.commit();
+    return invalid;
+}
+
+void exportShapes(AcDbDatabase* db, const ExportArgs& args, const std::vector<Exported>& entities, EntitySkips& skips,
+                  AcDbBodyExportFormat format, const std::string& out)
 {
     // Solids and surfaces are written from their bodies; every other entity from the faces of
     // the meshes it draws (a fitting's shells), so what is written is what is drawn.
     std::vector<AcDbObjectId> drawn;
-    for (const AcDbObjectId& id : ids)
-        if (!hasBody(id))
-            drawn.push_back(id);
+    for (const Exported& e : entities)
+        if (!hasBody(e.id))
+            drawn.push_back(e.id);
     std::map<AcDbHandle, std::vector<std::vector<AcGePoint3d>>> facesByHandle;
     for (const AcGiEntityRecording& rec : recordEntities(db, drawn, skips, "exporting")) {
         std::vector<std::vector<AcGePoint3d>>& faces = facesByHandle[rec.handle];
@@ -98,39 +200,77 @@ void exportShapes(AcDbDatabase* db, const ExportArgs& args, const std::vector<Ac
             acgiMeshFaces(prim, faces);
     }
     std::vector<std::unique_ptr<OpenEntity>> opened;
-    std::vector<AcDbExportPart> parts;
-    for (const AcDbObjectId& id : ids) {
+    std::vector<ShapePart> parts;
+    std::vector<const Exported*> noShape;
+    for (const Exported& e : entities) {
         Acad::ErrorStatus es = Acad::eOk;
-        auto ent = std::make_unique<OpenEntity>(id, AcDb::kForRead, es);
+        auto ent = std::make_unique<OpenEntity>(e.id, AcDb::kForRead, es);
         if (!*ent)
-            continue;   // named when the ids were chosen
-        AcDbExportPart part;
-        part.name = partName(ent->get());
-        if (hasBody(id)) {
-            part.body = ent->get();
+            continue;   // named when the entities were chosen
+        ShapePart p{&e, {}};
+        p.part.name = partName(e);
+        if (hasBody(e.id)) {
+            p.part.body = ent->get();
         } else {
-            auto found = facesByHandle.find(id.handle());
-            if (found == facesByHandle.end() || found->second.empty())
+            auto found = facesByHandle.find(e.id.handle());
+            if (found == facesByHandle.end() || found->second.empty()) {
+                noShape.push_back(&e);
                 continue;
-            part.faces = std::move(found->second);
+            }
+            p.part.faces = std::move(found->second);
         }
         opened.push_back(std::move(ent));
-        parts.push_back(std::move(part));
+        parts.push_back(std::move(p));
     }
     if (parts.empty())
         throw UserError{args.file + ": no solids, surfaces or shells to export"};
-    OutputFile output(out);
-    std::vector<int> leftOut;
-    const Acad::ErrorStatus es =
-        acdbExportBodies(parts, format, drawingExportUnits(db), output.temporaryPath().c_str(), &leftOut);
-    if (es == Acad::eInvalidInput && leftOut.size() == parts.size())
-        throw UserError{args.file + ": no valid solids, surfaces or shells to export"};
-    if (es != Acad::eOk)
-        throw UserError{out + ": the solid modeller could not write the shapes (" + statusText(es) + ")"};
-    output.commit();
-    for (int index : leftOut)
-        std::cerr << "ducthost: " << args.file << ": " << parts[std::size_t(index)].name
-                  << ": its body is empty or not a valid shape; left out\n";
+
+    // One file, or with --stl-each one file per part in the folder.
+    nlohmann::ordered_json exported = nlohmann::ordered_json::array();
+    std::vector<const Exported*> invalid;
+    if (args.stlEach.empty()) {
+        const std::vector<int> left = writeParts(db, parts, format, out);
+        if (left.size() == parts.size())
+            throw UserError{args.file + ": no valid solids, surfaces or shells to export"};
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            if (std::find(left.begin(), left.end(), int(i)) != left.end())
+                invalid.push_back(parts[i].entity);
+            else
+                exported.push_back(entityJson(*parts[i].entity));
+        }
+    } else {
+        for (const ShapePart& p : parts) {
+            const std::string file =
+                args.stlEach + (args.stlEach.back() == '/' ? "" : "/") + partFileName(*p.entity);
+            if (!writeParts(db, {p}, format, file).empty()) {
+                invalid.push_back(p.entity);
+                continue;
+            }
+            nlohmann::ordered_json j = entityJson(*p.entity);
+            j["output"] = file;
+            exported.push_back(std::move(j));
+        }
+        if (exported.empty())
+            throw UserError{args.file + ": no valid solids, surfaces or shells to export"};
+    }
+    for (const Exported* e : invalid)
+        std::cerr << "ducthost: " << args.file << ": " << partName(*e) << ": its body is empty or not a valid shape; left out\n";
+    if (!noShape.empty())
+        std::cerr << "ducthost: left out " << noShape.size() << (noShape.size() == 1 ? " entity" : " entities")
+                  << " with no 3-D shape: " << handleRanges(noShape) << "\n";
+    if (!args.json)
+        return;
+    nlohmann::ordered_json noShapeJson = nlohmann::ordered_json::array(), invalidJson = nlohmann::ordered_json::array();
+    for (const Exported* e : noShape)
+        noShapeJson.push_back(entityJson(*e));
+    for (const Exported* e : invalid)
+        invalidJson.push_back(entityJson(*e));
+    printJson({{"file", args.file},
+               {"format", format == AcDbBodyExportFormat::kStep ? "step" : "stl"},
+               {"output", args.stlEach.empty() ? out : args.stlEach},
+               {"exported", std::move(exported)},
+               {"noShape", std::move(noShapeJson)},
+               {"invalidBody", std::move(invalidJson)}});
 }
 
 } // namespace
@@ -146,22 +286,28 @@ void addExportCommand(CLI::App& app, CommandRunner& runner)
     formats->add_option("--dxf", args->dxf, "The display graphics as DXF")->type_name("OUT")->check(outputPathValidator());
     formats->add_option("--step", args->step, "Solids, surfaces and shells as STEP")->type_name("OUT")->check(outputPathValidator());
     formats->add_option("--stl", args->stl, "Solids, surfaces and shells as STL")->type_name("OUT")->check(outputPathValidator());
+    formats->add_option("--stl-each", args->stlEach, "As STL, one file per entity (HANDLE-CLASS.stl) in a folder")
+        ->type_name("DIR")
+        ->check(CLI::ExistingDirectory);
     formats->require_option(1);
     cmd->add_option("--only", args->only, "Only entities of these classes (as info lists them)")
         ->type_name("CLASS[,CLASS]")
         ->delimiter(',');
     addHandleOption(cmd, args->handle, false)->description("Only the entity with this handle (hexadecimal)");
+    addJsonFlag(cmd, args->json)->description("Print what was exported and what was left out as JSON");
     cmd->callback([&runner, args] {
+        if (args->json && (args->dxf == "-" || args->step == "-" || args->stl == "-"))
+            throw CLI::ValidationError("--json", "the export goes to standard output: give it a file");
         runner = [args](HostSession& session) -> int {
             AcDbDatabase* db = session.openDrawing(args->file);
             EntitySkips skips(args->file);
-            const std::vector<AcDbObjectId> ids = exportedIds(db, *args, skips);
+            const std::vector<Exported> entities = exportedEntities(db, *args, skips);
             if (!args->dxf.empty())
-                exportDxf(session, db, *args, ids, skips);
+                exportDxf(session, db, *args, entities, skips);
             else if (!args->step.empty())
-                exportShapes(db, *args, ids, skips, AcDbBodyExportFormat::kStep, args->step);
+                exportShapes(db, *args, entities, skips, AcDbBodyExportFormat::kStep, args->step);
             else
-                exportShapes(db, *args, ids, skips, AcDbBodyExportFormat::kStl, args->stl);
+                exportShapes(db, *args, entities, skips, AcDbBodyExportFormat::kStl, args->stl);
             return skips.status();
         };
     });

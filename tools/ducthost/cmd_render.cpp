@@ -10,7 +10,6 @@
 
 #include "commands.h"
 #include "drawing.h"
-#include "entityfacts.h"
 #include "gi/giwriters.h"
 #include "options.h"
 #include "outputfile.h"
@@ -79,17 +78,6 @@ std::vector<AcDbObjectId> chosenEntities(AcDbDatabase* db, const RenderArgs& arg
     ids.erase(std::remove_if(ids.begin(), ids.end(), [&](const AcDbObjectId& id) { return wanted.count(layerOf[id]) == 0; }),
               ids.end());
     return ids;
-}
-
-void nameEntities(AcDbDatabase* db, const std::string& file, std::vector<AcGiEntityRecording>& recordings)
-{
-    for (AcGiEntityRecording& rec : recordings) {
-        AcDbObjectId id;
-        if (db->getAcDbObjectId(id, false, rec.handle) != Acad::eOk)
-            continue;
-        OpenEntity ent(id, AcDb::kForRead, file);
-        rec.name = hostUtf8ToWide(listedName(entityListText(ent.get())));
-    }
 }
 
 // Today, for a sheet's title block.
@@ -178,7 +166,7 @@ void addRenderCommand(CLI::App& app, CommandRunner& runner)
             const AcGiView view = kViews.at(args->view);
             EntitySkips skips(args->file);
             auto recordings = recordEntities(db, chosenEntities(db, *args), skips, "rendering", &view);
-            nameEntities(db, args->file, recordings);
+            nameRecordings(db, args->file, recordings);
             AcGiSvgOptions options;
             options.view = view;
             options.sizePx = args->size;

@@ -24,3 +24,9 @@ RecordClass recordClassOf(const AcDbObject* obj)
     }
     return recordClassOf(obj->isA());
 }
+
+bool isCustomClass(const RecordClass& rc)
+{
+    // The host registers its own classes under the application name "Host".
+    return rc.proxy || rc.appName != "Host";
+}

@@ -15,3 +15,5 @@ struct RecordClass {
 
 RecordClass recordClassOf(const AcDbObject* obj);
 RecordClass recordClassOf(const AcRxClass* cls);
+// A class an application registers (or a proxy of one), not one of the host's own.
+bool isCustomClass(const RecordClass& rc);

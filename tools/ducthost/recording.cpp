@@ -2,6 +2,7 @@
 #include "recording.h"
 
 #include "drawing.h"
+#include "entityfacts.h"
 #include "jsonout.h"
 #include "progress.h"
 #include "recordclass.h"
@@ -46,6 +47,17 @@ std::vector<AcGiEntityRecording> recordEntities(AcDbDatabase* db, const std::vec
         db, ids, skips, progressLabel, [&recordings](AcGiEntityRecording& rec) { recordings.push_back(std::move(rec)); },
         view);
     return recordings;
+}
+
+void nameRecordings(AcDbDatabase* db, const std::string& file, std::vector<AcGiEntityRecording>& recordings)
+{
+    for (AcGiEntityRecording& rec : recordings) {
+        AcDbObjectId id;
+        if (db->getAcDbObjectId(id, false, rec.handle) != Acad::eOk)
+            continue;
+        OpenEntity ent(id, AcDb::kForRead, file);
+        rec.name = hostUtf8ToWide(listedName(entityListText(ent.get())));
+    }
 }
 
 const char* primitiveKindName(AcGiPrimitive::Kind kind)

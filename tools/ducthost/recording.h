@@ -21,6 +21,9 @@ std::vector<AcGiEntityRecording> recordEntities(AcDbDatabase* db, const std::vec
                                                 EntitySkips& skips, const char* progressLabel,
                                                 const AcGiView* view = nullptr);
 
+// Gives each recording the name its entity lists (a fitting's name), where it lists one.
+void nameRecordings(AcDbDatabase* db, const std::string& file, std::vector<AcGiEntityRecording>& recordings);
+
 // "polyline", "polygon", "mesh", "circle", "arc", "text".
 const char* primitiveKindName(AcGiPrimitive::Kind kind);
 nlohmann::ordered_json primitiveJson(const AcGiPrimitive& prim);
