@@ -8,7 +8,9 @@
 
 #include "brep/dbexport.h"
 #include "brep/dbsol3d.h"
+#include "batch.h"
 #include "commands.h"
+#include "help.h"
 #include "drawing.h"
 #include "exportunits.h"
 #include "gi/gimeshfaces.h"
@@ -137,21 +139,28 @@ void exportShapes(AcDbDatabase* db, const ExportArgs& args, const std::vector<Ac
 
 void addExportCommand(CLI::App& app, CommandRunner& runner)
 {
-    CLI::App* cmd = app.add_subcommand(
-        "export", "Display graphics as DXF; solids, surfaces and shells as STEP or STL, in the drawing's unit");
-    cmd->footer("Example:\n  ducthost export demo-out/demo.drw --step demo.step");
+    CLI::App* cmd = addCommand(app, "export");
     auto args = std::make_shared<ExportArgs>();
-    addDrawingArgument(cmd, args->file);
-    CLI::Option_group* formats = cmd->add_option_group("format", "What to write (exactly one)");
-    formats->add_option("--dxf", args->dxf, "The display graphics as DXF")->type_name("OUT")->check(outputPathValidator());
-    formats->add_option("--step", args->step, "Solids, surfaces and shells as STEP")->type_name("OUT")->check(outputPathValidator());
-    formats->add_option("--stl", args->stl, "Solids, surfaces and shells as STL")->type_name("OUT")->check(outputPathValidator());
-    formats->require_option(1);
-    cmd->add_option("--only", args->only, "Only entities of these classes (as info lists them)")
+    cmd->add_option("--dxf", args->dxf, "Write what the entities draw as DXF to this file")
+        ->type_name("OUT")
+        ->check(outputPathValidator());
+    cmd->add_option("--step", args->step, "Write the solids, surfaces and shells as STEP to this file")
+        ->type_name("OUT")
+        ->check(outputPathValidator());
+    cmd->add_option("--stl", args->stl, "Write the solids, surfaces and shells as STL to this file")
+        ->type_name("OUT")
+        ->check(outputPathValidator());
+    addDrawingsArgument(cmd, args->file,
+                        {{"--dxf", &args->dxf, [] { return std::string(".dxf"); }},
+                         {"--step", &args->step, [] { return std::string(".step"); }},
+                         {"--stl", &args->stl, [] { return std::string(".stl"); }}});
+    cmd->add_option("--only", args->only, "Only the entities of these classes, as info lists them (default: all)")
         ->type_name("CLASS[,CLASS]")
         ->delimiter(',');
     addHandleOption(cmd, args->handle, false)->description("Only the entity with this handle (hexadecimal)");
     cmd->callback([&runner, args] {
+        if (int(!args->dxf.empty()) + int(!args->step.empty()) + int(!args->stl.empty()) != 1)
+            throw CLI::ValidationError("give exactly one of --dxf, --step and --stl");
         runner = [args](HostSession& session) -> int {
             AcDbDatabase* db = session.openDrawing(args->file);
             EntitySkips skips(args->file);
