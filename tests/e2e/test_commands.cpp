@@ -395,7 +395,8 @@ TEST_F(CommandsTest, HelpIsInPlainWordsWithDefaultsAndAnExample)
                                   "FLOAT", ":NUMBER", "Positionals", "SUBCOMMAND"})
             EXPECT_EQ(r.out.find(noise), std::string::npos) << noise << "\n" << r.out;
         EXPECT_NE(r.out.find("\nExample:\n  ducthost "), std::string::npos) << r.out;
-        EXPECT_NE(all.find(r.out), std::string::npos) << "help --all holds every command's help";
+        EXPECT_NE(all.find("\nducthost " + command + ":\n  Usage: ducthost " + command), std::string::npos)
+            << "help --all holds every command's help";
     }
     // Defaults are said in words.
     const std::string render = ducthost({"help", "render"}).out;
@@ -484,6 +485,17 @@ TEST(InstallTest, TheInstalledProgramFindsItsPlugIns)
         const ProcessResult r = runProcess(program, args);
         EXPECT_EQ(r.exitCode, 0) << args.front() << ": " << r.err;
         EXPECT_TRUE(fileExists(args.back())) << args.back();
+    }
+    // The man page, made from the help texts, and the documentation.
+    const std::string man = readFileBytes(prefix + "/share/man/man1/ducthost.1");
+    EXPECT_NE(man.find(".TH DUCTHOST \"1\""), std::string::npos) << man.substr(0, 300);
+    for (const std::string& command : listedCommands(runProcess(program, {"help"}).out))
+        EXPECT_NE(man.find("ducthost " + command + ":"), std::string::npos) << command;
+    const char* sourceDir = std::getenv("DUCT_SOURCE_DIR");
+    const std::string docs = std::string(sourceDir != nullptr ? sourceDir : "..") + "/docs/";
+    for (const char* doc : {"cli.md", "drawing-format.md", "architecture.md"}) {
+        EXPECT_FALSE(readFileBytes(docs + doc).empty()) << docs + doc;
+        EXPECT_EQ(readFileBytes(prefix + "/share/doc/ducthost/" + doc), readFileBytes(docs + doc)) << doc;
     }
     std::error_code ec;
     fs::remove_all(prefix, ec);

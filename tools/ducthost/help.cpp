@@ -143,6 +143,20 @@ std::string programHelp(const CLI::App* app)
     return out + "\n" + paragraphs(app->get_footer());
 }
 
+// One command's help as a man page subsection for help2man: a heading line ending in a colon,
+// the help indented under it, each example line as "$ ducthost ..." (kept as written).
+std::string manPageSection(const std::string& name, const std::string& help)
+{
+    std::string out = "ducthost " + name + ":\n";
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  ducthost ", 0) == 0)
+            line = "  $ " + line.substr(2);
+        out += line.empty() ? "\n" : "  " + line + "\n";
+    }
+    return out;
+}
+
 } // namespace
 
 std::string HelpFormatter::make_help(const CLI::App* app, std::string, CLI::AppFormatMode) const
@@ -179,7 +193,7 @@ void addHelpCommand(CLI::App& app)
         if (*all) {
             std::cout << helpOf(&app);
             for (const CLI::App* sub : commands)
-                std::cout << "\n" << helpOf(sub);
+                std::cout << "\n" << manPageSection(sub->get_name(), helpOf(sub));
         } else if (command->empty()) {
             std::cout << helpOf(&app);
         } else {
