@@ -1,0 +1,232 @@
+// End-to-end tests of the batch commands (render, export, view, save over several drawings): one
+// output each in a folder, named after the drawing and the same as a one-drawing run's; child
+// processes run without a shell; each failure on its own line and the worst status; progress
+// counting drawings; and the GNU parallel recipe of docs/cli.md run on this machine.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "demo_drawing.h"
+#include "ducthost_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+DemoDrawing* gDemo = nullptr;
+
+class BatchTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        gDemo = new DemoDrawing;
+        MakeDemoDrawing("ducthost-batch", *gDemo);
+    }
+    static void TearDownTestSuite()
+    {
+        RemoveDemoDrawing(*gDemo);
+        delete gDemo;
+        gDemo = nullptr;
+    }
+    void SetUp() override { ASSERT_FALSE(gDemo->dir.empty()); }
+
+    // A new folder in the suite's, with copies of the demo named `names`; answers their paths.
+    std::vector<std::string> copies(const std::string& folder, const std::vector<std::string>& names) const
+    {
+        fs::create_directories(path(folder));
+        std::vector<std::string> files;
+        for (const std::string& name : names) {
+            files.push_back(path(folder + "/" + name));
+            fs::copy_file(gDemo->drawing, files.back(), fs::copy_options::overwrite_existing);
+        }
+        return files;
+    }
+    std::string path(const std::string& name) const { return gDemo->dir + "/" + name; }
+};
+
+std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+int lineCount(const std::string& text)
+{
+    int n = 0;
+    for (char c : text)
+        n += c == '\n' ? 1 : 0;
+    return n;
+}
+
+TEST_F(BatchTest, EachDrawingGetsItsOwnOutputLikeAOneDrawingRun)
+{
+    const std::vector<std::string> drawings = copies("in", {"plan1.drw", "plan2.drw", "level 3.drw"});
+    struct Case {
+        const char* command;
+        std::vector<std::string> options;   // OUT stands for the output
+        std::string extension;
+        bool sameBytes;   // STEP files carry the time they were written
+    };
+    const std::vector<Case> cases = {
+        {"render", {"-o", "OUT", "--view", "iso"}, ".svg", true},
+        {"render", {"-o", "OUT", "--format", "png"}, ".png", true},
+        {"export", {"--dxf", "OUT"}, ".dxf", true},
+        {"export", {"--step", "OUT"}, ".step", false},
+        {"export", {"--stl", "OUT", "--only", "Ny3DSolid"}, ".stl", true},
+        {"view", {"-o", "OUT"}, ".html", true},
+        {"save", {"-o", "OUT"}, ".drw", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.extension);
+        const std::string batch = path(std::string("batch-") + c.command + c.extension.substr(1)) + "/";
+        const std::string single = path(std::string("single-") + c.command + c.extension.substr(1));
+        fs::create_directories(batch);
+        fs::create_directories(single);
+        std::vector<std::string> options = c.options;
+        std::replace(options.begin(), options.end(), std::string("OUT"), batch);
+        for (const char* jobs : {"1", "3"}) {
+            const ProcessResult r = runDucthost(joined(joined({c.command}, drawings), joined(options, {"-j", jobs})));
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+            EXPECT_EQ(r.err, "");
+        }
+        for (const std::string& drawing : drawings) {
+            const std::string stem = fs::path(drawing).stem().string();
+            const std::string made = batch + stem + c.extension;
+            ASSERT_TRUE(fileExists(made)) << made;
+            if (!c.sameBytes)
+                continue;
+            // The same as the command gives for that drawing alone, written under the same name.
+            std::vector<std::string> one = c.options;
+            std::replace(one.begin(), one.end(), std::string("OUT"), single + "/" + stem + c.extension);
+            ASSERT_EQ(runDucthost(joined({c.command, drawing}, one)).exitCode, 0);
+            EXPECT_EQ(readFileBytes(made), readFileBytes(single + "/" + stem + c.extension)) << made;
+        }
+        std::size_t outputs = 0;
+        for (const auto& entry : fs::directory_iterator(batch))
+            outputs += entry.is_regular_file() ? 1 : 0;
+        EXPECT_EQ(outputs, drawings.size()) << "one output per drawing, nothing else";
+    }
+    // One drawing with a folder works the same way.
+    const std::string folder = path("one-into-folder") + "/";
+    fs::create_directories(folder);
+    ASSERT_EQ(runDucthost({"render", drawings[0], "-o", folder}).exitCode, 0);
+    EXPECT_TRUE(fileExists(folder + "plan1.svg"));
+}
+
+// A drawing that fails is named on a line of its own, the others are done, and the status is
+// the worst: with one worker or several.
+TEST_F(BatchTest, AFailingDrawingIsItsOwnLineAndStopsNothingElse)
+{
+    const std::vector<std::string> good = copies("mixed", {"a.drw", "b.drw"});
+    const std::string missing = path("mixed/missing.drw");
+    const std::string notDrawing = path("mixed/not-a-drawing.drw");
+    std::ofstream(notDrawing) << "not a drawing\n";
+    for (const char* jobs : {"1", "4"}) {
+        SCOPED_TRACE(jobs);
+        const std::string out = path(std::string("mixed-out-") + jobs) + "/";
+        fs::create_directories(out);
+        const ProcessResult r =
+            runDucthost({"render", good[0], missing, notDrawing, good[1], "-o", out, "-j", jobs});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(lineCount(r.err), 2) << r.err;
+        EXPECT_NE(r.err.find("ducthost: " + missing + ": No such file or directory\n"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("ducthost: " + notDrawing + ": not a readable drawing ("), std::string::npos) << r.err;
+        EXPECT_TRUE(fileExists(out + "a.svg"));
+        EXPECT_TRUE(fileExists(out + "b.svg"));
+        EXPECT_FALSE(fileExists(out + "missing.svg"));
+        EXPECT_FALSE(fileExists(out + "not-a-drawing.svg"));
+        EXPECT_EQ(r.out, "");
+    }
+    // All sound: 0.
+    const std::string out = path("mixed-good") + "/";
+    fs::create_directories(out);
+    EXPECT_EQ(runDucthost({"export", good[0], good[1], "--dxf", out}).exitCode, 0);
+}
+
+// The drawings' names reach the child processes as arguments, never through a shell.
+TEST_F(BatchTest, DrawingNamesAreNeverReadByAShell)
+{
+    const std::vector<std::string> drawings =
+        copies("odd names", {"x; touch injected.drw", "$(touch injected2).drw", "it's.drw"});
+    const std::string out = path("odd-out") + "/";
+    fs::create_directories(out);
+    const ProcessResult r = runDucthost(joined(joined({"save"}, drawings), {"-o", out}));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    for (const char* name : {"x; touch injected.drw", "$(touch injected2).drw", "it's.drw"})
+        EXPECT_TRUE(fileExists(out + name)) << name;
+    for (const char* planted : {"injected", "injected.drw", "injected2"}) {
+        EXPECT_FALSE(fileExists(out + planted)) << planted;
+        EXPECT_FALSE(fileExists(path("odd names/") + planted)) << planted;
+        EXPECT_FALSE(fileExists(planted)) << planted;
+    }
+}
+
+TEST_F(BatchTest, ProgressOnATerminalCountsDrawings)
+{
+    const std::vector<std::string> drawings = copies("watched", {"p1.drw", "p2.drw", "p3.drw"});
+    const std::string out = path("watched-out") + "/";
+    fs::create_directories(out);
+    const std::vector<std::string> args = joined(joined({"render"}, drawings), {"-o", out, "-j", "2"});
+    const ProcessResult watched = runProcessWithTerminalStderr(ducthostBinDir() + "/ducthost", args);
+    EXPECT_EQ(watched.exitCode, 0) << watched.err;
+    EXPECT_NE(watched.err.find("render: 0 of 3 drawings"), std::string::npos) << watched.err;
+    EXPECT_NE(watched.err.find("render: 3 of 3 drawings"), std::string::npos) << watched.err;
+    EXPECT_EQ(watched.err.find('%'), std::string::npos) << "the children show no progress of their own";
+    const ProcessResult piped = runDucthost(args);
+    EXPECT_EQ(piped.err, "") << "nothing when standard error is not a terminal";
+}
+
+// The recipe of docs/cli.md for many machines, as written there, with this machine as the only
+// one (--sshlogin :): every drawing of the list gets its picture back beside it.
+TEST_F(BatchTest, TheManyMachinesRecipeRunsWithGnuParallel)
+{
+    const char* sourceDir = std::getenv("DUCT_SOURCE_DIR");
+    std::ifstream doc(std::string(sourceDir != nullptr ? sourceDir : "..") + "/docs/cli.md");
+    ASSERT_TRUE(doc);
+    std::vector<std::string> recipe;
+    std::vector<std::string> block;
+    bool inSh = false;
+    for (std::string line; std::getline(doc, line);) {
+        if (line.rfind("```", 0) == 0) {
+            if (inSh && recipe.empty())
+                for (const std::string& l : block)
+                    if (l.rfind("parallel --sshlogin ", 0) == 0)
+                        recipe = block;
+            inSh = !inSh && line == "```sh";
+            block.clear();
+            continue;
+        }
+        if (inSh)
+            block.push_back(line);
+    }
+    ASSERT_FALSE(recipe.empty()) << "no sh block with the parallel recipe in docs/cli.md";
+
+    const std::string folder = path("machines");
+    copies("machines/plans", {"north.drw", "south.drw", "east wing.drw", "west.drw"});
+    // parallel asks once whether its citation notice was read; a home of the test's own says so.
+    fs::create_directories(folder + "/.parallel");
+    std::ofstream(folder + "/.parallel/will-cite");
+    ProcessOptions inFolder;
+    inFolder.workingFolder = folder;
+    const std::string pathVar =
+        ducthostBinDir() + ":" + (std::getenv("PATH") != nullptr ? std::getenv("PATH") : "/usr/bin:/bin");
+    for (std::string line : recipe) {
+        line = std::regex_replace(line, std::regex("--sshlogin \\S+"), "--sshlogin :");
+        const ProcessResult r = runProcess("env", {"PATH=" + pathVar, "HOME=" + folder, "sh", "-c", line}, inFolder);
+        ASSERT_EQ(r.exitCode, 0) << line << "\n" << r.out << r.err;
+    }
+    for (const char* name : {"north", "south", "east wing", "west"}) {
+        const std::string picture = folder + "/plans/" + name + ".svg";
+        ASSERT_TRUE(fileExists(picture)) << picture;
+        EXPECT_NE(readFileBytes(picture).find("<svg"), std::string::npos) << picture;
+    }
+}
+
+} // namespace
