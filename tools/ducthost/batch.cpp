@@ -196,7 +196,7 @@ Child spawnChild(std::size_t index)
 }
 
 // The child's exit as a drawing's status; a child that died is named.
-int childStatus(const Child& child, int waitStatus, const std::string& file, DrawingCount& count)
+int childStatus(int waitStatus, const std::string& file, DrawingCount& count)
 {
     if (WIFEXITED(waitStatus)) {
         const int code = WEXITSTATUS(waitStatus);
@@ -205,7 +205,6 @@ int childStatus(const Child& child, int waitStatus, const std::string& file, Dra
     const int sig = WIFSIGNALED(waitStatus) ? WTERMSIG(waitStatus) : 0;
     count.line("ducthost: " + file + ": the work stopped (signal " + std::to_string(sig) + ", " +
                (sig != 0 ? ::strsignal(sig) : "unknown") + ")\n");
-    (void)child;
     return 1;
 }
 
@@ -253,7 +252,7 @@ int runChildren(const Batch& b)
             int waitStatus = 0;
             while (::waitpid(child.pid, &waitStatus, 0) < 0 && errno == EINTR) {
             }
-            worst = worseStatus(worst, childStatus(child, waitStatus, b.files[child.index], count));
+            worst = worseStatus(worst, childStatus(waitStatus, b.files[child.index], count));
             count.finished();
             running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
         }

@@ -16,7 +16,7 @@ void addSaveCommand(CLI::App& app, CommandRunner& runner)
         std::string out;
     };
     auto args = std::make_shared<Args>();
-    addOutputOption(cmd, args->out, "The drawing to write; a folder (DIR/) takes one drawing per drawing given");
+    addOutputOption(cmd, args->out, "The drawing to write; a folder (DIR/) takes each drawing under its own name");
     addDrawingsArgument(cmd, args->file, {{"--out", &args->out, [] { return std::string(".drw"); }}});
     cmd->callback([&runner, args] {
         runner = [args](HostSession& session) -> int {
