@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "db/dbfile.h"
+#include "db/dbtaggedfiler.h"
 #include "demo_drawing.h"
 #include "ducthost_run.h"
 
@@ -55,6 +57,37 @@ std::vector<std::string> joined(std::vector<std::string> a, const std::vector<st
 {
     a.insert(a.end(), b.begin(), b.end());
     return a;
+}
+
+// The demo with model space's entry for entity A pointing at a handle that holds nothing: every
+// command over model space skips it (status 3).
+void writeDemoWithADanglingEntry(const std::string& demo, const std::string& file)
+{
+    const std::string raw = readFileBytes(demo);
+    AcDbFileImage image;
+    bool checksumOk = false;
+    std::string error;
+    ASSERT_EQ(hostReadFileImage(std::vector<Adesk::UInt8>(raw.begin(), raw.end()), image, checksumOk, error), Acad::eOk);
+    bool found = false;
+    for (AcDbFileObject& o : image.objects) {
+        if (image.classes[o.classIndex].name != u"AcDbBlockTableRecord")
+            continue;
+        std::vector<AcDbFilerItem> items;
+        ASSERT_TRUE(acdbDecodeTaggedRecord(o.record, items, error)) << error;
+        for (const AcDbFilerItem& item : items) {
+            Adesk::UInt64 handle = 0;
+            if (item.type == AcDb::kItemHardOwnershipId && item.getHandle(handle) && handle == 0xA) {
+                o.record[item.offset + 1] = 0xAD;   // 0xA -> 0xDEAD, little-endian
+                o.record[item.offset + 2] = 0xDE;
+                found = true;
+            }
+        }
+    }
+    ASSERT_TRUE(found);
+    std::vector<Adesk::UInt8> out;
+    hostWriteFileImage(image, out);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(out.data()),
+                                                 static_cast<std::streamsize>(out.size()));
 }
 
 int lineCount(const std::string& text)
@@ -144,10 +177,16 @@ TEST_F(BatchTest, AFailingDrawingIsItsOwnLineAndStopsNothingElse)
         EXPECT_FALSE(fileExists(out + "not-a-drawing.svg"));
         EXPECT_EQ(r.out, "");
     }
-    // All sound: 0.
-    const std::string out = path("mixed-good") + "/";
+    // All sound: 0; skipped entities (3) count over success and under a failure.
+    const std::string skips = path("mixed/skips.drw");
+    writeDemoWithADanglingEntry(gDemo->drawing, skips);
+    const std::string out = path("mixed-status") + "/";
     fs::create_directories(out);
     EXPECT_EQ(runDucthost({"export", good[0], good[1], "--dxf", out}).exitCode, 0);
+    const ProcessResult skipped = runDucthost({"export", good[0], skips, good[1], "--dxf", out});
+    EXPECT_EQ(skipped.exitCode, 3) << skipped.err;
+    EXPECT_EQ(skipped.err, "ducthost: " + skips + ": skipped entity DEAD (eUnknownHandle (27))\n");
+    EXPECT_EQ(runDucthost({"export", skips, missing, good[0], "--dxf", out}).exitCode, 1);
 }
 
 // The drawings' names reach the child processes as arguments, never through a shell.
