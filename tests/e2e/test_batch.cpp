@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -257,7 +256,9 @@ TEST_F(BatchTest, TheManyMachinesRecipeRunsWithGnuParallel)
     const std::string pathVar =
         ducthostBinDir() + ":" + (std::getenv("PATH") != nullptr ? std::getenv("PATH") : "/usr/bin:/bin");
     for (std::string line : recipe) {
-        line = std::regex_replace(line, std::regex("--sshlogin \\S+"), "--sshlogin :");
+        const auto login = line.find("--sshlogin ");
+        if (login != std::string::npos)
+            line.replace(login + 11, line.find(' ', login + 11) - (login + 11), ":");
         const ProcessResult r = runProcess("env", {"PATH=" + pathVar, "HOME=" + folder, "sh", "-c", line}, inFolder);
         ASSERT_EQ(r.exitCode, 0) << line << "\n" << r.out << r.err;
     }

@@ -2,7 +2,6 @@
 #include "help.h"
 
 #include <iostream>
-#include <regex>
 #include <sstream>
 
 #include "commandhelp.h"
@@ -216,26 +215,35 @@ void addHelpCommand(CLI::App& app)
 std::string plainParseError(const CLI::Error& e)
 {
     std::string text = e.what();
+    const std::string kind = e.get_name();
     // "--view: must be ..." -> "--view must be ...".
-    const auto colon = text.find(": must ");
-    if (colon != std::string::npos && text.find(' ') > colon)
-        text.erase(colon, 1);
-    if (e.get_name() == "RequiredError" && text.rfind("A subcommand is required", 0) == 0)
+    const auto must = text.find(": must ");
+    if (must != std::string::npos && text.find(' ') > must)
+        text.erase(must, 1);
+    const std::string required = " is required";
+    if (kind == "RequiredError" && text.rfind("A subcommand is required", 0) == 0)
         text = "give a command, such as ducthost help";
-    else if (e.get_name() == "RequiredError") {
-        const std::string tail = " is required";
-        if (text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0)
-            text = text.substr(0, text.size() - tail.size()) + " must be given";
-    }
-    std::smatch counts;
-    if (e.get_name() == "ArgumentMismatch" &&
-        std::regex_search(text, counts, std::regex("^([^:]+): .*?([0-9]+) required .*?received ([0-9]+)"))) {
+    else if (kind == "RequiredError" && text.size() > required.size() &&
+             text.compare(text.size() - required.size(), required.size(), required) == 0)
+        text = text.substr(0, text.size() - required.size()) + " must be given";
+    if (kind == "ArgumentMismatch") {
         // "--window: At least 4 required but received 3".
-        text = counts[1].str() + " needs " + counts[2].str() + " values separated by commas, not " + counts[3].str();
+        const auto colon = text.find(':');
+        const auto wanted = text.find(" required");
+        const auto received = text.find("received ");
+        if (colon != std::string::npos && wanted != std::string::npos && received != std::string::npos) {
+            const auto number = text.find_last_not_of("0123456789", wanted - 1) + 1;
+            text = text.substr(0, colon) + " needs " + text.substr(number, wanted - number) +
+                   " values separated by commas, not " + text.substr(received + 9);
+        }
     }
-    if (e.get_name() == "ConversionError" &&
-        std::regex_search(text, counts, std::regex("^Could not convert: (\\S+) = (.*)$"))) {
-        text = counts[1].str() + " does not take '" + counts[2].str() + "'";
+    const std::string notConverted = "Could not convert: ";
+    if (kind == "ConversionError" && text.rfind(notConverted, 0) == 0) {
+        // "Could not convert: --size = x".
+        const auto equals = text.find(" = ");
+        if (equals != std::string::npos)
+            text = text.substr(notConverted.size(), equals - notConverted.size()) + " does not take '" +
+                   text.substr(equals + 3) + "'";
     }
     return text;
 }
