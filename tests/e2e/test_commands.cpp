@@ -432,6 +432,7 @@ TEST_F(CommandsTest, BadValuesAreNamedInOneSentence)
         {{"view", drawing, "-o", path("page.svg")},
          "--out must end in .html or .htm (or be - or a device), not '" + path("page.svg") + "'"},
         {{"render", drawing, "-o", path("v.svg"), "--window", "0,0,1"}, "--window needs 4 values separated by commas, not 3"},
+        {{"render", drawing, "-o", path("v.svg"), "--size", "100.5"}, "--size must be a whole number, not 100.5"},
         {{"export", drawing}, "give exactly one of --dxf, --step and --stl"},
         {{"export", drawing, "--dxf", path("e.dxf"), "--stl", path("e.stl")}, "give exactly one of --dxf, --step and --stl"},
         {{"render", drawing}, "--out must be given"},

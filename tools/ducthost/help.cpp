@@ -241,9 +241,15 @@ std::string plainParseError(const CLI::Error& e)
     if (kind == "ConversionError" && text.rfind(notConverted, 0) == 0) {
         // "Could not convert: --size = x".
         const auto equals = text.find(" = ");
-        if (equals != std::string::npos)
-            text = text.substr(notConverted.size(), equals - notConverted.size()) + " does not take '" +
-                   text.substr(equals + 3) + "'";
+        if (equals != std::string::npos) {
+            const std::string name = text.substr(notConverted.size(), equals - notConverted.size());
+            const std::string value = text.substr(equals + 3);
+            double number = 0.0;
+            // Every option that takes a number checks it first: what reaches here as a number
+            // is a fraction given to a count.
+            text = CLI::detail::lexical_cast(value, number) ? name + " must be a whole number, not " + value
+                                                            : name + " does not take '" + value + "'";
+        }
     }
     return text;
 }
