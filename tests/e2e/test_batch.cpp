@@ -4,12 +4,17 @@
 // counting drawings; and the GNU parallel recipe of docs/cli.md run on this machine.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "db/dbfile.h"
@@ -204,6 +209,73 @@ TEST_F(BatchTest, DrawingNamesAreNeverReadByAShell)
         EXPECT_FALSE(fileExists(path("odd names/") + planted)) << planted;
         EXPECT_FALSE(fileExists(planted)) << planted;
     }
+}
+
+// Opens a FIFO for writing once a process reads it; false when none does within `seconds`.
+bool openWhenRead(const std::string& fifo, int& fd, double seconds)
+{
+    for (int waited = 0; waited < seconds * 100; ++waited) {
+        fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            return true;
+        ::usleep(10000);
+    }
+    return false;
+}
+
+void feed(int fd, const std::string& bytes)
+{
+    ::fcntl(fd, F_SETFL, 0);
+    EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
+}
+
+// With -j N, N drawings are read at once, each by a process of its own: drawings that are FIFOs
+// block their readers until the test writes them, so the readers present at once are counted.
+TEST_F(BatchTest, JobsDrawingsAreWorkedOnAtOnce)
+{
+    const std::string demo = readFileBytes(gDemo->drawing);
+    const std::string folder = path("fifos");
+    fs::create_directories(folder + "/out");
+    std::vector<std::string> fifos;
+    for (const char* name : {"f1.drw", "f2.drw", "f3.drw"}) {
+        fifos.push_back(folder + "/" + name);
+        ASSERT_EQ(::mkfifo(fifos.back().c_str(), 0600), 0);
+    }
+    {
+        ProcessResult result;
+        std::thread run([&] { result = runDucthost(joined(joined({"render"}, fifos), {"-o", folder + "/out/", "-j", "3"})); });
+        std::vector<int> fds(fifos.size(), -1);
+        bool all = true;
+        for (std::size_t i = 0; i < fifos.size(); ++i)
+            all &= openWhenRead(fifos[i], fds[i], 60);
+        EXPECT_TRUE(all) << "three drawings read at once";
+        for (int fd : fds)
+            if (fd >= 0)
+                feed(fd, demo);
+        // Those not read at once are fed as they come, so that a failure does not hang the run.
+        for (std::size_t i = 0; i < fifos.size(); ++i)
+            if (fds[i] < 0 && openWhenRead(fifos[i], fds[i], 60))
+                feed(fds[i], demo);
+        run.join();
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        for (const char* name : {"f1.svg", "f2.svg", "f3.svg"})
+            EXPECT_TRUE(fileExists(folder + "/out/" + name)) << name;
+    }
+    // One at a time: while the first drawing is being read, nobody reads the second.
+    ProcessResult result;
+    std::thread run([&] { result = runDucthost({"render", fifos[0], fifos[1], "-o", folder + "/out/", "-j", "1"}); });
+    int first = -1;
+    int second = -1;
+    EXPECT_TRUE(openWhenRead(fifos[0], first, 60));
+    EXPECT_FALSE(openWhenRead(fifos[1], second, 0.5));
+    if (first >= 0)
+        feed(first, demo);
+    EXPECT_TRUE(openWhenRead(fifos[1], second, 60));
+    if (second >= 0)
+        feed(second, demo);
+    run.join();
+    EXPECT_EQ(result.exitCode, 0) << result.err;
 }
 
 TEST_F(BatchTest, ProgressOnATerminalCountsDrawings)
