@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "db/dbfile.h"
@@ -276,6 +278,47 @@ TEST_F(BatchTest, JobsDrawingsAreWorkedOnAtOnce)
         feed(second, demo);
     run.join();
     EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
+// The child working on drawing `index` of a run whose arguments hold `file`, or 0.
+pid_t childFor(const std::string& file, int index)
+{
+    const std::string item = std::string("--batch-item") + '\0' + std::to_string(index) + '\0';
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const std::string cmdline = readFileBytes(entry.path().string() + "/cmdline");
+        if (cmdline.find(item) != std::string::npos && cmdline.find(file + '\0') != std::string::npos)
+            return static_cast<pid_t>(std::stol(name));
+    }
+    return 0;
+}
+
+// A child that dies is named on a line of its own; the other drawings are done.
+TEST_F(BatchTest, AChildThatDiesIsNamedAndTheOthersGoOn)
+{
+    const std::string folder = path("killed");
+    fs::create_directories(folder + "/out");
+    const std::string fifo = folder + "/stuck.drw";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::vector<std::string> good = copies("killed", {"good.drw"});
+    ProcessResult result;
+    std::thread run([&] { result = runDucthost({"render", fifo, good[0], "-o", folder + "/out/", "-j", "2"}); });
+    int fd = -1;
+    ASSERT_TRUE(openWhenRead(fifo, fd, 60));
+    const pid_t child = childFor(fifo, 0);
+    EXPECT_GT(child, 0);
+    if (child > 0)
+        ::kill(child, SIGKILL);
+    else
+        feed(std::exchange(fd, -1), readFileBytes(gDemo->drawing));
+    run.join();
+    if (fd >= 0)
+        ::close(fd);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "ducthost: " + fifo + ": the work stopped (signal 9, Killed)\n");
+    EXPECT_TRUE(fileExists(folder + "/out/good.svg"));
 }
 
 TEST_F(BatchTest, ProgressOnATerminalCountsDrawings)
