@@ -1,7 +1,8 @@
 // End-to-end tests of the batch commands (render, export, view, save over several drawings): one
-// output each in a folder, named after the drawing and the same as a one-drawing run's; child
-// processes run without a shell; each failure on its own line and the worst status; progress
-// counting drawings; and the GNU parallel recipe of docs/cli.md run on this machine.
+// output each in a folder, named after the drawing and the same as a one-drawing run's; -j N
+// child processes at once, run without a shell; each failure (a child that dies included) on its
+// own line and the worst status; progress counting drawings; and the GNU parallel recipe of
+// docs/cli.md run on this machine.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
