@@ -166,12 +166,17 @@ struct Child {
 };
 
 // This program again, on drawing `index`: the same arguments, with the drawing's index first.
-// Its standard error comes through a pipe so that its lines reach ours whole.
-Child spawnChild(std::size_t index)
+// Its standard error comes through a pipe so that its lines reach ours whole. On failure the
+// child's pid is -1 and `error` says why.
+Child spawnChild(std::size_t index, std::string& error)
 {
+    Child child;
+    child.index = index;
     int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
-        throw UserError{std::string("cannot start a process: ") + std::strerror(errno)};
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+        error = std::strerror(errno);
+        return child;
+    }
     std::vector<std::string> args = {gArguments.front(), "--batch-item", std::to_string(index)};
     args.insert(args.end(), gArguments.begin() + 1, gArguments.end());
     std::vector<char*> argv;
@@ -182,16 +187,16 @@ Child spawnChild(std::size_t index)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
-    Child child;
     const int rc = ::posix_spawn(&child.pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
     if (rc != 0) {
         ::close(pipeFds[0]);
-        throw UserError{std::string("cannot start a process: ") + std::strerror(rc)};
+        child.pid = -1;
+        error = std::strerror(rc);
+        return child;
     }
     child.err = pipeFds[0];
-    child.index = index;
     return child;
 }
 
@@ -218,8 +223,20 @@ int runChildren(const Batch& b)
     std::size_t next = 0;
     int worst = 0;
     while (next < total || !running.empty()) {
-        while (next < total && running.size() < jobs)
-            running.push_back(spawnChild(next++));
+        while (next < total && running.size() < jobs) {
+            std::string error;
+            Child child = spawnChild(next++, error);
+            if (child.pid > 0) {
+                running.push_back(std::move(child));
+                continue;
+            }
+            // A drawing whose process cannot start fails alone.
+            count.line("ducthost: " + b.files[child.index] + ": cannot start a process for it (" + error + ")\n");
+            worst = worseStatus(worst, 1);
+            count.finished();
+        }
+        if (running.empty())
+            continue;
         std::vector<pollfd> fds;
         for (const Child& child : running)
             fds.push_back({child.err, POLLIN, 0});
