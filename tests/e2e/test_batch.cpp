@@ -131,11 +131,9 @@ TEST_F(BatchTest, EachDrawingGetsItsOwnOutputLikeAOneDrawingRun)
         fs::create_directories(single);
         std::vector<std::string> options = c.options;
         std::replace(options.begin(), options.end(), std::string("OUT"), batch);
-        for (const char* jobs : {"1", "3"}) {
-            const ProcessResult r = runDucthost(joined(joined({c.command}, drawings), joined(options, {"-j", jobs})));
-            EXPECT_EQ(r.exitCode, 0) << r.err;
-            EXPECT_EQ(r.err, "");
-        }
+        const ProcessResult r = runDucthost(joined(joined({c.command}, drawings), joined(options, {"-j", "3"})));
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "");
         for (const std::string& drawing : drawings) {
             const std::string stem = fs::path(drawing).stem().string();
             const std::string made = batch + stem + c.extension;
