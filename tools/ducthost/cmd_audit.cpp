@@ -6,6 +6,7 @@
 
 #include "brep/dbsol3d.h"
 #include "commands.h"
+#include "help.h"
 #include "db/dbaudit.h"
 #include "drawing.h"
 #include "eachdrawing.h"
@@ -131,9 +132,7 @@ void printAudit(const AuditResult& result)
 
 void addAuditCommand(CLI::App& app, CommandRunner& runner)
 {
-    CLI::App* cmd = app.add_subcommand(
-        "audit", "Read every record and check ids and bodies; exit 1 with a line per problem");
-    cmd->footer("Example:\n  ducthost audit demo-out/demo.drw");
+    CLI::App* cmd = addCommand(app, "audit");
     addEachDrawingArguments(cmd, runner, [](HostSession& session, AcDbDatabase* db, const std::string&, bool json) {
         const AuditResult audited = audit(session, db);
         DrawingResult result;

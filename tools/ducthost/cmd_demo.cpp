@@ -10,6 +10,7 @@
 #include <map>
 
 #include "commands.h"
+#include "help.h"
 #include "designapp/demo.h"
 #include "drawing.h"
 #include "gi/giwriters.h"
@@ -59,11 +60,9 @@ void makeFolders(const std::string& dir)
 
 void addDemoCommand(CLI::App& app, CommandRunner& runner)
 {
-    CLI::App* cmd = app.add_subcommand(
-        "demo", "Build the demo drawing with the design-application stand-in; write DIR/demo.drw and DIR/demo.svg");
-    cmd->footer("Example:\n  ducthost demo --out demo-out");
+    CLI::App* cmd = addCommand(app, "demo");
     auto dir = std::make_shared<std::string>("demo-out");
-    cmd->add_option("--out", *dir, "The folder to write to")->type_name("DIR")->capture_default_str();
+    cmd->add_option("--out", *dir, "The folder to write demo.drw and demo.svg to, made when missing")->type_name("DIR")->capture_default_str();
     cmd->callback([&runner, dir] {
         runner = [dir](HostSession& session) -> int {
             if (!acrxClassDictionary()->has(ACRX_T("SAGenFitting")))

@@ -1,124 +1,35 @@
-// `ducthost diff`: what changed between two drawings, record by record by handle (added,
-// removed, changed items) and in the header variables; exit 0 when they hold the same records.
+// `ducthost diff`: what changed between two drawing files, part by part as the files hold them
+// (header, layers, class entries, and each object's class, owner, record items, flags, pending
+// transform and stored graphics); exit 0 when they hold the same.
 #include <CLI/CLI.hpp>
+#include <cstdio>
+#include <fstream>
 #include <iostream>
-#include <map>
+#include <iterator>
 
 #include "commands.h"
+#include "help.h"
+#include "filediff.h"
 #include "jsonout.h"
 #include "options.h"
-#include "recordclass.h"
-#include "recorditems.h"
 #include "session.h"
-#include "status.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-struct Record {
-    RecordClass cls;
-    std::string owner;
-    RecordItems items;
-};
-
-std::map<Adesk::UInt64, Record> recordsOf(AcDbDatabase* db, const std::string& file)
+AcDbFileImage readImage(HostSession& session, const std::string& file)
 {
-    std::map<Adesk::UInt64, Record> records;
-    for (const AcDbObjectId& id : db->allObjectIds()) {
-        AcDbObject* obj = nullptr;
-        const Acad::ErrorStatus es = acdbOpenAcDbObject(obj, id, AcDb::kForRead);
-        if (es != Acad::eOk || obj == nullptr)
-            throw UserError{inputName(file) + ": cannot open object " + id.handle().asHex() + " (" +
-                            statusText(es) + ")"};
-        records[id.handle().value()] = {recordClassOf(obj),
-                                        obj->ownerId().isNull() ? std::string("0") : obj->ownerId().handle().asHex(),
-                                        recordItemsOf(obj)};
-        obj->close();
-    }
-    return records;
-}
-
-bool sameItem(const AcDbFilerItem& a, const AcDbFilerItem& b) { return a.type == b.type && a.payload == b.payload; }
-
-Json itemJson(const AcDbFilerItem* item) { return item != nullptr ? itemValueJson(*item) : Json(); }
-
-// The items that differ, by index; an item only one side has shows null on the other.
-Json changedItems(const std::vector<AcDbFilerItem>& a, const std::vector<AcDbFilerItem>& b)
-{
-    Json changes = Json::array();
-    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
-        const AcDbFilerItem* ia = i < a.size() ? &a[i] : nullptr;
-        const AcDbFilerItem* ib = i < b.size() ? &b[i] : nullptr;
-        if (ia != nullptr && ib != nullptr && sameItem(*ia, *ib))
-            continue;
-        Json change = {{"index", i}, {"type", AcDb::filerItemTypeName((ia != nullptr ? ia : ib)->type)}};
-        if (ia != nullptr && ib != nullptr && ia->type != ib->type)
-            change["typeB"] = AcDb::filerItemTypeName(ib->type);
-        change["a"] = itemJson(ia);
-        change["b"] = itemJson(ib);
-        // A byte block shows only its first bytes: say where the two part.
-        if (ia != nullptr && ib != nullptr && ia->type == AcDb::kItemBytes && ib->type == ia->type) {
-            std::size_t at = 0;
-            while (at < ia->payload.size() && at < ib->payload.size() && ia->payload[at] == ib->payload[at])
-                ++at;
-            change["differsAt"] = at < 4 ? 0 : at - 4;   // past the size
-        }
-        changes.push_back(std::move(change));
-    }
-    return changes;
-}
-
-Json headerOf(AcDbDatabase* db)
-{
-    return {{"LUNITS", db->lunits()}, {"LUPREC", db->luprec()}, {"INSUNITS", db->insunits()}};
-}
-
-Json diffJson(AcDbDatabase* dbA, const std::string& fileA, AcDbDatabase* dbB, const std::string& fileB)
-{
-    const auto a = recordsOf(dbA, fileA);
-    const auto b = recordsOf(dbB, fileB);
-    Json added = Json::array();
-    Json removed = Json::array();
-    Json changed = Json::array();
-    for (const auto& [handle, ra] : a) {
-        const std::string hex = AcDbHandle(handle).asHex();
-        const auto it = b.find(handle);
-        if (it == b.end()) {
-            removed.push_back({{"handle", hex}, {"class", ra.cls.name}});
-            continue;
-        }
-        const Record& rb = it->second;
-        Json change = {{"handle", hex}, {"class", ra.cls.name}};
-        bool differs = false;
-        if (ra.cls.name != rb.cls.name || ra.cls.proxy != rb.cls.proxy) {
-            change["classB"] = rb.cls.name;
-            change["proxy"] = {ra.cls.proxy, rb.cls.proxy};
-            differs = true;
-        }
-        if (ra.owner != rb.owner) {
-            change["owner"] = {ra.owner, rb.owner};
-            differs = true;
-        }
-        Json items = changedItems(ra.items.items, rb.items.items);
-        if (!items.empty()) {
-            change["items"] = std::move(items);
-            differs = true;
-        }
-        if (differs)
-            changed.push_back(std::move(change));
-    }
-    for (const auto& [handle, rb] : b)
-        if (a.find(handle) == a.end())
-            added.push_back({{"handle", AcDbHandle(handle).asHex()}, {"class", rb.cls.name}});
-    Json header = Json::array();
-    const Json ha = headerOf(dbA);
-    const Json hb = headerOf(dbB);
-    for (const auto& [name, value] : ha.items())
-        if (hb[name] != value)
-            header.push_back({{"name", name}, {"a", value}, {"b", hb[name]}});
-    const bool same = added.empty() && removed.empty() && changed.empty() && header.empty();
-    return {{"same", same}, {"added", added}, {"removed", removed}, {"changed", changed}, {"header", header}};
+    std::ifstream in(session.readablePath(file), std::ios::binary);
+    const std::vector<Adesk::UInt8> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        throw UserError{inputName(file) + ": cannot be read"};
+    AcDbFileImage image;
+    bool checksumOk = true;
+    std::string error;
+    if (hostReadFileImage(bytes, image, checksumOk, error) != Acad::eOk)
+        throw UserError{inputName(file) + ": not a readable drawing (" + error + ")"};
+    return image;
 }
 
 std::string valueText(const Json& value)
@@ -132,30 +43,102 @@ std::string valueText(const Json& value)
     return value.dump();
 }
 
+std::string sizeText(const Json& side) { return std::to_string(side["size"].get<std::size_t>()) + " bytes"; }
+
+// "at byte 94: 0000284000000000 -> 0000384000000000".
+std::string differenceText(const Json& change)
+{
+    const Json& at = change["atDifference"];
+    const auto side = [](const Json& hex) { return hex.get<std::string>().empty() ? std::string("(end)") : hex.get<std::string>(); };
+    return "first difference at byte " + std::to_string(change["differsAt"].get<std::size_t>()) + ": " + side(at["a"]) +
+           " -> " + side(at["b"]);
+}
+
+std::string bytesText(const Json& change)
+{
+    return sizeText(change["a"]) + " -> " + sizeText(change["b"]) + ", " + differenceText(change);
+}
+
+std::string classText(const Json& c)
+{
+    return c["name"].get<std::string>() + " (parent " + c["parent"].get<std::string>() + ", dxf " +
+           c["dxfName"].get<std::string>() + ", app " + c["application"].get<std::string>() + ", proxy flags " +
+           std::to_string(c["proxyFlags"].get<int>()) + ", version " + c["version"].get<std::string>() +
+           (c["entity"].get<bool>() ? ", entity" : ", object") + ")";
+}
+
+std::string numberText(double value)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof(buf), "%.12g", value);
+    return buf;
+}
+
+// A matrix row by row: "1,0,0,5; 0,1,0,0; ...".
+std::string matrixText(const Json& m)
+{
+    if (m.is_null())
+        return "none";
+    std::string text;
+    for (const Json& row : m) {
+        text += text.empty() ? "" : "; ";
+        for (std::size_t c = 0; c < row.size(); ++c)
+            text += (c == 0 ? "" : ",") + numberText(row[c].get<double>());
+    }
+    return text;
+}
+
 void printDiff(const Json& d)
 {
+    for (const auto& h : d["header"])
+        std::cout << "header " << h["name"].get<std::string>() << ": " << valueText(h["a"]) << " -> "
+                  << valueText(h["b"]) << "\n";
+    for (const auto& l : d["layers"])
+        std::cout << "layer " << l["name"].get<std::string>() << " colour: " << valueText(l["a"]) << " -> "
+                  << valueText(l["b"]) << "\n";
+    for (const auto& c : d["classes"])
+        std::cout << "class entry only in " << (c["only"] == "a" ? "the first" : "the second") << ": " << classText(c)
+                  << "\n";
     for (const auto& r : d["added"])
         std::cout << "added " << r["handle"].get<std::string>() << " " << r["class"].get<std::string>() << "\n";
     for (const auto& r : d["removed"])
         std::cout << "removed " << r["handle"].get<std::string>() << " " << r["class"].get<std::string>() << "\n";
     for (const auto& r : d["changed"]) {
         const std::string head = "changed " + r["handle"].get<std::string>() + " " + r["class"].get<std::string>();
-        if (r.contains("classB"))
-            std::cout << head << " class: " << r["class"].get<std::string>() << " -> "
-                      << r["classB"].get<std::string>() << "\n";
+        if (r.contains("classEntry"))
+            std::cout << head << " class entry: " << classText(r["classEntry"]["a"]) << " -> "
+                      << classText(r["classEntry"]["b"]) << "\n";
         if (r.contains("owner"))
             std::cout << head << " owner: " << r["owner"][0].get<std::string>() << " -> "
                       << r["owner"][1].get<std::string>() << "\n";
         if (r.contains("items"))
-            for (const auto& item : r["items"])
-                std::cout << head << " item " << item["index"].get<std::size_t>() << " ("
+            for (const auto& item : r["items"]) {
+                std::cout << head << " record item " << item["index"].get<std::size_t>() << " ("
                           << item["type"].get<std::string>()
                           << (item.contains("typeB") ? " -> " + item["typeB"].get<std::string>() : "")
-                          << "): " << valueText(item["a"]) << " -> " << valueText(item["b"]) << "\n";
+                          << "): " << valueText(item["a"]) << " -> " << valueText(item["b"]);
+                if (item.contains("differsAt"))
+                    std::cout << "; " << differenceText(item);
+                std::cout << "\n";
+            }
+        if (r.contains("record")) {
+            const Json& rec = r["record"];
+            std::cout << head << " record: " << bytesText(rec);
+            for (const char* key : {"errorA", "errorB"})
+                if (rec.contains(key))
+                    std::cout << "; in the " << (key[5] == 'A' ? "first" : "second")
+                              << " it does not split into items (" << rec[key].get<std::string>() << ")";
+            std::cout << "\n";
+        }
+        if (r.contains("flags"))
+            std::cout << head << " flags: " << r["flags"][0].get<int>() << " -> " << r["flags"][1].get<int>()
+                      << " (1: a pending transform follows)\n";
+        if (r.contains("transform"))
+            std::cout << head << " transform: " << matrixText(r["transform"]["a"]) << " -> "
+                      << matrixText(r["transform"]["b"]) << "\n";
+        if (r.contains("graphics"))
+            std::cout << head << " graphics: " << bytesText(r["graphics"]) << "\n";
     }
-    for (const auto& h : d["header"])
-        std::cout << "header " << h["name"].get<std::string>() << ": " << valueText(h["a"]) << " -> "
-                  << valueText(h["b"]) << "\n";
     std::cout << (d["same"].get<bool>() ? "same" : "different") << "\n";
 }
 
@@ -163,23 +146,25 @@ void printDiff(const Json& d)
 
 void addDiffCommand(CLI::App& app, CommandRunner& runner)
 {
-    CLI::App* cmd =
-        app.add_subcommand("diff", "What changed between two drawings, record by record; exit 1 when they differ");
-    cmd->footer("Example:\n  ducthost diff demo-out/demo.drw moved.drw");
+    CLI::App* cmd = addCommand(app, "diff");
     struct Args {
         std::string a;
         std::string b;
         bool json = false;
+        bool recordsOnly = false;
     };
     auto args = std::make_shared<Args>();
-    cmd->add_option("A", args->a, "The first drawing")->required()->type_name("A");
+    cmd->add_option("A", args->a, "The first drawing (.drw); - reads it from standard input")->required()->type_name("A");
     cmd->add_option("B", args->b, "The second drawing")->required()->type_name("B");
     addJsonFlag(cmd, args->json);
+    cmd->add_flag("--records-only", args->recordsOnly,
+                  "Compare the header, layers, class entries and records only, leaving out stored graphics, "
+                  "flags and pending transforms");
     cmd->callback([&runner, args] {
         runner = [args](HostSession& session) -> int {
-            AcDbDatabase* a = session.openDrawing(args->a);
-            AcDbDatabase* b = session.openDrawing(args->b);
-            const Json d = diffJson(a, args->a, b, args->b);
+            FileDiffOptions options;
+            options.recordsOnly = args->recordsOnly;
+            const Json d = diffFileImages(readImage(session, args->a), readImage(session, args->b), options);
             if (args->json)
                 printJson(d);
             else

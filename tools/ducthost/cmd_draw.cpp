@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include "commands.h"
+#include "help.h"
 #include "drawing.h"
 #include "jsonout.h"
 #include "options.h"
@@ -10,8 +11,7 @@
 
 void addDrawCommand(CLI::App& app, CommandRunner& runner)
 {
-    CLI::App* cmd = app.add_subcommand("draw", "The primitives each entity draws, with colour and layer, as JSON");
-    cmd->footer("Example:\n  ducthost draw demo-out/demo.drw --handle 2A");
+    CLI::App* cmd = addCommand(app, "draw");
     struct Args {
         std::string file;
         std::string handle;
@@ -19,7 +19,7 @@ void addDrawCommand(CLI::App& app, CommandRunner& runner)
     };
     auto args = std::make_shared<Args>();
     addDrawingArgument(cmd, args->file);
-    addHandleOption(cmd, args->handle, false);
+    addHandleOption(cmd, args->handle, false)->description("Only the entity with this handle (hexadecimal; default: every entity)");
     // JSON is the only form; the flag stays accepted for the scripts that pass it.
     addJsonFlag(cmd, args->json);
     cmd->callback([&runner, args] {

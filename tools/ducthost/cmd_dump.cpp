@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "commands.h"
+#include "help.h"
 #include "drawing.h"
 #include "jsonout.h"
 #include "options.h"
@@ -37,8 +38,7 @@ nlohmann::ordered_json objectJson(const AcDbObject* obj)
 
 void addDumpCommand(CLI::App& app, CommandRunner& runner)
 {
-    CLI::App* cmd = app.add_subcommand("dump", "Every record as JSON, with each filed item's type and value");
-    cmd->footer("Example:\n  ducthost dump demo-out/demo.drw --handle A");
+    CLI::App* cmd = addCommand(app, "dump");
     struct Args {
         std::string file;
         std::string handle;
@@ -46,7 +46,7 @@ void addDumpCommand(CLI::App& app, CommandRunner& runner)
     };
     auto args = std::make_shared<Args>();
     addDrawingArgument(cmd, args->file);
-    addHandleOption(cmd, args->handle, false)->description("Only the record with this handle (hexadecimal)");
+    addHandleOption(cmd, args->handle, false)->description("Only the record with this handle (hexadecimal; default: every record)");
     addJsonFlag(cmd, args->json);
     cmd->callback([&runner, args] {
         runner = [args](HostSession& session) -> int {

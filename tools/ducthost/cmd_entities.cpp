@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "commands.h"
+#include "help.h"
 #include "drawing.h"
 #include "eachdrawing.h"
 #include "ed/ed.h"
@@ -70,8 +71,7 @@ void printEntities(const nlohmann::ordered_json& entities)
 
 void addEntitiesCommand(CLI::App& app, CommandRunner& runner)
 {
-    CLI::App* cmd = app.add_subcommand("entities", "One line per model-space entity: handle, class, layer, colour");
-    cmd->footer("Example:\n  ducthost entities demo-out/demo.drw");
+    CLI::App* cmd = addCommand(app, "entities");
     addEachDrawingArguments(cmd, runner, [](HostSession&, AcDbDatabase* db, const std::string& file, bool json) {
         EntitySkips skips(file);
         DrawingResult result;

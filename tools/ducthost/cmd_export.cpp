@@ -10,7 +10,9 @@
 
 #include "brep/dbexport.h"
 #include "brep/dbsol3d.h"
+#include "batch.h"
 #include "commands.h"
+#include "help.h"
 #include "drawing.h"
 #include "exportunits.h"
 #include "gi/gimeshfaces.h"
@@ -256,7 +258,8 @@ void exportShapes(AcDbDatabase* db, const ExportArgs& args, const std::vector<Ex
     for (const Exported* e : invalid)
         std::cerr << "ducthost: " << args.file << ": " << partName(*e) << ": its body is empty or not a valid shape; left out\n";
     if (!noShape.empty())
-        std::cerr << "ducthost: left out " << noShape.size() << (noShape.size() == 1 ? " entity" : " entities")
+        // Over several drawings each line says whose entities it names.
+        std::cerr << "ducthost: " << (batchDrawingCount() > 1 ? args.file + ": " : "") << "left out " << noShape.size() << (noShape.size() == 1 ? " entity" : " entities")
                   << " with no 3-D shape: " << handleRanges(noShape) << "\n";
     if (!args.json)
         return;
@@ -277,25 +280,34 @@ void exportShapes(AcDbDatabase* db, const ExportArgs& args, const std::vector<Ex
 
 void addExportCommand(CLI::App& app, CommandRunner& runner)
 {
-    CLI::App* cmd = app.add_subcommand(
-        "export", "Display graphics as DXF; solids, surfaces and shells as STEP or STL, in the drawing's unit");
-    cmd->footer("Example:\n  ducthost export demo-out/demo.drw --step demo.step");
+    CLI::App* cmd = addCommand(app, "export");
     auto args = std::make_shared<ExportArgs>();
-    addDrawingArgument(cmd, args->file);
-    CLI::Option_group* formats = cmd->add_option_group("format", "What to write (exactly one)");
-    formats->add_option("--dxf", args->dxf, "The display graphics as DXF")->type_name("OUT")->check(outputPathValidator());
-    formats->add_option("--step", args->step, "Solids, surfaces and shells as STEP")->type_name("OUT")->check(outputPathValidator());
-    formats->add_option("--stl", args->stl, "Solids, surfaces and shells as STL")->type_name("OUT")->check(outputPathValidator());
-    formats->add_option("--stl-each", args->stlEach, "As STL, one file per entity (HANDLE-CLASS.stl) in a folder")
+    cmd->add_option("--dxf", args->dxf, "Write what the entities draw as DXF to this file")
+        ->type_name("OUT")
+        ->check(outputPathValidator());
+    cmd->add_option("--step", args->step, "Write the solids, surfaces and shells as STEP to this file")
+        ->type_name("OUT")
+        ->check(outputPathValidator());
+    cmd->add_option("--stl", args->stl, "Write the solids, surfaces and shells as STL to this file")
+        ->type_name("OUT")
+        ->check(outputPathValidator());
+    cmd->add_option("--stl-each", args->stlEach, "Write the solids, surfaces and shells as STL, one file per entity (HANDLE-CLASS.stl), into this folder")
         ->type_name("DIR")
         ->check(CLI::ExistingDirectory);
-    formats->require_option(1);
-    cmd->add_option("--only", args->only, "Only entities of these classes (as info lists them)")
+    addDrawingsArgument(cmd, args->file,
+                        {{"--dxf", &args->dxf, [] { return std::string(".dxf"); }},
+                         {"--step", &args->step, [] { return std::string(".step"); }},
+                         {"--stl", &args->stl, [] { return std::string(".stl"); }}});
+    cmd->add_option("--only", args->only, "Only the entities of these classes, as info lists them (default: all)")
         ->type_name("CLASS[,CLASS]")
         ->delimiter(',');
     addHandleOption(cmd, args->handle, false)->description("Only the entity with this handle (hexadecimal)");
     addJsonFlag(cmd, args->json)->description("Print what was exported and what was left out as JSON");
     cmd->callback([&runner, args] {
+        if (int(!args->dxf.empty()) + int(!args->step.empty()) + int(!args->stl.empty()) + int(!args->stlEach.empty()) != 1)
+            throw CLI::ValidationError("give exactly one of --dxf, --step, --stl and --stl-each");
+        if (!args->stlEach.empty() && batchDrawingCount() > 1)
+            throw CLI::ValidationError("--stl-each", "takes one drawing at a time: its files are named after the entities");
         if (args->json && (args->dxf == "-" || args->step == "-" || args->stl == "-"))
             throw CLI::ValidationError("--json", "the export goes to standard output: give it a file");
         runner = [args](HostSession& session) -> int {

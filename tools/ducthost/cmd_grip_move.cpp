@@ -3,14 +3,14 @@
 #include <CLI/CLI.hpp>
 
 #include "commands.h"
+#include "help.h"
 #include "ed/ed.h"
 #include "edit.h"
 #include "options.h"
 
 void addGripMoveCommand(CLI::App& app, CommandRunner& runner)
 {
-    CLI::App* cmd = app.add_subcommand("grip-move", "Move grips of an entity (moveGripPointsAt), then save");
-    cmd->footer("Example:\n  ducthost grip-move demo-out/demo.drw --handle A --grips 0 --by 0,0,6 -o gripped.drw");
+    CLI::App* cmd = addCommand(app, "grip-move");
     struct Args {
         std::string file;
         std::string handle;
@@ -22,13 +22,13 @@ void addGripMoveCommand(CLI::App& app, CommandRunner& runner)
     auto args = std::make_shared<Args>();
     addDrawingArgument(cmd, args->file);
     addHandleOption(cmd, args->handle, true);
-    cmd->add_option("--grips", args->grips, "Grip indices as grips lists them (0-based)")
+    cmd->add_option("--grips", args->grips, "The grips to move, by their numbers as grips lists them (from 0)")
         ->required()
         ->delimiter(',')
         ->type_name("I[,J...]")
-        ->check(CLI::Range(0, 1000000));
-    addPointOption(cmd, "--by", args->by, "The displacement")->required();
-    cmd->add_flag("--dragging", args->dragging, "Move as while dragging (the entity may draw and move less)");
+        ->check(rangeValidator(0, 1000000));
+    addPointOption(cmd, "--by", args->by, "The displacement, such as 0,0,6")->required();
+    cmd->add_flag("--dragging", args->dragging, "Move as the editor does while dragging (the entity may draw and move less)");
     addOutputOption(cmd, args->out, "The drawing to write");
     cmd->callback([&runner, args] {
         runner = [args](HostSession& session) -> int {

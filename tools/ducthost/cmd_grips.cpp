@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "commands.h"
+#include "help.h"
 #include "drawing.h"
 #include "jsonout.h"
 #include "options.h"
@@ -11,8 +12,7 @@
 
 void addGripsCommand(CLI::App& app, CommandRunner& runner)
 {
-    CLI::App* cmd = app.add_subcommand("grips", "An entity's grip points");
-    cmd->footer("Example:\n  ducthost grips demo-out/demo.drw --handle A");
+    CLI::App* cmd = addCommand(app, "grips");
     struct Args {
         std::string file;
         std::string handle;

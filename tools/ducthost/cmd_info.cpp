@@ -5,6 +5,7 @@
 #include <map>
 
 #include "commands.h"
+#include "help.h"
 #include "drawing.h"
 #include "eachdrawing.h"
 #include "jsonout.h"
@@ -80,8 +81,7 @@ void printInfo(const nlohmann::ordered_json& info)
 
 void addInfoCommand(CLI::App& app, CommandRunner& runner)
 {
-    CLI::App* cmd = app.add_subcommand("info", "Header variables, classes with counts, loaded modules, proxies");
-    cmd->footer("Example:\n  ducthost info demo-out/demo.drw --json");
+    CLI::App* cmd = addCommand(app, "info");
     addEachDrawingArguments(cmd, runner, [](HostSession&, AcDbDatabase* db, const std::string&, bool json) {
         DrawingResult result;
         result.json = buildInfo(db);

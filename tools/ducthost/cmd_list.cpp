@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "commands.h"
+#include "help.h"
 #include "drawing.h"
 #include "ed/ed.h"
 #include "jsonout.h"
@@ -33,8 +34,7 @@ nlohmann::ordered_json linesOf(const std::string& text)
 
 void addListCommand(CLI::App& app, CommandRunner& runner)
 {
-    CLI::App* cmd = app.add_subcommand("list", "What each entity lists on the command line, in model-space order");
-    cmd->footer("Example:\n  ducthost list demo-out/demo.drw --handle 2A");
+    CLI::App* cmd = addCommand(app, "list");
     struct Args {
         std::string file;
         std::string handle;
@@ -42,7 +42,7 @@ void addListCommand(CLI::App& app, CommandRunner& runner)
     };
     auto args = std::make_shared<Args>();
     addDrawingArgument(cmd, args->file);
-    addHandleOption(cmd, args->handle, false);
+    addHandleOption(cmd, args->handle, false)->description("Only the entity with this handle (hexadecimal; default: every entity)");
     addJsonFlag(cmd, args->json);
     cmd->callback([&runner, args] {
         runner = [args](HostSession& session) -> int {

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "commands.h"
+#include "help.h"
 #include "jsonout.h"
 #include "options.h"
 #include "rx/rxdlinkr.h"
@@ -65,8 +66,7 @@ void printModules(const nlohmann::ordered_json& modules)
 
 void addModulesCommand(CLI::App& app, CommandRunner& runner)
 {
-    CLI::App* cmd = app.add_subcommand("modules", "The loaded plug-ins, the classes each registered, the services");
-    cmd->footer("Example:\n  ducthost --load designapp.so modules --json");
+    CLI::App* cmd = addCommand(app, "modules");
     auto json = std::make_shared<bool>(false);
     addJsonFlag(cmd, *json);
     cmd->callback([&runner, json] {

@@ -2,13 +2,13 @@
 #include <CLI/CLI.hpp>
 
 #include "commands.h"
+#include "help.h"
 #include "edit.h"
 #include "options.h"
 
 void addMoveCommand(CLI::App& app, CommandRunner& runner)
 {
-    CLI::App* cmd = app.add_subcommand("move", "Move an entity (transformBy with a translation), then save");
-    cmd->footer("Example:\n  ducthost move demo-out/demo.drw --handle A --by 0,12,0 -o moved.drw");
+    CLI::App* cmd = addCommand(app, "move");
     struct Args {
         std::string file;
         std::string handle;
@@ -18,7 +18,7 @@ void addMoveCommand(CLI::App& app, CommandRunner& runner)
     auto args = std::make_shared<Args>();
     addDrawingArgument(cmd, args->file);
     addHandleOption(cmd, args->handle, true);
-    addPointOption(cmd, "--by", args->by, "The displacement")->required();
+    addPointOption(cmd, "--by", args->by, "The displacement, such as 0,12,0")->required();
     addOutputOption(cmd, args->out, "The drawing to write");
     cmd->callback([&runner, args] {
         runner = [args](HostSession& session) -> int {

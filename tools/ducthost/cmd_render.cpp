@@ -8,7 +8,9 @@
 #include <set>
 #include <sstream>
 
+#include "batch.h"
 #include "commands.h"
+#include "help.h"
 #include "drawing.h"
 #include "gi/giwriters.h"
 #include "options.h"
@@ -22,9 +24,19 @@
 
 namespace {
 
-bool endsWith(const std::string& text, const std::string& tail)
+// The format of the picture: the output's extension, which --format must not contradict; for
+// standard output or a device, --format or SVG. Thrown while parsing: a bad argument.
+std::string pictureFormat(const std::string& out, const std::string& format)
 {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    if (isStreamOutput(out))
+        return format.empty() ? "svg" : format;
+    const std::string ext = outputExtension(out);
+    if (ext != "svg" && ext != "png" && ext != "pdf")
+        throw CLI::ValidationError("--out", "must end in .svg, .png or .pdf (or be - or a device), not '" + out + "'");
+    if (!format.empty() && format != ext)
+        throw CLI::ValidationError("--format", format + " contradicts the output's extension ." + ext + " in '" +
+                                                   out + "'");
+    return ext;
 }
 
 const std::map<std::string, AcGiView> kViews = {
@@ -95,36 +107,55 @@ std::string todayUtc()
 
 void addRenderCommand(CLI::App& app, CommandRunner& runner)
 {
-    CLI::App* cmd = app.add_subcommand("render", "The drawing as SVG (or PNG or PDF through the SVG)");
-    cmd->footer("Example:\n  ducthost render demo-out/demo.drw -o plan.svg --view iso --size 800");
+    CLI::App* cmd = addCommand(app, "render");
     auto args = std::make_shared<RenderArgs>();
-    addDrawingArgument(cmd, args->file);
-    addOutputOption(cmd, args->out, "The picture: OUT.svg, OUT.png or OUT.pdf");
-    cmd->add_option("--format", args->format, "svg, png or pdf (default: from the output's extension; svg for -)")
-        ->check(CLI::IsMember({"svg", "png", "pdf"}));
-    cmd->add_option("--view", args->view, "The direction of view")
-        ->check(CLI::IsMember({"top", "front", "right", "iso"}))
+    addOutputOption(cmd, args->out,
+                    "The picture to write; its extension sets the format: .svg, .png or .pdf (in any case). A "
+                    "folder (DIR/) takes one picture per drawing");
+    cmd->add_option("--format", args->format,
+                    "svg, png or pdf; needed only for standard output or a device (which are otherwise SVG), and "
+                    "when given with a file it must agree with its extension")
+        ->type_name("FORMAT")
+        ->check(choiceValidator({"svg", "png", "pdf"}));
+    addDrawingsArgument(cmd, args->file, {{"--out", &args->out, [args] {
+                                               return "." + (args->format.empty() ? std::string("svg") : args->format);
+                                           }}});
+    cmd->add_option("--view", args->view, "The direction of view: top, front, right or iso")
+        ->type_name("VIEW")
+        ->check(choiceValidator({"top", "front", "right", "iso"}))
         ->capture_default_str();
-    CLI::Option* size = cmd->add_option("--size", args->size, "Width of the picture in pixels")
-                            ->check(CLI::Range(16, 16384))
-                            ->capture_default_str();
+    CLI::Option* size = cmd->add_option("--size", args->size, "The picture's width in pixels, from 16 to 16384")
+        ->type_name("PX")
+        ->check(rangeValidator(16, 16384))
+        ->capture_default_str();
     cmd->add_option("--window", args->window,
-                    "The part of the view to show, in drawing units along the view's right and up axes (top: x and y)")
+                    "Show only this part of the view, in drawing units along the view's right and up axes (top: "
+                    "x and y), so that pictures before and after an edit line up (default: all that is drawn, "
+                    "with a margin)")
         ->delimiter(',')
         ->expected(4)
         ->type_name("X0,Y0,X1,Y1")
         ->check(finiteNumberValidator());
-    cmd->add_option("--layers", args->layers, "Only the entities on these layers")->delimiter(',')->type_name("L1,L2");
-    cmd->add_option("--handle", args->handles, "Only these entities (hexadecimal handles)")->delimiter(',')->type_name("H,H");
-    cmd->add_flag("--labels", args->labels, "Each entity's handle at a point it draws, moved off it with a leader where labels collide");
-    CLI::Option* legend = cmd->add_flag("--legend", args->legend, "Add a legend of the layers and their colours");
+    cmd->add_option("--layers", args->layers, "Only the entities on these layers (default: every layer)")
+        ->delimiter(',')
+        ->type_name("L1,L2");
+    cmd->add_option("--handle", args->handles, "Only these entities, in this order (hexadecimal handles)")
+        ->delimiter(',')
+        ->type_name("H,H");
+    cmd->add_flag("--labels", args->labels,
+                  "Write each entity's handle at a point it draws, moved off it with a leader where labels collide");
+    CLI::Option* legend =
+        cmd->add_flag("--legend", args->legend, "Add a legend of the layers and their colours below the drawing");
     CLI::Option* background =
         cmd->add_option("--background", args->background,
-                        "light: colours that would not read on it drawn darker; dark: the drawing's colours as they are")
-            ->check(CLI::IsMember({"light", "dark"}))
+                        "light or dark: on light, colours that would not read are drawn darker; on dark, the drawing's "
+                        "colours as they are")
+            ->type_name("light|dark")
+            ->check(choiceValidator({"light", "dark"}))
             ->capture_default_str();
     CLI::Option* sheet =
-        cmd->add_option("--sheet", args->sheet, "Lay the drawing at --scale on this paper, with a title block and a scale bar")
+        cmd->add_option("--sheet", args->sheet,
+                        "Lay the drawing at --scale on this paper, with a title block and a scale bar (default: no sheet)")
             ->type_name(paperSizeNames())
             ->check(CLI::Validator(
                 [](std::string& name) {
@@ -134,10 +165,7 @@ void addRenderCommand(CLI::App& app, CommandRunner& runner)
                     name = paper->name;
                     return std::string();
                 },
-                "", "paper"))
-            ->excludes(size)
-            ->excludes(legend)
-            ->excludes(background);
+                "", "paper"));
     CLI::Option* scale = cmd->add_option("--scale", args->scale, "The sheet's scale: 1:50, or 1/4\"=1'-0\"")
                              ->type_name("SCALE")
                              ->check(CLI::Validator(
@@ -148,17 +176,20 @@ void addRenderCommand(CLI::App& app, CommandRunner& runner)
                                  },
                                  "", "scale"));
     CLI::Option* landscape = cmd->add_flag("--landscape", args->landscape, "The sheet on its long side");
-    sheet->needs(scale);
-    scale->needs(sheet);
-    landscape->needs(sheet);
-    cmd->callback([&runner, args] {
-        for (const char* ext : {"svg", "png", "pdf"})
-            if (args->format.empty() && endsWith(args->out, std::string(".") + ext))
-                args->format = ext;
-        if (args->format.empty() && args->out == "-")
-            args->format = "svg";
-        if (args->format.empty())
-            throw CLI::ValidationError("--out", "'" + args->out + "' must end in .svg, .png or .pdf, or give --format");
+    cmd->callback([&runner, args, size, legend, background, sheet, scale, landscape] {
+        // Which options go together, said in plain words rather than the parser's notation.
+        if (sheet->count() > 0) {
+            for (const CLI::Option* other : {size, legend, background})
+                if (other->count() > 0)
+                    throw CLI::ValidationError(other->get_name(), "does not apply to a sheet: leave it out with --sheet");
+            if (scale->count() == 0)
+                throw CLI::ValidationError("--sheet", "needs --scale, the scale the drawing is laid at");
+        } else {
+            for (const CLI::Option* other : {scale, landscape})
+                if (other->count() > 0)
+                    throw CLI::ValidationError(other->get_name(), "applies to a sheet only: give --sheet too");
+        }
+        args->format = pictureFormat(args->out, args->format);
         runner = [args](HostSession& session) -> int {
             if (args->window.size() == 4 && (args->window[0] == args->window[2] || args->window[1] == args->window[3]))
                 throw UserError{"--window: the window has no area"};

@@ -2,13 +2,13 @@
 #include <CLI/CLI.hpp>
 
 #include "commands.h"
+#include "help.h"
 #include "edit.h"
 #include "options.h"
 
 void addRotateCommand(CLI::App& app, CommandRunner& runner)
 {
-    CLI::App* cmd = app.add_subcommand("rotate", "Rotate an entity (transformBy with a rotation), then save");
-    cmd->footer("Example:\n  ducthost rotate demo-out/demo.drw --handle A --angle 90 --about 0,0,0 -o turned.drw");
+    CLI::App* cmd = addCommand(app, "rotate");
     struct Args {
         std::string file;
         std::string handle;
@@ -20,16 +20,17 @@ void addRotateCommand(CLI::App& app, CommandRunner& runner)
     auto args = std::make_shared<Args>();
     addDrawingArgument(cmd, args->file);
     addHandleOption(cmd, args->handle, true);
-    cmd->add_option("--angle", args->angle, "The angle in degrees, anticlockwise about the axis")
+    cmd->add_option("--angle", args->angle, "The angle in degrees, anticlockwise about the axis, from -3600 to 3600")
         ->required()
-        ->check(CLI::Range(-3600.0, 3600.0));
-    addPointOption(cmd, "--about", args->about, "The centre of rotation (default 0,0,0)");
-    addPointOption(cmd, "--axis", args->axis, "The axis direction (default 0,0,1)");
+        ->type_name("DEG")
+        ->check(rangeValidator(-3600.0, 3600.0));
+    addPointOption(cmd, "--about", args->about, "The centre of rotation (default: 0,0,0)");
+    addPointOption(cmd, "--axis", args->axis, "The direction of the axis, not zero (default: 0,0,1)");
     addOutputOption(cmd, args->out, "The drawing to write");
     cmd->callback([&runner, args] {
         // Thrown while parsing, so a zero axis is a bad argument like any other.
         if (vectorFrom(args->axis, AcGeVector3d::kZAxis).isZeroLength())
-            throw CLI::ValidationError("--axis", "the axis must not be a zero vector");
+            throw CLI::ValidationError("--axis", "must not be a zero vector");
         runner = [args](HostSession& session) -> int {
             const AcGeVector3d axis = vectorFrom(args->axis, AcGeVector3d::kZAxis);
             const double radians = args->angle * kAcGePi / 180.0;

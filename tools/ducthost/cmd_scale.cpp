@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "commands.h"
+#include "help.h"
 #include "edit.h"
 #include "options.h"
 
 void addScaleCommand(CLI::App& app, CommandRunner& runner)
 {
-    CLI::App* cmd = app.add_subcommand("scale", "Scale an entity (transformBy with a scaling), then save");
-    cmd->footer("Example:\n  ducthost scale demo-out/demo.drw --handle F --factor 2 -o scaled.drw");
+    CLI::App* cmd = addCommand(app, "scale");
     struct Args {
         std::string file;
         std::string handle;
@@ -21,17 +21,18 @@ void addScaleCommand(CLI::App& app, CommandRunner& runner)
     addDrawingArgument(cmd, args->file);
     addHandleOption(cmd, args->handle, true);
     // A zero or negative factor would collapse or mirror the entity: not a scaling.
-    cmd->add_option("--factor", args->factor, "The scale factor (greater than 0)")
+    cmd->add_option("--factor", args->factor, "The scale factor, greater than 0")
         ->required()
         ->check(CLI::Validator(
             [](std::string& text) -> std::string {
                 double value = 0.0;
                 if (!CLI::detail::lexical_cast(text, value) || !(value > 0.0) || !std::isfinite(value))
-                    return "the factor must be a number greater than 0, not '" + text + "'";
+                    return "must be a number greater than 0, not '" + text + "'";
                 return {};
             },
-            "F"));
-    addPointOption(cmd, "--about", args->about, "The base point (default 0,0,0)");
+            ""))
+        ->type_name("F");
+    addPointOption(cmd, "--about", args->about, "The point that stays where it is (default: 0,0,0)");
     addOutputOption(cmd, args->out, "The drawing to write");
     cmd->callback([&runner, args] {
         runner = [args](HostSession& session) -> int {

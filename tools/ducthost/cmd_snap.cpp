@@ -5,6 +5,7 @@
 #include <map>
 
 #include "commands.h"
+#include "help.h"
 #include "drawing.h"
 #include "jsonout.h"
 #include "options.h"
@@ -24,8 +25,7 @@ const std::map<std::string, AcDb::OsnapMode> kModes = {
 
 void addSnapCommand(CLI::App& app, CommandRunner& runner)
 {
-    CLI::App* cmd = app.add_subcommand("snap", "An entity's snap points for one snap mode");
-    cmd->footer("Example:\n  ducthost snap demo-out/demo.drw --handle A --mode end --json");
+    CLI::App* cmd = addCommand(app, "snap");
     struct Args {
         std::string file;
         std::string handle;
@@ -38,7 +38,10 @@ void addSnapCommand(CLI::App& app, CommandRunner& runner)
     std::vector<std::string> modeNames;
     for (const auto& entry : kModes)
         modeNames.push_back(entry.first);
-    cmd->add_option("--mode", args->mode, "The snap mode")->required()->check(CLI::IsMember(modeNames));
+    cmd->add_option("--mode", args->mode, "The snap mode: " + alternatives(modeNames))
+        ->required()
+        ->type_name("MODE")
+        ->check(choiceValidator(modeNames));
     addJsonFlag(cmd, args->json);
     cmd->callback([&runner, args] {
         runner = [args](HostSession& session) -> int {

@@ -10,6 +10,7 @@
 #include "options.h"
 #include "outputfile.h"
 #include "session.h"
+#include "help.h"
 #include "takeoff.h"
 
 namespace {
@@ -94,14 +95,7 @@ int runTakeoff(HostSession& session, const TakeoffArgs& args)
 
 void addTakeoffCommand(CLI::App& app, CommandRunner& runner)
 {
-    CLI::App* cmd = app.add_subcommand(
-        "takeoff", "Quantity takeoff: a row per fitting, liner, face, duct run, flexible duct, solid and utility "
-                   "item, and totals by fitting name and size");
-    cmd->footer("Each row: handle, class, layer, fitting name, size, throat, vanes, connection faces, area of the\n"
-                "shells or surface (drawing units squared), length (a duct run's total after layout, a flexible\n"
-                "duct's), volume (solids) and the drawing's unit. Entities whose class is not loaded are rows with\n"
-                "handle, class and layer only. Several drawings make one table with a file column.\n\n"
-                "Example:\n  ducthost --load designapp.so takeoff demo-out/demo.drw -o takeoff.xlsx");
+    CLI::App* cmd = addCommand(app, "takeoff");
     auto args = std::make_shared<TakeoffArgs>();
     cmd->add_option("FILE", args->files, "The drawings (.drw); - reads one from standard input")
         ->required()

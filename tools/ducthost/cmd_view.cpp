@@ -1,7 +1,9 @@
 // `ducthost view`: the drawing as one self-contained HTML page to look at in a browser.
 #include <CLI/CLI.hpp>
 
+#include "batch.h"
 #include "commands.h"
+#include "help.h"
 #include "options.h"
 #include "outputfile.h"
 #include "session.h"
@@ -9,16 +11,19 @@
 
 void addViewCommand(CLI::App& app, CommandRunner& runner)
 {
-    CLI::App* cmd = app.add_subcommand("view", "The drawing as a viewer page (one HTML file, nothing fetched)");
-    cmd->footer("Example:\n  ducthost view demo-out/demo.drw -o plan.html");
+    CLI::App* cmd = addCommand(app, "view");
     struct Args {
         std::string file;
         std::string out;
     };
     auto args = std::make_shared<Args>();
-    addDrawingArgument(cmd, args->file);
-    addOutputOption(cmd, args->out, "The page: OUT.html");
+    addOutputOption(cmd, args->out,
+                    "The page to write, ending in .html or .htm; a folder (DIR/) takes one page per drawing");
+    addDrawingsArgument(cmd, args->file, {{"--out", &args->out, [] { return std::string(".html"); }}});
     cmd->callback([&runner, args] {
+        const std::string ext = outputExtension(args->out);
+        if (!isStreamOutput(args->out) && ext != "html" && ext != "htm")
+            throw CLI::ValidationError("--out", "must end in .html or .htm (or be - or a device), not '" + args->out + "'");
         runner = [args](HostSession& session) -> int {
             AcDbDatabase* db = session.openDrawing(args->file);
             const std::size_t slash = args->file.rfind('/');

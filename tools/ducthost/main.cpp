@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "batch.h"
 #include "commands.h"
 #include "help.h"
 #include "session.h"
@@ -16,7 +17,7 @@ std::string commandWord(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--load") {
+        if (arg == "--load" || arg == "--batch-item") {
             ++i;
             continue;
         }
@@ -37,7 +38,7 @@ bool knownCommand(const CLI::App& app, const std::string& word)
             return true;
         names += (names.empty() ? "" : ", ") + sub->get_name();
     }
-    std::cerr << "ducthost: unknown command '" << word << "'; the commands are " << names << " (see --help)\n";
+    std::cerr << "ducthost: unknown command '" << word << "'; the commands are " << names << " (see ducthost help)\n";
     return false;
 }
 
@@ -45,21 +46,27 @@ bool knownCommand(const CLI::App& app, const std::string& word)
 
 int main(int argc, char** argv)
 {
-    CLI::App app{"ducthost: work with ductwork drawings from the command line", "ducthost"};
+    rememberCommandLine(argc, argv);
+    CLI::App app{"Opens ductwork drawings with the object enabler loaded and lets you look at them, snap and "
+                 "grip their entities, edit, check, export and save them.",
+                 "ducthost"};
     app.formatter(std::make_shared<HelpFormatter>());
     app.require_subcommand(1);
     // Bad arguments get one line, like user errors.
     app.failure_message([](const CLI::App*, const CLI::Error& e) {
-        return std::string("ducthost: ") + e.what() + " (see --help)\n";
+        return "ducthost: " + plainParseError(e) + " (see --help)\n";
     });
-    app.set_version_flag("--version", std::string("ducthost ") + DUCTHOST_VERSION);
+    app.set_help_flag("-h,--help", "Show this help");
+    app.set_version_flag("--version", std::string("ducthost ") + DUCTHOST_VERSION, "Print the version and stop");
     GlobalOptions globals;
     app.add_option("--load", globals.plugins,
-                   "Load another plug-in (repeatable); a name without a folder is looked for in the current "
-                   "folder, then beside the program")
+                   "Load another plug-in after the enabler (repeatable); a name without a folder is looked for "
+                   "in the current folder, then beside the program, then in its plug-in folder")
         ->type_name("FILE");
-    app.add_flag("--no-enabler", globals.noEnabler, "Do not load the object enabler: custom objects open as proxies");
-    app.footer("Every command has --help with an example: ducthost render --help");
+    app.add_flag("--no-enabler", globals.noEnabler,
+                 "Do not load the object enabler: custom objects open as proxies, kept byte for byte");
+    addBatchItemOption(app);
+    app.footer("Every command explains itself, with an example: ducthost help render (or ducthost render --help).");
 
     CommandRunner runner;
     addModulesCommand(app, runner);
@@ -82,6 +89,7 @@ int main(int argc, char** argv)
     addExportCommand(app, runner);
     addViewCommand(app, runner);
     addTakeoffCommand(app, runner);
+    addHelpCommand(app);
 
     if (!knownCommand(app, commandWord(argc, argv)))
         return 2;
@@ -98,7 +106,7 @@ int main(int argc, char** argv)
         if (!session.start(!globals.noEnabler, globals.plugins, error))
             throw UserError{error};
         if (runner)
-            status = runner(session);
+            status = batchRunner(runner)(session);
     } catch (const UserError& e) {
         std::cout.flush();
         std::cerr << "ducthost: " << e.message << "\n";

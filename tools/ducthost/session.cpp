@@ -99,21 +99,25 @@ bool isFile(const std::string& path)
 }
 
 // A plug-in named without a folder is looked for in the current folder, then beside the
-// program; never along the system's library path, which would load some other file.
+// program, then in the installed plug-in folder; never along the system's library path, which
+// would load some other file.
 bool pluginPath(const std::string& name, std::string& path, std::string& error)
 {
     if (name.find('/') != std::string::npos) {
         path = name;
         return true;
     }
-    const std::string here = "./" + name;
-    const std::string beside = bundledPlugin(name);
-    for (const std::string& candidate : {here, beside})
+    const std::vector<std::string> candidates = {"./" + name, HostSession::programFolder() + "/" + name,
+                                                 HostSession::programFolder() + "/" DUCTHOST_PLUGIN_DIR "/" + name};
+    std::string tried;
+    for (const std::string& candidate : candidates) {
         if (isFile(candidate)) {
             path = candidate;
             return true;
         }
-    error = name + ": no such plug-in (tried " + here + " and " + beside + ")";
+        tried += (tried.empty() ? "" : &candidate == &candidates.back() ? " and " : ", ") + candidate;
+    }
+    error = name + ": no such plug-in (tried " + tried + ")";
     return false;
 }
 
@@ -166,7 +170,7 @@ AcDbDatabase* HostSession::newDrawing()
     return m_drawings.back().get();
 }
 
-AcDbDatabase* HostSession::openDrawing(const std::string& path)
+std::string HostSession::readablePath(const std::string& path)
 {
     const std::string file = inputPath(path);
     // The reader's own statuses do not tell a missing file from an unreadable one; the
@@ -178,7 +182,12 @@ AcDbDatabase* HostSession::openDrawing(const std::string& path)
         throw UserError{path + ": is a folder, not a drawing"};
     if (::access(file.c_str(), R_OK) != 0)
         throw UserError{path + ": " + std::strerror(errno)};
+    return file;
+}
 
+AcDbDatabase* HostSession::openDrawing(const std::string& path)
+{
+    const std::string file = readablePath(path);
     auto db = std::make_unique<AcDbDatabase>(false);
     AcDbFileReport report;
     const Acad::ErrorStatus es = db->readDwgFile(file.c_str(), &report);

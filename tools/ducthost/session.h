@@ -31,6 +31,8 @@ public:
     // The file to read for a drawing argument: "-" is standard input, taken once into an
     // unnamed file that lives as long as the session.
     std::string inputPath(const std::string& path);
+    // inputPath, checked to be a readable file; throws UserError naming the argument when not.
+    std::string readablePath(const std::string& path);
     // Deletes one drawing the session opened (commands that go over many files).
     void closeDrawing(AcDbDatabase* db);
     // A new empty drawing (model space, dictionaries, standard style) made the working database.
