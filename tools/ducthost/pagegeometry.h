@@ -1,0 +1,62 @@
+// The viewer page's geometry: every view's recordings as one array of 32-bit floats that the
+// page draws from (on a canvas, and shaded in its 3-D view), what views share stored once.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "gi/girecord.h"
+
+// The page's views, in the order of their ranges: four drawn views, then what the 3-D view shows
+// (what every drawn view shares: the entity's world draw, without outlines made for one view).
+enum PageView : int { kPageTop, kPageFront, kPageRight, kPageIso, kPage3d, kPageViews };
+
+// Each primitive is [kind, colour index, stroke width in pixels, count] then its numbers; points
+// relative to the origin given (float precision is kept near the drawing, wherever it lies):
+//   kLines / kClosed  count points (x, y, z each)
+//   kSegments         count pairs of points (a mesh's visible edges)
+//   kTriangles        count triangles of three points (faces, shaded in 3-D, not drawn in 2-D)
+//   kArc              count 1: centre, x axis and y axis (each times the radius), sweep in radians
+//   kText             count 1: position, baseline (height times width factor), up (height),
+//                     tangent of the oblique angle, index of the text
+//   kDot              count 1: the point
+class PageGeometry {
+public:
+    enum Kind : int { kLines = 1, kClosed = 2, kSegments = 3, kArc = 4, kText = 5, kDot = 6, kTriangles = 7 };
+
+    PageGeometry(const std::map<std::u16string, Adesk::UInt16>& layerColors, const AcGePoint3d& origin);
+
+    // Adds entity `entity`'s recording in `view`; a view after the first reuses the first view's
+    // numbers where they are the same. kPage3d is set with kPageFront.
+    void add(std::size_t entity, PageView view, const AcGiEntityRecording& recording);
+
+    const std::vector<float>& numbers() const { return m_numbers; }
+    // Per entity, per view: first and end index into numbers().
+    const std::vector<std::uint32_t>& ranges() const { return m_ranges; }
+    const std::vector<std::string>& texts() const { return m_texts; }
+    // The colour indices used, each as "#rrggbb".
+    std::map<int, std::string> palette() const;
+
+private:
+    void encode(const AcGiPrimitive& p);
+    void header(int kind, const AcGiPrimitive& p, std::size_t count);
+    void point(const AcGePoint3d& p);
+    void vector(const AcGeVector3d& v);
+    std::uint32_t textIndex(const std::u16string& text);
+    int colorOf(const AcGiPrimitive& p) const;
+
+    std::map<std::u16string, Adesk::UInt16> m_layerColors;
+    AcGePoint3d m_origin;
+    std::vector<float> m_numbers;
+    std::vector<std::uint32_t> m_ranges;
+    std::vector<std::string> m_texts;
+    std::map<std::u16string, std::uint32_t> m_textIndex;
+    std::vector<bool> m_colorsUsed = std::vector<bool>(257, false);
+    // The run of triangles that the next triangular face may join: where its count is.
+    std::size_t m_triangleRun = SIZE_MAX;
+};
+
+// Bytes as base64, wrapped nowhere (for a script element of the page).
+void writeBase64(const void* data, std::size_t size, std::ostream& out);
