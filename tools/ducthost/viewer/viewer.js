@@ -491,8 +491,8 @@
     const mx = (b[4 * i] + b[4 * i + 2]) / 2, my = (b[4 * i + 1] + b[4 * i + 3]) / 2;
     let best = null, bestD = Infinity;
     const [a0, a1, a2] = proj.ax, [c0, c1, c2] = proj.ay;
-    const consider = (q) => {
-      const x = a0 * F[q] + a1 * F[q + 1] + a2 * F[q + 2] + proj.bx, y = c0 * F[q] + c1 * F[q + 1] + c2 * F[q + 2] + proj.by;
+    const consider = (wx, wy, wz) => {
+      const x = a0 * wx + a1 * wy + a2 * wz + proj.bx, y = c0 * wx + c1 * wy + c2 * wz + proj.by;
       const d = (x - mx) ** 2 + (y - my) ** 2;
       if (d < bestD) { bestD = d; best = { x: x * t.s + t.dx, y: y * t.s + t.dy }; }
     };
@@ -500,8 +500,14 @@
       const kind = F[k], count = F[k + 3], q = k + 4;
       k = q + payload(kind, count);
       if (kind === TRIANGLES) continue;
-      if (kind === ARC || kind === TEXT || kind === DOT) consider(q);
-      else for (let j = 0; j < payload(kind, count) / 3; ++j) consider(q + 3 * j);
+      if (kind === ARC) {
+        // Points on the arc, not its centre.
+        for (let j = 0; j <= 8; ++j) {
+          const a = (F[q + 9] * j) / 8, cs = Math.cos(a), sn = Math.sin(a);
+          consider(F[q] + F[q + 3] * cs + F[q + 6] * sn, F[q + 1] + F[q + 4] * cs + F[q + 7] * sn, F[q + 2] + F[q + 5] * cs + F[q + 8] * sn);
+        }
+      } else if (kind === TEXT || kind === DOT) consider(F[q], F[q + 1], F[q + 2]);
+      else for (let j = 0; j < payload(kind, count) / 3; ++j) consider(F[q + 3 * j], F[q + 3 * j + 1], F[q + 3 * j + 2]);
     }
     return best;
   }
@@ -510,6 +516,7 @@
   // until it is clear, with a leader line back to the anchor.
   function drawLabels(t, dpr) {
     labelBoxes = [];
+    const at = canvas.getBoundingClientRect();
     const v = VIEWS[viewName];
     const placed = [];
     const overlaps = (r) => placed.some((o) => r.x < o.x + o.w && o.x < r.x + r.w && r.y < o.y + o.h && o.y < r.y + r.h);
@@ -544,8 +551,9 @@
       ctx.fillRect(spot.r.x, spot.r.y, w, h);
       ctx.fillStyle = ui().label;
       ctx.fillText(text, spot.r.x + 2 * dpr, spot.r.y + 2 * dpr);
-      labelBoxes.push({ handle: handleOf(i), x: spot.r.x / dpr, y: spot.r.y / dpr, w: w / dpr, h: h / dpr,
-        anchor: { x: a.x / dpr, y: a.y / dpr }, moved: spot.moved });
+      // In client pixels, as the page's other answers are.
+      labelBoxes.push({ handle: handleOf(i), x: at.left + spot.r.x / dpr, y: at.top + spot.r.y / dpr, w: w / dpr, h: h / dpr,
+        anchor: { x: at.left + a.x / dpr, y: at.top + a.y / dpr }, moved: spot.moved });
     }
     ctx.textBaseline = 'alphabetic';
   }
@@ -1189,8 +1197,10 @@
     get box() { return { ...box }; },
     get settled() { return is3d() ? three.ready : drawnBox !== null && drawnBox.x === box.x && drawnBox.y === box.y && drawnBox.w === box.w; },
     get selected() { return selected >= 0 ? handleOf(selected) : null; },
+    get selectionColor() { return ui().selected; },
     get labels() { return labelBoxes.map((l) => ({ ...l })); },
     setBox, showView, select, worldToUser, hitsAt, setDark,
+    layerOf: (handle) => layerOf(indexOfHandle.get(handle)),
     clientToUser, userToClient,
     // The handles that draw something in a view, and those drawn now (on shown layers, in the window).
     handlesIn: (name) => entities.map((e, i) => i).filter((i) => end(i, VIEWS[name]) > first(i, VIEWS[name])).map(handleOf),
