@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "db/dbcolor.h"
 #include "gi/giprimgeom.h"
@@ -36,6 +35,21 @@ std::size_t primitiveSize(const float* at)
     return 4 + payloadSize(static_cast<int>(at[0]), static_cast<std::size_t>(at[3]));
 }
 
+// FNV-1a over the numbers' bytes, the count mixed in.
+std::uint64_t hashOf(const float* at, std::size_t count)
+{
+    std::uint64_t h = 14695981039346656037ull ^ count;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(at);
+    for (std::size_t i = 0; i < count * sizeof(float); ++i) {
+        h ^= bytes[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// The numbers handed on at a time: a part of the page of about 4 MB.
+constexpr std::size_t kPartFloats = std::size_t(1) << 20;
+
 // Lineweights are hundredths of a millimetre; at 96 px per inch, never thinner than 1 px.
 float strokePx(const AcGiPrimitive& p)
 {
@@ -52,9 +66,18 @@ bool isDot(const AcGiPrimitive& p)
 
 } // namespace
 
-PageGeometry::PageGeometry(const std::map<std::u16string, Adesk::UInt16>& layerColors, const AcGePoint3d& origin)
-    : m_layerColors(layerColors), m_origin(origin)
+PageGeometry::PageGeometry(const std::map<std::u16string, Adesk::UInt16>& layerColors, const AcGePoint3d& origin,
+                           std::function<void(const std::vector<float>&)> sink)
+    : m_layerColors(layerColors), m_origin(origin), m_sink(std::move(sink))
 {
+}
+
+void PageGeometry::finish()
+{
+    if (!m_numbers.empty())
+        m_sink(m_numbers);
+    m_handed += m_numbers.size();
+    m_numbers.clear();
 }
 
 int PageGeometry::colorOf(const AcGiPrimitive& p) const
@@ -202,36 +225,43 @@ void PageGeometry::add(std::size_t entity, PageView view, const AcGiEntityRecord
     for (const AcGiPrimitive& p : recording.primitives)
         encode(p);
     m_triangleRun = SIZE_MAX;
-    const std::size_t end = m_numbers.size();
-    range[2 * view] = static_cast<std::uint32_t>(first);
-    range[2 * view + 1] = static_cast<std::uint32_t>(end);
+    const std::size_t size = m_numbers.size() - first;
+    const float* mine = m_numbers.data() + first;
+    // The hash of each primitive.
+    std::vector<std::uint64_t> hashes;
+    for (std::size_t at = 0; at < size; at += primitiveSize(mine + at))
+        hashes.push_back(hashOf(mine + at, primitiveSize(mine + at)));
+    range[2 * view] = static_cast<std::uint32_t>(m_handed + first);
+    range[2 * view + 1] = static_cast<std::uint32_t>(m_handed + first + size);
     if (view == kPageTop) {
         range[2 * kPage3d] = range[0];
         range[2 * kPage3d + 1] = range[1];
-        return;
+        if (m_hashStart.size() < entity + 2)
+            m_hashStart.resize(entity + 2, m_hashes.size());
+        m_hashStart[entity] = m_hashes.size();
+        m_hashes.insert(m_hashes.end(), hashes.begin(), hashes.end());
+        m_hashStart[entity + 1] = m_hashes.size();
+    } else {
+        const std::uint64_t* top = entity + 1 < m_hashStart.size() ? m_hashes.data() + m_hashStart[entity] : nullptr;
+        const std::size_t topCount = top != nullptr ? m_hashStart[entity + 1] - m_hashStart[entity] : 0;
+        const std::size_t topSize = range[1] - range[0];
+        if (top != nullptr && size == topSize && hashes.size() == topCount &&
+            std::equal(hashes.begin(), hashes.end(), top)) {
+            range[2 * view] = range[0];
+            range[2 * view + 1] = range[1];
+            m_numbers.resize(first);
+        } else if (view == kPageFront) {
+            // What the top and front views draw alike, primitive by primitive from the first: the
+            // world draw, which the 3-D view shows (an outline made for one view would stand still
+            // as it turns).
+            std::size_t same = 0, length = 0;
+            while (same < topCount && same < hashes.size() && hashes[same] == top[same])
+                length += primitiveSize(mine + length), ++same;
+            range[2 * kPage3d + 1] = static_cast<std::uint32_t>(range[0] + std::min(length, topSize));
+        }
     }
-    const float* top = m_numbers.data() + range[0];
-    const std::size_t topSize = range[1] - range[0];
-    const float* mine = m_numbers.data() + first;
-    const std::size_t size = end - first;
-    if (size == topSize && std::memcmp(top, mine, size * sizeof(float)) == 0) {
-        range[2 * view] = range[0];
-        range[2 * view + 1] = range[1];
-        m_numbers.resize(first);
-        return;
-    }
-    if (view != kPageFront)
-        return;
-    // What the top and front views draw alike, primitive by primitive from the first: the world
-    // draw, which the 3-D view shows (an outline made for one view would stand still as it turns).
-    std::size_t same = 0;
-    while (same < topSize && same < size) {
-        const std::size_t n = primitiveSize(top + same);
-        if (same + n > topSize || same + n > size || std::memcmp(top + same, mine + same, n * sizeof(float)) != 0)
-            break;
-        same += n;
-    }
-    range[2 * kPage3d + 1] = static_cast<std::uint32_t>(range[0] + same);
+    if (m_numbers.size() >= kPartFloats)
+        finish();
 }
 
 std::map<int, std::string> PageGeometry::palette() const

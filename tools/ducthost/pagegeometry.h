@@ -2,6 +2,7 @@
 // page draws from (on a canvas, and shaded in its 3-D view), what views share stored once.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -26,14 +27,18 @@ class PageGeometry {
 public:
     enum Kind : int { kLines = 1, kClosed = 2, kSegments = 3, kArc = 4, kText = 5, kDot = 6, kTriangles = 7 };
 
-    PageGeometry(const std::map<std::u16string, Adesk::UInt16>& layerColors, const AcGePoint3d& origin);
+    // `sink` takes the numbers in turn, a part at a time, as they are made: they are not held whole.
+    PageGeometry(const std::map<std::u16string, Adesk::UInt16>& layerColors, const AcGePoint3d& origin,
+                 std::function<void(const std::vector<float>&)> sink);
 
     // Adds entity `entity`'s recording in `view`; a view after the first reuses the first view's
-    // numbers where they are the same. kPage3d is set with kPageFront.
+    // numbers where they are the same (told by their hashes: the first view's numbers are gone
+    // by then). kPage3d is set with kPageFront.
     void add(std::size_t entity, PageView view, const AcGiEntityRecording& recording);
+    // Hands the last numbers to the sink.
+    void finish();
 
-    const std::vector<float>& numbers() const { return m_numbers; }
-    // Per entity, per view: first and end index into numbers().
+    // Per entity, per view: first and end index into the numbers, counted from the first.
     const std::vector<std::uint32_t>& ranges() const { return m_ranges; }
     const std::vector<std::string>& texts() const { return m_texts; }
     // The colour indices used, each as "#rrggbb".
@@ -49,7 +54,12 @@ private:
 
     std::map<std::u16string, Adesk::UInt16> m_layerColors;
     AcGePoint3d m_origin;
-    std::vector<float> m_numbers;
+    std::function<void(const std::vector<float>&)> m_sink;
+    std::vector<float> m_numbers;   // those not yet handed to the sink
+    std::size_t m_handed = 0;       // how many were
+    // Per entity, the hash of each primitive of its first view (its first hash at m_hashStart).
+    std::vector<std::uint64_t> m_hashes;
+    std::vector<std::size_t> m_hashStart;
     std::vector<std::uint32_t> m_ranges;
     std::vector<std::string> m_texts;
     std::map<std::u16string, std::uint32_t> m_textIndex;

@@ -47,10 +47,6 @@ const std::pair<const char*, AcDb::OsnapMode> kPageSnapModes[] = {
 };
 
 constexpr int kPagePictureWidth = 1000;
-// Floats of geometry per script element: each element's text stays far below what a browser
-// holds in one string.
-constexpr std::size_t kChunkFloats = std::size_t(1) << 24;
-
 std::string colorHex(Adesk::UInt16 index)
 {
     int r = 0, g = 0, b = 0;
@@ -60,19 +56,15 @@ std::string colorHex(Adesk::UInt16 index)
     return buf;
 }
 
-// The numbers as little-endian bytes in script elements of the given stream name, in turn.
+// 32-bit numbers as little-endian bytes in base64, in a script element of the given stream name:
+// the page joins a stream's elements in turn.
 template <typename T>
-void writeChunks(const char* stream, const std::vector<T>& values, std::ostream& out)
+void writeStreamPart(const char* stream, const std::vector<T>& values, std::ostream& out)
 {
     static_assert(sizeof(T) == 4, "the page reads 32-bit values");
-    for (std::size_t at = 0; at < values.size() || at == 0; at += kChunkFloats) {
-        const std::size_t n = std::min(kChunkFloats, values.size() - at);
-        out << "<script type=\"application/octet-stream\" class=\"geometry\" data-stream=\"" << stream << "\">";
-        writeBase64(values.data() + at, n * sizeof(T), out);
-        out << "</script>\n";
-        if (values.empty())
-            break;
-    }
+    out << "<script type=\"application/octet-stream\" class=\"geometry\" data-stream=\"" << stream << "\">";
+    writeBase64(values.data(), values.size() * sizeof(T), out);
+    out << "</script>\n";
 }
 
 nlohmann::ordered_json pointsJson(const std::vector<AcGePoint3d>& points)
@@ -206,8 +198,8 @@ void writeViewerPage(AcDbDatabase* db, const std::string& file, const std::strin
     const std::string tableText = scriptSafeJson(table);
     table = nlohmann::ordered_json();
 
-    // One view's recordings at a time, each encoded as soon as it is drawn; the views' numbers are
-    // written once the last is drawn (a later view shares what it draws as the first does).
+    // One view's recordings at a time, each encoded and written as soon as it is drawn (a later
+    // view shares what it draws as the first does).
     nlohmann::ordered_json frames = nlohmann::ordered_json::object();
     std::unique_ptr<PageGeometry> geometry;
     AcGePoint3d origin;
@@ -224,7 +216,8 @@ void writeViewerPage(AcDbDatabase* db, const std::string& file, const std::strin
                 // The middle of the plan: the floats keep their precision about it.
                 origin = AcGePoint3d(frame.originX + frame.width / frame.scale / 2.0,
                                      frame.originY - frame.height / frame.scale / 2.0, 0.0);
-                geometry = std::make_unique<PageGeometry>(layerColors, origin);
+                geometry = std::make_unique<PageGeometry>(
+                    layerColors, origin, [&](const std::vector<float>& part) { writeStreamPart("numbers", part, out); });
             }
             for (const AcGiEntityRecording& rec : recordings) {
                 const auto it = indexOfHandle.find(rec.handle.asHex());
@@ -232,10 +225,10 @@ void writeViewerPage(AcDbDatabase* db, const std::string& file, const std::strin
                     geometry->add(it->second, v.page, rec);
             }
         }
-        writeChunks("numbers", geometry->numbers(), out);
+        geometry->finish();
         std::vector<std::uint32_t> ranges = geometry->ranges();
         ranges.resize(ids.size() * kPageViews * 2, 0);
-        writeChunks("ranges", ranges, out);
+        writeStreamPart("ranges", ranges, out);
     };
 
     // The object {"title", "units", "origin", "views", "palette", "layers", "classes", "texts",

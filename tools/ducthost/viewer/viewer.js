@@ -861,9 +861,12 @@
               for (let j = 1; j < count; ++j) seg(i, c, ...F.subarray(q + 3 * j - 3, q + 3 * j + 3));
               if (kind === CLOSED && count > 2) seg(i, c, ...F.subarray(q + 3 * count - 3, q + 3 * count), ...F.subarray(q, q + 3));
               break;
-            case SEGMENTS:
-              for (let j = 0; j < count; ++j) seg(i, c, ...F.subarray(q + 6 * j, q + 6 * j + 6));
+            case SEGMENTS: {
+              // A mesh's edges darker than its faces, so that both show.
+              const edge = c.map((x) => x * 0.55);
+              for (let j = 0; j < count; ++j) seg(i, edge, ...F.subarray(q + 6 * j, q + 6 * j + 6));
               break;
+            }
             case ARC: {
               const n = Math.max(8, Math.ceil(Math.abs(F[q + 9]) / (Math.PI / 24)));
               const at = (a) => [0, 1, 2].map((m) => F[q + m] + F[q + 3 + m] * Math.cos(a) + F[q + 6 + m] * Math.sin(a));
@@ -918,11 +921,14 @@
       scene = new T.Scene();
       camera = new T.PerspectiveCamera(35, 1, 0.01, 1e7);
       camera.up.set(0, 0, 1);
-      scene.add(new T.AmbientLight(0xffffff, 0.45));
-      const light = new T.DirectionalLight(0xffffff, 2.2);
-      light.position.set(0.4, -0.6, 1);
-      camera.add(light);
-      scene.add(camera);
+      // Light from above, front and right, and a weaker one from below behind: faces that turn
+      // differently shade differently.
+      scene.add(new T.AmbientLight(0xffffff, 0.35));
+      const key = new T.DirectionalLight(0xffffff, 1.3);
+      key.position.set(0.5, -0.8, 1);
+      const fill = new T.DirectionalLight(0xffffff, 0.4);
+      fill.position.set(-0.6, 0.4, -0.3);
+      scene.add(key, fill, camera);
       controls = new T.OrbitControls(camera, renderer.domElement);
       controls.addEventListener('change', render);
       let down = null;
