@@ -1204,6 +1204,7 @@
     get settled() { return is3d() ? three.ready : drawnBox !== null && drawnBox.x === box.x && drawnBox.y === box.y && drawnBox.w === box.w; },
     get selected() { return selected >= 0 ? handleOf(selected) : null; },
     get selectionColor() { return ui().selected; },
+    get lastDrawMs() { return lastDrawMs; },
     get labels() { return labelBoxes.map((l) => ({ ...l })); },
     setBox, showView, select, worldToUser, hitsAt, setDark,
     layerOf: (handle) => layerOf(indexOfHandle.get(handle)),
