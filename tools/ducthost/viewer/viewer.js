@@ -18,6 +18,7 @@
   const SELECTED_WIDTH = 3;
   const PICK_PX = 5;
   const SNAP_PX = 10;
+  const TINY_PX = 3;
 
   // ---- the drawing's data -----------------------------------------------------------------
 
@@ -434,11 +435,12 @@
     for (let i = 0; i < N; ++i) {
       if (!inView(b, i, ux0, uy0, ux1, uy1)) continue;
       drawn.push(i);
-      // Smaller than a pixel: a pixel.
-      if ((b[4 * i + 2] - b[4 * i]) * t.s < 1 && (b[4 * i + 3] - b[4 * i + 1]) * t.s < 1) {
+      // A few pixels across at most: its bounds, which is all that could be seen of it.
+      const w = (b[4 * i + 2] - b[4 * i]) * t.s, h = (b[4 * i + 3] - b[4 * i + 1]) * t.s;
+      if (w < TINY_PX && h < TINY_PX && i !== selected) {
         const k = first(i, v);
         style(F[k + 1], 1, LINES);
-        ctx.rect(b[4 * i] * t.s + t.dx, b[4 * i + 1] * t.s + t.dy, 1, 1);
+        ctx.rect(b[4 * i] * t.s + t.dx, b[4 * i + 1] * t.s + t.dy, Math.max(w, 1), Math.max(h, 1));
         continue;
       }
       drawEntity(i, v, t, style);
