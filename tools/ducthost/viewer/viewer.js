@@ -605,18 +605,14 @@
           const corner = (s, r) => [0, 1, 2].map((c) => F[q + c] + s * F[q + 3 + c] + r * F[q + 6 + c]);
           const pts = [corner(0, 0), corner(len, 0), corner(len, 1), corner(0, 1)]
             .map((w) => [(a0 * w[0] + a1 * w[1] + a2 * w[2] + proj.bx) * t.s + t.dx, (c0 * w[0] + c1 * w[1] + c2 * w[2] + proj.by) * t.s + t.dy]);
-          let inside = true;
+          // Inside the text's box (on one side of all four edges, whichever way it turns), or near an edge.
+          const sides = new Set();
           for (let j = 0; j < 4; ++j) {
             const [x0, y0] = pts[j], [x1, y1] = pts[(j + 1) % 4];
             seg(x0, y0, x1, y1);
-            inside = inside && (x1 - x0) * (py - y0) - (y1 - y0) * (px - x0) >= 0;
+            sides.add(Math.sign((x1 - x0) * (py - y0) - (y1 - y0) * (px - x0)));
           }
-          let inside2 = true;
-          for (let j = 0; j < 4; ++j) {
-            const [x0, y0] = pts[j], [x1, y1] = pts[(j + 1) % 4];
-            inside2 = inside2 && (x1 - x0) * (py - y0) - (y1 - y0) * (px - x0) <= 0;
-          }
-          if (inside || inside2) best = 0;
+          if (!(sides.has(1) && sides.has(-1))) best = 0;
           break;
         }
         case DOT: best = Math.min(best, Math.max(0, Math.hypot(px - X(q), py - Y(q)) - 3.5)); break;
