@@ -66,9 +66,9 @@ bool isDot(const AcGiPrimitive& p)
 
 } // namespace
 
-PageGeometry::PageGeometry(const std::map<std::u16string, Adesk::UInt16>& layerColors, const AcGePoint3d& origin,
+PageGeometry::PageGeometry(const std::map<std::u16string, Adesk::UInt16>& layerColors,
                            std::function<void(const std::vector<float>&)> sink)
-    : m_layerColors(layerColors), m_origin(origin), m_sink(std::move(sink))
+    : m_layerColors(layerColors), m_sink(std::move(sink))
 {
 }
 
@@ -122,6 +122,10 @@ void PageGeometry::encode(const AcGiPrimitive& p)
     });
     if (p.points.empty() || !finite)
         return;
+    if (!m_hasOrigin) {
+        m_origin = p.points.front();
+        m_hasOrigin = true;
+    }
     if (p.kind != AcGiPrimitive::kMesh)
         m_triangleRun = SIZE_MAX;
     if (isDot(p)) {

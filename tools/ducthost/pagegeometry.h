@@ -15,7 +15,8 @@
 enum PageView : int { kPageTop, kPageFront, kPageRight, kPageIso, kPage3d, kPageViews };
 
 // Each primitive is [kind, colour index, stroke width in pixels, count] then its numbers; points
-// relative to the origin given (float precision is kept near the drawing, wherever it lies):
+// relative to the origin, the first point encoded (float precision is kept near the drawing,
+// wherever it lies):
 //   kLines / kClosed  count points (x, y, z each)
 //   kSegments         count pairs of points (a mesh's visible edges)
 //   kTriangles        count triangles of three points (faces, shaded in 3-D, not drawn in 2-D)
@@ -28,7 +29,7 @@ public:
     enum Kind : int { kLines = 1, kClosed = 2, kSegments = 3, kArc = 4, kText = 5, kDot = 6, kTriangles = 7 };
 
     // `sink` takes the numbers in turn, a part at a time, as they are made: they are not held whole.
-    PageGeometry(const std::map<std::u16string, Adesk::UInt16>& layerColors, const AcGePoint3d& origin,
+    PageGeometry(const std::map<std::u16string, Adesk::UInt16>& layerColors,
                  std::function<void(const std::vector<float>&)> sink);
 
     // Adds entity `entity`'s recording in `view`; a view after the first reuses the first view's
@@ -41,6 +42,7 @@ public:
     // Per entity, per view: first and end index into the numbers, counted from the first.
     const std::vector<std::uint32_t>& ranges() const { return m_ranges; }
     const std::vector<std::string>& texts() const { return m_texts; }
+    const AcGePoint3d& origin() const { return m_origin; }
     // The colour indices used, each as "#rrggbb".
     std::map<int, std::string> palette() const;
 
@@ -54,6 +56,7 @@ private:
 
     std::map<std::u16string, Adesk::UInt16> m_layerColors;
     AcGePoint3d m_origin;
+    bool m_hasOrigin = false;
     std::function<void(const std::vector<float>&)> m_sink;
     std::vector<float> m_numbers;   // those not yet handed to the sink
     std::size_t m_handed = 0;       // how many were

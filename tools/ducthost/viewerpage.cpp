@@ -46,7 +46,6 @@ const std::pair<const char*, AcDb::OsnapMode> kPageSnapModes[] = {
     {"node", AcDb::kOsModeNode}, {"quadrant", AcDb::kOsModeQuad}, {"insertion", AcDb::kOsModeIns},
 };
 
-constexpr int kPagePictureWidth = 1000;
 std::string colorHex(Adesk::UInt16 index)
 {
     int r = 0, g = 0, b = 0;
@@ -105,12 +104,6 @@ EntityFacts entityFacts(const AcDbObjectId& id, const std::string& file)
              {"list", list},
              {"grips", pointsJson(entityGripPoints(ent.get()))},
              {"snaps", std::move(snaps)}}};
-}
-
-nlohmann::ordered_json frameJson(const AcGiSvgFrame& f)
-{
-    return {{"right", vectorJson(f.right)}, {"up", vectorJson(f.up)}, {"originX", f.originX}, {"originY", f.originY},
-            {"scale", f.scale},           {"width", f.width},        {"height", f.height}};
 }
 
 // JSON inside a script element: no "<", ">" or "&" left that could end the element or start markup.
@@ -198,35 +191,27 @@ void writeViewerPage(AcDbDatabase* db, const std::string& file, const std::strin
     const std::string tableText = scriptSafeJson(table);
     table = nlohmann::ordered_json();
 
-    // One view's recordings at a time, each encoded and written as soon as it is drawn (a later
-    // view shares what it draws as the first does).
-    nlohmann::ordered_json frames = nlohmann::ordered_json::object();
-    std::unique_ptr<PageGeometry> geometry;
-    AcGePoint3d origin;
+    // Each entity's recording encoded and written as soon as it is drawn, view by view (a later
+    // view shares what it draws as the first does). The page fits each view to what it draws.
+    nlohmann::ordered_json views = nlohmann::ordered_json::object();
+    PageGeometry geometry(layerColors, [&](const std::vector<float>& part) { writeStreamPart("numbers", part, out); });
     const auto writeViews = [&]() {
         EntitySkips skips(file);
         for (const ViewName& v : kDrawnViews) {
-            const std::vector<AcGiEntityRecording> recordings = recordEntities(db, ids, skips, "drawing", &v.view);
-            AcGiSvgOptions options;
-            options.view = v.view;
-            options.sizePx = kPagePictureWidth;
-            const AcGiSvgFrame frame = acgiSvgFrame(recordings, options);
-            frames[v.name] = frameJson(frame);
-            if (!geometry) {
-                // The middle of the plan: the floats keep their precision about it.
-                origin = AcGePoint3d(frame.originX + frame.width / frame.scale / 2.0,
-                                     frame.originY - frame.height / frame.scale / 2.0, 0.0);
-                geometry = std::make_unique<PageGeometry>(
-                    layerColors, origin, [&](const std::vector<float>& part) { writeStreamPart("numbers", part, out); });
-            }
-            for (const AcGiEntityRecording& rec : recordings) {
-                const auto it = indexOfHandle.find(rec.handle.asHex());
-                if (it != indexOfHandle.end())
-                    geometry->add(it->second, v.page, rec);
-            }
+            AcGeVector3d right, up;
+            acgiViewAxes(v.view, right, up);
+            views[v.name] = {{"right", vectorJson(right)}, {"up", vectorJson(up)}};
+            forEachEntityRecording(
+                db, ids, skips, "drawing",
+                [&](AcGiEntityRecording& rec) {
+                    const auto it = indexOfHandle.find(rec.handle.asHex());
+                    if (it != indexOfHandle.end())
+                        geometry.add(it->second, v.page, rec);
+                },
+                &v.view);
         }
-        geometry->finish();
-        std::vector<std::uint32_t> ranges = geometry->ranges();
+        geometry.finish();
+        std::vector<std::uint32_t> ranges = geometry.ranges();
         ranges.resize(ids.size() * kPageViews * 2, 0);
         writeStreamPart("ranges", ranges, out);
     };
@@ -236,13 +221,13 @@ void writeViewerPage(AcDbDatabase* db, const std::string& file, const std::strin
     const auto writeData = [&]() {
         const bool mm = drawingExportUnits(db) == AcDbExportUnits::kMillimetres;
         nlohmann::ordered_json palette = nlohmann::ordered_json::object();
-        for (const auto& [index, hex] : geometry->palette())
+        for (const auto& [index, hex] : geometry.palette())
             palette[std::to_string(index)] = hex;
         out << "{\"title\":" << scriptSafeJson(title)
             << ",\"units\":" << scriptSafeJson({{"name", mm ? "millimetres" : "inches"}, {"symbol", mm ? "mm" : "in"}})
-            << ",\"origin\":" << scriptSafeJson(pointJson(origin)) << ",\"views\":" << scriptSafeJson(frames)
+            << ",\"origin\":" << scriptSafeJson(pointJson(geometry.origin())) << ",\"views\":" << scriptSafeJson(views)
             << ",\"palette\":" << scriptSafeJson(palette) << ",\"layers\":" << scriptSafeJson(layers)
-            << ",\"classes\":" << scriptSafeJson(classes) << ",\"texts\":" << scriptSafeJson(geometry->texts())
+            << ",\"classes\":" << scriptSafeJson(classes) << ",\"texts\":" << scriptSafeJson(geometry.texts())
             << ",\"entities\":" << tableText << "}";
     };
 

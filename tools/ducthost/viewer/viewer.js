@@ -132,7 +132,6 @@
   let box = { x: 0, y: 0, w: 1, h: 1 };
   let selected = -1;
   let drawn = [];   // the entities the last drawing drew, in order
-  const viewBounds = new Map();
 
   // World point (relative to the origin) to the view's user units: x = ax.p + bx, y = ay.p + by.
   function projectionOf(f) {
@@ -144,17 +143,25 @@
     };
   }
 
-  // Each entity's bounds in a view's user units (NaN where it draws nothing), made when the view is first shown.
-  function boundsOf(name) {
-    if (viewBounds.has(name)) return viewBounds.get(name);
+  // A view's frame and each entity's bounds in its user units (NaN where it draws nothing), made
+  // when the view is first shown. User units are the pixels of a picture 1000 wide that holds
+  // what the view draws with a margin, y down, from its top-left corner: x = ((p . right) -
+  // originX) * scale, y = (originY - (p . up)) * scale.
+  const PICTURE_WIDTH = 1000;
+  const frames = new Map();
+  function frameOf(name) {
+    if (frames.has(name)) return frames.get(name);
     const v = VIEWS[name];
-    const p = projectionOf(data.views[name]);
+    const { right, up } = data.views[name];
+    // First in drawing units about the origin (x along right, y against up).
+    const p = { ax: right, bx: 0, ay: up.map((c) => -c), by: 0 };
     const b = new Float32Array(4 * N).fill(NaN);
     const [a0, a1, a2] = p.ax, [c0, c1, c2] = p.ay;
+    let X0 = Infinity, Y0 = Infinity, X1 = -Infinity, Y1 = -Infinity;
     for (let i = 0; i < N; ++i) {
       let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
       const add = (x, y, z, rx = 0, ry = 0) => {
-        const u = a0 * x + a1 * y + a2 * z + p.bx, w = c0 * x + c1 * y + c2 * z + p.by;
+        const u = a0 * x + a1 * y + a2 * z, w = c0 * x + c1 * y + c2 * z;
         if (u - rx < x0) x0 = u - rx;
         if (u + rx > x1) x1 = u + rx;
         if (w - ry < y0) y0 = w - ry;
@@ -179,11 +186,27 @@
         }
         k = q + payload(kind, count);
       }
-      if (x0 <= x1) { b[4 * i] = x0; b[4 * i + 1] = y0; b[4 * i + 2] = x1; b[4 * i + 3] = y1; }
+      if (x0 <= x1) {
+        b[4 * i] = x0; b[4 * i + 1] = y0; b[4 * i + 2] = x1; b[4 * i + 3] = y1;
+        X0 = Math.min(X0, x0); Y0 = Math.min(Y0, y0); X1 = Math.max(X1, x1); Y1 = Math.max(Y1, y1);
+      }
     }
-    viewBounds.set(name, b);
-    return b;
+    if (!(X0 <= X1)) { X0 = Y0 = 0; X1 = Y1 = 0; }
+    const size = Math.max(X1 - X0, Y1 - Y0);
+    const margin = size > 0 ? 0.05 * size : 1;
+    const left = X0 - margin, top = Y0 - margin;
+    const scale = PICTURE_WIDTH / (X1 - X0 + 2 * margin);
+    const dot = (w) => data.origin[0] * w[0] + data.origin[1] * w[1] + data.origin[2] * w[2];
+    const f = { right, up, scale, width: PICTURE_WIDTH, height: (Y1 - Y0 + 2 * margin) * scale,
+      originX: dot(right) + left, originY: dot(up) - top };
+    for (let j = 0; j < b.length; j += 2) {
+      b[j] = (b[j] - left) * scale;
+      b[j + 1] = (b[j + 1] - top) * scale;
+    }
+    frames.set(name, { frame: f, bounds: b });
+    return frames.get(name);
   }
+  const boundsOf = (name) => frameOf(name).bounds;
 
   const is3d = () => viewName === '3d';
 
@@ -201,9 +224,8 @@
       three.show();
       return;
     }
-    frame = data.views[name];
+    frame = frameOf(name).frame;
     proj = projectionOf(frame);
-    boundsOf(name);
     drawnBox = null;
     fit();
   }
