@@ -256,7 +256,7 @@
       });
     }
     clearTimeout(settleTimer);
-    if (drawnBox && lastDrawMs >= FAST_MS) settleTimer = setTimeout(() => { draw(); drawOverlay(); }, SETTLE_MS);
+    if (drawnBox && lastDrawMs >= FAST_MS) settleTimer = setTimeout(() => { if (!is3d()) { draw(); drawOverlay(); } }, SETTLE_MS);
   }
 
   function fitBox() {
