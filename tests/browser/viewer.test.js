@@ -435,6 +435,22 @@ test('texts of the drawing stay text: layer names and texts cannot inject markup
   await page.close();
 });
 
+test('an empty drawing opens in every view and picks nothing', async () => {
+  const drawing = path.join(work, 'empty.drw');
+  const file = path.join(work, 'empty.html');
+  run('sampledrawing', ['many', '0', drawing]);
+  ducthost('view', drawing, '-o', file);
+  const { page, errors } = await openViewer(browser, file);
+  for (const view of ['front', 'right', 'iso', '3d', 'top']) {
+    await page.click(`button[data-view="${view}"]`);
+    await page.mouse.click(300, 300);
+    assert.equal(await page.evaluate(() => window.viewer.selected), null, view);
+  }
+  assert.deepEqual(await page.evaluate(() => window.viewer.handlesIn('top')), []);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test('a drawing of 10,000 entities opens', async () => {
   const drawing = path.join(work, 'many.drw');
   const file = path.join(work, 'many.html');
