@@ -316,8 +316,12 @@ describe('the demo page', () => {
     const tags = drawing.find((e) => e.layer === 'TAGS');
     assert.ok(tags);
     assert.ok(!light.includes('#ffff00'));
+    const swatches = () => page.$$eval('#layers .swatch', (ss) => ss.map((sw) => getComputedStyle(sw).backgroundColor));
+    const rgbHex = (c) => '#' + c.match(/\d+/g).slice(0, 3).map((v) => Number(v).toString(16).padStart(2, '0')).join('');
+    for (const c of await swatches()) assert.ok(contrast(rgbHex(c), '#ffffff') >= 3, `layer swatch ${c}`);
     await page.click('#theme');
     assert.ok((await page.evaluate(() => window.viewer.drawnColors())).includes('#ffff00'));
+    assert.ok((await swatches()).includes('rgb(255, 255, 0)'));
     assert.equal(await page.$eval('#stage', (s) => getComputedStyle(s).backgroundColor), 'rgb(0, 0, 0)');
     await page.click('#theme');
   });

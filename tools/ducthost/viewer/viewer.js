@@ -1086,7 +1086,7 @@
       });
       const swatch = document.createElement('span');
       swatch.className = 'swatch';
-      swatch.style.background = layer.color;
+      swatch.dataset.color = layer.color;
       const cells = [toggle, swatch, document.createTextNode(layer.name), document.createTextNode(String(layer.count))];
       cells.forEach((content, i) => {
         const td = document.createElement('td');
@@ -1095,6 +1095,14 @@
         row.append(td);
       });
       body.append(row);
+    }
+    paintSwatches();
+  }
+
+  // Each layer's swatch in its colour as the drawing shows it.
+  function paintSwatches() {
+    for (const swatch of document.querySelectorAll('#layers .swatch')) {
+      swatch.style.background = dark ? swatch.dataset.color : legibleOnWhite(swatch.dataset.color);
     }
   }
 
@@ -1181,6 +1189,7 @@
     dark = on;
     document.body.classList.toggle('dark', on);
     themeButton.setAttribute('aria-pressed', String(on));
+    paintSwatches();
     redrawAll();
   }
   themeButton.addEventListener('click', () => setDark(!dark));
