@@ -26,9 +26,10 @@ esbuild.buildSync({
   logLevel: 'error',
 });
 const text = fs.readFileSync(out + '.new', 'utf8');
-// Inside the page's script element nothing may end it.
-if (/<\/script/i.test(text)) {
-  console.error('the bundled 3-D library holds "</script"; it cannot be inlined');
+// Inside the page's script element nothing may end it or change how the browser reads it.
+const unsafe = text.match(/<\/script|<!--|<script/i);
+if (unsafe) {
+  console.error(`the bundled 3-D library holds "${unsafe[0]}"; it cannot be inlined`);
   process.exit(1);
 }
 fs.renameSync(out + '.new', out);
