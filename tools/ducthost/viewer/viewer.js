@@ -855,17 +855,43 @@
     let faces = null, lines = null, chosen = null, built = null;
     let faceOwners = null, lineOwners = null, sphere = null, failed = false;
 
+    const rgbCache = new Map();
     function colorRgb(index) {
-      const hex = colorOf(index);
-      return [1, 3, 5].map((k) => parseInt(hex.slice(k, k + 2), 16) / 255);
+      const key = `${dark}:${index}`;
+      if (!rgbCache.has(key)) {
+        const hex = colorOf(index);
+        rgbCache.set(key, [1, 3, 5].map((k) => parseInt(hex.slice(k, k + 2), 16) / 255));
+      }
+      return rgbCache.get(key);
     }
+    // 24 segments to a whole turn: each vertex costs where WebGL is drawn without a GPU.
+    const arcSteps = (sweep) => Math.max(4, Math.ceil(Math.abs(sweep) / (Math.PI / 12)));
 
-    // The shown entities' faces as one shaded mesh and their edges and lines as one set of
-    // segments, each triangle and segment knowing its entity.
+    // The entities' faces as triangles and their edges and lines as segments, each triangle and
+    // segment knowing its entity: counted first, then written into arrays of that size.
     function geometryOf(list) {
-      const fp = [], fc = [], fo = [], lp = [], lc = [], lo = [];
       const v = VIEWS['3d'];
-      const seg = (i, c, x0, y0, z0, x1, y1, z1) => { lp.push(x0, y0, z0, x1, y1, z1); lc.push(...c, ...c); lo.push(i); };
+      let triangles = 0, segments = 0;
+      for (const i of list) {
+        for (let k = first(i, v), e = end(i, v); k < e;) {
+          const kind = F[k], count = F[k + 3], q = k + 4;
+          k = q + payload(kind, count);
+          if (kind === TRIANGLES) triangles += count;
+          else if (kind === LINES) segments += Math.max(0, count - 1);
+          else if (kind === CLOSED) segments += count > 2 ? count : Math.max(0, count - 1);
+          else if (kind === SEGMENTS) segments += count;
+          else if (kind === ARC) segments += arcSteps(F[q + 9]);
+        }
+      }
+      const fp = new Float32Array(9 * triangles), fc = new Float32Array(9 * triangles), fo = new Uint32Array(triangles);
+      const lp = new Float32Array(6 * segments), lc = new Float32Array(6 * segments), lo = new Uint32Array(segments);
+      let t = 0, s = 0;
+      const seg = (i, c, x0, y0, z0, x1, y1, z1) => {
+        lp[6 * s] = x0; lp[6 * s + 1] = y0; lp[6 * s + 2] = z0; lp[6 * s + 3] = x1; lp[6 * s + 4] = y1; lp[6 * s + 5] = z1;
+        lc[6 * s] = lc[6 * s + 3] = c[0]; lc[6 * s + 1] = lc[6 * s + 4] = c[1]; lc[6 * s + 2] = lc[6 * s + 5] = c[2];
+        lo[s++] = i;
+      };
+      const pointSeg = (i, c, a, b) => seg(i, c, F[a], F[a + 1], F[a + 2], F[b], F[b + 1], F[b + 2]);
       for (const i of list) {
         for (let k = first(i, v), e = end(i, v); k < e;) {
           const kind = F[k], count = F[k + 3], q = k + 4;
@@ -873,22 +899,23 @@
           k = q + payload(kind, count);
           switch (kind) {
             case TRIANGLES:
-              for (let j = 0; j < 9 * count; ++j) fp.push(F[q + j]);
-              for (let j = 0; j < 3 * count; ++j) fc.push(...c);
-              for (let j = 0; j < count; ++j) fo.push(i);
+              fp.set(F.subarray(q, q + 9 * count), 9 * t);
+              for (let j = 0; j < 3 * count; ++j) fc.set(c, 9 * t + 3 * j);
+              fo.fill(i, t, t + count);
+              t += count;
               break;
             case LINES: case CLOSED:
-              for (let j = 1; j < count; ++j) seg(i, c, ...F.subarray(q + 3 * j - 3, q + 3 * j + 3));
-              if (kind === CLOSED && count > 2) seg(i, c, ...F.subarray(q + 3 * count - 3, q + 3 * count), ...F.subarray(q, q + 3));
+              for (let j = 1; j < count; ++j) pointSeg(i, c, q + 3 * j - 3, q + 3 * j);
+              if (kind === CLOSED && count > 2) pointSeg(i, c, q + 3 * count - 3, q);
               break;
             case SEGMENTS: {
               // A mesh's edges darker than its faces, so that both show.
               const edge = c.map((x) => x * 0.55);
-              for (let j = 0; j < count; ++j) seg(i, edge, ...F.subarray(q + 6 * j, q + 6 * j + 6));
+              for (let j = 0; j < count; ++j) pointSeg(i, edge, q + 6 * j, q + 6 * j + 3);
               break;
             }
             case ARC: {
-              const n = Math.max(8, Math.ceil(Math.abs(F[q + 9]) / (Math.PI / 24)));
+              const n = arcSteps(F[q + 9]);
               const at = (a) => [0, 1, 2].map((m) => F[q + m] + F[q + 3 + m] * Math.cos(a) + F[q + 6 + m] * Math.sin(a));
               let last = at(0);
               for (let j = 1; j <= n; ++j) { const p = at((F[q + 9] * j) / n); seg(i, c, ...last, ...p); last = p; }
@@ -908,15 +935,15 @@
       if (faces) { scene.remove(faces); faces.geometry.dispose(); }
       if (lines) { scene.remove(lines); lines.geometry.dispose(); }
       const fg = new T.BufferGeometry();
-      fg.setAttribute('position', new T.Float32BufferAttribute(g.fp, 3));
-      fg.setAttribute('color', new T.Float32BufferAttribute(g.fc, 3));
+      fg.setAttribute('position', new T.BufferAttribute(g.fp, 3));
+      fg.setAttribute('color', new T.BufferAttribute(g.fc, 3));
       fg.computeVertexNormals();
       // Pushed back a little so that the edges on the faces show.
       faces = new T.Mesh(fg, new T.MeshLambertMaterial({ vertexColors: true, side: T.DoubleSide,
         polygonOffset: true, polygonOffsetFactor: 1, polygonOffsetUnits: 1 }));
       const lg = new T.BufferGeometry();
-      lg.setAttribute('position', new T.Float32BufferAttribute(g.lp, 3));
-      lg.setAttribute('color', new T.Float32BufferAttribute(g.lc, 3));
+      lg.setAttribute('position', new T.BufferAttribute(g.lp, 3));
+      lg.setAttribute('color', new T.BufferAttribute(g.lc, 3));
       lines = new T.LineSegments(lg, new T.LineBasicMaterial({ vertexColors: true }));
       faceOwners = g.fo;
       lineOwners = g.lo;
@@ -1020,14 +1047,14 @@
         const color = new T.Color(ui().selected);
         if (g.fp.length) {
           const fg = new T.BufferGeometry();
-          fg.setAttribute('position', new T.Float32BufferAttribute(g.fp, 3));
+          fg.setAttribute('position', new T.BufferAttribute(g.fp, 3));
           const m = new T.Mesh(fg, new T.MeshLambertMaterial({ color, side: T.DoubleSide, depthTest: false, transparent: true, opacity: 0.6 }));
           m.renderOrder = 10;
           chosen.add(m);
         }
         if (g.lp.length) {
           const lg = new T.BufferGeometry();
-          lg.setAttribute('position', new T.Float32BufferAttribute(g.lp, 3));
+          lg.setAttribute('position', new T.BufferAttribute(g.lp, 3));
           const l = new T.LineSegments(lg, new T.LineBasicMaterial({ color, depthTest: false }));
           l.renderOrder = 11;
           chosen.add(l);
