@@ -2,7 +2,9 @@
 // 1,000, 10,000 and 100,000), each page's size against its drawing file's, and in the Chromium of
 // the browser tests the time to the first drawing, a pan frame while the view moves, and the
 // drawing again once it rests; each time as a ratio to the same figure at the first N, set beside
-// the ratio of the counts (at or below it: linear or better).
+// the ratio of the counts (at or below it: linear or better); and once per page, the time from
+// asking for the 3-D view to the first task after its first frame (WebGL drawn by the GPU
+// process, in software where there is no GPU).
 // Usage: node bench/bench_viewer_scale.js [N...] (needs npm ci in tests/browser; DUCT_BIN_DIR
 // names the built programs, default build/bin).
 'use strict';
@@ -62,6 +64,16 @@ function redraw(page) {
   });
 }
 
+// From the 3-D button's click to the first task after the view's first frame.
+function show3d(page) {
+  return page.evaluate(async () => {
+    const t0 = performance.now();
+    document.querySelector('button[data-view="3d"]').click();
+    await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+    return performance.now() - t0;
+  });
+}
+
 (async () => {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'duct-bench-viewer-scale-'));
   const browser = await launchChromium({ extraArgs: ['--disable-frame-rate-limit', '--disable-gpu-vsync'] });
@@ -73,16 +85,17 @@ function redraw(page) {
     const t = Date.now();
     execFileSync(path.join(binDir, 'ducthost'), ['view', drawing, '-o', file]);
     const writeS = (Date.now() - t) / 1000;
-    const figures = { open: [], pan: [], redraw: [] };
+    const figures = { open: [], pan: [], redraw: [], three: [] };
     for (let r = 0; r < runs; r++) {
       const { page, ms } = await open(browser, file);
       figures.open.push(ms);
       figures.pan.push(await panFrame(page));
       figures.redraw.push(await redraw(page));
+      if (r === 0) figures.three.push(await show3d(page));
       await page.close();
     }
     rows.push({ n, drawMb: fs.statSync(drawing).size / 1e6, pageMb: fs.statSync(file).size / 1e6, writeS,
-      open: median(figures.open), pan: median(figures.pan), redraw: median(figures.redraw) });
+      open: median(figures.open), pan: median(figures.pan), redraw: median(figures.redraw), three: figures.three[0] });
     fs.rmSync(drawing);
     fs.rmSync(file);
   }
@@ -91,12 +104,13 @@ function redraw(page) {
   const base = rows[0];
   const ratio = (v, b) => (v / b).toFixed(2);
   console.log(`medians of ${runs} runs; ratios to ${base.n} fittings`);
-  console.log('| fittings | drawing MB | page MB | page / drawing | written in | first drawing | ratio | pan frame | ratio | redraw | ratio | count ratio |');
-  console.log('| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |');
+  console.log('| fittings | drawing MB | page MB | page / drawing | written in | first drawing | ratio | pan frame | ratio | redraw | ratio | 3-D view | ratio | count ratio |');
+  console.log('| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |');
   for (const r of rows) {
     console.log(`| ${r.n} | ${r.drawMb.toFixed(1)} | ${r.pageMb.toFixed(1)} | ${ratio(r.pageMb, r.drawMb)} | ${r.writeS.toFixed(1)} s | ` +
       `${r.open.toFixed(0)} ms | ${ratio(r.open, base.open)} | ${r.pan.toFixed(1)} ms | ${ratio(r.pan, base.pan)} | ` +
-      `${r.redraw.toFixed(0)} ms | ${ratio(r.redraw, base.redraw)} | ${ratio(r.n, base.n)} |`);
+      `${r.redraw.toFixed(0)} ms | ${ratio(r.redraw, base.redraw)} | ${(r.three / 1000).toFixed(1)} s | ${ratio(r.three, base.three)} | ` +
+      `${ratio(r.n, base.n)} |`);
   }
 })().catch((e) => {
   console.error(e);
