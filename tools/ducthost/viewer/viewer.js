@@ -864,8 +864,15 @@
       }
       return rgbCache.get(key);
     }
-    // 24 segments to a whole turn: each vertex costs where WebGL is drawn without a GPU.
-    const arcSteps = (sweep) => Math.max(4, Math.ceil(Math.abs(sweep) / (Math.PI / 12)));
+    // Segments of an arc: as few as keep it within a small part of the drawing's size of the
+    // true arc, 24 to a whole turn at most (each vertex costs where WebGL has no GPU).
+    let arcTolerance = 0;
+    function arcSteps(q) {
+      const sweep = Math.abs(F[q + 9]);
+      const r = Math.hypot(F[q + 3], F[q + 4], F[q + 5]);
+      const step = Math.min(Math.PI / 12, r > 0 ? Math.sqrt((8 * arcTolerance) / r) : Math.PI);
+      return Math.max(2, Math.ceil(sweep / Math.max(step, 1e-6)));
+    }
 
     // The entities' faces as triangles and their edges and lines as segments, each triangle and
     // segment knowing its entity: counted first, then written into arrays of that size.
@@ -880,7 +887,7 @@
           else if (kind === LINES) segments += Math.max(0, count - 1);
           else if (kind === CLOSED) segments += count > 2 ? count : Math.max(0, count - 1);
           else if (kind === SEGMENTS) segments += count;
-          else if (kind === ARC) segments += arcSteps(F[q + 9]);
+          else if (kind === ARC) segments += arcSteps(q);
         }
       }
       const fp = new Float32Array(9 * triangles), fc = new Float32Array(9 * triangles), fo = new Uint32Array(triangles);
@@ -915,7 +922,7 @@
               break;
             }
             case ARC: {
-              const n = arcSteps(F[q + 9]);
+              const n = arcSteps(q);
               const at = (a) => [0, 1, 2].map((m) => F[q + m] + F[q + 3 + m] * Math.cos(a) + F[q + 6 + m] * Math.sin(a));
               let last = at(0);
               for (let j = 1; j <= n; ++j) { const p = at((F[q + 9] * j) / n); seg(i, c, ...last, ...p); last = p; }
@@ -929,6 +936,8 @@
     }
 
     function build() {
+      const plan = frameOf('top').frame;
+      arcTolerance = (Math.max(plan.width, plan.height) / plan.scale) * 2e-4;
       const list = [];
       for (let i = 0; i < N; ++i) if (!hiddenLayers.has(layerOf(i))) list.push(i);
       const g = geometryOf(list);
