@@ -30,6 +30,9 @@ async function launchChromium({ extraArgs = [] } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'duct-chromium-'));
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+  // WebGL without a GPU (the viewer's 3-D view): the software renderer, which Chromium no longer
+  // falls back to by itself. The pages driven here are the project's own.
+  args.push('--enable-unsafe-swiftshader');
   args.push(...extraArgs);
   // Chromium refuses to start its sandbox as root.
   if (process.getuid?.() === 0) args.push('--no-sandbox');

@@ -57,8 +57,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const long count = many ? std::strtol(argv[2], nullptr, 10) : 0;
-    if (many && (count < 1 || count > 1000000)) {
-        std::fprintf(stderr, "sampledrawing: N must be from 1 to 1000000\n");
+    if (many && (count < 0 || count > 1000000)) {
+        std::fprintf(stderr, "sampledrawing: N must be from 0 to 1000000\n");
         return 2;
     }
     const char* file = argv[argc - 1];

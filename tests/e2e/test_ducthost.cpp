@@ -479,6 +479,37 @@ TEST_F(DucthostTest, RenderWritesPdfAndRefusesWhatItCannotDraw)
     }
 }
 
+// The text of the page's script element with this id (or, given a stream name, of each of that
+// stream's elements in turn).
+std::string scriptText(const std::string& html, const std::string& opening, std::size_t& from)
+{
+    const std::size_t begin = html.find(opening, from);
+    if (begin == std::string::npos)
+        return from = std::string::npos, std::string();
+    const std::size_t start = html.find('>', begin) + 1;
+    const std::size_t end = html.find("</script>", start);
+    from = end;
+    return html.substr(start, end - start);
+}
+
+std::string base64Bytes(const std::string& text)
+{
+    static const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    unsigned bits = 0;
+    int count = 0;
+    for (const char c : text) {
+        if (c == '=')
+            break;
+        bits = bits << 6 | unsigned(digits.find(c));
+        if ((count += 6) >= 8) {
+            count -= 8;
+            out += char((bits >> count) & 0xff);
+        }
+    }
+    return out;
+}
+
 TEST_F(DucthostTest, ViewWritesOnePageHoldingEveryEntityAndNothingFromOutside)
 {
     const std::string page = path("page.html");
@@ -486,31 +517,71 @@ TEST_F(DucthostTest, ViewWritesOnePageHoldingEveryEntityAndNothingFromOutside)
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string html = ducttest::fileBytes(page);
     EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
-    for (const char* view : {"top", "front", "right", "iso"})
-        EXPECT_NE(html.find(std::string("id=\"view-") + view + "\""), std::string::npos) << view;
-    for (const std::string& handle : {s().line, s().circle, s().polyline, s().text, s().solid, s().sphere})
-        EXPECT_NE(html.find("data-handle=\"" + handle + "\""), std::string::npos) << handle;
-    // Nothing is fetched: no source or link to another file (the SVG namespace is a name, not a
-    // place), and a policy that allows none.
+    // Nothing is fetched: no source or link to another file (the SVG and XHTML namespaces are
+    // names, not places), and a policy that allows none.
     std::string own = html;
-    const std::string svgNamespace = "http://www.w3.org/2000/svg";
-    for (std::size_t at = own.find(svgNamespace); at != std::string::npos; at = own.find(svgNamespace, at))
-        own.erase(at, svgNamespace.size());
+    for (const std::string name : {"http://www.w3.org/2000/svg", "http://www.w3.org/1999/xhtml"})
+        for (std::size_t at = own.find(name); at != std::string::npos; at = own.find(name, at))
+            own.erase(at, name.size());
     for (const char* outside : {"src=", "http://", "https://", "@import", "url("})
         EXPECT_EQ(own.find(outside), std::string::npos) << outside;
     EXPECT_NE(html.find("default-src 'none'"), std::string::npos);
-    // The entities' facts are JSON the page reads: every entity with its list text and grips.
-    const std::size_t begin = html.find("id=\"drawing-data\">");
-    ASSERT_NE(begin, std::string::npos);
-    const std::size_t start = html.find('>', begin) + 1;
-    const json data = json::parse(html.substr(start, html.find("</script>", start) - start));
-    ASSERT_EQ(data["entities"].size(), 6u + s().others.size());
-    const json& line = data["entities"][0];
-    EXPECT_EQ(line["handle"], s().line);
-    EXPECT_EQ(line["layer"], "DUCT");
+
+    // The table the page reads: every entity, its class and layer; each view's frame.
+    std::size_t at = 0;
+    const json data = json::parse(scriptText(html, "id=\"drawing-data\"", at));
+    for (const char* view : {"top", "front", "right", "iso"})
+        EXPECT_TRUE(data["views"].contains(view)) << view;
+    EXPECT_EQ(data["units"]["symbol"], "in");
+    const json& table = data["entities"];
+    ASSERT_EQ(table.size(), 6u + s().others.size());
+    std::map<std::string, std::size_t> index;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        index[table[i][0].get<std::string>()] = i;
+    for (const std::string& handle : {s().line, s().circle, s().polyline, s().text, s().solid, s().sphere})
+        EXPECT_EQ(index.count(handle), 1u) << handle;
+    EXPECT_EQ(table[0][0], s().line);
+    EXPECT_EQ(data["layers"][table[0][2].get<std::size_t>()]["name"], "DUCT");
+    EXPECT_EQ(data["classes"][table[index[s().sphere]][1].get<std::size_t>()], "AcDb3dSolid");
+
+    // Its facts, one JSON text a line in the entities' order: the list text, grips and snaps.
+    at = 0;
+    const std::string facts = scriptText(html, "id=\"drawing-facts\"", at);
+    ASSERT_EQ(std::count(facts.begin(), facts.end(), '\n'), std::ptrdiff_t(table.size()));
+    const json line = json::parse(facts.substr(0, facts.find('\n')));
     EXPECT_EQ(line["list"], ducthost({"list", s().drawing, "--handle", s().line}).out);
     EXPECT_EQ(line["grips"], ducthostJson({"grips", s().drawing, "--handle", s().line, "--json"})["points"]);
     EXPECT_EQ(line["snaps"]["mid"], ducthostJson({"snap", s().drawing, "--handle", s().line, "--mode", "mid", "--json"})["points"]);
+
+    // The geometry: per entity and view (top, front, right, iso, 3-D) a range of the numbers. What
+    // draws alike in every view is there once; the sphere's outline is its own in each view, and
+    // its 3-D view holds what the views share, less the top view's outline.
+    std::string numbers, ranges;
+    for (at = 0; at != std::string::npos;) {
+        const std::string part = scriptText(html, "data-stream=\"numbers\"", at);
+        numbers += base64Bytes(part);
+    }
+    at = 0;
+    ranges = base64Bytes(scriptText(html, "data-stream=\"ranges\"", at));
+    ASSERT_EQ(ranges.size(), table.size() * 10 * 4);
+    const auto range = [&](const std::string& handle, int view) {
+        std::uint32_t first = 0, end = 0;
+        std::memcpy(&first, ranges.data() + (index[handle] * 10 + 2 * view) * 4, 4);
+        std::memcpy(&end, ranges.data() + (index[handle] * 10 + 2 * view + 1) * 4, 4);
+        return std::make_pair(first, end);
+    };
+    for (const std::string& handle : {s().line, s().circle, s().polyline, s().text, s().solid}) {
+        EXPECT_LT(range(handle, 0).first, range(handle, 0).second) << handle;
+        for (int view = 1; view < 5; ++view)
+            EXPECT_EQ(range(handle, view), range(handle, 0)) << handle << " " << view;
+    }
+    const auto top = range(s().sphere, 0);
+    EXPECT_NE(range(s().sphere, 1), top);
+    EXPECT_NE(range(s().sphere, 2), range(s().sphere, 1));
+    EXPECT_EQ(range(s().sphere, 4).first, top.first);
+    EXPECT_LT(range(s().sphere, 4).second, top.second);
+    for (int view = 0; view < 5; ++view)
+        EXPECT_LE(range(s().sphere, view).second * 4, numbers.size());
 }
 
 TEST_F(DucthostTest, ExportDxfPassesEzdxfAudit)

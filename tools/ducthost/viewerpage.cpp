@@ -1,18 +1,23 @@
-// Writing the viewer page: the drawing as SVG per view, the entities' facts as JSON, and the
-// page's style and script, all inline so the page needs nothing from the network.
+// Writing the viewer page: the drawing's geometry as base64 floats shared by its views, the
+// entities' facts as JSON, and the page's style and scripts, all inline so the page needs nothing
+// from the network.
 #include "viewerpage.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "drawing.h"
 #include "entityfacts.h"
+#include "exportunits.h"
 #include "gi/giwriters.h"
 #include "jsonout.h"
+#include "pagegeometry.h"
 #include "progress.h"
 #include "recordclass.h"
 #include "recording.h"
@@ -21,23 +26,25 @@
 extern const std::string kViewerHtml;
 extern const std::string kViewerCss;
 extern const std::string kViewerJs;
+extern const std::string kViewerThree;
 
 namespace {
 
 struct ViewName {
     const char* name;
     AcGiView view;
+    PageView page;
 };
-const ViewName kPageViews[] = {
-    {"top", AcGiView::kTop}, {"front", AcGiView::kFront}, {"right", AcGiView::kRight}, {"iso", AcGiView::kIso}};
+const ViewName kDrawnViews[] = {{"top", AcGiView::kTop, kPageTop},
+                                {"front", AcGiView::kFront, kPageFront},
+                                {"right", AcGiView::kRight, kPageRight},
+                                {"iso", AcGiView::kIso, kPageIso}};
 
 // The snap modes that do not depend on where the pick is, each drawn in its own symbol.
 const std::pair<const char*, AcDb::OsnapMode> kPageSnapModes[] = {
     {"end", AcDb::kOsModeEnd},   {"mid", AcDb::kOsModeMid},       {"center", AcDb::kOsModeCen},
     {"node", AcDb::kOsModeNode}, {"quadrant", AcDb::kOsModeQuad}, {"insertion", AcDb::kOsModeIns},
 };
-
-constexpr int kPagePictureWidth = 1000;
 
 std::string colorHex(Adesk::UInt16 index)
 {
@@ -48,6 +55,17 @@ std::string colorHex(Adesk::UInt16 index)
     return buf;
 }
 
+// 32-bit numbers as little-endian bytes in base64, in a script element of the given stream name:
+// the page joins a stream's elements in turn.
+template <typename T>
+void writeStreamPart(const char* stream, const std::vector<T>& values, std::ostream& out)
+{
+    static_assert(sizeof(T) == 4, "the page reads 32-bit values");
+    out << "<script type=\"application/octet-stream\" class=\"geometry\" data-stream=\"" << stream << "\">";
+    writeBase64(values.data(), values.size() * sizeof(T), out);
+    out << "</script>\n";
+}
+
 nlohmann::ordered_json pointsJson(const std::vector<AcGePoint3d>& points)
 {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
@@ -56,7 +74,17 @@ nlohmann::ordered_json pointsJson(const std::vector<AcGePoint3d>& points)
     return list;
 }
 
-nlohmann::ordered_json entityJson(const AcDbObjectId& id, const std::string& file)
+// What the page lists of an entity: `row` for its table (handle, class, layer, name), `facts`
+// what its panel shows once it is picked.
+struct EntityFacts {
+    std::string handle;
+    std::string className;
+    std::string layer;
+    std::string name;
+    nlohmann::ordered_json facts;
+};
+
+EntityFacts entityFacts(const AcDbObjectId& id, const std::string& file)
 {
     OpenEntity ent(id, AcDb::kForRead, file);
     const RecordClass rc = recordClassOf(ent.get());
@@ -67,21 +95,15 @@ nlohmann::ordered_json entityJson(const AcDbObjectId& id, const std::string& fil
         if (!points.empty())
             snaps[mode.first] = pointsJson(points);
     }
-    return {{"handle", id.handle().asHex()},
-            {"class", rc.name},
-            {"dxfName", rc.dxfName},
-            {"layer", ent->layer() != nullptr ? hostWideToUtf8(ent->layer()) : std::string("0")},
-            {"proxy", rc.proxy},
-            {"name", listedName(list)},
-            {"list", list},
-            {"grips", pointsJson(entityGripPoints(ent.get()))},
-            {"snaps", std::move(snaps)}};
-}
-
-nlohmann::ordered_json frameJson(const AcGiSvgFrame& f)
-{
-    return {{"right", vectorJson(f.right)}, {"up", vectorJson(f.up)}, {"originX", f.originX}, {"originY", f.originY},
-            {"scale", f.scale},           {"width", f.width},        {"height", f.height}};
+    return {id.handle().asHex(),
+            rc.name,
+            ent->layer() != nullptr ? hostWideToUtf8(ent->layer()) : std::string("0"),
+            listedName(list),
+            {{"dxfName", rc.dxfName},
+             {"proxy", rc.proxy},
+             {"list", list},
+             {"grips", pointsJson(entityGripPoints(ent.get()))},
+             {"snaps", std::move(snaps)}}};
 }
 
 // JSON inside a script element: no "<", ">" or "&" left that could end the element or start markup.
@@ -136,74 +158,87 @@ void writeViewerPage(AcDbDatabase* db, const std::string& file, const std::strin
     const std::vector<AcDbObjectId> ids = modelSpaceEntityIds(db);
     const auto layerColors = db->layerColors();
 
-    nlohmann::ordered_json entities = nlohmann::ordered_json::array();
+    // The entities' table and their facts, one JSON text a line (the page parses an entity's line
+    // when it is picked), made into text before the views are drawn.
+    nlohmann::ordered_json table = nlohmann::ordered_json::array();
+    nlohmann::ordered_json layers = nlohmann::ordered_json::array();   // in order of first use
+    nlohmann::ordered_json classes = nlohmann::ordered_json::array();
+    std::string factLines;
+    std::map<std::string, std::size_t> indexOfHandle;
     {
+        std::map<std::string, std::size_t> layerIndex;
+        std::map<std::string, std::size_t> classIndex;
         Progress progress("collecting", ids.size());
         for (const AcDbObjectId& id : ids) {
-            entities.push_back(entityJson(id, file));
+            EntityFacts e = entityFacts(id, file);
+            auto layer = layerIndex.find(e.layer);
+            if (layer == layerIndex.end()) {
+                const auto color = layerColors.find(hostUtf8ToWide(e.layer));
+                layer = layerIndex.emplace(e.layer, layers.size()).first;
+                layers.push_back({{"name", e.layer}, {"color", colorHex(color != layerColors.end() ? color->second : 7)}, {"count", 0}});
+            }
+            layers[layer->second]["count"] = layers[layer->second]["count"].get<int>() + 1;
+            const auto cls = classIndex.emplace(e.className, classes.size()).first;
+            if (cls->second == classes.size())
+                classes.push_back(e.className);
+            indexOfHandle.emplace(e.handle, table.size());
+            table.push_back({e.handle, cls->second, layer->second, e.name});
+            factLines += scriptSafeJson(e.facts);
+            factLines += '\n';
             progress.step();
         }
     }
-    std::map<std::u16string, std::u16string> names;
-    for (const auto& e : entities)
-        if (!e["name"].get<std::string>().empty())
-            names[hostUtf8ToWide(e["handle"].get<std::string>())] = hostUtf8ToWide(e["name"].get<std::string>());
+    const std::string tableText = scriptSafeJson(table);
+    table = nlohmann::ordered_json();
 
-    // One view's recordings at a time, each written as soon as it is drawn.
-    nlohmann::ordered_json frames = nlohmann::ordered_json::object();
+    // Each entity's recording encoded and written as soon as it is drawn, view by view (a later
+    // view shares what it draws as the first does). The page fits each view to what it draws.
+    nlohmann::ordered_json views = nlohmann::ordered_json::object();
+    PageGeometry geometry(layerColors, [&](const std::vector<float>& part) { writeStreamPart("numbers", part, out); });
     const auto writeViews = [&]() {
         EntitySkips skips(file);
-        for (const ViewName& v : kPageViews) {
-            std::vector<AcGiEntityRecording> recordings = recordEntities(db, ids, skips, "drawing", &v.view);
-            for (AcGiEntityRecording& rec : recordings) {
-                const auto it = names.find(hostUtf8ToWide(rec.handle.asHex()));
-                if (it != names.end())
-                    rec.name = it->second;
-            }
-            AcGiSvgOptions options;
-            options.view = v.view;
-            options.sizePx = kPagePictureWidth;
-            options.layerColors = layerColors;
-            const AcGiSvgFrame frame = acgiSvgFrame(recordings, options);
-            frames[v.name] = frameJson(frame);
-            // Kept as text until the view is first shown: the page then parses one view, not four. The
-            // writer escapes every "<" of the drawing's texts, so nothing in it can end the element.
-            out << "<script type=\"image/svg+xml\" id=\"view-" << v.name << "\">\n";
-            acgiWriteSvgLayers(recordings, options, frame, out);
-            out << "</script>\n";
+        for (const ViewName& v : kDrawnViews) {
+            AcGeVector3d right, up;
+            acgiViewAxes(v.view, right, up);
+            views[v.name] = {{"right", vectorJson(right)}, {"up", vectorJson(up)}};
+            forEachEntityRecording(
+                db, ids, skips, "drawing",
+                [&](AcGiEntityRecording& rec) {
+                    const auto it = indexOfHandle.find(rec.handle.asHex());
+                    if (it != indexOfHandle.end())
+                        geometry.add(it->second, v.page, rec);
+                },
+                &v.view);
         }
+        geometry.finish();
+        std::vector<std::uint32_t> ranges = geometry.ranges();
+        ranges.resize(ids.size() * kPageViews * 2, 0);
+        writeStreamPart("ranges", ranges, out);
     };
 
-    // The data comes after the views on the page: it holds their frames. The entities' part is
-    // made into its text before the views are drawn, so that it is not held as a tree beside them.
-    nlohmann::ordered_json layers = nlohmann::ordered_json::array();   // in order of first use
-    {
-        std::map<std::string, std::size_t> layerIndex;
-        for (const auto& e : entities) {
-            const std::string layer = e["layer"].get<std::string>();
-            auto it = layerIndex.find(layer);
-            if (it == layerIndex.end()) {
-                const auto color = layerColors.find(hostUtf8ToWide(layer));
-                it = layerIndex.emplace(layer, layers.size()).first;
-                layers.push_back({{"name", layer}, {"color", colorHex(color != layerColors.end() ? color->second : 7)}, {"count", 0}});
-            }
-            layers[it->second]["count"] = layers[it->second]["count"].get<int>() + 1;
-        }
-    }
-    const std::string entitiesText = scriptSafeJson(entities);
-    entities = nlohmann::ordered_json();
-    // The object {"title", "views", "layers", "entities"} written part by part, as its whole would be.
+    // The object {"title", "units", "origin", "views", "palette", "layers", "classes", "texts",
+    // "entities"} written part by part, as its whole would be.
     const auto writeData = [&]() {
-        out << "{\"title\":" << scriptSafeJson(title) << ",\"views\":" << scriptSafeJson(frames)
-            << ",\"layers\":" << scriptSafeJson(layers) << ",\"entities\":" << entitiesText << "}";
+        const bool mm = drawingExportUnits(db) == AcDbExportUnits::kMillimetres;
+        nlohmann::ordered_json palette = nlohmann::ordered_json::object();
+        for (const auto& [index, hex] : geometry.palette())
+            palette[std::to_string(index)] = hex;
+        out << "{\"title\":" << scriptSafeJson(title)
+            << ",\"units\":" << scriptSafeJson({{"name", mm ? "millimetres" : "inches"}, {"symbol", mm ? "mm" : "in"}})
+            << ",\"origin\":" << scriptSafeJson(pointJson(geometry.origin())) << ",\"views\":" << scriptSafeJson(views)
+            << ",\"palette\":" << scriptSafeJson(palette) << ",\"layers\":" << scriptSafeJson(layers)
+            << ",\"classes\":" << scriptSafeJson(classes) << ",\"texts\":" << scriptSafeJson(geometry.texts())
+            << ",\"entities\":" << tableText << "}";
     };
 
     // Our own parts and the drawing's: none of them holds a marker, the drawing's no "<" at all.
     writeFilled(kViewerHtml,
                 {{"/*STYLE*/", [&]() { out << kViewerCss; }},
+                 {"/*THREE*/", [&]() { out << kViewerThree; }},
                  {"/*SCRIPT*/", [&]() { out << kViewerJs; }},
                  {"<!--TITLE-->", [&]() { out << acgiXmlEscape(hostUtf8ToWide(title)); }},
                  {"<!--VIEWS-->", writeViews},
-                 {"<!--DATA-->", writeData}},
+                 {"<!--DATA-->", writeData},
+                 {"<!--FACTS-->", [&]() { out << factLines; }}},
                 out);
 }
