@@ -1072,6 +1072,30 @@ TEST_F(DemoTest, DuctRunsMoveRotateAndGripMoveWithTheirPicture)
     }
 }
 
+// Tilting a run out of plan puts its picked point a hair off the lines its layout intersects;
+// the run still draws each of its primitives (they follow the tilt, though not point for point:
+// a leg's side normal is taken from its direction afresh).
+TEST_F(DemoTest, DuctRunsTiltedOutOfPlanKeepTheirPrimitives)
+{
+    const std::vector<std::string> withRuns = {"--load", demoPlugin()};
+    const std::map<std::string, json> before = primitivesByEntity(withRuns, demo().drawing);
+    for (const std::string& handle : ductRunHandles(demo())) {
+        SCOPED_TRACE(handle);
+        const std::string out = path("tilted-" + handle + ".drw");
+        const ProcessResult r = ducthost({"--load", demoPlugin(), "rotate", demo().drawing, "--handle", handle,
+                                          "--angle", "10", "--axis", "1,0,0", "-o", out});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const json& was = before.at(handle);
+        const json after = primitivesByEntity(withRuns, out).at(handle);
+        ASSERT_GE(was.size(), 3u);
+        ASSERT_EQ(after.size(), was.size());
+        for (size_t i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(after[i]["kind"], was[i]["kind"]) << "primitive " << i;
+            EXPECT_EQ(after[i]["points"].size(), was[i]["points"].size()) << "primitive " << i;
+        }
+    }
+}
+
 TEST_F(DemoTest, DuctRunsSaveTheirRecordsUnchanged)
 {
     const std::string resaved = path("runs-resaved.drw");
