@@ -36,7 +36,7 @@ namespace {
 const char* const kDemoClasses[] = {
     "SAGenFitting", "Ny3DSolid", "SANode", "SAFitGenData", "NyDrawingUnits", "SALinerFitting", "SAFace",
     "SAUtilityItem", "NyText", "NyFitGroup", "NyGroupNum", "NyxUnit", "SAFitting", "SATagLabel",
-    "Ny3DFlex", "NyElevZone", "TorvaDuct",
+    "Ny3DFlex", "NyElevZone", "TorvaDuct", "DesignRunSettings",
 };
 
 // The demo's generic fittings: their attributes in list order and their connection faces
@@ -1093,6 +1093,44 @@ TEST_F(DemoTest, DuctRunsTiltedOutOfPlanKeepTheirPrimitives)
             EXPECT_EQ(after[i]["kind"], was[i]["kind"]) << "primitive " << i;
             EXPECT_EQ(after[i]["points"].size(), was[i]["points"].size()) << "primitive " << i;
         }
+    }
+}
+
+// A run's elbow type is no field of its record: the design application keeps it in its own
+// data and gives it to the run whenever a drawing is opened with it. The radius run draws its
+// arcs however the drawing went through open and save, with the design application or without
+// it (then the proxy shows the graphics saved with it).
+TEST_F(DemoTest, TheRadiusRunKeepsItsArcsThroughOpenAndSaveWithAndWithoutTheDesignApplication)
+{
+    const std::vector<std::string> withApp = {"--load", demoPlugin()};
+    auto arcsOf = [&](const std::vector<std::string>& global, const std::string& drawing, const std::string& handle) {
+        const std::map<std::string, json> drawn = primitivesByEntity(global, drawing);
+        int arcs = 0;
+        for (const json& prim : drawn.at(handle))
+            arcs += prim["kind"] == "arc" ? 1 : 0;
+        return arcs;
+    };
+    std::string radiusRun;
+    for (const std::string& handle : ductRunHandles(demo()))
+        if (arcsOf(withApp, demo().drawing, handle) > 0)
+            radiusRun = handle;
+    ASSERT_FALSE(radiusRun.empty()) << "no run of the demo draws a radius elbow";
+    const int arcs = arcsOf(withApp, demo().drawing, radiusRun);
+    EXPECT_EQ(arcsOf({}, demo().drawing, radiusRun), arcs) << "the proxy graphics of the demo";
+
+    // Saved with the design application, then without it, then with it again.
+    std::string drawing = demo().drawing;
+    const std::vector<std::pair<const char*, bool>> saves = {{"with", true}, {"without", false}, {"again", true}};
+    for (const auto& [name, bWithApp] : saves) {
+        SCOPED_TRACE(std::string("saved ") + name);
+        const std::string out = path(std::string("radius-") + name + ".drw");
+        std::vector<std::string> args = bWithApp ? withApp : std::vector<std::string>{};
+        args.insert(args.end(), {"save", drawing, "-o", out});
+        const ProcessResult r = ducthost(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        drawing = out;
+        EXPECT_EQ(arcsOf(withApp, drawing, radiusRun), arcs) << "opened with the design application";
+        EXPECT_EQ(arcsOf({}, drawing, radiusRun), arcs) << "opened without it";
     }
 }
 
