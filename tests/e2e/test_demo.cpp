@@ -713,6 +713,24 @@ TEST_F(DemoTest, RenderWithoutTheEnablerDrawsTheProxyGraphics)
     EXPECT_GT(primitives, 0u);
 }
 
+// The flexible duct is the host's swept surface once the design application registers its
+// class, and draws as every body does: live its edges and its shading, as proxy graphics its
+// edges alone (docs/architecture.md, "What bodies draw").
+TEST_F(DemoTest, TheFlexibleDuctDrawsAsEveryBodyLiveAndAsProxyGraphics)
+{
+    std::string flex;
+    for (const auto& entry : demo().classOf)
+        if (entry.second == "Ny3DFlex")
+            flex = entry.first;
+    ASSERT_FALSE(flex.empty());
+    const json live = primitivesByEntity({"--load", demoPlugin()}, demo().drawing).at(flex);
+    const json proxy = primitivesByEntity({"--no-enabler"}, demo().drawing).at(flex);
+    const json edges = proxyTwinOf(true, live);
+    EXPECT_LT(edges.size(), live.size()) << "live, the surface is shaded";
+    EXPECT_GE(edges.size(), 1u);
+    EXPECT_TRUE(nearlyEqual(proxy, edges)) << "the proxy keeps the live drawing's edges, and only them";
+}
+
 TEST_F(DemoTest, FittingGroupStaysAGroupWhileItsClassIsAProxy)
 {
     // With the enabler alone the group's class is unknown, yet the round fitting still finds
