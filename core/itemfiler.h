@@ -64,9 +64,6 @@ public:
     Acad::ErrorStatus writePoint3d(const AcGePoint3d& value) override;
     Acad::ErrorStatus writeVector3d(const AcGeVector3d& value) override;
 
-    // Items written and not read yet.
-    std::size_t ItemsLeft() const { return m_items.size() - m_iNext; }
-
 private:
     enum class Kind {
         kInt8, kInt16, kInt32, kInt64, kUInt8, kUInt16, kUInt32, kUInt64, kBool, kBoolean, kDouble,
