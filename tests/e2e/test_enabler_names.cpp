@@ -6,6 +6,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -151,6 +152,31 @@ bool InList(const std::map<std::string, std::set<std::string>>& lists, const std
     return it != lists.end() && it->second.count(name) != 0;
 }
 
+// In a sanitized build the sanitizers' runtimes define C and C++ runtime functions of their own
+// (allocation, some of the C library), which the plug-in then imports without a version: the
+// names those libraries define, or none in a plain build.
+const std::set<std::string>& SanitizerRuntimeNames()
+{
+    static const std::set<std::string> names = [] {
+        std::set<std::string> found;
+        const ProcessResult ldd = runProcess("ldd", {ducthostBinDir() + "/ductenabler.so"});
+        std::istringstream lines(ldd.out);
+        for (std::string line; std::getline(lines, line);) {
+            const std::size_t arrow = line.find("=> ");
+            if ((line.find("libasan") == std::string::npos && line.find("libubsan") == std::string::npos) ||
+                arrow == std::string::npos)
+                continue;
+            const std::string library = line.substr(arrow + 3, line.find(' ', arrow + 3) - arrow - 3);
+            const ProcessResult nm = runProcess("nm", {"-D", "--defined-only", "--format=posix", library});
+            std::istringstream symbols(nm.out);
+            for (std::string symbol; std::getline(symbols, symbol);)
+                found.insert(symbol.substr(0, std::min(symbol.find(' '), symbol.find('@'))));
+        }
+        return found;
+    }();
+    return names;
+}
+
 // Names of the platform's C and C++ runtimes (and of the sanitizers' runtime in such a build).
 bool IsRuntime(const std::map<std::string, std::set<std::string>>& lists, const Symbol& s, const Qualified& q)
 {
@@ -162,6 +188,8 @@ bool IsRuntime(const std::map<std::string, std::set<std::string>>& lists, const 
     for (const std::string& prefix : lists.at("sanitizer prefixes"))
         if (StartsWith(s.name, prefix))
             return true;
+    if (s.version.empty() && SanitizerRuntimeNames().count(s.name) != 0)
+        return true;
     const std::string qualified = q.scope.empty() ? q.member : q.scope + "::" + q.member;
     for (const std::string& scope : lists.at("runtime scopes"))
         if (StartsWith(qualified, scope))
