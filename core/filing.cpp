@@ -25,9 +25,13 @@ Acad::ErrorStatus DwgWriteString(AcDbDwgFiler* filer, const NyString& str)
     return filer->writeString(NarrowToWide(str));
 }
 
-Acad::ErrorStatus DwgMarkDamaged(AcDbDwgFiler* filer, const char* pszReason)
+Acad::ErrorStatus DwgMarkDamaged(AcDbDwgFiler* filer)
 {
-    return hostMarkDamaged(filer, pszReason);
+    // The host's way: the reader's status, set through the filer. A failure the filer met
+    // first stays, so the drawing's report names the item where the record went wrong.
+    if (filer->filerStatus() == Acad::eOk)
+        filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
+    return filer->filerStatus();
 }
 
 Acad::ErrorStatus DwgReadCount(AcDbDwgFiler* filer, Adesk::Int32& iCount, Adesk::Int32 iMax)

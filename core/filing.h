@@ -12,10 +12,10 @@ Acad::ErrorStatus DwgReadString(AcDbDwgFiler* filer, NyString& str);
 // Writes the text in the host's wide form.
 Acad::ErrorStatus DwgWriteString(AcDbDwgFiler* filer, const NyString& str);
 
-// Marks the record being read as damaged, with a reason for the drawing's report when one is
-// given (without one, the report names the item the reader had reached). The first failure a
-// filer saw is kept.
-Acad::ErrorStatus DwgMarkDamaged(AcDbDwgFiler* filer, const char* pszReason = nullptr);
+// Marks the record being read as damaged (eDwgObjectImproperlyRead through the filer's status;
+// the drawing's report names the item the reader had reached). The first failure a filer saw
+// is kept. Answers the filer's status.
+Acad::ErrorStatus DwgMarkDamaged(AcDbDwgFiler* filer);
 
 // Reads a record's version number. Below 1 marks the record damaged; above `iNewest` answers
 // eMakeMeProxy, so that the host keeps a newer writer's record whole instead of dropping the

@@ -1,5 +1,5 @@
-// The module heap: exported Allocate/Deallocate, the "Mem Error" failure, and a test hook that
-// makes the heap run out.
+// The module heap: exported Allocate/Deallocate, the "Mem Error" failure, and in the tests'
+// build hooks that make the heap run out and count its blocks.
 #pragma once
 #include "core/nyexport.h"
 #include "rx/adesk.h"
@@ -15,8 +15,11 @@ NY_EXPORT void Deallocate(void* block);
     throw "Mem Error";
 }
 
-// Test hook: let the next `count` allocations succeed and fail every one after them.
-// A negative count (the default) never fails.
-NY_EXPORT void SetHeapFailAfter(int count);
-// Number of blocks handed out and not yet released, for leak checks in tests.
-NY_EXPORT long HeapBlocksInUse();
+#ifdef NY_HEAP_TEST_HOOKS
+// Test hooks, only in the build of the module's code that the test programs link (never in the
+// plug-in). Let the next `count` allocations succeed and fail every one after them; a negative
+// count (the default) never fails.
+void SetHeapFailAfter(int count);
+// Number of blocks handed out and not yet released, for leak checks.
+long HeapBlocksInUse();
+#endif

@@ -7,18 +7,44 @@
 #include <cstring>
 #include <string>
 
-#include "text/codepage.h"
+#include "text/platformtext.h"
 
 namespace {
 
 const char kEmpty[] = "";
 
-// The narrow form of a wide text; a failed conversion counts as the empty text.
+std::size_t WideLength(const ACHAR* pwszText)
+{
+    std::size_t length = 0;
+    while (pwszText[length] != 0)
+        ++length;
+    return length;
+}
+
+// The narrow form of a wide text in the ANSI code page, by the platform's conversion, in a
+// buffer of two bytes per wide character with the terminator's; a text that needs more (in a
+// code page of longer sequences) is measured first. A failed conversion counts as the empty
+// text.
 std::string ToNarrow(const ACHAR* pwszText)
 {
-    std::string narrow;
-    if (!hostWideToAnsi(pwszText, narrow))
-        narrow.clear();
+    if (pwszText == nullptr || *pwszText == 0)
+        return std::string();
+    const std::size_t units = WideLength(pwszText) + 1;
+    if (units > static_cast<std::size_t>(INT_MAX) / 2)
+        return std::string();
+    std::string narrow(units * 2, '\0');
+    int iWritten = WideCharToMultiByte(CP_ACP, 0, pwszText, -1, &narrow[0], static_cast<int>(narrow.size()),
+                                       nullptr, nullptr);
+    if (iWritten == 0) {
+        const int iNeeded = WideCharToMultiByte(CP_ACP, 0, pwszText, -1, nullptr, 0, nullptr, nullptr);
+        if (iNeeded <= 0)
+            return std::string();
+        narrow.assign(static_cast<std::size_t>(iNeeded), '\0');
+        iWritten = WideCharToMultiByte(CP_ACP, 0, pwszText, -1, &narrow[0], iNeeded, nullptr, nullptr);
+        if (iWritten == 0)
+            return std::string();
+    }
+    narrow.resize(static_cast<std::size_t>(iWritten) - 1);
     return narrow;
 }
 
@@ -236,7 +262,13 @@ const ACHAR* NarrowToWide(const char* pszText)
 {
     // Created on first use and released when the module is unloaded.
     static std::u16string s_wideBuffer;
-    if (!hostAnsiToWide(pszText, s_wideBuffer))
-        s_wideBuffer.clear();
+    // A narrow text never takes more wide units than it has bytes.
+    const std::size_t bytes = pszText != nullptr ? std::strlen(pszText) + 1 : 1;
+    int iWritten = 0;
+    if (pszText != nullptr && bytes <= static_cast<std::size_t>(INT_MAX)) {
+        s_wideBuffer.assign(bytes, u'\0');
+        iWritten = MultiByteToWideChar(CP_ACP, 0, pszText, -1, &s_wideBuffer[0], static_cast<int>(bytes));
+    }
+    s_wideBuffer.resize(iWritten > 0 ? static_cast<std::size_t>(iWritten) - 1 : 0);
     return s_wideBuffer.c_str();
 }

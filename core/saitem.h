@@ -7,7 +7,7 @@
 #include "core/nyexport.h"
 #include "rx/adesk.h"
 
-class NY_EXPORT SAItem {
+class SAItem {
 public:
     SAItem();
     SAItem(const SAItem& other);

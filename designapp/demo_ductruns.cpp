@@ -4,6 +4,7 @@
 #include "designapp/demo_ductruns.h"
 
 #include "db/dbsymtb.h"
+#include "designapp/runsettings.h"
 #include "ductrun/torvaduct.h"
 
 namespace {
@@ -61,12 +62,15 @@ Acad::ErrorStatus AddDemoDuctRuns(AcDbDatabase* db)
     // 108 north: two sections and a partial one of 12.
     const AcGeVector3d vecNorth(0, 1, 0);
     const AcGePoint3d ptStraightEnd = kHandlerTop + vecNorth * 108;
-    Acad::ErrorStatus es = Append(db, NewRun(0, kHandlerTop, vecNorth, ptStraightEnd));
+    TorvaDuct* straight = NewRun(0, kHandlerTop, vecNorth, ptStraightEnd);
+    Acad::ErrorStatus es = Append(db, straight);
     if (es != Acad::eOk)
         return es;
 
-    // 96 on north, then a radius elbow turning west to a point 84 along.
-    const AcGePoint3d ptTurnEnd = ptStraightEnd + AcGeVector3d(-84, 96, 0);
+    // 100 on north, then a radius elbow turning west to a point 84 along. (The elbow takes 36
+    // of the leg and a section 48; the leftover of 16 is clear of the largest throat, 12, so the
+    // layout is the same whichever way the run is turned.)
+    const AcGePoint3d ptTurnEnd = ptStraightEnd + AcGeVector3d(-84, 100, 0);
     TorvaDuct* turn = NewRun(1, ptStraightEnd, vecNorth, ptTurnEnd);
     turn->m_iElbowType = 1;
     es = Append(db, turn);
@@ -80,5 +84,22 @@ Acad::ErrorStatus AddDemoDuctRuns(AcDbDatabase* db)
     const AcGePoint3d ptOffsetStart = ptTurnEnd + vecWest * dElbowReach;
     TorvaDuct* offset = NewRun(2, ptOffsetStart, vecWest, ptOffsetStart + AcGeVector3d(-130, 60, 0));
     offset->m_iElbowType = 0;
-    return Append(db, offset);
+    es = Append(db, offset);
+    if (es != Acad::eOk)
+        return es;
+
+    // What each run is given beyond its record (the radius elbow above) is kept in the design
+    // application's own data, made after the runs so that they keep their handles.
+    for (const TorvaDuct* run : {straight, turn, offset}) {
+        AcDbObject* pObject = nullptr;
+        es = acdbOpenAcDbObject(pObject, run->objectId(), AcDb::kForRead);
+        if (es != Acad::eOk)
+            return es;
+        const TorvaDuct* pRun = TorvaDuct::cast(pObject);
+        es = pRun != nullptr ? KeepRunSettings(db, *pRun) : Acad::eWrongObjectType;
+        pObject->close();
+        if (es != Acad::eOk)
+            return es;
+    }
+    return Acad::eOk;
 }

@@ -53,8 +53,7 @@ void TorvaDuct::drawElbow(AcGiWorldDraw* mode, AcGePoint3d S, AcGePoint3d K, AcG
         p[5] = S + nA * h;
         p[6] = p[0];
         // Parallel legs have no miter corners.
-        if (!AcGeLine3d(p[0], dA).intersectWith(AcGeLine3d(p[2], dB), p[1]) ||
-            !AcGeLine3d(p[5], dA).intersectWith(AcGeLine3d(p[3], dB), p[4]))
+        if (!DuctClosestOnFirstLine(p[0], dA, p[2], dB, p[1]) || !DuctClosestOnFirstLine(p[5], dA, p[3], dB, p[4]))
             return;
         pen.Polyline(7, p);
         return;
@@ -154,7 +153,7 @@ Adesk::Boolean TorvaDuct::worldDraw(AcGiWorldDraw* mode)
 
     if (m_iRunType == 0) {
         AcGePoint3d X;
-        if (!AcGeLine3d(m_ptStart, m_vecDirection).intersectWith(AcGeLine3d(m_ptCursor, m_vecDirection.perpVector()), X))
+        if (!DuctClosestOnFirstLine(m_ptStart, m_vecDirection, m_ptCursor, m_vecDirection.perpVector(), X))
             return Adesk::kTrue;
         fitStraightRun(m_ptStart, X);
         if (!IsFinitePoint(m_ptEnd)) {

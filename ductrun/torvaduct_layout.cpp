@@ -125,7 +125,7 @@ Adesk::Int32 TorvaDuct::countBeforeElbow(double dLeg, double dTaken, double& dLe
 bool TorvaDuct::placeOneTurn(AcGePoint3d P, AcGePoint3d C, AcGeVector3d d, double a)
 {
     AcGePoint3d X;
-    if (!AcGeLine3d(P, d).intersectWith(AcGeLine3d(C, d.perpVector()), X))
+    if (!DuctClosestOnFirstLine(P, d, C, d.perpVector(), X))
         return false;
     const AcGeVector3d u = DuctDirection(X, C);
     const double off = DuctDistance(X, C);
@@ -183,7 +183,7 @@ bool TorvaDuct::placeTwoTurns(AcGePoint3d P, AcGePoint3d C, AcGeVector3d d, doub
     // The offset of C from the arriving line, measured at the start point; the last leg runs
     // along d again.
     AcGePoint3d X;
-    if (!AcGeLine3d(P, d.perpVector()).intersectWith(AcGeLine3d(C, d), X))
+    if (!DuctClosestOnFirstLine(P, d.perpVector(), C, d, X))
         return false;
     const AcGeVector3d u = DuctDirection(P, X);
     const double off = DuctDistance(P, X);

@@ -2,6 +2,7 @@
 // a checksum that matches, so that the modeller's reader, the host's checks of a read body, the
 // mesher, mass properties, export and booleans all meet them. Nothing may crash, and a body
 // read saves back its bytes unchanged.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,30 +16,30 @@
 
 namespace {
 
-// A solid that files the fuzzer's bytes as its body.
-class FiledBytesSolid : public AcDb3dSolid {
-public:
-    FiledBytesSolid(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
-
-protected:
-    Acad::ErrorStatus hostWriteKeptGeometry(AcDbDwgFiler* filer) const override
-    {
-        filer->writeInt32(static_cast<Adesk::Int32>(m_size));
-        filer->writeBytes(m_data, m_size);
-        filer->writeUInt32(hostCrc32(m_data, m_size));
-        return filer->filerStatus();
-    }
-
-private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-};
-
 std::vector<Adesk::UInt8> recordOf(const AcDbObject& obj)
 {
     AcDbMemoryFiler filer;
     obj.dwgOutFields(&filer);
     return filer.buffer();
+}
+
+// The record of a solid whose body block is the fuzzer's bytes with a checksum that matches: an
+// empty solid's record, its empty body block (the count 0, its last item) replaced.
+std::vector<Adesk::UInt8> recordWithBody(const std::uint8_t* data, std::size_t size)
+{
+    std::vector<Adesk::UInt8> record = recordOf(AcDb3dSolid());
+    AcDbMemoryFiler emptyBlock;
+    emptyBlock.writeInt32(0);
+    const std::vector<Adesk::UInt8>& tail = emptyBlock.buffer();
+    if (record.size() < tail.size() || !std::equal(tail.begin(), tail.end(), record.end() - tail.size()))
+        std::abort();   // an empty solid no longer ends its record so
+    record.resize(record.size() - tail.size());
+    AcDbMemoryFiler block;
+    block.writeInt32(static_cast<Adesk::Int32>(size));
+    block.writeBytes(data, size);
+    block.writeUInt32(hostCrc32(data, size));
+    record.insert(record.end(), block.buffer().begin(), block.buffer().end());
+    return record;
 }
 
 } // namespace
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0 || size > (1u << 20))
         return 0;
     hostbrep::setRunawayBudget(hostbrep::kRunawayBudgetSeconds);
-    const std::vector<Adesk::UInt8> record = recordOf(FiledBytesSolid(data, size));
+    const std::vector<Adesk::UInt8> record = recordWithBody(data, size);
     AcDb3dSolid solid;
     AcDbMemoryFiler in;
     in.setBuffer(record);

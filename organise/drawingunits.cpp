@@ -6,6 +6,7 @@
 
 #include "core/fileversion.h"
 #include "core/filing.h"
+#include "core/itemfiler.h"
 #include "db/dbdatabase.h"
 #include "db/dbproxy.h"
 
@@ -98,9 +99,10 @@ AcDbObject* OpenUnitsEntry(const ACHAR* pwszKey)
 }
 
 // The unit system an open entry records. The class is the design application's to register, so
-// without it the entry is a proxy: its kept record is then read by the class's own reader, and
-// the drawing shows the same units with or without the application (a damaged record is a proxy
-// either way, and gives what was read before the fault). False for an entry of any other class.
+// without it the entry is a proxy: the proxy is filed out through a filer of the module's own
+// and the class's own reader reads that record, so the drawing shows the same units with or
+// without the application (a damaged record is a proxy either way, and gives what was read
+// before the fault). False for an entry of any other class.
 bool UnitsOfEntry(const AcDbObject* pEntry, int& iUnits)
 {
     if (const NyDrawingUnits* pUnits = NyDrawingUnits::cast(pEntry)) {
@@ -110,8 +112,10 @@ bool UnitsOfEntry(const AcDbObject* pEntry, int& iUnits)
     const AcDbProxyObject* pProxy = AcDbProxyObject::cast(pEntry);
     if (pProxy == nullptr || std::u16string(pProxy->originalClassName()) != NY_DRAWUNITS_CLASS)
         return false;
+    NyItemFiler filer(pProxy->database());
+    pProxy->dwgOutFields(&filer);
     NyDrawingUnits record;
-    hostReadProxyRecord(pProxy, &record);
+    record.dwgInFields(&filer);
     iUnits = record.units;
     return true;
 }

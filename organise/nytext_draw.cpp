@@ -1,6 +1,7 @@
 // NyText: the display of each kind, and the bubble, leader and bracket drawn around a tag.
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <cstring>
 
 #include "core/nystring.h"
 #include "hostapi/cadoptions.h"
@@ -13,6 +14,27 @@ constexpr double kRadiansPerDegree = kAcGePi / 180.0;
 
 // Room for the segments of a bubble's outline.
 constexpr int kMaxOutlineSegments = 100;
+
+// The decimal number a text starts with (blanks and a sign allowed before it), in any locale;
+// 0 for a text that starts with no number. Hexadecimal is not read: "0x30" is the number 0
+// followed by letters. Infinity, not-a-number and values out of range read as 0 too, since
+// they would throw the strokes out of every drawing.
+double LeadingDecimal(const char* pszText)
+{
+    const char* pszEnd = pszText + std::strlen(pszText);
+    while (pszText < pszEnd && std::strchr(" \t\n\v\f\r", *pszText) != nullptr)
+        ++pszText;
+    bool bNegative = false;
+    if (pszText < pszEnd && (*pszText == '+' || *pszText == '-'))
+        bNegative = *pszText++ == '-';
+    if (pszText == pszEnd || *pszText == '-' || *pszText == '+')
+        return 0.0;
+    double dValue = 0.0;
+    const std::from_chars_result result = std::from_chars(pszText, pszEnd, dValue, std::chars_format::general);
+    if (result.ec != std::errc() || !std::isfinite(dValue))
+        return 0.0;
+    return bNegative ? -dValue : dValue;
+}
 
 } // namespace
 
@@ -128,9 +150,7 @@ void NyText::DrawTagBracket(AcGiWorldDraw* mode)
 {
     const AcGeMatrix3d frame = TextFrameMatrix();
     const NyString strText(textStringConst());
-    double dValue = std::strtod(strText, nullptr);
-    if (!std::isfinite(dValue))
-        dValue = 0.0;   // "inf" or "nan" would throw the strokes out of every drawing
+    const double dValue = LeadingDecimal(strText);
     const double dHeight = height();
     const double dScale = GetUnitScale();
     double dOffset = 0.02;

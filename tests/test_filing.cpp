@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/filing.h"
+#include "core/itemfiler.h"
 #include "db/dbtaggedfiler.h"
 
 namespace {
@@ -55,6 +56,50 @@ TEST(Filing, TheFirstFailureOfAFilerIsKept)
     Adesk::Int32 iCount = 3;
     EXPECT_NE(DwgReadCount(&empty, iCount), Acad::eOk) << "nothing to read";
     EXPECT_EQ(iCount, 0);
+}
+
+// The module's own item filer gives back what was written, in order, and fails like the host's
+// filers: another kind of item is improperly read, past the last one is the end of the file, and
+// every read after a failure gives zero.
+TEST(ItemFiler, ReadsBackWhatWasWrittenAndFailsOnAnotherKindOrPastTheEnd)
+{
+    NyItemFiler filer(nullptr);
+    filer.writeInt32(-7);
+    filer.writeString(u"Gr\u00fc\u00dfe");
+    filer.writeDouble(2.5);
+    const Adesk::UInt8 block[3] = {1, 2, 3};
+    filer.writeBytes(block, sizeof block);
+    filer.writePoint3d(AcGePoint3d(1, 2, 3));
+    filer.writeBool(true);
+
+    Adesk::Int32 iValue = 0;
+    EXPECT_EQ(filer.readInt32(&iValue), Acad::eOk);
+    EXPECT_EQ(iValue, -7);
+    NyString strText;
+    EXPECT_EQ(DwgReadString(&filer, strText), Acad::eOk) << "a text on the host's heap, freed by acdbFree";
+    EXPECT_EQ(strText, "Gr\xfc\xdf" "e");
+    double dValue = 0;
+    EXPECT_EQ(filer.readDouble(&dValue), Acad::eOk);
+    EXPECT_EQ(dValue, 2.5);
+    Adesk::UInt8 wrongSize[2] = {9, 9};
+    EXPECT_EQ(filer.readBytes(wrongSize, sizeof wrongSize), Acad::eDwgObjectImproperlyRead) << "a block of another size";
+    EXPECT_EQ(wrongSize[0], 0);
+
+    NyItemFiler kinds(nullptr);
+    kinds.writePoint3d(AcGePoint3d(1, 2, 3));
+    AcGeVector3d vec(5, 5, 5);
+    EXPECT_EQ(kinds.readVector3d(&vec), Acad::eDwgObjectImproperlyRead) << "a point is no vector";
+    EXPECT_TRUE(vec.isEqualTo(AcGeVector3d(0, 0, 0)));
+    EXPECT_EQ(kinds.readInt32(&iValue), Acad::eDwgObjectImproperlyRead) << "the first failure stays";
+    EXPECT_EQ(iValue, 0);
+
+    NyItemFiler empty(nullptr);
+    bool bValue = true;
+    EXPECT_EQ(empty.readBool(&bValue), Acad::eEndOfFile);
+    EXPECT_FALSE(bValue);
+    EXPECT_EQ(DwgMarkDamaged(&empty), Acad::eEndOfFile) << "marking keeps the first failure";
+    NyItemFiler fresh(nullptr);
+    EXPECT_EQ(DwgMarkDamaged(&fresh), Acad::eDwgObjectImproperlyRead);
 }
 
 } // namespace

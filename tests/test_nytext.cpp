@@ -179,7 +179,7 @@ TEST_F(NyTextTest, BracketOfATextThatIsNoNumberIsSixUnitsLong)
 {
     WorkingDrawing drawing;
     drawing.db().setFileName(u"bracket-words.drw");
-    for (const ACHAR* pwszText : {u"AB", u"", u"nan", u"inf"}) {
+    for (const ACHAR* pwszText : {u"AB", u"", u"nan", u"inf", u"-infinity", u"1e999", u"+-4", u".", u"x48"}) {
         SCOPED_TRACE(NyString(pwszText));
         NyText text;
         MakeTag(text, 6, pwszText);
@@ -187,6 +187,30 @@ TEST_F(NyTextTest, BracketOfATextThatIsNoNumberIsSixUnitsLong)
         ASSERT_EQ(drawn.primitives.size(), 28u);
         EXPECT_NEAR(drawn.primitives[0].points[0].x - 10, -3.0, 1e-9);
         EXPECT_NEAR(drawn.primitives[0].points[1].x - 10, 3.02, 1e-9);
+    }
+}
+
+// The bar is v + 6 long: only the decimal number at the start of the text counts.
+TEST_F(NyTextTest, BracketReadsTheLeadingDecimalNumberOnly)
+{
+    WorkingDrawing drawing;
+    drawing.db().setFileName(u"bracket-numbers.drw");
+    struct Case {
+        const ACHAR* pwszText;
+        double dValue;
+    };
+    const Case cases[] = {
+        {u"0x30", 0.0}, {u"0x1p5", 0.0}, {u"0X1A", 0.0}, {u"48mm", 48.0}, {u"  +48", 48.0},
+        {u"\t-12.5", -12.5}, {u"2.5e1", 25.0}, {u"1e", 1.0}, {u".5", 0.5}, {u"3,5", 3.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(NyString(c.pwszText));
+        NyText text;
+        MakeTag(text, 6, c.pwszText);
+        const Drawn drawn = Draw(text);
+        ASSERT_EQ(drawn.primitives.size(), 28u);
+        EXPECT_NEAR(drawn.primitives[0].points[0].x - 10, -c.dValue / 2 - 3.0, 1e-9);
+        EXPECT_NEAR(drawn.primitives[0].points[1].x - 10, c.dValue / 2 + 3.02, 1e-9);
     }
 }
 

@@ -258,6 +258,64 @@ TEST(DuctRunDisplay, TwoTurnsDrawElbowMiddleLegElbowLastLeg)
     EXPECT_EQ(pRun->m_iTurnCount, 2);
 }
 
+// ---- a picked point off the run's plane ----------------------------------------------------
+
+// The same primitives at the same points, within `dTol`.
+::testing::AssertionResult SameAs(const std::vector<AcGiPrimitive>& actual, const std::vector<AcGiPrimitive>& expected,
+                                  double dTol)
+{
+    if (actual.size() != expected.size())
+        return ::testing::AssertionFailure() << actual.size() << " primitives, not " << expected.size();
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        if (actual[i].kind != expected[i].kind)
+            return ::testing::AssertionFailure() << "primitive " << i << " is of kind " << int(actual[i].kind);
+        const ::testing::AssertionResult same = ducttest::isNear(actual[i].points, expected[i].points, dTol);
+        if (!same)
+            return ::testing::AssertionFailure() << "primitive " << i << ": " << same.message();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A run starting on a face at z = 6 aimed at a point picked a hair above that plane: the lines
+// of the layout are skew by more than the host's tolerance, and the run draws what it draws for
+// the point in the plane, its turns ending at the picked point.
+TEST(DuctRunDisplay, APickedPointAHairOffThePlaneDrawsWhatThePointInThePlaneDraws)
+{
+    for (Adesk::Int32 iRunType : {0, 1, 2}) {
+        for (Adesk::Int32 iElbowType : {0, 1}) {
+            SCOPED_TRACE("run type " + std::to_string(iRunType) + ", elbow type " + std::to_string(iElbowType));
+            auto pInPlane = TurnRun(iRunType);
+            pInPlane->m_iElbowType = iElbowType;
+            pInPlane->m_ptStart = AcGePoint3d(0, 0, 6);
+            pInPlane->m_ptCursor = AcGePoint3d(40, 30, 6);
+            const std::vector<AcGiPrimitive> expected = DrawingOf(*pInPlane);
+            ASSERT_GE(expected.size(), 3u);
+
+            auto pOffPlane = TurnRun(iRunType);
+            pOffPlane->m_iElbowType = iElbowType;
+            pOffPlane->m_ptStart = AcGePoint3d(0, 0, 6);
+            pOffPlane->m_ptCursor = AcGePoint3d(40, 30, 6.0000001);
+            EXPECT_TRUE(SameAs(DrawingOf(*pOffPlane), expected, 1e-6));
+            if (iRunType != 0) {
+                EXPECT_TRUE(ducttest::isNear(pOffPlane->m_ptEnd, pOffPlane->m_ptCursor, 0.0)) << "a turn ends at the picked point";
+            }
+        }
+    }
+}
+
+// Well off the plane the layout takes the same feet: a straight run ends below the picked point,
+// a turn climbs to it.
+TEST(DuctRunDisplay, APickedPointWellOffThePlaneIsReachedByTheTurn)
+{
+    for (Adesk::Int32 iRunType : {0, 1, 2}) {
+        SCOPED_TRACE("run type " + std::to_string(iRunType));
+        auto pRun = TurnRun(iRunType);
+        pRun->m_ptCursor.z = 5;
+        EXPECT_FALSE(DrawingOf(*pRun).empty());
+        EXPECT_TRUE(ducttest::isNear(pRun->m_ptEnd, iRunType == 0 ? AcGePoint3d(40, 0, 0) : pRun->m_ptCursor, 1e-9));
+    }
+}
+
 // ---- limits and what defines no layout -----------------------------------------------------
 
 TEST(DuctRunDisplay, ALegIsDrawnOnlyWithOneTo99Outlines)
@@ -330,8 +388,6 @@ TEST(DuctRunDisplay, RunsWhoseValuesDefineNoLayoutDrawNothingAndKeepTheirRecord)
         {"run type -1", -1, [](TorvaDuct&) {}},
         {"no direction", 0, [](TorvaDuct& r) { r.m_vecDirection = AcGeVector3d(0, 0, 0); }},
         {"no direction, one turn", 1, [](TorvaDuct& r) { r.m_vecDirection = AcGeVector3d(0, 0, 0); }},
-        {"picked point off the plane", 1, [](TorvaDuct& r) { r.m_ptCursor.z = 5; }},
-        {"picked point off the plane, two turns", 2, [](TorvaDuct& r) { r.m_ptCursor.z = 5; }},
         {"start not a number", 2, [](TorvaDuct& r) { r.m_ptStart.x = std::nan(""); }},
         {"direction not finite", 1, [](TorvaDuct& r) { r.m_vecDirection.y = HUGE_VAL; }},
         {"huge coordinates", 1, [](TorvaDuct& r) { r.m_ptCursor = AcGePoint3d(1e308, 1e308, 0); }},

@@ -224,12 +224,18 @@ TEST(DuctRunOneTurn, RiseNearAndFarFromTheCorner)
     }
 }
 
-TEST(DuctRunOneTurn, APickedPointOffThePlaneOfTheFirstLegPlacesNothing)
+// The foot of a picked point off the first leg's plane is where the leg's line comes closest
+// to the line through the point; a direction of no length places nothing.
+TEST(DuctRunOneTurn, APickedPointOffThePlaneOfTheFirstLegTurnsAtItsFoot)
 {
     auto pRun = NewRun(1, 5.0, 4.0, AcGePoint3d(40, 30, 5));
+    ASSERT_TRUE(pRun->placeOneTurn(kOrigin, pRun->m_ptCursor, kAlongX, kDuctRightAngle));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptCorner, AcGePoint3d(40, 0, 0), 1e-12));
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptEnd, AcGePoint3d(40, 30, 5), 0.0));
+
     pRun->m_ptCorner = AcGePoint3d(7, 7, 7);
     pRun->m_ptEnd = AcGePoint3d(8, 8, 8);
-    EXPECT_FALSE(pRun->placeOneTurn(kOrigin, pRun->m_ptCursor, kAlongX, kDuctRightAngle));
+    EXPECT_FALSE(pRun->placeOneTurn(kOrigin, pRun->m_ptCursor, AcGeVector3d(0, 0, 0), kDuctRightAngle));
     EXPECT_FALSE(pRun->placeTwoTurns(kOrigin, pRun->m_ptCursor, AcGeVector3d(0, 0, 0), kDuctRightAngle));
     EXPECT_TRUE(ducttest::isNear(pRun->m_ptCorner, AcGePoint3d(7, 7, 7), 0.0));
     EXPECT_TRUE(ducttest::isNear(pRun->m_ptEnd, AcGePoint3d(8, 8, 8), 0.0));

@@ -29,14 +29,16 @@ public:
     Acad::ErrorStatus getPlane(AcGePoint3d& origin, AcGeVector3d& normal) const;
     Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override;
     void list() const override;
-    void hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics) override;
+    void hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics);
     AcDbBody* body() const { return m_pBody.get(); }
 
 protected:
-    Acad::ErrorStatus hostWriteKeptGeometry(AcDbDwgFiler* filer) const override;
-    Acad::ErrorStatus hostReadKeptGeometry(AcDbDwgFiler* filer) override;
-    Acad::ErrorStatus hostTransformKeptGeometry(const AcGeMatrix3d& xform) override;
-    bool hostKeptGeometryExtents(AcDbExtents& extents) const override;
+    // The body behind HostKeptGeometry.
+    friend struct HostKeptGeometry;
+    Acad::ErrorStatus hostWriteKeptGeometry(AcDbDwgFiler* filer) const;
+    Acad::ErrorStatus hostReadKeptGeometry(AcDbDwgFiler* filer);
+    Acad::ErrorStatus hostTransformKeptGeometry(const AcGeMatrix3d& xform);
+    bool hostKeptGeometryExtents(AcDbExtents& extents) const;
 
 private:
     std::unique_ptr<AcDbBody> m_pBody;
@@ -95,13 +97,15 @@ public:
     Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override;
     void viewportDraw(AcGiViewportDraw* mode) override;
     void list() const override;
-    void hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics) override;
+    void hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics);
 
 protected:
-    Acad::ErrorStatus hostWriteKeptGeometry(AcDbDwgFiler* filer) const override;
-    Acad::ErrorStatus hostReadKeptGeometry(AcDbDwgFiler* filer) override;
-    Acad::ErrorStatus hostTransformKeptGeometry(const AcGeMatrix3d& xform) override;
-    bool hostKeptGeometryExtents(AcDbExtents& extents) const override;
+    // The body behind HostKeptGeometry.
+    friend struct HostKeptGeometry;
+    Acad::ErrorStatus hostWriteKeptGeometry(AcDbDwgFiler* filer) const;
+    Acad::ErrorStatus hostReadKeptGeometry(AcDbDwgFiler* filer);
+    Acad::ErrorStatus hostTransformKeptGeometry(const AcGeMatrix3d& xform);
+    bool hostKeptGeometryExtents(AcDbExtents& extents) const;
 
 private:
     // Fuses the pending unions into the body (brepunion.cpp); answers whether that failed.
@@ -135,11 +139,12 @@ public:
     using AcDbEntity::getGripPoints;
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
     void list() const override;
-    void hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics) override;
+    void hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics);
     AcDbBody* body() const { return m_pBody.get(); }
 
 protected:
-    bool hostKeptGeometryExtents(AcDbExtents& extents) const override;
+    friend struct HostKeptGeometry;
+    bool hostKeptGeometryExtents(AcDbExtents& extents) const;
 
 private:
     std::unique_ptr<AcDbBody> m_pBody;

@@ -6,6 +6,7 @@
 #include "db/dbdatabase.h"
 #include "db/dbimpl.h"
 #include "db/dbproxy.h"
+#include "db/dbkeptgeometry.h"
 #include "ed/ed.h"
 #include "gi/girecord.h"
 
@@ -217,7 +218,7 @@ Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* filer)
     m_dLinetypeScale = ltscale;
     m_lineWeight = static_cast<AcDb::LineWeight>(lineweight);
     m_visibility = static_cast<AcDb::Visibility>(visibility);
-    if (Acad::ErrorStatus es = hostReadKeptGeometry(filer); es != Acad::eOk)
+    if (Acad::ErrorStatus es = HostKeptGeometry::read(this, filer); es != Acad::eOk)
         return es;
     return filer->filerStatus();
 }
@@ -233,7 +234,7 @@ Acad::ErrorStatus AcDbEntity::dwgOutFields(AcDbDwgFiler* filer) const
     filer->writeDouble(m_dLinetypeScale);
     filer->writeInt32(static_cast<Adesk::Int32>(m_lineWeight));
     filer->writeUInt8(static_cast<Adesk::UInt8>(m_visibility));
-    if (Acad::ErrorStatus es = hostWriteKeptGeometry(filer); es != Acad::eOk)
+    if (Acad::ErrorStatus es = HostKeptGeometry::write(this, filer); es != Acad::eOk)
         return es;
     return filer->filerStatus();
 }
@@ -270,7 +271,7 @@ Acad::ErrorStatus AcDbEntity::getGeomExtents(AcDbExtents& extents) const
 {
     assertReadEnabled();
     extents = AcDbExtents();
-    if (hostKeptGeometryExtents(extents))
+    if (HostKeptGeometry::extents(this, extents))
         return Acad::eOk;
     AcGiRecordingDraw draw(database());
     draw.recordEntity(*const_cast<AcDbEntity*>(this));
@@ -361,7 +362,7 @@ Acad::ErrorStatus AcDbEntity::transformBy(const AcGeMatrix3d& xform)
 {
     assertWriteEnabled();
     // eOk unless the kept geometry (a solid's body) refuses the transform.
-    return hostTransformKeptGeometry(xform);
+    return HostKeptGeometry::transform(this, xform);
 }
 
 Acad::ErrorStatus AcDbEntity::getTransformedCopy(const AcGeMatrix3d& xform, AcDbEntity*& ent) const
@@ -384,8 +385,3 @@ void AcDbEntity::highlight(Adesk::GsMarker, Adesk::Boolean) const {}
 void AcDbEntity::unhighlight(Adesk::GsMarker, Adesk::Boolean) const {}
 AcDbEntity* AcDbEntity::cloneMeForDragging() { return AcDbEntity::cast(clone()); }
 
-Acad::ErrorStatus AcDbEntity::hostWriteKeptGeometry(AcDbDwgFiler*) const { return Acad::eOk; }
-Acad::ErrorStatus AcDbEntity::hostReadKeptGeometry(AcDbDwgFiler*) { return Acad::eOk; }
-Acad::ErrorStatus AcDbEntity::hostTransformKeptGeometry(const AcGeMatrix3d&) { return Acad::eOk; }
-bool AcDbEntity::hostKeptGeometryExtents(AcDbExtents&) const { return false; }
-void AcDbEntity::hostKeepFileGraphics(std::vector<Adesk::UInt8>&) {}

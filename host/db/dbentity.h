@@ -132,18 +132,6 @@ public:
     virtual void unhighlight(Adesk::GsMarker subId = 0, Adesk::Boolean highlightAll = false) const;
     virtual AcDbEntity* cloneMeForDragging();
 
-    // The graphics the drawing file holds for the entity, offered when it has been read: an
-    // entity that may be unable to draw itself (a solid whose body cannot be used) takes them.
-    virtual void hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics);
-
-protected:
-    // The geometry the host itself keeps for an entity (a solid's body), behind the base
-    // entity's filing, transform and extents. Entities without such geometry keep nothing.
-    virtual Acad::ErrorStatus hostWriteKeptGeometry(AcDbDwgFiler* filer) const;
-    virtual Acad::ErrorStatus hostReadKeptGeometry(AcDbDwgFiler* filer);
-    virtual Acad::ErrorStatus hostTransformKeptGeometry(const AcGeMatrix3d& xform);
-    virtual bool hostKeptGeometryExtents(AcDbExtents& extents) const;
-
 private:
     std::u16string m_layer = u"0";
     std::u16string m_linetype = u"ByLayer";

@@ -13,6 +13,7 @@
 #include "db/dbproxy.h"
 #include "db/dbsymtb.h"
 #include "db/dbtaggedfiler.h"
+#include "db/dbkeptgeometry.h"
 #include "gi/girecord.h"
 #include "rx/rxdict.h"
 #include "text/codepage.h"
@@ -236,7 +237,7 @@ private:
                 // One buffer serves every entity that does not take the graphics for itself.
                 m_graphics.assign(entry.graphics.data, entry.graphics.data + entry.graphics.size);
                 AcDbHostWriteAccess access(ent);
-                ent->hostKeepFileGraphics(m_graphics);
+                HostKeptGeometry::keepFileGraphics(ent, m_graphics);
             }
             hostSetOwner(obj, ownerOf(entry));
             return;

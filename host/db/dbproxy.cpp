@@ -27,13 +27,66 @@ const std::string& emptyText()
     return text;
 }
 
+// Writes kept items through the typed writes of a filer that is not the host's own (a plug-in's
+// filer filing the proxy out to reach its data): each item is read back with its own type and
+// written with the matching call, ids resolved in the proxy's database.
+Acad::ErrorStatus writeItemsTyped(AcDbDatabase* db, const Adesk::UInt8* data, std::size_t size, AcDbDwgFiler* out)
+{
+    AcDbTaggedFiler types(AcDb::kFileFiler, db);
+    AcDbTaggedFiler in(AcDb::kFileFiler, db);
+    types.setView(data, size);
+    in.setView(data, size);
+    while (!types.atEnd() && out->filerStatus() == Acad::eOk) {
+        AcDb::FilerItemType type = AcDb::kItemInt8;
+        const Adesk::UInt8* payload = nullptr;
+        std::size_t payloadSize = 0;
+        if (!types.readItem(type, payload, payloadSize))
+            return types.filerStatus();
+        switch (type) {
+        case AcDb::kItemInt8: { Adesk::Int8 v = 0; in.readInt8(&v); out->writeInt8(v); break; }
+        case AcDb::kItemInt16: { Adesk::Int16 v = 0; in.readInt16(&v); out->writeInt16(v); break; }
+        case AcDb::kItemInt32: { Adesk::Int32 v = 0; in.readInt32(&v); out->writeInt32(v); break; }
+        case AcDb::kItemInt64: { Adesk::Int64 v = 0; in.readInt64(&v); out->writeInt64(v); break; }
+        case AcDb::kItemUInt8: { Adesk::UInt8 v = 0; in.readUInt8(&v); out->writeUInt8(v); break; }
+        case AcDb::kItemUInt16: { Adesk::UInt16 v = 0; in.readUInt16(&v); out->writeUInt16(v); break; }
+        case AcDb::kItemUInt32: { Adesk::UInt32 v = 0; in.readUInt32(&v); out->writeUInt32(v); break; }
+        case AcDb::kItemUInt64: { Adesk::UInt64 v = 0; in.readUInt64(&v); out->writeUInt64(v); break; }
+        case AcDb::kItemBool: { bool v = false; in.readBool(&v); out->writeBool(v); break; }
+        case AcDb::kItemDouble: { double v = 0; in.readDouble(&v); out->writeDouble(v); break; }
+        case AcDb::kItemString: {
+            ACHAR* v = nullptr;
+            in.readString(&v);
+            out->writeString(v);
+            acdbFree(v);
+            break;
+        }
+        case AcDb::kItemBytes: {
+            std::vector<Adesk::UInt8> block(payloadSize - 4);
+            in.readBytes(block.data(), block.size());
+            out->writeBytes(block.data(), block.size());
+            break;
+        }
+        case AcDb::kItemHandle: { AcDbHandle v; in.readAcDbHandle(&v); out->writeAcDbHandle(v); break; }
+        case AcDb::kItemSoftPointerId: { AcDbObjectId v; in.readSoftPointerId(&v); out->writeSoftPointerId(v); break; }
+        case AcDb::kItemHardPointerId: { AcDbObjectId v; in.readHardPointerId(&v); out->writeHardPointerId(v); break; }
+        case AcDb::kItemSoftOwnershipId: { AcDbObjectId v; in.readSoftOwnershipId(&v); out->writeSoftOwnershipId(v); break; }
+        case AcDb::kItemHardOwnershipId: { AcDbObjectId v; in.readHardOwnershipId(&v); out->writeHardOwnershipId(v); break; }
+        case AcDb::kItemPoint2d: { AcGePoint2d v; in.readPoint2d(&v); out->writePoint2d(v); break; }
+        case AcDb::kItemPoint3d: { AcGePoint3d v; in.readPoint3d(&v); out->writePoint3d(v); break; }
+        case AcDb::kItemVector3d: { AcGeVector3d v; in.readVector3d(&v); out->writeVector3d(v); break; }
+        }
+        if (in.filerStatus() != Acad::eOk)
+            return in.filerStatus();
+    }
+    return out->filerStatus();
+}
+
 // Writes the kept record: the re-encoded common part (which may have been edited) and the
-// class's own items exactly as read.
+// class's own items exactly as read; to a filer of the host's own as the bytes themselves.
 template <typename Base>
 Acad::ErrorStatus writeKept(const Base* self, const AcDbProxyContent* content, AcDbDwgFiler* filer)
 {
-    auto* tagged = dynamic_cast<AcDbTaggedFiler*>(filer);
-    if (tagged == nullptr || content == nullptr)
+    if (content == nullptr)
         return Acad::eNotApplicable;
     std::size_t from = 0;
     if (content->commonDecoded) {
@@ -41,8 +94,11 @@ Acad::ErrorStatus writeKept(const Base* self, const AcDbProxyContent* content, A
             return es;
         from = content->tailOffset;
     }
-    tagged->writeRawItems(content->record.data() + from, content->record.size() - from);
-    return filer->filerStatus();
+    if (auto* tagged = dynamic_cast<AcDbTaggedFiler*>(filer)) {
+        tagged->writeRawItems(content->record.data() + from, content->record.size() - from);
+        return filer->filerStatus();
+    }
+    return writeItemsTyped(self->database(), content->record.data() + from, content->record.size() - from, filer);
 }
 
 // Decodes the leading items into the proxy's own fields; they count as decoded only when they
@@ -91,6 +147,7 @@ Acad::ErrorStatus AcDbProxyKept::eraseAllowed(Adesk::Boolean erasing) const
 
 AcDbProxyObject::AcDbProxyObject() = default;
 AcDbProxyObject::~AcDbProxyObject() = default;
+const ACHAR* AcDbProxyObject::originalClassName() const { return AcDbProxyKept::originalClassName(); }
 
 Acad::ErrorStatus AcDbProxyObject::dwgInFields(AcDbDwgFiler*) { return Acad::eNotApplicable; }
 
@@ -169,6 +226,7 @@ Acad::ErrorStatus AcDbProxyGroup::subErase(Adesk::Boolean erasing)
 
 AcDbProxyEntity::AcDbProxyEntity() = default;
 AcDbProxyEntity::~AcDbProxyEntity() = default;
+const ACHAR* AcDbProxyEntity::originalClassName() const { return AcDbProxyKept::originalClassName(); }
 
 bool AcDbProxyEntity::pendingTransform(AcGeMatrix3d& xform) const
 {

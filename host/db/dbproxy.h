@@ -74,6 +74,8 @@ public:
     ACRX_DECLARE_MEMBERS(AcDbProxyObject);
     AcDbProxyObject();
     ~AcDbProxyObject() override;
+    // The name of the class the record was filed under (the API's own member of a proxy).
+    const ACHAR* originalClassName() const;
 
     // Proxies are made by the drawing reader only; a filer cannot fill one.
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
@@ -102,6 +104,7 @@ public:
     ACRX_DECLARE_MEMBERS(AcDbProxyEntity);
     AcDbProxyEntity();
     ~AcDbProxyEntity() override;
+    const ACHAR* originalClassName() const;   // as the object proxy's
     // The transform made on the proxy since the class last read it (identity: none).
     bool pendingTransform(AcGeMatrix3d& xform) const;
     // The stored graphics, moved by the transforms made on the proxy.

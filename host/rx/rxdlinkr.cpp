@@ -123,6 +123,21 @@ void AcRxDynamicLinker::unloadAll()
 
 const std::vector<AcRxLoadedModule>& AcRxDynamicLinker::loadedModules() const { return m_pImpl->modules; }
 
+void AcRxDynamicLinker::sendLoadDwgMessage()
+{
+    // By handle: a plug-in's answer may load or unload others.
+    std::vector<void*> handles;
+    for (const auto& m : m_pImpl->modules)
+        handles.push_back(m.handle);
+    for (void* handle : handles) {
+        if (m_pImpl->find(handle) == nullptr)
+            continue;
+        auto entry = reinterpret_cast<AcRxEntryPointFn>(dlsym(handle, "acrxEntryPoint"));
+        if (entry != nullptr)
+            entry(AcRx::kLoadDwgMsg, handle);
+    }
+}
+
 bool AcRxDynamicLinker::unlockApplication(void* appId)
 {
     AcRxLoadedModule* m = m_pImpl->find(appId);

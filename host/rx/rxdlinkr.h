@@ -61,6 +61,9 @@ public:
     bool unloadModule(const std::string& path);
     void unloadAll();
     const std::vector<AcRxLoadedModule>& loadedModules() const;
+    // Sends kLoadDwgMsg to every loaded plug-in, first loaded first: a drawing was opened and is
+    // the working database.
+    void sendLoadDwgMessage();
 
     // Called by a plug-in from its entry point with the appId it was given.
     bool unlockApplication(void* appId);

@@ -67,20 +67,13 @@ TopoDS_Vertex firstVertex(const TopoDS_Shape& shape)
 // a unit box (so the file keeps the box's outline as its graphics).
 class ForgedSolid : public AcDb3dSolid {
 public:
-    explicit ForgedSolid(std::vector<char> bytes) : m_bytes(std::move(bytes)) { createBox(1, 1, 1); }
-    AcRxClass* isA() const override { return AcDb3dSolid::desc(); }
-
-protected:
-    Acad::ErrorStatus hostWriteKeptGeometry(AcDbDwgFiler* filer) const override
+    // The box's body keeps `bytes` as the bytes it was filed as, which saving writes back.
+    explicit ForgedSolid(std::vector<char> bytes)
     {
-        filer->writeInt32(static_cast<Adesk::Int32>(m_bytes.size()));
-        filer->writeBytes(m_bytes.data(), m_bytes.size());
-        filer->writeUInt32(hostCrc32(reinterpret_cast<const Adesk::UInt8*>(m_bytes.data()), m_bytes.size()));
-        return filer->filerStatus();
+        createBox(1, 1, 1);
+        body()->setFiled(body()->shape(), std::move(bytes));
     }
-
-private:
-    std::vector<char> m_bytes;
+    AcRxClass* isA() const override { return AcDb3dSolid::desc(); }
 };
 
 // The record a solid with `bytes` as its body block files, and `solid` reading it.

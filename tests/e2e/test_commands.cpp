@@ -194,7 +194,7 @@ TEST_F(CommandsTest, DiffSeesAProxysTransformAndStoredGraphics)
         {"a fitting moved without the enabler",
          {"--no-enabler", "move", demo().drawing, "--handle", demo().fitting, "--by", "1,0,0", "-o", "OUT"},
          demo().fitting, {"flags: 0 -> 1", "transform: none -> ", "graphics: "}},
-        {"saved with the design application", {"--load", "designapp.so", "save", demo().drawing, "-o", "OUT"}, "21",
+        {"saved with the design application", {"--load", "designapp.so", "save", demo().drawing, "-o", "OUT"}, "1B",
          {"graphics: "}},
     };
     for (const Case& c : cases) {

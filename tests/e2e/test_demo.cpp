@@ -37,7 +37,7 @@ namespace {
 const char* const kDemoClasses[] = {
     "SAGenFitting", "Ny3DSolid", "SANode", "SAFitGenData", "NyDrawingUnits", "SALinerFitting", "SAFace",
     "SAUtilityItem", "NyText", "NyFitGroup", "NyGroupNum", "NyxUnit", "SAFitting", "SATagLabel",
-    "Ny3DFlex", "NyElevZone", "TorvaDuct",
+    "Ny3DFlex", "NyElevZone", "TorvaDuct", "DesignRunSettings",
 };
 
 // The demo's generic fittings: their attributes in list order and their connection faces
@@ -728,6 +728,24 @@ TEST_F(DemoTest, RenderWithoutTheEnablerDrawsTheProxyGraphics)
     EXPECT_GT(primitives, 0u);
 }
 
+// The flexible duct is the host's swept surface once the design application registers its
+// class, and draws as every body does: live its edges and its shading, as proxy graphics its
+// edges alone (docs/architecture.md, "What bodies draw").
+TEST_F(DemoTest, TheFlexibleDuctDrawsAsEveryBodyLiveAndAsProxyGraphics)
+{
+    std::string flex;
+    for (const auto& entry : demo().classOf)
+        if (entry.second == "Ny3DFlex")
+            flex = entry.first;
+    ASSERT_FALSE(flex.empty());
+    const json live = primitivesByEntity({"--load", demoPlugin()}, demo().drawing).at(flex);
+    const json proxy = primitivesByEntity({"--no-enabler"}, demo().drawing).at(flex);
+    const json edges = proxyTwinOf(true, live);
+    EXPECT_LT(edges.size(), live.size()) << "live, the surface is shaded";
+    EXPECT_GE(edges.size(), 1u);
+    EXPECT_TRUE(nearlyEqual(proxy, edges)) << "the proxy keeps the live drawing's edges, and only them";
+}
+
 TEST_F(DemoTest, FittingGroupStaysAGroupWhileItsClassIsAProxy)
 {
     // With the enabler alone the group's class is unknown, yet the round fitting still finds
@@ -1084,6 +1102,68 @@ TEST_F(DemoTest, DuctRunsMoveRotateAndGripMoveWithTheirPicture)
                 EXPECT_TRUE(samePoints(after[i]["points"].get<Points>(), mapped)) << "primitive " << i;
             }
         }
+    }
+}
+
+// Tilting a run out of plan puts its picked point a hair off the lines its layout intersects;
+// the run still draws each of its primitives (they follow the tilt, though not point for point:
+// a leg's side normal is taken from its direction afresh).
+TEST_F(DemoTest, DuctRunsTiltedOutOfPlanKeepTheirPrimitives)
+{
+    const std::vector<std::string> withRuns = {"--load", demoPlugin()};
+    const std::map<std::string, json> before = primitivesByEntity(withRuns, demo().drawing);
+    for (const std::string& handle : ductRunHandles(demo())) {
+        SCOPED_TRACE(handle);
+        const std::string out = path("tilted-" + handle + ".drw");
+        const ProcessResult r = ducthost({"--load", demoPlugin(), "rotate", demo().drawing, "--handle", handle,
+                                          "--angle", "10", "--axis", "1,0,0", "-o", out});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const json& was = before.at(handle);
+        const json after = primitivesByEntity(withRuns, out).at(handle);
+        ASSERT_GE(was.size(), 3u);
+        ASSERT_EQ(after.size(), was.size());
+        for (size_t i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(after[i]["kind"], was[i]["kind"]) << "primitive " << i;
+            EXPECT_EQ(after[i]["points"].size(), was[i]["points"].size()) << "primitive " << i;
+        }
+    }
+}
+
+// A run's elbow type is no field of its record: the design application keeps it in its own
+// data and gives it to the run whenever a drawing is opened with it. The radius run draws its
+// arcs however the drawing went through open and save, with the design application or without
+// it (then the proxy shows the graphics saved with it).
+TEST_F(DemoTest, TheRadiusRunKeepsItsArcsThroughOpenAndSaveWithAndWithoutTheDesignApplication)
+{
+    const std::vector<std::string> withApp = {"--load", demoPlugin()};
+    auto arcsOf = [&](const std::vector<std::string>& global, const std::string& drawing, const std::string& handle) {
+        const std::map<std::string, json> drawn = primitivesByEntity(global, drawing);
+        int arcs = 0;
+        for (const json& prim : drawn.at(handle))
+            arcs += prim["kind"] == "arc" ? 1 : 0;
+        return arcs;
+    };
+    std::string radiusRun;
+    for (const std::string& handle : ductRunHandles(demo()))
+        if (arcsOf(withApp, demo().drawing, handle) > 0)
+            radiusRun = handle;
+    ASSERT_FALSE(radiusRun.empty()) << "no run of the demo draws a radius elbow";
+    const int arcs = arcsOf(withApp, demo().drawing, radiusRun);
+    EXPECT_EQ(arcsOf({}, demo().drawing, radiusRun), arcs) << "the proxy graphics of the demo";
+
+    // Saved with the design application, then without it, then with it again.
+    std::string drawing = demo().drawing;
+    const std::vector<std::pair<const char*, bool>> saves = {{"with", true}, {"without", false}, {"again", true}};
+    for (const auto& [name, bWithApp] : saves) {
+        SCOPED_TRACE(std::string("saved ") + name);
+        const std::string out = path(std::string("radius-") + name + ".drw");
+        std::vector<std::string> args = bWithApp ? withApp : std::vector<std::string>{};
+        args.insert(args.end(), {"save", drawing, "-o", out});
+        const ProcessResult r = ducthost(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        drawing = out;
+        EXPECT_EQ(arcsOf(withApp, drawing, radiusRun), arcs) << "opened with the design application";
+        EXPECT_EQ(arcsOf({}, drawing, radiusRun), arcs) << "opened without it";
     }
 }
 

@@ -142,6 +142,7 @@ std::map<std::string, std::string> laidOutRunLists(const std::string& drawing)
         AcDbDatabase db(false);
         EXPECT_EQ(db.readDwgFile(drawing.c_str()), Acad::eOk);
         acdbHostApplicationServices()->setWorkingDatabase(&db);
+        acrxDynamicLinker()->sendLoadDwgMessage();   // as the program does: the runs get their settings
         AcDbBlockTable* table = nullptr;
         AcDbBlockTableRecord* space = nullptr;
         EXPECT_EQ(db.getBlockTable(table, AcDb::kForRead), Acad::eOk);

@@ -201,6 +201,7 @@ AcDbDatabase* HostSession::openDrawing(const std::string& path)
     m_readReports[result] = std::move(report);
     m_drawings.push_back(std::move(db));
     acdbHostApplicationServices()->setWorkingDatabase(result);
+    acrxDynamicLinker()->sendLoadDwgMessage();
     return result;
 }
 
