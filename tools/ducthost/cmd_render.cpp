@@ -4,7 +4,6 @@
 #include <cmath>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "commands.h"
 #include "drawing.h"
@@ -144,11 +143,11 @@ void addRenderCommand(CLI::App& app, CommandRunner& runner)
             if (args->format == "svg") {
                 acgiWriteSvg(recordings, options, out.stream());
             } else {
-                // The picture libraries take the SVG whole.
-                std::ostringstream svg;
-                acgiWriteSvg(recordings, options, svg);
-                out.stream() << renderSvgAs(svg.str(), args->format == "png" ? PictureFormat::kPng : PictureFormat::kPdf,
-                                            args->out);
+                // The recordings go before the picture library reads the SVG, a part at a time.
+                SvgPicture picture(args->out);
+                acgiWriteSvg(recordings, options, picture.svg());
+                std::vector<AcGiEntityRecording>().swap(recordings);
+                picture.render(args->format == "png" ? PictureFormat::kPng : PictureFormat::kPdf, out.stream());
             }
             out.commit();
             return skips.status();
