@@ -59,10 +59,16 @@ const PictureModule& pictureModule()
 
 SvgPicture::SvgPicture(std::string target) : m_target(std::move(target))
 {
-    std::string path = (std::filesystem::temp_directory_path() / "ducthost-picture-XXXXXX").string();
+    // In TMPDIR (else /tmp), made by mkstemp: a name nobody else can have taken or linked.
+    std::error_code noFolder;
+    std::filesystem::path folder = std::filesystem::temp_directory_path(noFolder);
+    if (noFolder)
+        throw UserError{m_target + ": no folder for the picture's temporary file (" + noFolder.message() + ")"};
+    std::string path = (folder / "ducthost-picture-XXXXXX").string();
     const int fd = mkstemp(path.data());
     if (fd < 0)
-        throw UserError{m_target + ": no temporary file for the picture (" + std::strerror(errno) + ")"};
+        throw UserError{m_target + ": no temporary file for the picture in " + folder.string() + " (" +
+                        std::strerror(errno) + ")"};
     m_file.open(path, std::ios::in | std::ios::out | std::ios::binary | std::ios::trunc);
     ::close(fd);
     ::unlink(path.c_str());
