@@ -35,6 +35,8 @@ const std::string kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg widt
 TEST(SvgParts, CutsAfterEntitiesAndReopensTheirLayers)
 {
     const std::string body = "<rect x=\"0\" y=\"0\" width=\"20\" height=\"10\" fill=\"white\"/>\n"
+                             "<defs>\n<clipPath id=\"sheet\"><rect width=\"5\" height=\"5\"/></clipPath>\n</defs>\n"
+                             "<style>.label { font-size: 11px; }</style>\n"
                              "<g data-layer=\"A\">\n"
                              "<g data-handle=\"1\"><title>1 Line</title>\n<polyline points=\"0,0 5,5\"/>\n</g>\n"
                              "<g data-handle=\"2\"><title>2 Text</title>\n<text>two\n&lt;g lines</text>\n</g>\n"
@@ -45,6 +47,9 @@ TEST(SvgParts, CutsAfterEntitiesAndReopensTheirLayers)
     const std::string svg = kHead + body + "</svg>\n";
 
     EXPECT_EQ(partsOf(svg, std::size_t(1) << 20), std::vector<std::string>{svg});
+    // A text's lines stay as they are, blank ones too.
+    const std::string text = kHead + "<g>\n<text>a\n\nb</text>\n</g>\n</svg>\n";
+    EXPECT_EQ(partsOf(text, std::size_t(1) << 20), std::vector<std::string>{text});
 
     const std::vector<std::string> parts = partsOf(svg, 1);
     ASSERT_EQ(parts.size(), 6u);   // after each entity and each layer, and the end
@@ -53,7 +58,9 @@ TEST(SvgParts, CutsAfterEntitiesAndReopensTheirLayers)
         EXPECT_EQ(parts[i].substr(parts[i].size() - 7), "</svg>\n");
         // Every group opened is closed (the empty <g/> opens none).
         EXPECT_EQ(count(parts[i], "<g ") + count(parts[i], "<g>"), count(parts[i], "</g>")) << parts[i];
-        EXPECT_EQ(count(parts[i], "<rect"), i == 0 ? 1u : 0u);
+        EXPECT_EQ(count(parts[i], "fill=\"white\""), i == 0 ? 1u : 0u);
+        EXPECT_EQ(count(parts[i], "<clipPath id=\"sheet\">"), 1u) << parts[i];
+        EXPECT_EQ(count(parts[i], "<style>"), 1u) << parts[i];
     }
     EXPECT_NE(parts[1].find("<g data-layer=\"A\">\n<g data-handle=\"2\">"), std::string::npos) << parts[1];
     EXPECT_NE(parts[1].find("two\n&lt;g lines"), std::string::npos);

@@ -1,6 +1,18 @@
 // Cutting the SVG writer's document into parts at the close of an entity's group.
 #include "svgparts.h"
 
+namespace {
+
+bool startsElement(const std::string& line, const char* name)
+{
+    const std::string opening = std::string("<") + name;
+    return line.compare(0, opening.size(), opening) == 0 &&
+           (line.size() == opening.size() || line[opening.size()] == ' ' || line[opening.size()] == '>' ||
+            line[opening.size()] == '/');
+}
+
+} // namespace
+
 bool SvgParts::next(std::string& part)
 {
     if (m_done)
@@ -13,6 +25,17 @@ bool SvgParts::next(std::string& part)
         if (line.rfind("<?xml", 0) == 0 || line.rfind("<svg", 0) == 0) {
             m_head += line + '\n';
             part += line + '\n';
+            continue;
+        }
+        // Definitions and style hold for every part after them: each part repeats them.
+        if (startsElement(line, "defs") || startsElement(line, "style")) {
+            const std::string end = line.rfind("<defs", 0) == 0 ? "</defs>" : "</style>";
+            std::string element = line + '\n';
+            const bool closedAtOnce = line.size() >= 2 && line.compare(line.size() - 2, 2, "/>") == 0;
+            while (!closedAtOnce && element.find(end) == std::string::npos && std::getline(m_svg, line))
+                element += line + '\n';
+            m_head += element;
+            part += element;
             continue;
         }
         if (line == "</svg>") {

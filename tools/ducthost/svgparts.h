@@ -8,7 +8,8 @@
 // The SVG writer's document cut into whole documents that, drawn one over the other, draw the
 // same picture: each part repeats the document's opening and the groups open where it starts,
 // and closes them where it ends; cuts fall after an entity's group closes, once a part holds
-// `partBytes`. Elements before the first group (the background) are drawn once, in the first part.
+// `partBytes`. Definitions and style (<defs>, <style>) are repeated in every part after them;
+// other elements outside the groups (the background) are drawn once, in their own part.
 class SvgParts {
 public:
     SvgParts(std::istream& svg, std::size_t partBytes) : m_svg(svg), m_partBytes(partBytes) {}
