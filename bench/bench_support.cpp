@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <stdexcept>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -59,15 +60,32 @@ std::size_t FileSize(const std::string& path)
 
 std::size_t ReadAndCopy(const std::string& path)
 {
-    std::vector<unsigned char> bytes(FileSize(path));
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr)
+    // Plain C: buffers from malloc (never zero-filled), one read, one copy.
+    const std::size_t size = FileSize(path);
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0 || size == 0) {
+        if (fd >= 0)
+            ::close(fd);
         return 0;
-    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-    std::vector<unsigned char> copy(got);
-    std::memcpy(copy.data(), bytes.data(), got);
-    return got == 0 ? 0 : copy.size() + copy[got / 2];
+    }
+    auto* bytes = static_cast<unsigned char*>(std::malloc(size));
+    auto* copy = static_cast<unsigned char*>(std::malloc(size));
+    std::size_t got = 0;
+    while (bytes != nullptr && got < size) {
+        const ssize_t n = ::read(fd, bytes + got, size - got);
+        if (n <= 0)
+            break;
+        got += std::size_t(n);
+    }
+    ::close(fd);
+    std::size_t result = 0;
+    if (bytes != nullptr && copy != nullptr && got > 0) {
+        std::memcpy(copy, bytes, got);
+        result = got + copy[got / 2];
+    }
+    std::free(bytes);
+    std::free(copy);
+    return result;
 }
 
 void MakeDuctSolid(AcDb3dSolid& solid)

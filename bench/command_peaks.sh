@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Peak memory and wall time of the host program's commands, one process each, on the demo, on
+# Peak memory and wall time of the host program's commands in every output format, one process each, on the demo, on
 # generated drawings (bench/make_drawing) and on drawings carrying the fuzzers' body inputs
 # (bench/forge_drawing) and the drawing-file regressions:
 #   bench/command_peaks.sh [BUILD_DIR] [FITTINGS...]     (default: build, 1000 10000)
@@ -46,11 +46,16 @@ done
 
 now_ns() { date +%s%N; }
 
-commands=("info" "list" "draw --json" "render --svg" "export --dxf" "audit" "save" "view")
+commands=("info" "list" "draw --json" "render --svg" "render --png" "render --pdf" "export --dxf" "export --stl"
+          "export --step" "dump" "audit" "save" "view")
 args_of() {   # the command's arguments for the drawing $2
     case "$1" in
         "render --svg") echo "render $2 -o $work/out.svg" ;;
+        "render --png") echo "render $2 -o $work/out.png" ;;
+        "render --pdf") echo "render $2 -o $work/out.pdf" ;;
         "export --dxf") echo "export $2 --dxf $work/out.dxf" ;;
+        "export --stl") echo "export $2 --stl $work/out.stl" ;;
+        "export --step") echo "export $2 --step $work/out.step" ;;
         save) echo "save $2 -o $work/out.drw" ;;
         view) echo "view $2 -o $work/out.html" ;;
         *) echo "$1 $2" ;;

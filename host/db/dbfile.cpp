@@ -20,47 +20,6 @@ long long hostSaveFailAfterBytes() { return g_saveFailAfter; }
 
 namespace {
 
-// Eight tables, so that the loop takes eight bytes a step (slicing by eight): the checksum of
-// a whole drawing was a fifth of opening it one byte a step. The value is the same.
-struct Crc32Tables {
-    Adesk::UInt32 t[8][256];
-    Crc32Tables()
-    {
-        for (Adesk::UInt32 i = 0; i < 256; ++i) {
-            Adesk::UInt32 c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[0][i] = c;
-        }
-        for (Adesk::UInt32 i = 0; i < 256; ++i)
-            for (int s = 1; s < 8; ++s)
-                t[s][i] = (t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFF];
-    }
-};
-
-} // namespace
-
-Adesk::UInt32 hostCrc32(const Adesk::UInt8* data, std::size_t size, Adesk::UInt32 crcBefore)
-{
-    static const Crc32Tables tables;
-    const auto& t = tables.t;
-    Adesk::UInt32 crc = crcBefore ^ 0xFFFFFFFFu;
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        Adesk::UInt32 lo, hi;
-        std::memcpy(&lo, data + i, 4);   // little-endian host
-        std::memcpy(&hi, data + i + 4, 4);
-        lo ^= crc;
-        crc = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
-              t[3][hi & 0xFF] ^ t[2][(hi >> 8) & 0xFF] ^ t[1][(hi >> 16) & 0xFF] ^ t[0][hi >> 24];
-    }
-    for (; i < size; ++i)
-        crc = t[0][(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
-
-namespace {
-
 // What the writer gathers before handing it on: few writes on large drawings, a small buffer.
 constexpr std::size_t kWriterRun = 1 << 16;
 

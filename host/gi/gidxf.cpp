@@ -3,12 +3,15 @@
 // mesh faces as polyface meshes.
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <ostream>
 #include "gi/giprimgeom.h"
 #include "gi/giwriters.h"
+#include "text/numbertext.h"
 
 namespace {
 
@@ -107,9 +110,14 @@ public:
     {
         if (m_out == nullptr)
             return;
-        char buf[16];
-        const int n = std::snprintf(buf, sizeof buf, "%3d\n", code);
-        m_out->write(buf, n);
+        // "%3d\n": the code right-aligned in three columns.
+        char buf[16] = {' ', ' ', ' '};
+        char digits[12];
+        const std::size_t n = std::size_t(std::to_chars(digits, digits + sizeof digits, code).ptr - digits);
+        const std::size_t pad = n < 3 ? 3 - n : 0;
+        std::memcpy(buf + pad, digits, n);
+        buf[pad + n] = '\n';
+        m_out->write(buf, static_cast<std::streamsize>(pad + n + 1));
         m_out->write(value.data(), static_cast<std::streamsize>(value.size()));
         m_out->put('\n');
     }
@@ -117,9 +125,7 @@ public:
     {
         if (m_out == nullptr)
             return;
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "%.17g", std::isfinite(value) ? value : 0.0);
-        std::string s = buf;
+        std::string s = hostGeneralText(std::isfinite(value) ? value : 0.0, 17);
         if (s.find_first_of(".eEn") == std::string::npos)
             s += ".0";
         tag(code, s);

@@ -10,8 +10,25 @@ std::vector<AcGePoint3d> acgiSampleArc(const AcGiPrimitive& prim, double sweep, 
     const int steps = std::max(1, std::min(4096, int(std::ceil(span / std::max(stepRadians, 1e-3)))));
     std::vector<AcGePoint3d> pts;
     pts.reserve(std::size_t(steps) + 1);
-    for (int i = 0; i <= steps; ++i)
-        pts.push_back(acgiArcPoint(prim, frame, sweep * double(i) / double(steps)));
+    // Each point turns the one before by the step (a rotation of its cosine and sine), taken
+    // afresh from sin and cos every eight steps and at the end, so that rounding never builds up
+    // past a few units in the last place.
+    const double step = sweep / double(steps);
+    const double cosStep = std::cos(step);
+    const double sinStep = std::sin(step);
+    const AcGePoint3d& c = prim.points.front();
+    double cosT = 1.0, sinT = 0.0;
+    for (int i = 0; i <= steps; ++i) {
+        if (i % 8 == 0 || i == steps) {
+            const double t = sweep * double(i) / double(steps);
+            cosT = std::cos(t);
+            sinT = std::sin(t);
+        }
+        pts.push_back(c + frame.xAxis * (prim.radius * cosT) + frame.yAxis * (prim.radius * sinT));
+        const double nextCos = cosT * cosStep - sinT * sinStep;
+        sinT = sinT * cosStep + cosT * sinStep;
+        cosT = nextCos;
+    }
     return pts;
 }
 

@@ -9,6 +9,7 @@
 #include "gi/giprimgeom.h"
 #include "gi/giwriters.h"
 #include "text/codepage.h"
+#include "text/numbertext.h"
 
 namespace {
 
@@ -313,20 +314,29 @@ private:
     }
     std::string num(double v) const
     {
-        if (std::fabs(v) < m_snap || !std::isfinite(v))
-            v = 0.0;
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.9g", v);
-        return buf;
+        return hostGeneralText(snapped(v), 9);
     }
-    std::string xy(const Vec2& v) const { return num(v.x) + "," + num(v.y); }
+    double snapped(double v) const { return std::fabs(v) < m_snap || !std::isfinite(v) ? 0.0 : v; }
+    std::string xy(const Vec2& v) const
+    {
+        std::string s;
+        appendXy(s, v);
+        return s;
+    }
+    // Appended in place: the writers' text is mostly coordinates.
+    void appendXy(std::string& s, const Vec2& v) const
+    {
+        hostAppendGeneral(s, snapped(v.x), 9);
+        s += ',';
+        hostAppendGeneral(s, snapped(v.y), 9);
+    }
     std::string pointList(const std::vector<AcGePoint3d>& pts) const
     {
         std::string s;
         for (const AcGePoint3d& q : pts) {
             if (!s.empty())
                 s += ' ';
-            s += xy(screen(q));
+            appendXy(s, screen(q));
         }
         return s;
     }
@@ -345,9 +355,7 @@ private:
     std::string stroke(const AcGiPrimitive& p) const
     {
         const double px = p.lineWeight > 0 ? std::max(1.0, p.lineWeight / 100.0 * 96.0 / 25.4) : 1.0;
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%.3g", px);
-        return " fill=\"none\" stroke=\"" + rgb(p) + "\" stroke-width=\"" + buf +
+        return " fill=\"none\" stroke=\"" + rgb(p) + "\" stroke-width=\"" + hostGeneralText(px, 3) +
                "\" vector-effect=\"non-scaling-stroke\" stroke-linecap=\"round\" stroke-linejoin=\"round\"";
     }
 
@@ -357,7 +365,10 @@ private:
             return;
         std::string d;
         const auto edge = [&](std::size_t a, std::size_t b) {
-            d += (d.empty() ? "M" : " M") + xy(screen(m.points[a])) + " L" + xy(screen(m.points[b]));
+            d += d.empty() ? "M" : " M";
+            appendXy(d, screen(m.points[a]));
+            d += " L";
+            appendXy(d, screen(m.points[b]));
         };
         for (Adesk::UInt32 r = 0; r < m.rows; ++r)
             for (Adesk::UInt32 c = 0; c + 1 < m.columns; ++c)
@@ -438,9 +449,7 @@ private:
         axes.b = {-X.x * std::sin(t0) + Y.x * std::cos(t0), -X.y * std::sin(t0) + Y.y * std::cos(t0)};
         axes.ra = std::hypot(axes.a.x, axes.a.y);
         axes.rb = std::hypot(axes.b.x, axes.b.y);
-        char angle[32];
-        std::snprintf(angle, sizeof angle, "%.9g", std::atan2(axes.a.y, axes.a.x) * 180.0 / kAcGePi);
-        axes.angle = angle;
+        axes.angle = hostGeneralText(std::atan2(axes.a.y, axes.a.x) * 180.0 / kAcGePi, 9);
         return axes;
     }
 
@@ -479,8 +488,11 @@ private:
         const double size = std::hypot(u.x, u.y);
         if (!(size > 0.0))
             return;
-        char m[192];
-        std::snprintf(m, sizeof m, "matrix(%.9g %.9g %.9g %.9g ", d.x / size, d.y / size, down.x / size, down.y / size);
+        std::string m = "matrix(";
+        for (const double v : {d.x / size, d.y / size, down.x / size, down.y / size}) {
+            hostAppendGeneral(m, v, 9);
+            m += ' ';
+        }
         out << "<text x=\"0\" y=\"0\" font-size=\"" + num(size) + "\" font-family=\"sans-serif\" fill=\"" + rgb(p) +
                "\" xml:space=\"preserve\" transform=\"" + m + num(at.x) + " " + num(at.y) + ")\">" +
                acgiXmlEscape(p.text) + "</text>\n";
@@ -656,11 +668,7 @@ void acgiWriteSvg(const std::vector<AcGiEntityRecording>& entities, const AcGiSv
         labels = writer.planLabels(entities);
     const double legendHeight = options.legend ? SvgWriter::kLegendRow * (double(layers.size()) + 0.5) : 0.0;
     const double height = labels.bottom - labels.top + legendHeight;
-    const auto num = [](double v) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.9g", v);
-        return std::string(buf);
-    };
+    const auto num = [](double v) { return hostGeneralText(v, 9); };
     const std::string w = num(frame.width);
     const std::string h = num(height);
     const std::string top = num(labels.top);

@@ -734,6 +734,37 @@ TEST_F(DbFile, ContainerStartsWithMagicAndEndsWithMarkerAndChecksum)
     EXPECT_EQ(hostCrc32(check, sizeof check), 0xCBF43926u);
 }
 
+// The checksum taken a bit at a time, as the polynomial defines it, against hostCrc32 over every
+// length up to some blocks of 64 bytes, every alignment and every way of cutting in two: the
+// folded loop, its 16-byte tail and the byte-wise end all take part.
+TEST(DbFileCrc, AgreesWithTheBitwiseDefinition)
+{
+    const auto bitwise = [](const Adesk::UInt8* p, std::size_t n) {
+        Adesk::UInt32 c = 0xFFFFFFFFu;
+        for (std::size_t i = 0; i < n; ++i) {
+            c ^= p[i];
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+        return c ^ 0xFFFFFFFFu;
+    };
+    std::vector<Adesk::UInt8> bytes(1200);
+    Adesk::UInt32 seed = 29;
+    for (Adesk::UInt8& b : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        b = Adesk::UInt8(seed >> 23);
+    }
+    for (std::size_t offset = 0; offset < 16; ++offset)
+        for (std::size_t n = 0; n + offset <= bytes.size(); n += (n < 300 ? 1 : 37))
+            ASSERT_EQ(hostCrc32(bytes.data() + offset, n), bitwise(bytes.data() + offset, n)) << offset << " " << n;
+    const Adesk::UInt32 whole = bitwise(bytes.data(), bytes.size());
+    for (std::size_t cut = 0; cut <= bytes.size(); cut += 13)
+        ASSERT_EQ(hostCrc32(bytes.data() + cut, bytes.size() - cut, hostCrc32(bytes.data(), cut)), whole) << cut;
+    const std::vector<Adesk::UInt8> ones(4096, 0xFF), zeros(4096, 0);
+    EXPECT_EQ(hostCrc32(ones.data(), ones.size()), bitwise(ones.data(), ones.size()));
+    EXPECT_EQ(hostCrc32(zeros.data(), zeros.size()), bitwise(zeros.data(), zeros.size()));
+}
+
 // A save hands the file on in runs, the checksum made as they go: over many runs it is still the
 // checksum of the whole file, and the file reads back whole.
 TEST_F(DbFile, ADrawingWrittenInManyRunsHasTheChecksumOfTheWholeFile)

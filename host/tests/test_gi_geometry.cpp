@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include "gi/girecord.h"
+#include "gi/giprimgeom.h"
 #include "test_gi_drawing.h"
 #include "near_points.h"
 
@@ -104,3 +105,26 @@ TEST(GiRecordingGeometry, TransformMovesEveryPointWhereTheTransformPutsIt)
 }
 
 } // namespace
+
+// Sampled points turn by recurrence; each stays on the arc where its angle puts it, ends exact.
+TEST(GiRecordingGeometry, SampledArcPointsAreWhereTheirAnglesPutThem)
+{
+    AcGiPrimitive arc;
+    arc.kind = AcGiPrimitive::kArc;
+    arc.points = {AcGePoint3d(1e4, -2e3, 7.5)};
+    arc.radius = 250.0;
+    arc.normal = AcGeVector3d(1, 2, 2) / 3.0;
+    arc.startVector = arc.normal.perpVector().normal();
+    const AcGiArcFrame frame = acgiArcFrame(arc);
+    for (const double sweep : {kAcGeTwoPi, -kAcGeTwoPi, 1.0, -0.3, 1e-4, 5.0})
+        for (const double step : {kAcGePi / 90.0, 1e-3, 0.7}) {
+            const std::vector<AcGePoint3d> pts = acgiSampleArc(arc, sweep, step);
+            ASSERT_GE(pts.size(), 2u);
+            const double n = double(pts.size() - 1);
+            for (std::size_t i = 0; i < pts.size(); ++i)
+                ASSERT_LT(pts[i].distanceTo(acgiArcPoint(arc, frame, sweep * double(i) / n)), 1e-12 * arc.radius)
+                    << sweep << " " << step << " " << i;
+            EXPECT_TRUE(pts.back() == acgiArcPoint(arc, frame, sweep));
+            EXPECT_TRUE(pts.front() == acgiArcPoint(arc, frame, 0.0));
+        }
+}

@@ -30,7 +30,9 @@ void addDrawCommand(CLI::App& app, CommandRunner& runner)
             EntitySkips skips(args->file);
             JsonArrayPrinter entities("entities");
             forEachEntityRecording(db, ids, skips, "drawing",
-                                   [&entities](AcGiEntityRecording& rec) { entities.add(recordingJson(rec)); });
+                                   [&entities](AcGiEntityRecording& rec) {
+                                       entities.add([&rec](JsonWriter& w) { writeRecordingJson(w, rec); });
+                                   });
             entities.finish();
             return skips.status();
         };

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "batch.h"
 #include "commands.h"
@@ -234,11 +233,11 @@ void addRenderCommand(CLI::App& app, CommandRunner& runner)
             if (args->format == "svg") {
                 writeSvg(out.stream());
             } else {
-                // The picture libraries take the SVG whole.
-                std::ostringstream svg;
-                writeSvg(svg);
-                out.stream() << renderSvgAs(svg.str(), args->format == "png" ? PictureFormat::kPng : PictureFormat::kPdf,
-                                            args->out);
+                // The recordings go before the picture library reads the SVG, a part at a time.
+                SvgPicture picture(args->out);
+                writeSvg(picture.svg());
+                std::vector<AcGiEntityRecording>().swap(recordings);
+                picture.render(args->format == "png" ? PictureFormat::kPng : PictureFormat::kPdf, out.stream());
             }
             out.commit();
             return skips.status();

@@ -107,6 +107,7 @@ int main(int argc, char** argv)
             throw UserError{error};
         if (runner)
             status = batchRunner(runner)(session);
+        session.endsWithProcess();
     } catch (const UserError& e) {
         std::cout.flush();
         std::cerr << "ducthost: " << e.message << "\n";

@@ -73,56 +73,99 @@ const char* primitiveKindName(AcGiPrimitive::Kind kind)
     return "unknown";
 }
 
-nlohmann::ordered_json primitiveJson(const AcGiPrimitive& prim)
+namespace {
+
+void writePoint(JsonWriter& w, const AcGePoint3d& p)
 {
-    nlohmann::ordered_json j;
-    j["kind"] = primitiveKindName(prim.kind);
-    j["color"] = prim.color;
-    j["layer"] = wideUtf8(prim.layer);
-    j["lineWeight"] = prim.lineWeight;
-    nlohmann::ordered_json points = nlohmann::ordered_json::array();
+    const double xyz[3] = {p.x, p.y, p.z};
+    w.numbers(xyz, 3);
+}
+
+void writeVector(JsonWriter& w, const AcGeVector3d& v)
+{
+    const double xyz[3] = {v.x, v.y, v.z};
+    w.numbers(xyz, 3);
+}
+
+void writePrimitiveJson(JsonWriter& w, const AcGiPrimitive& prim)
+{
+    w.beginObject();
+    w.key("kind");
+    w.value(std::string(primitiveKindName(prim.kind)));
+    w.key("color");
+    w.value((long long)prim.color);
+    w.key("layer");
+    w.value(wideUtf8(prim.layer));
+    w.key("lineWeight");
+    w.value((long long)prim.lineWeight);
+    w.key("points");
+    w.beginArray();
     for (const AcGePoint3d& pt : prim.points)
-        points.push_back(pointJson(pt));
-    j["points"] = std::move(points);
+        writePoint(w, pt);
+    w.endArray();
     switch (prim.kind) {
     case AcGiPrimitive::kMesh:
-        j["rows"] = prim.rows;
-        j["columns"] = prim.columns;
-        if (!prim.edgeVisibility.empty())
-            j["edgeVisibility"] = prim.edgeVisibility;
-        if (!prim.faceVisibility.empty())
-            j["faceVisibility"] = prim.faceVisibility;
+        w.key("rows");
+        w.value((long long)prim.rows);
+        w.key("columns");
+        w.value((long long)prim.columns);
+        if (!prim.edgeVisibility.empty()) {
+            w.key("edgeVisibility");
+            w.numbers(prim.edgeVisibility.data(), prim.edgeVisibility.size());
+        }
+        if (!prim.faceVisibility.empty()) {
+            w.key("faceVisibility");
+            w.numbers(prim.faceVisibility.data(), prim.faceVisibility.size());
+        }
         break;
     case AcGiPrimitive::kArc:
-        j["startVector"] = vectorJson(prim.startVector);
-        j["sweep"] = prim.sweep;
+        w.key("startVector");
+        writeVector(w, prim.startVector);
+        w.key("sweep");
+        w.value(prim.sweep);
         [[fallthrough]];
     case AcGiPrimitive::kCircle:
-        j["radius"] = prim.radius;
-        j["normal"] = vectorJson(prim.normal);
+        w.key("radius");
+        w.value(prim.radius);
+        w.key("normal");
+        writeVector(w, prim.normal);
         break;
     case AcGiPrimitive::kText:
-        j["text"] = wideUtf8(prim.text);
-        j["direction"] = vectorJson(prim.direction);
-        j["normal"] = vectorJson(prim.normal);
-        j["height"] = prim.height;
-        j["widthFactor"] = prim.widthFactor;
-        j["oblique"] = prim.oblique;
+        w.key("text");
+        w.value(wideUtf8(prim.text));
+        w.key("direction");
+        writeVector(w, prim.direction);
+        w.key("normal");
+        writeVector(w, prim.normal);
+        w.key("height");
+        w.value(prim.height);
+        w.key("widthFactor");
+        w.value(prim.widthFactor);
+        w.key("oblique");
+        w.value(prim.oblique);
         break;
     case AcGiPrimitive::kPolyline:
     case AcGiPrimitive::kPolygon:
         break;
     }
-    return j;
+    w.endObject();
 }
 
-nlohmann::ordered_json recordingJson(const AcGiEntityRecording& rec)
+} // namespace
+
+void writeRecordingJson(JsonWriter& w, const AcGiEntityRecording& rec)
 {
-    nlohmann::ordered_json prims = nlohmann::ordered_json::array();
+    w.beginObject();
+    w.key("handle");
+    w.value(rec.handle.asHex());
+    w.key("class");
+    w.value(wideUtf8(rec.className));
+    w.key("layer");
+    w.value(wideUtf8(rec.layer));
+    w.key("primitives");
+    w.beginArray();
     for (const AcGiPrimitive& prim : rec.primitives)
-        prims.push_back(primitiveJson(prim));
-    return {{"handle", rec.handle.asHex()},
-            {"class", wideUtf8(rec.className)},
-            {"layer", wideUtf8(rec.layer)},
-            {"primitives", std::move(prims)}};
+        writePrimitiveJson(w, prim);
+    w.endArray();
+    w.endObject();
 }

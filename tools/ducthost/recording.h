@@ -2,13 +2,13 @@
 // export, and the JSON form of a recording.
 #pragma once
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "db/dbdatabase.h"
 #include "drawing.h"
 #include "gi/girecord.h"
 #include "gi/giwriters.h"
+#include "jsonout.h"
 
 // Records each entity's worldDraw (proxies draw their kept graphics) in the order given and
 // hands each recording to `use` as it is made; an entity that does not open is skipped and named. Given a view, an entity whose worldDraw answers
@@ -26,5 +26,6 @@ void nameRecordings(AcDbDatabase* db, const std::string& file, std::vector<AcGiE
 
 // "polyline", "polygon", "mesh", "circle", "arc", "text".
 const char* primitiveKindName(AcGiPrimitive::Kind kind);
-nlohmann::ordered_json primitiveJson(const AcGiPrimitive& prim);
-nlohmann::ordered_json recordingJson(const AcGiEntityRecording& rec);
+// The recording as JSON: handle, class, layer and each primitive's kind, traits, points and the
+// fields of its kind.
+void writeRecordingJson(JsonWriter& w, const AcGiEntityRecording& rec);

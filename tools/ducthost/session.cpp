@@ -18,8 +18,29 @@
 
 HostSession::HostSession() = default;
 
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeakChecked = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kLeakChecked = true;
+#else
+constexpr bool kLeakChecked = false;
+#endif
+#else
+constexpr bool kLeakChecked = false;
+#endif
+
+} // namespace
+
 HostSession::~HostSession()
 {
+    if (m_endsWithProcess && !kLeakChecked) {
+        acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+        for (std::unique_ptr<AcDbDatabase>& db : m_drawings)
+            (void)db.release();
+    }
     closeDrawings();
     acrxDynamicLinker()->unloadAll();
     if (m_stdinCopy >= 0)

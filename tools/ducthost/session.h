@@ -35,6 +35,10 @@ public:
     std::string readablePath(const std::string& path);
     // Deletes one drawing the session opened (commands that go over many files).
     void closeDrawing(AcDbDatabase* db);
+    // The process ends with the session: the drawings still open are left to the system then
+    // instead of freed object by object (a tenth of opening them). Builds with the address
+    // sanitizer free them still, for its leak check.
+    void endsWithProcess() { m_endsWithProcess = true; }
     // A new empty drawing (model space, dictionaries, standard style) made the working database.
     AcDbDatabase* newDrawing();
 
@@ -51,6 +55,7 @@ private:
     std::vector<std::unique_ptr<AcDbDatabase>> m_drawings;
     std::map<const AcDbDatabase*, AcDbFileReport> m_readReports;
     int m_stdinCopy = -1;
+    bool m_endsWithProcess = false;
 };
 
 // How messages name a drawing or output argument: "-" is "standard input" or "standard output".

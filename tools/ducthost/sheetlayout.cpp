@@ -32,7 +32,7 @@ std::string num(double v)
     return s == "-0" ? "0" : s;
 }
 
-std::string shortNumber(double v)
+std::string lengthText(double v)
 {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.4g", v);
@@ -90,7 +90,7 @@ void scaleBar(const SheetRequest& sheet, double xMm, double yMm, double room, st
         out << rect({xMm + i * partMm, yMm, partMm, 2.5},
                     std::string("fill=\"") + (i % 2 == 0 ? "#000000" : "#ffffff") + "\" stroke=\"#000000\" stroke-width=\"0.75\"");
     for (int i = 0; i <= parts; ++i) {
-        const std::string value = shortNumber(length * i / parts) + (i == parts ? " " + unit : "");
+        const std::string value = lengthText(length * i / parts) + (i == parts ? " " + unit : "");
         out << text(xMm + i * partMm, yMm - 1.2, 2.2, value, " text-anchor=\"middle\"");
     }
     out << text(xMm, yMm + 6.5, 2.2, "Scale " + escaped(sheet.scale.text));
@@ -153,8 +153,8 @@ void writeSheetSvg(const std::vector<AcGiEntityRecording>& entities, const AcGiS
         char ratio[48];
         std::snprintf(ratio, sizeof ratio, fits < 1e15 ? "%.0f" : "%.3g", fits);
         throw UserError{sheet.file + ": at " + sheet.scale.text + " the " + (options.hasWindow ? "window" : "drawing") +
-                        " is " + shortNumber(needW) + " x " + shortNumber(needH) + " mm on paper, more than the " +
-                        shortNumber(area.w) + " x " + shortNumber(area.h) + " mm drawing area of " + sheet.paper->name +
+                        " is " + lengthText(needW) + " x " + lengthText(needH) + " mm on paper, more than the " +
+                        lengthText(area.w) + " x " + lengthText(area.h) + " mm drawing area of " + sheet.paper->name +
                         (sheet.landscape ? " landscape" : " portrait") + "; 1:" + ratio +
                         " or smaller fits, or take a larger sheet"};
     }

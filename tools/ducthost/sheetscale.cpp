@@ -78,7 +78,7 @@ bool readFeetAndInches(const std::string& s, double& inches)
     return true;
 }
 
-std::string shortNumber(double v)
+std::string ratioText(double v)
 {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.6g", v);
@@ -124,7 +124,7 @@ bool parseDrawingScale(const std::string& text, DrawingScale& scale, std::string
             return false;
         }
         scale.ratio = model / paper;
-        scale.text = shortNumber(paper) + ":" + shortNumber(model);
+        scale.text = ratioText(paper) + ":" + ratioText(model);
         return true;
     }
     // Spaces are allowed around the equals sign only: 1/4" = 1'-0".
@@ -152,6 +152,6 @@ bool parseDrawingScale(const std::string& text, DrawingScale& scale, std::string
         return false;
     }
     scale.ratio = model / paper;
-    scale.text = left + " = " + right + " (1:" + shortNumber(scale.ratio) + ")";
+    scale.text = left + " = " + right + " (1:" + ratioText(scale.ratio) + ")";
     return true;
 }

@@ -4,7 +4,13 @@
 
 #include <dlfcn.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "commands.h"
 #include "session.h"
@@ -51,14 +57,53 @@ const PictureModule& pictureModule()
 
 } // namespace
 
-std::string renderSvgAs(const std::string& svg, PictureFormat format, const std::string& target)
+SvgPicture::SvgPicture(std::string target) : m_target(std::move(target))
 {
+    // In TMPDIR (else /tmp), made by mkstemp: a name nobody else can have taken or linked.
+    std::error_code noFolder;
+    std::filesystem::path folder = std::filesystem::temp_directory_path(noFolder);
+    if (noFolder)
+        throw UserError{m_target + ": no folder for the picture's temporary file (" + noFolder.message() + ")"};
+    std::string path = (folder / "ducthost-picture-XXXXXX").string();
+    const int fd = mkstemp(path.data());
+    if (fd < 0)
+        throw UserError{m_target + ": no temporary file for the picture in " + folder.string() + " (" +
+                        std::strerror(errno) + ")"};
+    m_file.open(path, std::ios::in | std::ios::out | std::ios::binary | std::ios::trunc);
+    ::close(fd);
+    ::unlink(path.c_str());
+    if (!m_file)
+        throw UserError{m_target + ": no temporary file for the picture"};
+}
+
+SvgPicture::~SvgPicture() = default;
+
+namespace {
+
+// Parts of some megabytes: the picture library's tree of a part is ten times its text.
+constexpr std::size_t kSvgPartBytes = std::size_t(4) << 20;
+
+bool nextPart(void* closure, std::string& part) { return static_cast<SvgParts*>(closure)->next(part); }
+
+void writePicture(void* closure, const char* data, std::size_t size)
+{
+    static_cast<std::ostream*>(closure)->write(data, static_cast<std::streamsize>(size));
+}
+
+} // namespace
+
+void SvgPicture::render(PictureFormat format, std::ostream& out)
+{
+    m_file.flush();
+    if (!m_file)
+        throw UserError{m_target + ": the picture's temporary file cannot be written"};
+    m_file.seekg(0);
     const PictureModule& module = pictureModule();
     if (module.render == nullptr)
-        throw UserError{target + ": PNG and PDF pictures need the picture module, which did not load (" +
+        throw UserError{m_target + ": PNG and PDF pictures need the picture module, which did not load (" +
                         module.whyMissing + ")"};
-    std::string bytes, error;
-    if (!module.render(svg, format, bytes, error))
-        throw UserError{target + ": " + oneLine(error)};
-    return bytes;
+    SvgParts parts(m_file, kSvgPartBytes);
+    std::string error;
+    if (!module.render(format, nextPart, &parts, writePicture, &out, error))
+        throw UserError{m_target + ": " + oneLine(error)};
 }

@@ -1,5 +1,5 @@
 // The picture module: SVG to PNG or PDF with librsvg rendering onto a cairo image or PDF
-// surface, written to memory. The program maps it the first time it makes a picture.
+// surface, written as it is made. The program maps it the first time it makes a picture.
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <librsvg/rsvg.h>
@@ -10,9 +10,15 @@
 
 namespace {
 
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length)
+struct PictureWriter {
+    DucthostWritePictureFn write;
+    void* closure;
+};
+
+cairo_status_t writeBytes(void* closure, const unsigned char* data, unsigned int length)
 {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    const PictureWriter& writer = *static_cast<const PictureWriter*>(closure);
+    writer.write(writer.closure, reinterpret_cast<const char*>(data), length);
     return CAIRO_STATUS_SUCCESS;
 }
 
@@ -30,19 +36,34 @@ std::string takeMessage(GError*& error)
     return why;
 }
 
-bool renderSvg(const std::string& svg, PictureFormat format, std::string& bytes, std::string& error)
+using HandleHolder = std::unique_ptr<RsvgHandle, void (*)(gpointer)>;
+
+bool readPart(const std::string& svg, HandleHolder& handle, std::string& error)
 {
     GError* gerror = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &gerror);
+    handle.reset(rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &gerror));
     if (handle == nullptr) {
         error = "the picture cannot be rendered (" + takeMessage(gerror) + ")";
         return false;
     }
-    const std::unique_ptr<RsvgHandle, void (*)(gpointer)> handleGuard(handle, g_object_unref);
     // Sizes in millimetres or inches (a sheet's) at the 96 pixels to the inch of everything else.
-    rsvg_handle_set_dpi(handle, 96.0);
+    rsvg_handle_set_dpi(handle.get(), 96.0);
+    return true;
+}
+
+bool renderSvgParts(PictureFormat format, DucthostNextSvgPartFn next, void* nextClosure, const PictureWriter& writer,
+                    std::string& error)
+{
+    std::string part;
+    if (!next(nextClosure, part)) {
+        error = "the picture has no content";
+        return false;
+    }
+    HandleHolder handle(nullptr, g_object_unref);
+    if (!readPart(part, handle, error))
+        return false;
     gdouble width = 0.0, height = 0.0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height) || !(width >= 1.0) || !(height >= 1.0)) {
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle.get(), &width, &height) || !(width >= 1.0) || !(height >= 1.0)) {
         error = "the picture has no size";
         return false;
     }
@@ -50,7 +71,8 @@ bool renderSvg(const std::string& svg, PictureFormat format, std::string& bytes,
     std::unique_ptr<cairo_surface_t, SurfaceRelease> surface(
         format == PictureFormat::kPng
             ? cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width + 0.5), int(height + 0.5))
-            : cairo_pdf_surface_create_for_stream(appendBytes, &bytes, width * 0.75, height * 0.75));
+            : cairo_pdf_surface_create_for_stream(writeBytes, const_cast<PictureWriter*>(&writer), width * 0.75,
+                                                  height * 0.75));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
         error = std::string("no surface for the picture (") + cairo_status_to_string(cairo_surface_status(surface.get())) + ")";
         return false;
@@ -60,13 +82,21 @@ bool renderSvg(const std::string& svg, PictureFormat format, std::string& bytes,
         if (format == PictureFormat::kPdf)
             cairo_scale(cr.get(), 0.75, 0.75);   // pixels at 96 per inch onto points at 72
         const RsvgRectangle viewport{0.0, 0.0, width, height};
-        if (!rsvg_handle_render_document(handle, cr.get(), &viewport, &gerror)) {
-            error = "the picture cannot be rendered (" + takeMessage(gerror) + ")";
-            return false;
-        }
+        // Each part is read, drawn and let go before the next is read.
+        do {
+            if (handle == nullptr && !readPart(part, handle, error))
+                return false;
+            GError* gerror = nullptr;
+            if (!rsvg_handle_render_document(handle.get(), cr.get(), &viewport, &gerror)) {
+                error = "the picture cannot be rendered (" + takeMessage(gerror) + ")";
+                return false;
+            }
+            handle.reset();
+        } while (next(nextClosure, part));
     }
     if (format == PictureFormat::kPng) {
-        if (cairo_surface_write_to_png_stream(surface.get(), appendBytes, &bytes) != CAIRO_STATUS_SUCCESS) {
+        if (cairo_surface_write_to_png_stream(surface.get(), writeBytes, const_cast<PictureWriter*>(&writer)) !=
+            CAIRO_STATUS_SUCCESS) {
             error = "the PNG cannot be written";
             return false;
         }
@@ -82,11 +112,12 @@ bool renderSvg(const std::string& svg, PictureFormat format, std::string& bytes,
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) bool ducthostRenderSvg(const std::string& svg, PictureFormat format,
-                                                                        std::string& bytes, std::string& error)
+extern "C" __attribute__((visibility("default"))) bool
+ducthostRenderSvgParts(PictureFormat format, DucthostNextSvgPartFn next, void* nextClosure, DucthostWritePictureFn write,
+                       void* writeClosure, std::string& error)
 {
     try {
-        return renderSvg(svg, format, bytes, error);
+        return renderSvgParts(format, next, nextClosure, PictureWriter{write, writeClosure}, error);
     } catch (const std::exception& e) {
         error = std::string("the picture cannot be rendered (") + e.what() + ")";
         return false;
@@ -94,4 +125,4 @@ extern "C" __attribute__((visibility("default"))) bool ducthostRenderSvg(const s
 }
 
 // The program calls the entry point through this type: a mismatch stops the build here.
-[[maybe_unused]] static constexpr DucthostRenderSvgFn kEntryType = &ducthostRenderSvg;
+[[maybe_unused]] static constexpr DucthostRenderSvgFn kEntryType = &ducthostRenderSvgParts;
