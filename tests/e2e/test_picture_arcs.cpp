@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "demo_drawing.h"
+#include "ducthost_run.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -35,14 +36,15 @@ struct PlanArc {
 
 PlanPoint reflected(const PlanPoint& p, const PlanPoint& a, const PlanPoint& b) { return {a.x + b.x - p.x, a.y + b.y - p.y}; }
 
-// Points along the arc: the middles of its two halves, each with the point that half would pass
-// through if it bulged the other way (a half turn is drawn in two such pieces), and its middle,
-// whose mirror image is left out: across a vane's chord lies the line the vanes stand on.
+// A point on the arc, and where the arc would run instead if it bulged the other way.
 struct Probe {
     PlanPoint on;
     std::optional<PlanPoint> off;
 };
 
+// The middles of the arc's two halves, each with its mirror image about the half's chord (a half
+// turn is drawn in two such pieces), and the arc's middle, whose mirror image is left out: across
+// a vane's chord lies the line the vanes stand on.
 std::vector<Probe> probes(const PlanArc& a)
 {
     // The centre: where the chords' perpendicular bisectors meet.
@@ -92,13 +94,12 @@ private:
 
 TEST(PictureArcs, PlanArcsBulgeTheWayTheDxfReaderSeesThem)
 {
-    DemoDrawing demo;
-    MakeDemoDrawing("ducthost-picture-arcs", demo);
-    if (HasFatalFailure())
-        return;
     const ducttest::ScratchFolder scratch("picture-arcs");
+    const ProcessResult made = runDucthost({"demo", "--out", scratch.path()});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const std::string drawing = scratch / "demo.drw";
     const std::string dxf = scratch / "demo.dxf";
-    const ProcessResult exported = runDucthost({"export", demo.drawing, "--dxf", dxf});
+    const ProcessResult exported = runDucthost({"export", drawing, "--dxf", dxf});
     ASSERT_EQ(exported.exitCode, 0) << exported.err;
     const ProcessResult read = readDxfWithEzdxf(dxf);
     ASSERT_EQ(read.exitCode, 0) << read.err;
@@ -127,12 +128,12 @@ TEST(PictureArcs, PlanArcsBulgeTheWayTheDxfReaderSeesThem)
                 }
         const double margin = 0.1 * std::max(x1 - x0, y1 - y0);
         x0 = std::floor(x0 - margin), y0 = std::floor(y0 - margin), x1 = std::ceil(x1 + margin), y1 = std::ceil(y1 + margin);
-        const int size = 800;
+        constexpr int size = 800;
         const double scale = size / (x1 - x0);
         const std::string png = scratch / (handle + ".png");
         const std::string window = std::to_string(int(x0)) + "," + std::to_string(int(y0)) + "," + std::to_string(int(x1)) + "," +
                                    std::to_string(int(y1));
-        const ProcessResult r = runDucthost({"render", demo.drawing, "-o", png, "--handle", handle, "--window", window,
+        const ProcessResult r = runDucthost({"render", drawing, "-o", png, "--handle", handle, "--window", window,
                                              "--size", std::to_string(size)});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const Picture picture(png);
@@ -151,7 +152,6 @@ TEST(PictureArcs, PlanArcsBulgeTheWayTheDxfReaderSeesThem)
                     << "ink where the arc bulging the other way runs, at " << probe.off->x << "," << probe.off->y;
             }
     }
-    RemoveDemoDrawing(demo);
 }
 
 } // namespace
