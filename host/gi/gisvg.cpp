@@ -392,8 +392,9 @@ private:
             return;
         }
         if (isPlanView(m_options.view, p.normal)) {
-            // y is flipped, so anticlockwise about +Z is the SVG's positive (clockwise) sweep.
-            const bool positive = (sweep >= 0.0) == (p.normal.z > 0.0);
+            // Seen from above, anticlockwise about +Z stays anticlockwise on the picture; with y
+            // down, that is the SVG's negative sweep.
+            const bool positive = (sweep >= 0.0) != (p.normal.z > 0.0);
             const int pieces = std::max(1, int(std::ceil(std::fabs(sweep) / (kAcGePi / 2.0) - 1e-9)));
             const AcGiArcFrame frame = acgiArcFrame(p);
             std::string d = "M" + xy(screen(acgiArcPoint(p, frame, 0.0)));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <cstdlib>
+#include <limits>
 #include <unistd.h>
 #include "gi/giwriters.h"
 #include "test_gi_drawing.h"
@@ -383,6 +384,140 @@ TEST(GiSvg, LabelsSitOnWhatTheEntityDraws)
     const auto a = world(anchors.at("51"));
     EXPECT_NEAR(std::hypot(a.first, a.second), 90.0, 0.5) << "on the arc, not at its extents' corner";
     EXPECT_NEAR(a.first, a.second, 5.0) << "about the middle of the quarter";
+}
+
+} // namespace
+
+namespace {
+
+struct ScreenPoint {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// The points a path's "M x,y A rx,ry rotation large sweep x,y ..." draws, each arc sampled by the
+// endpoint-to-centre conversion of the SVG specification, independently of the writer.
+std::vector<ScreenPoint> sampledArcPath(const std::string& d)
+{
+    std::vector<ScreenPoint> pts;
+    ScreenPoint at;
+    int used = 0;
+    if (std::sscanf(d.c_str(), "M%lf,%lf%n", &at.x, &at.y, &used) != 2)
+        return pts;
+    pts.push_back(at);
+    for (std::size_t pos = std::size_t(used); pos < d.size();) {
+        double rx = 0, ry = 0, degrees = 0;
+        int large = 0, positive = 0;
+        ScreenPoint to;
+        if (std::sscanf(d.c_str() + pos, " A%lf,%lf %lf %d %d %lf,%lf%n", &rx, &ry, &degrees, &large, &positive, &to.x, &to.y,
+                        &used) != 7)
+            return {};
+        pos += std::size_t(used);
+        const double phi = degrees * kGiTestPi / 180.0, c = std::cos(phi), s = std::sin(phi);
+        const double hx = (at.x - to.x) / 2.0, hy = (at.y - to.y) / 2.0;
+        const double x1 = c * hx + s * hy, y1 = -s * hx + c * hy;
+        const double grow = x1 * x1 / (rx * rx) + y1 * y1 / (ry * ry);
+        if (grow > 1.0) {
+            rx *= std::sqrt(grow);
+            ry *= std::sqrt(grow);
+        }
+        const double num = rx * rx * ry * ry - rx * rx * y1 * y1 - ry * ry * x1 * x1;
+        const double den = rx * rx * y1 * y1 + ry * ry * x1 * x1;
+        const double k = (large != positive ? 1.0 : -1.0) * std::sqrt(std::max(0.0, num / den));
+        const double cx1 = k * rx * y1 / ry, cy1 = -k * ry * x1 / rx;
+        const double cx = c * cx1 - s * cy1 + (at.x + to.x) / 2.0, cy = s * cx1 + c * cy1 + (at.y + to.y) / 2.0;
+        const double theta = std::atan2((y1 - cy1) / ry, (x1 - cx1) / rx);
+        double delta = std::atan2((-y1 - cy1) / ry, (-x1 - cx1) / rx) - theta;
+        if (positive && delta < 0.0)
+            delta += 2.0 * kGiTestPi;
+        if (!positive && delta > 0.0)
+            delta -= 2.0 * kGiTestPi;
+        for (int i = 1; i <= 400; ++i) {
+            const double t = theta + delta * i / 400.0;
+            pts.push_back({cx + rx * c * std::cos(t) - ry * s * std::sin(t), cy + rx * s * std::cos(t) + ry * c * std::sin(t)});
+        }
+        at = to;
+    }
+    return pts;
+}
+
+double distanceToPath(const ScreenPoint& p, const std::vector<ScreenPoint>& path)
+{
+    double best = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+        const double dx = path[i + 1].x - path[i].x, dy = path[i + 1].y - path[i].y, len2 = dx * dx + dy * dy;
+        const double t = len2 > 0.0 ? std::clamp(((p.x - path[i].x) * dx + (p.y - path[i].y) * dy) / len2, 0.0, 1.0) : 0.0;
+        best = std::min(best, std::hypot(path[i].x + t * dx - p.x, path[i].y + t * dy - p.y));
+    }
+    return best;
+}
+
+AcGiEntityRecording arcEntity(Adesk::UInt64 handle, const AcGeVector3d& normal, const AcGeVector3d& start, double sweep)
+{
+    AcGiRecordingDraw draw;
+    draw.beginEntity(256, u"0", -1);
+    draw.geometry().circularArc(AcGePoint3d(0, 0, 0), 1.0, normal, start, sweep);
+    AcGiEntityRecording e;
+    e.handle = AcDbHandle(handle);
+    e.className = u"AcDbArc";
+    e.primitives = draw.takePrimitives();
+    return e;
+}
+
+// Unit arcs about the origin in planes facing each view, and away from it, either way round.
+std::vector<AcGiEntityRecording> arcsFacingEveryView()
+{
+    const AcGeVector3d tilted = AcGeVector3d(1, -1, 1).normal();
+    const struct {
+        AcGeVector3d normal;
+        AcGeVector3d start;
+    } planes[] = {{{0, 0, 1}, {1, 0, 0}},  {{0, 0, -1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}},
+                  {{0, 1, 0}, {0, 0, 1}},  {{1, 0, 0}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}},
+                  {tilted, tilted.perpVector().normal()}, {-tilted, AcGeVector3d(1, 1, 0).normal()}};
+    std::vector<AcGiEntityRecording> arcs;
+    Adesk::UInt64 handle = 0x100;
+    for (const auto& plane : planes)
+        for (const double sweep : {kGiTestPi / 2.0, -kGiTestPi / 2.0, 3.5, -1.0})
+            arcs.push_back(arcEntity(handle++, plane.normal, plane.start, sweep));
+    return arcs;
+}
+
+TEST(GiSvg, ArcsTurnTheWayTheDrawingTurnsThemInEveryView)
+{
+    const std::vector<AcGiEntityRecording> arcs = arcsFacingEveryView();
+    for (const AcGiView view : {AcGiView::kTop, AcGiView::kFront, AcGiView::kRight, AcGiView::kIso}) {
+        SCOPED_TRACE(int(view));
+        AcGiSvgOptions options;
+        options.view = view;
+        options.sizePx = 400;
+        options.hasWindow = true;
+        const double window[4] = {-2, -2, 2, 2};   // 100 pixels to the unit, the origin in the middle
+        std::copy(window, window + 4, options.window);
+        AcGeVector3d right, up;
+        acgiViewAxes(view, right, up);
+        const auto onPicture = [&](const AcGePoint3d& p) {
+            return ScreenPoint{(p.asVector().dotProduct(right) + 2.0) * 100.0, (2.0 - p.asVector().dotProduct(up)) * 100.0};
+        };
+        const std::string svg = giSvgText(arcs, options);
+        int checked = 0;
+        for (const AcGiEntityRecording& e : arcs) {
+            const AcGiPrimitive& p = e.primitives.at(0);
+            if (std::fabs(p.normal.dotProduct(right.crossProduct(up))) < 0.1)
+                continue;   // seen edge-on: a line
+            const std::string handle = e.handle.asHex();
+            const std::vector<ScreenPoint> drawn = sampledArcPath(attribute(entityGroup(svg, handle), "d"));
+            ASSERT_GT(drawn.size(), 1u) << handle << ": " << entityGroup(svg, handle);
+            // Along the arc as recorded: centre + cos t start + sin t (normal x start).
+            const AcGeVector3d side = p.normal.crossProduct(p.startVector);
+            for (int i = 0; i <= 8; ++i) {
+                const double t = p.sweep * i / 8.0;
+                const ScreenPoint want = onPicture(p.points.front() + p.startVector * std::cos(t) + side * std::sin(t));
+                EXPECT_LT(distanceToPath(want, drawn), 0.05) << handle << " at " << t << ": " << entityGroup(svg, handle);
+            }
+            ++checked;
+        }
+        EXPECT_GE(checked, 16);
+    }
 }
 
 } // namespace
