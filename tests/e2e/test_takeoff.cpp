@@ -1,8 +1,8 @@
 // End-to-end tests of `ducthost takeoff` on the demo drawing, with the design application,
 // with the enabler alone and with neither: the rows and their values (areas against the shells'
 // own meshes, lengths and volumes against what the entities list, connection faces against their
-// snaps), proxies, several drawings, the CSV read by Python's csv module and the workbook read
-// back by openpyxl.
+// snaps), proxies, several drawings (one table into a file, a takeoff each into a folder), the
+// CSV read by Python's csv module and the workbook read back by openpyxl.
 #include <gtest/gtest.h>
 
 #include <algorithm>
