@@ -1,10 +1,11 @@
 // End-to-end tests of `ducthost takeoff` on the demo drawing, with the design application,
 // with the enabler alone and with neither: the rows and their values (areas against the shells'
 // own meshes, lengths and volumes against what the entities list, connection faces against their
-// snaps), proxies, several drawings, the CSV read by Python's csv module and the workbook read
-// back by openpyxl.
+// snaps), proxies, several drawings (one table into a file, a takeoff each into a folder), the
+// CSV read by Python's csv module and the workbook read back by openpyxl.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -405,6 +406,84 @@ TEST_F(TakeoffTest, SeveralDrawingsMakeOneTableWithAFileColumnInRfc4180Csv)
     EXPECT_FALSE(fileExists(never));
 }
 
+// Into a folder, takeoff is a batch command: each drawing's file is what a run on it alone
+// writes; a drawing that fails is its own line. Into a file it stays one table.
+TEST_F(TakeoffTest, IntoAFolderEachDrawingGetsTheTakeoffOfARunOnItAlone)
+{
+    const std::string in = gDemo->dir + "/batch-in";
+    fs::create_directories(in);
+    const std::vector<std::string> drawings = {in + "/plan1.drw", in + "/level 2.drw"};
+    for (const std::string& drawing : drawings)
+        fs::copy_file(gDemo->drawing, drawing, fs::copy_options::overwrite_existing);
+    // The workbook carries the time it was written: its parts but that are compared.
+    const std::string sameWorkbook = R"(
+import sys, zipfile
+a, b = (zipfile.ZipFile(p) for p in sys.argv[1:3])
+parts = [n for n in a.namelist() if n != 'docProps/core.xml']
+assert parts == [n for n in b.namelist() if n != 'docProps/core.xml'], (a.namelist(), b.namelist())
+for n in parts:
+    assert a.read(n) == b.read(n), n
+print('same')
+)";
+    const struct {
+        std::vector<std::string> format;
+        std::string extension;
+    } cases[] = {{{}, ".csv"}, {{"--format", "json"}, ".json"}, {{"--format", "xlsx"}, ".xlsx"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extension);
+        const std::string batch = gDemo->dir + "/batch" + c.extension.substr(1) + "/";
+        const std::string single = gDemo->dir + "/single" + c.extension.substr(1) + "/";
+        fs::create_directories(batch);
+        fs::create_directories(single);
+        std::vector<std::string> args = withArgs(withArgs(kWithDesignApp, {"takeoff"}), drawings);
+        args = withArgs(withArgs(args, {"-o", batch, "-j", "2"}), c.format);
+        const ProcessResult r = runDucthost(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        for (const std::string& drawing : drawings) {
+            const std::string name = fs::path(drawing).stem().string() + c.extension;
+            ASSERT_TRUE(fileExists(batch + name)) << name;
+            ASSERT_EQ(runDucthost(withArgs(kWithDesignApp, {"takeoff", drawing, "-o", single + name})).exitCode, 0);
+            if (c.extension == ".xlsx") {
+                const ProcessResult same = runProcess("/usr/bin/python3", {"-c", sameWorkbook, batch + name, single + name});
+                EXPECT_EQ(same.out, "same\n") << same.err;
+            } else {
+                EXPECT_EQ(ducttest::fileBytes(batch + name), ducttest::fileBytes(single + name)) << name;
+            }
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(batch), fs::directory_iterator()), 2);
+    }
+
+    // A drawing that cannot be read is its own line; the others are written, each naming its proxies.
+    const std::string mixed = gDemo->dir + "/batch-mixed/";
+    fs::create_directories(mixed);
+    const std::string missing = in + "/missing.drw";
+    const ProcessResult r = runDucthost({"--no-enabler", "takeoff", drawings[0], missing, drawings[1], "-o", mixed});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 3) << r.err;
+    EXPECT_NE(r.err.find("ducthost: " + missing + ": No such file or directory\n"), std::string::npos) << r.err;
+    for (const std::string& drawing : drawings) {
+        const auto line = r.err.find("ducthost: " + drawing + ": ");
+        ASSERT_NE(line, std::string::npos) << r.err;
+        EXPECT_NE(r.err.substr(line, r.err.find('\n', line) - line).find("are proxies (class not loaded)"), std::string::npos)
+            << r.err;
+        EXPECT_TRUE(fileExists(mixed + fs::path(drawing).stem().string() + ".csv"));
+    }
+    EXPECT_FALSE(fileExists(mixed + "missing.csv"));
+
+    // Into a file or standard output, one table over both drawings with the file column, -j or not.
+    const std::string table = gDemo->dir + "/batch-table.csv";
+    ASSERT_EQ(runDucthost(withArgs({"takeoff", "-j", "2", "-o", table}, drawings)).exitCode, 0);
+    const ProcessResult piped = runDucthost(withArgs({"takeoff"}, drawings));
+    ASSERT_EQ(piped.exitCode, 0) << piped.err;
+    EXPECT_EQ(piped.out, ducttest::fileBytes(table));
+    const auto rows = csvRows(table);
+    ASSERT_GT(rows.size(), 2u);
+    EXPECT_EQ(rows[0][0], "file");
+    EXPECT_EQ(rows[1][0], drawings[0]);
+    EXPECT_EQ(rows.back()[0], drawings[1]);
+}
+
 TEST_F(TakeoffTest, WorkbookReadsBackInOpenpyxlAsTheCsvWithFrozenHeadersAndNumberFormats)
 {
     const std::string book = gDemo->dir + "/takeoff.xlsx";
@@ -457,6 +536,9 @@ TEST_F(TakeoffTest, AnOutputOfAnotherFormOrTotalsOutsideCsvAreBadArguments)
         {{"-o", gDemo->dir + "/t.txt"}, "is not .csv, .json or .xlsx"},
         {{"-o", gDemo->dir + "/t.xlsx", "--totals"}, "--totals"},
         {{"-o", gDemo->dir + "/no-such-folder/t.csv"}, "does not exist"},
+        {{"-o", gDemo->dir + "/t.CSV", "--format", "json"}, "json contradicts the output's extension .csv"},
+        {{"--format", "xlsx"}, "a workbook is written to a file"},
+        {{"-o", gDemo->dir + "/t.json", "--format", "pdf"}, "--format must be csv, json or xlsx"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -28,13 +29,19 @@ namespace {
 
 const char kManyDrawings[] =
     "Given several drawings, the output must be a folder (DIR/): each drawing gets its own output there, "
-    "named after it (DIR/NAME.EXT). The drawings are worked on several at once, each in a process of its "
-    "own; a drawing that fails is named on a line of its own and the others go on. The exit status is the "
-    "worst of the drawings': 1 over 3 over 0.";
+    "named after it (DIR/NAME.EXT). ";
+const char kOneOrEach[] =
+    "Given an output folder (DIR/), each drawing gets its own output there, named after it (DIR/NAME.EXT). ";
+const char kEachInItsProcess[] =
+    "The drawings are worked on several at once, each in a process of its own; a drawing that fails is "
+    "named on a line of its own and the others go on. The exit status is the worst of the drawings': 1 "
+    "over 3 over 0.";
 
 struct Batch {
     CLI::App* cmd = nullptr;
-    std::string* file = nullptr;
+    std::string* file = nullptr;              // one drawing a run
+    std::vector<std::string>* together = nullptr;   // or all of them in one run, unless an output is a folder
+    bool oneRun = false;                      // all of them in `together`
     std::vector<BatchOutput> outputs;
     std::vector<std::string> files;
     int jobs = 0;   // 0: one per core
@@ -73,10 +80,20 @@ std::string outputIn(const std::string& folder, const std::string& file, const B
 // Points the command at one drawing: its FILE and, for outputs given as folders, its file there.
 void chooseDrawing(Batch& b, std::size_t index)
 {
-    *b.file = b.files[index];
+    if (b.file != nullptr)
+        *b.file = b.files[index];
+    else
+        *b.together = {b.files[index]};
     for (BatchOutput& output : b.outputs)
         if (!output.value->empty() && isFolderOutput(*output.value))
             *output.value = outputIn(*output.value, b.files[index], output);
+}
+
+bool anyFolderOutput(const Batch& b)
+{
+    return std::any_of(b.outputs.begin(), b.outputs.end(), [](const BatchOutput& output) {
+        return !output.value->empty() && isFolderOutput(*output.value);
+    });
 }
 
 // Several drawings: no standard input, every output a folder, no two drawings on one file.
@@ -279,12 +296,15 @@ int runChildren(const Batch& b)
 
 } // namespace
 
-void addDrawingsArgument(CLI::App* cmd, std::string& file, std::vector<BatchOutput> outputs)
+namespace {
+
+Batch* addBatch(CLI::App* cmd, std::vector<BatchOutput> outputs, std::string* file, std::vector<std::string>* together)
 {
     gBatches.push_back(std::make_unique<Batch>());
     Batch* b = gBatches.back().get();
     b->cmd = cmd;
-    b->file = &file;
+    b->file = file;
+    b->together = together;
     b->outputs = std::move(outputs);
     cmd->add_option("FILE", b->files, "The drawings (.drw); - reads one from standard input")
         ->required()
@@ -299,7 +319,8 @@ void addDrawingsArgument(CLI::App* cmd, std::string& file, std::vector<BatchOutp
         opt->get_validator(kOutputPathCheck)->active(false);
         opt->check(outputPathOrFolderValidator());
     }
-    cmd->description(cmd->get_description() + "\n\n" + kManyDrawings);
+    cmd->description(cmd->get_description() + "\n\n" + (together != nullptr ? kOneOrEach : kManyDrawings) +
+                     kEachInItsProcess);
     cmd->parse_complete_callback([b] {
         gChosen = b;
         if (gItem >= 0) {
@@ -308,10 +329,28 @@ void addDrawingsArgument(CLI::App* cmd, std::string& file, std::vector<BatchOutp
             chooseDrawing(*b, static_cast<std::size_t>(gItem));
             return;
         }
+        b->oneRun = b->together != nullptr && !anyFolderOutput(*b);
+        if (b->oneRun) {
+            *b->together = b->files;
+            return;
+        }
         if (b->files.size() > 1)
             checkSeveral(*b);
         chooseDrawing(*b, 0);
     });
+    return b;
+}
+
+} // namespace
+
+void addDrawingsArgument(CLI::App* cmd, std::string& file, std::vector<BatchOutput> outputs)
+{
+    addBatch(cmd, std::move(outputs), &file, nullptr);
+}
+
+void addDrawingsArgument(CLI::App* cmd, std::vector<std::string>& files, std::vector<BatchOutput> outputs)
+{
+    addBatch(cmd, std::move(outputs), nullptr, &files);
 }
 
 void addBatchItemOption(CLI::App& app)
@@ -338,7 +377,7 @@ std::size_t batchDrawingCount() { return gChosen != nullptr ? gChosen->files.siz
 
 CommandRunner batchRunner(CommandRunner runner)
 {
-    if (gChosen == nullptr || gItem >= 0 || gChosen->files.size() < 2)
+    if (gChosen == nullptr || gItem >= 0 || gChosen->files.size() < 2 || gChosen->oneRun)
         return runner;
     const Batch* b = gChosen;
     return [b](HostSession&) { return runChildren(*b); };

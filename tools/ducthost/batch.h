@@ -23,6 +23,10 @@ struct BatchOutput {
 // code is that of a command over one drawing. Adding a command to the batch commands is this call
 // in place of addDrawingArgument.
 void addDrawingsArgument(CLI::App* cmd, std::string& file, std::vector<BatchOutput> outputs);
+// The same for a command that can also put several drawings into one output (takeoff's one
+// table): with an output that names a folder, each drawing is a run of its own with `files`
+// holding that drawing alone; otherwise the command runs once, `files` holding every drawing.
+void addDrawingsArgument(CLI::App* cmd, std::vector<std::string>& files, std::vector<BatchOutput> outputs);
 
 // How many drawings the chosen batch command was given (1 for any other command).
 std::size_t batchDrawingCount();

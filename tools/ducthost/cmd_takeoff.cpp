@@ -1,9 +1,9 @@
 // `ducthost takeoff`: the quantity takeoff of one or more drawings as CSV, JSON or a workbook.
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cctype>
 #include <iostream>
 
+#include "batch.h"
 #include "commands.h"
 #include "drawing.h"
 #include "eachdrawing.h"
@@ -17,46 +17,34 @@ namespace {
 
 enum class TakeoffFormat { kCsv, kJson, kWorkbook };
 
-// The output's extension, lower case, with its dot; empty when its name has none.
-std::string extensionOf(const std::string& out)
+// The form of the takeoff: the output's extension (in any case), which --format must not
+// contradict; for a name without one, standard output or a device, --format or CSV. Thrown
+// while parsing: a bad argument.
+TakeoffFormat takeoffFormat(const std::string& out, const std::string& format)
 {
-    const std::size_t slash = out.rfind('/');
-    const std::string name = slash == std::string::npos ? out : out.substr(slash + 1);
-    const std::size_t dot = name.rfind('.');
-    std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext;
+    const bool stream = isStreamOutput(out);
+    const std::string ext = stream ? std::string() : outputExtension(out);
+    if (!ext.empty() && ext != "csv" && ext != "json" && ext != "xlsx")
+        throw CLI::ValidationError("--out", "'" + out + "' is not .csv, .json or .xlsx");
+    if (!ext.empty() && !format.empty() && format != ext)
+        throw CLI::ValidationError("--format", format + " contradicts the output's extension ." + ext + " in '" +
+                                                   out + "'");
+    const std::string form = !ext.empty() ? ext : !format.empty() ? format : "csv";
+    if (form == "xlsx" && stream)
+        throw CLI::ValidationError("--format", "a workbook is written to a file, not to '" + out +
+                                                   "': give -o NAME.xlsx");
+    return form == "json" ? TakeoffFormat::kJson : form == "xlsx" ? TakeoffFormat::kWorkbook : TakeoffFormat::kCsv;
 }
-
-// By the output's extension: .json, .xlsx, else CSV (.csv, "-", a name without one).
-TakeoffFormat formatOf(const std::string& out)
-{
-    const std::string ext = extensionOf(out);
-    if (ext == ".json")
-        return TakeoffFormat::kJson;
-    if (ext == ".xlsx")
-        return TakeoffFormat::kWorkbook;
-    return TakeoffFormat::kCsv;
-}
-
-const CLI::Validator kTakeoffOutput(
-    [](std::string& text) -> std::string {
-        const std::string ext = extensionOf(text);
-        if (ext.empty() || ext == ".csv" || ext == ".json" || ext == ".xlsx")
-            return {};
-        return "'" + text + "' is not .csv, .json or .xlsx";
-    },
-    "OUT");
 
 struct TakeoffArgs {
     std::vector<std::string> files;
     std::string out = "-";
+    std::string format;   // csv, json or xlsx: --format, else the output's extension
     bool totals = false;
 };
 
-int runTakeoff(HostSession& session, const TakeoffArgs& args)
+int runTakeoff(HostSession& session, const TakeoffArgs& args, TakeoffFormat format)
 {
-    const TakeoffFormat format = formatOf(args.out);
     std::vector<TakeoffItem> items;
     int status = 0;
     for (const std::string& file : args.files) {
@@ -85,7 +73,9 @@ int runTakeoff(HostSession& session, const TakeoffArgs& args)
     const auto proxies = std::count_if(items.begin(), items.end(), [](const TakeoffItem& i) { return i.proxy; });
     if (proxies > 0) {
         std::cout.flush();
-        std::cerr << "ducthost: " << proxies << (proxies == 1 ? " item is a proxy" : " items are proxies")
+        // A drawing of a batch says which it is; a table over several counts them all.
+        const bool oneOfABatch = batchDrawingCount() > 1 && args.files.size() == 1;
+        std::cerr << "ducthost: " << (oneOfABatch ? args.files.front() + ": " : "") << proxies << (proxies == 1 ? " item is a proxy" : " items are proxies")
                   << " (class not loaded): handle, class and layer only\n";
     }
     return status;
@@ -97,20 +87,26 @@ void addTakeoffCommand(CLI::App& app, CommandRunner& runner)
 {
     CLI::App* cmd = addCommand(app, "takeoff");
     auto args = std::make_shared<TakeoffArgs>();
-    cmd->add_option("FILE", args->files, "The drawings (.drw); - reads one from standard input")
-        ->required()
-        ->type_name("FILE");
     cmd->add_option("-o,--out", args->out,
-                    "Where to write, in the form its extension names: .csv, .json (both tables) or .xlsx (a sheet "
-                    "per table); - is CSV on standard output")
+                    "Where to write; its extension sets the form: .csv, .json (both tables) or .xlsx (a sheet per "
+                    "table), in any case; - is standard output. A file takes one table over all the drawings, a "
+                    "folder (DIR/) one takeoff per drawing")
         ->type_name("OUT")
         ->capture_default_str()
-        ->check(outputPathValidator())
-        ->check(kTakeoffOutput);
+        ->check(outputPathValidator());
+    cmd->add_option("--format", args->format,
+                    "csv, json or xlsx: the form of each drawing's file in a folder (default: csv), or of standard "
+                    "output; given with a file it must agree with its extension")
+        ->type_name("FORMAT")
+        ->check(choiceValidator({"csv", "json", "xlsx"}));
+    addDrawingsArgument(cmd, args->files, {{"--out", &args->out, [args] {
+                                                return "." + (args->format.empty() ? std::string("csv") : args->format);
+                                            }}});
     cmd->add_flag("--totals", args->totals, "CSV only: write the totals table instead of the items");
     cmd->callback([&runner, args] {
-        if (args->totals && formatOf(args->out) != TakeoffFormat::kCsv)
+        const TakeoffFormat format = takeoffFormat(args->out, args->format);
+        if (args->totals && format != TakeoffFormat::kCsv)
             throw CLI::ValidationError("--totals", "it chooses the CSV table; " + args->out + " holds both tables");
-        runner = [args](HostSession& session) { return runTakeoff(session, *args); };
+        runner = [args, format](HostSession& session) { return runTakeoff(session, *args, format); };
     });
 }

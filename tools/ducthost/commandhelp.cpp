@@ -96,9 +96,10 @@ const CommandHelp kCommands[] = {
      "shells or surface (drawing units squared), length (the duct run's length as it lists it after layout, "
      "a flexible duct's), volume (solids) and the drawing's unit; a second table totals them by class, "
      "fitting name and size. The output's extension chooses the form: .csv (the default, on standard "
-     "output), .json or .xlsx. Entities whose class is not loaded are rows with handle, class and layer "
-     "only. Several drawings make one table with a file column.",
-     "ducthost --load designapp.so takeoff demo-out/demo.drw -o takeoff.xlsx"},
+     "output), .json or .xlsx; in a folder, --format does (csv unless it says otherwise). Entities whose "
+     "class is not loaded are rows with handle, class and layer only. Several drawings into a file or "
+     "standard output make one table with a file column; into a folder, a takeoff each.",
+     "ducthost --load designapp.so takeoff demo-out/demo.drw -o ./ --format xlsx"},
     {"view", "The drawing as one HTML page to look at in a browser",
      "Writes one HTML page that needs nothing else: the four views with pan and zoom, a layer panel, and "
      "each entity's facts (list text, grips, snap points) on a click. The output must end in .html or .htm, "
