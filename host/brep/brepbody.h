@@ -245,13 +245,16 @@ Acad::ErrorStatus readBody(AcDbDwgFiler* filer, std::unique_ptr<AcDbBody>& slot)
 // Moves a body (nothing to do without one); on failure the body is as it was.
 Acad::ErrorStatus transformBody(AcDbBody* body, const AcGeMatrix3d& xform);
 bool bodyExtents(const AcDbBody* body, AcDbExtents& extents);
-// Marks a read as failed on a damaged record (when the filer has not failed already).
-Acad::ErrorStatus failRead(AcDbDwgFiler* filer);
+// Marks a read as failed on a damaged record (when the filer has not failed already), saying why
+// when the reason is known.
+Acad::ErrorStatus failRead(AcDbDwgFiler* filer, const char* reason = nullptr);
 // How many bytes a record may still hold: what is left of a tagged filer's buffer, else `fallback`.
 std::size_t readLimit(AcDbDwgFiler* filer, std::size_t fallback);
 // The binary shape form alone (also used to copy bodies).
+// A shape whose structure is past the caps (brepstructure.h) does not read; `refused` says why.
 bool shapeToBytes(const TopoDS_Shape& shape, std::vector<char>& bytes);
-bool shapeFromBytes(const std::vector<char>& bytes, TopoDS_Shape& shape);
+enum class StructureProblem : int;
+bool shapeFromBytes(const std::vector<char>& bytes, TopoDS_Shape& shape, StructureProblem* refused = nullptr);
 
 // Replaces an entity's body; a null shape leaves no body.
 void replaceBody(std::unique_ptr<AcDbBody>& slot, const TopoDS_Shape& shape);

@@ -10,6 +10,7 @@
 #include <BinTools.hxx>
 #include "brep/brepworker.h"
 #include "brep/brepbody.h"
+#include "brep/brepstructure.h"
 #include "db/dbfile.h"
 #include "db/dbtaggedfiler.h"
 
@@ -99,9 +100,9 @@ private:
 
 } // namespace
 
-Acad::ErrorStatus failRead(AcDbDwgFiler* filer)
+Acad::ErrorStatus failRead(AcDbDwgFiler* filer, const char* reason)
 {
-    hostMarkDamaged(filer);
+    hostMarkDamaged(filer, reason);
     return Acad::eDwgObjectImproperlyRead;
 }
 
@@ -127,8 +128,10 @@ static Adesk::UInt32 bodyChecksum(const std::vector<char>& bytes)
     return hostCrc32(reinterpret_cast<const Adesk::UInt8*>(bytes.data()), bytes.size());
 }
 
-bool shapeFromBytes(const std::vector<char>& bytes, TopoDS_Shape& shape)
+bool shapeFromBytes(const std::vector<char>& bytes, TopoDS_Shape& shape, StructureProblem* refused)
 {
+    if (refused != nullptr)
+        *refused = StructureProblem::kNone;
     const std::size_t markLen = sizeof(kShapeFormMark) - 1;
     if (bytes.size() < markLen || std::memcmp(bytes.data(), kShapeFormMark, markLen) != 0)
         return false;
@@ -141,6 +144,15 @@ bool shapeFromBytes(const std::vector<char>& bytes, TopoDS_Shape& shape)
         }
         if (read.IsNull())
             return false;
+        // A structure past the caps is refused before anything walks it, and released without
+        // the recursion its own release would take.
+        const StructureProblem problem = structureProblem(read);
+        if (problem != StructureProblem::kNone) {
+            releaseShape(read);
+            if (refused != nullptr)
+                *refused = problem;
+            return false;
+        }
         shape = read;
         return true;
     } catch (...) {
@@ -214,10 +226,14 @@ Acad::ErrorStatus readBody(AcDbDwgFiler* filer, std::unique_ptr<AcDbBody>& slot)
         return failRead(filer);
     // A copy holds bytes this process wrote or has read already; others are tried apart first,
     // and read here when the shape is first used.
-    const ProbeOutcome trial = filer->filerType() == AcDb::kCopyFiler ? ProbeOutcome::kNoHelper : probeRead(bytes);
+    std::string why;
+    const ProbeOutcome trial = filer->filerType() == AcDb::kCopyFiler ? ProbeOutcome::kNoHelper : probeRead(bytes, &why);
     TopoDS_Shape shape;
-    if (trial == ProbeOutcome::kFails || (trial == ProbeOutcome::kNoHelper && !shapeFromBytes(bytes, shape)))
-        return failRead(filer);
+    StructureProblem refused = StructureProblem::kNone;
+    if (trial == ProbeOutcome::kNoHelper && !shapeFromBytes(bytes, shape, &refused))
+        why = structureProblemText(static_cast<int>(refused));
+    if (trial == ProbeOutcome::kFails || (trial == ProbeOutcome::kNoHelper && shape.IsNull()))
+        return failRead(filer, why.empty() ? nullptr : why.c_str());
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
     if (trial == ProbeOutcome::kReads) {
@@ -239,8 +255,10 @@ void AcDbBody::readShape() const
 {
     m_unread = false;
     TopoDS_Shape read;
-    if (!hostbrep::shapeFromBytes(m_filed, read)) {
-        setUnusable("the modeller cannot read the body");
+    hostbrep::StructureProblem refused = hostbrep::StructureProblem::kNone;
+    if (!hostbrep::shapeFromBytes(m_filed, read, &refused)) {
+        const std::string why = hostbrep::structureProblemText(static_cast<int>(refused));
+        setUnusable(why.empty() ? "the modeller cannot read the body" : why);
         return;
     }
     m_shape = read;

@@ -28,6 +28,7 @@
 #include <gp_Trsf.hxx>
 #include "brep/brepapart.h"
 #include "brep/brepbody.h"
+#include "brep/brepthreads.h"
 #include "brep/brepworker.h"
 
 namespace hostbrep {
@@ -40,7 +41,7 @@ namespace {
 bool worthParallel(const TopoDS_Shape& shape)
 {
     constexpr int kParallelFaces = 32;
-    if (runningApart())
+    if (modellerThreads() < 2)
         return false;
     int faces = 0;
     for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More() && faces < kParallelFaces; ex.Next())
@@ -330,8 +331,8 @@ void runBoolean(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& a, const T
     op.SetArguments(arguments);
     op.SetTools(tools);
     // A child process running a step apart has this thread alone; the modeller's pool would wait
-    // for workers that are not there.
-    op.SetRunParallel(parallelInside && !runningApart() ? Standard_True : Standard_False);
+    // for workers that are not there (and one that cannot start its threads ends the process).
+    op.SetRunParallel(parallelInside && modellerThreads() > 1 ? Standard_True : Standard_False);
     op.SetUseOBB(Standard_True);
     op.Build();
 }

@@ -19,27 +19,15 @@
 #include <TopoDS_TShape.hxx>
 #include "brep/brepapart.h"
 #include "brep/brepbody.h"
+#include "brep/brepstructure.h"
 
 namespace hostbrep {
 namespace {
-
-// A TShape's children, reached without TopoDS_Iterator: the iterator composes each child's
-// orientation through a lookup table, which reads out of bounds on an orientation out of range.
-// The member is private; an explicit instantiation may name it (the standard's access rule for
-// template arguments of explicit instantiations).
-using ChildList = TopoDS_ListOfShape TopoDS_TShape::*;
-ChildList childListMember();
-template <ChildList Member> struct ChildListAccess {
-    friend ChildList childListMember() { return Member; }
-};
-template struct ChildListAccess<&TopoDS_TShape::myShapes>;
 
 // Far beyond any drawing's size in any unit, well inside what the modeller's arithmetic bears.
 constexpr double kMaxCoordinate = 1e9;
 // A tolerance this large against the body's size makes every point of it coincide.
 constexpr double kMaxRelativeTolerance = 0.1;
-// Sub-shapes of one body the host is prepared to walk.
-constexpr std::size_t kMaxSubShapes = 1u << 22;
 
 // Where a shape keeps its orientation, found once on probes: the value must be read as the
 // integer it is, since loading an out-of-range value as the enumeration is itself undefined.
@@ -131,14 +119,14 @@ std::string geometryReferenceProblem(const TopoDS_TShape* tshape)
 }
 
 // Walks the shape graph once (a TShape met again is not walked again, so shared sub-shapes cost
-// nothing and a shape inside itself is found as a type that may not hold its own kind).
+// nothing and a shape inside itself is found as a type that may not hold its own kind). The
+// graph's size was bounded when the shape was read (brepstructure.h).
 std::string topologyProblem(const TopoDS_Shape& root)
 {
     if (!validOrientation(root) || !locationSound(root.Location()))
         return "the body's orientation or placement is out of range";
     std::unordered_set<const TopoDS_TShape*> seen;
     std::vector<const TopoDS_TShape*> pending{root.TShape().get()};
-    const ChildList children = childListMember();
     while (!pending.empty()) {
         const TopoDS_TShape* tshape = pending.back();
         pending.pop_back();
@@ -146,12 +134,10 @@ std::string topologyProblem(const TopoDS_Shape& root)
             return "a sub-shape of the body is missing";
         if (!seen.insert(tshape).second)
             continue;
-        if (seen.size() > kMaxSubShapes)
-            return "the body has too many sub-shapes";
         if (std::string problem = geometryReferenceProblem(tshape); !problem.empty())
             return problem;
         const TopAbs_ShapeEnum type = tshape->ShapeType();
-        for (const TopoDS_Shape& child : tshape->*children) {
+        for (const TopoDS_Shape& child : shapeChildren(*tshape)) {
             if (child.IsNull())
                 return "a sub-shape of the body is missing";
             if (!validOrientation(child))

@@ -6,6 +6,7 @@
 #include "brep/brepbody.h"
 #include "brep/brepbudget.h"
 #include "brep/brepchannel.h"
+#include "brep/brepstructure.h"
 #include "brep/brepworker.h"
 
 namespace hostbrep {
@@ -25,10 +26,15 @@ struct AnswerHeader {
 // More values than any job gives: an answer that says otherwise is not one.
 constexpr std::uint32_t kMaxValues = 16;
 
-Acad::ErrorStatus runJob(BodyJob job, const TopoDS_Shape& shape, bool read, std::vector<double>& values)
+// A block that did not read answers why, when its structure was refused, as its one value.
+Acad::ErrorStatus runJob(BodyJob job, const TopoDS_Shape& shape, bool read, StructureProblem refused,
+                         std::vector<double>& values)
 {
-    if (!read)
+    if (!read) {
+        if (refused != StructureProblem::kNone)
+            values = {static_cast<double>(refused)};
         return Acad::eGeneralModelingFailure;
+    }
     return guarded([&]() { return measureShape(job, shape, values); });
 }
 
@@ -37,6 +43,7 @@ Acad::ErrorStatus runJob(BodyJob job, const TopoDS_Shape& shape, bool read, std:
     std::vector<char> lastBytes;
     TopoDS_Shape lastShape;
     bool lastRead = false;
+    StructureProblem lastRefused = StructureProblem::kNone;
     for (;;) {
         JobHeader header;
         if (!receiveAll(fd, &header, sizeof header))
@@ -50,12 +57,12 @@ Acad::ErrorStatus runJob(BodyJob job, const TopoDS_Shape& shape, bool read, std:
         if (!receiveAll(fd, bytes.data(), bytes.size()))
             ::_exit(0);
         if (bytes != lastBytes) {
-            lastShape.Nullify();
-            lastRead = shapeFromBytes(bytes, lastShape);
+            releaseShape(lastShape);
+            lastRead = shapeFromBytes(bytes, lastShape, &lastRefused);
             lastBytes = std::move(bytes);
         }
         std::vector<double> values;
-        const Acad::ErrorStatus es = runJob(static_cast<BodyJob>(header.job), lastShape, lastRead, values);
+        const Acad::ErrorStatus es = runJob(static_cast<BodyJob>(header.job), lastShape, lastRead, lastRefused, values);
         AnswerHeader answer;
         answer.status = static_cast<std::int32_t>(es);
         answer.count = static_cast<std::uint32_t>(values.size());
@@ -141,8 +148,9 @@ ApartOutcome runInWorker(BodyJob job, const std::vector<char>& bytes, std::chron
     // A helper shares its parent's end of the worker's socket: it does the job itself.
     if (runningApart()) {
         TopoDS_Shape shape;
-        const bool read = shapeFromBytes(bytes, shape);
-        es = runJob(job, shape, read, values);
+        StructureProblem refused = StructureProblem::kNone;
+        const bool read = shapeFromBytes(bytes, shape, &refused);
+        es = runJob(job, shape, read, refused, values);
         return ApartOutcome::kDone;
     }
     limit = runawayAllowance(limit);
@@ -152,7 +160,7 @@ ApartOutcome runInWorker(BodyJob job, const std::vector<char>& bytes, std::chron
     return worker.run(job, bytes, limit, es, values);
 }
 
-ProbeOutcome probeRead(const std::vector<char>& bytes)
+ProbeOutcome probeRead(const std::vector<char>& bytes, std::string* why)
 {
     // A block the reader has not finished in this time is refused: reading the largest legitimate
     // body takes a fraction of it.
@@ -162,6 +170,8 @@ ProbeOutcome probeRead(const std::vector<char>& bytes)
     const ApartOutcome outcome = runInWorker(BodyJob::kRead, bytes, kReadTime, es, values);
     if (outcome == ApartOutcome::kNotRun)
         return ProbeOutcome::kNoHelper;
+    if (why != nullptr && outcome == ApartOutcome::kDone && es != Acad::eOk && values.size() == 1)
+        *why = structureProblemText(static_cast<int>(values.front()));
     return outcome == ApartOutcome::kDone && es == Acad::eOk ? ProbeOutcome::kReads : ProbeOutcome::kFails;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 #include "brep/brepapart.h"
 
@@ -31,8 +32,9 @@ ApartOutcome runInWorker(BodyJob job, const std::vector<char>& bytes, std::chron
                          Acad::ErrorStatus& es, std::vector<double>& values);
 
 // Whether the modeller's reader finishes on a body block, tried in the worker before this
-// process reads the block. kNoHelper: no worker could be started.
+// process reads the block. kNoHelper: no worker could be started. A block whose structure is past
+// the caps (brepstructure.h) fails with the reason in `why`.
 enum class ProbeOutcome { kReads, kFails, kNoHelper };
-ProbeOutcome probeRead(const std::vector<char>& bytes);
+ProbeOutcome probeRead(const std::vector<char>& bytes, std::string* why = nullptr);
 
 } // namespace hostbrep
