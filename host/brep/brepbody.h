@@ -1,6 +1,7 @@
 // The modeller's body behind solids, regions and surfaces, and the shape routines the three
 // entity classes share. Private to host/brep: the only place Open CASCADE types meet host types.
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <exception>
 #include <functional>
@@ -229,8 +230,13 @@ void drawEdge(const TopoDS_Edge& edge, double deflection, AcGiWorldGeometry& geo
 // graphics are being kept as proxy graphics, the shaded triangles as meshes with hidden edges.
 // makeDisplay makes the edges; addDisplayShading meshes the body once, bounded in time and
 // triangles, past which the body is drawn as edges.
+// The shading of a body from outside is made in the body worker (brepworker.h), where the
+// mesher's memory is bounded and a mesher that fails inside a destructor ends the worker only.
 void makeDisplay(const TopoDS_Shape& shape, AcDbBodyDisplay& display);
-void addDisplayShading(const TopoDS_Shape& shape, AcDbBodyDisplay& display);
+void addDisplayShading(const AcDbBody& body, AcDbBodyDisplay& display);
+// The body worker's shading job: meshes the shape with `time` for it; the values are how it ended
+// (MeshEnd) and the triangles' corners.
+Acad::ErrorStatus shadingValues(const TopoDS_Shape& shape, std::chrono::milliseconds time, std::vector<double>& values);
 // Why a body cannot be used or is drawn as edges only (empty when neither).
 std::string bodyProblem(const AcDbBody* body);
 // A body's drawing; a body that is not usable draws the graphics the file kept for it.

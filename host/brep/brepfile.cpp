@@ -1,15 +1,12 @@
 // Filing of bodies: the modeller's binary shape form, kept as one byte block in a record.
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <sstream>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <unistd.h>
 #include <BinTools.hxx>
 #include "brep/brepworker.h"
 #include "brep/brepbody.h"
+#include "brep/brepmemory.h"
 #include "brep/brepstructure.h"
 #include "db/dbfile.h"
 #include "db/dbtaggedfiler.h"
@@ -23,80 +20,6 @@ namespace {
 const char kShapeFormMark[] = "\nOpen CASCADE Topology V3 (c)\n";
 // Upper bound of a body block for filers that cannot tell how much is left to read.
 constexpr Adesk::Int32 kMaxBodyBytes = 1 << 28;
-
-#if defined(__SANITIZE_ADDRESS__)
-#define HOSTBREP_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define HOSTBREP_ADDRESS_SANITIZER 1
-#endif
-#endif
-
-#ifndef HOSTBREP_ADDRESS_SANITIZER
-// The process's address space in pages (the first figure of /proc/self/statm). The file stays
-// open, so that a drawing of many bodies does not open it once per body. It names the process
-// that opened it: a helper process opens its own.
-bool addressSpacePages(std::size_t& pages)
-{
-    static int fd = -1;
-    static pid_t opener = -1;
-    if (opener != ::getpid()) {
-        if (fd >= 0)
-            ::close(fd);
-        fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
-        opener = ::getpid();
-    }
-    char text[128];
-    const ssize_t n = fd < 0 ? -1 : ::pread(fd, text, sizeof text - 1, 0);
-    if (n <= 0)
-        return false;
-    text[n] = '\0';
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(text, &end, 10);
-    if (end == text)
-        return false;
-    pages = static_cast<std::size_t>(value);
-    return true;
-}
-#endif
-
-// The modeller's reader sizes its arrays from counts in the bytes and fills some of them before
-// it reads what they are to hold: a forged count can make it take gigabytes. While it reads, the
-// process may grow by at most a few times the block's size; past that, allocation fails and the
-// reader gives up (its failure is caught like any other). The host runs the reader on its one
-// thread, so the limit of the process is the reader's alone for that time. Under the address
-// sanitizer, which reserves terabytes of address space, no limit is set.
-class ReadMemoryLimit {
-public:
-    explicit ReadMemoryLimit(std::size_t blockBytes)
-    {
-#ifndef HOSTBREP_ADDRESS_SANITIZER
-        std::size_t pages = 0;
-        if (!addressSpacePages(pages) || ::getrlimit(RLIMIT_AS, &m_saved) != 0)
-            return;
-        const rlim_t now = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
-        const rlim_t allowance = static_cast<rlim_t>(4 * blockBytes) + (rlim_t(64) << 20);
-        rlimit limited = m_saved;
-        limited.rlim_cur = now + allowance;
-        if (m_saved.rlim_cur != RLIM_INFINITY && m_saved.rlim_cur < limited.rlim_cur)
-            return;
-        m_set = ::setrlimit(RLIMIT_AS, &limited) == 0;
-#else
-        (void)blockBytes;
-#endif
-    }
-    ~ReadMemoryLimit()
-    {
-        if (m_set)
-            ::setrlimit(RLIMIT_AS, &m_saved);
-    }
-    ReadMemoryLimit(const ReadMemoryLimit&) = delete;
-    ReadMemoryLimit& operator=(const ReadMemoryLimit&) = delete;
-
-private:
-    rlimit m_saved{};
-    bool m_set = false;
-};
 
 } // namespace
 
@@ -139,7 +62,7 @@ bool shapeFromBytes(const std::vector<char>& bytes, TopoDS_Shape& shape, Structu
         std::istringstream in(std::string(bytes.begin(), bytes.end()), std::ios::in | std::ios::binary);
         TopoDS_Shape read;
         {
-            ReadMemoryLimit limit(bytes.size());
+            ModellerMemoryLimit limit(bytes.size());
             BinTools::Read(read, in);
         }
         if (read.IsNull())

@@ -337,10 +337,13 @@ void runBoolean(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& a, const T
     op.Build();
 }
 
-Acad::ErrorStatus measureShape(BodyJob job, const TopoDS_Shape& shape, std::vector<double>& values)
+Acad::ErrorStatus measureShape(BodyJob job, const TopoDS_Shape& shape, std::vector<double>& values,
+                               std::uint32_t parameter)
 {
     values.clear();
     switch (job) {
+    case BodyJob::kShading:
+        return shadingValues(shape, std::chrono::milliseconds(parameter), values);
     case BodyJob::kRead:
         return Acad::eOk;
     case BodyJob::kCheck:

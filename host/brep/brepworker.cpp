@@ -6,6 +6,7 @@
 #include "brep/brepbody.h"
 #include "brep/brepbudget.h"
 #include "brep/brepchannel.h"
+#include "brep/brepmemory.h"
 #include "brep/brepstructure.h"
 #include "brep/brepworker.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 struct JobHeader {
     std::uint32_t job = 0;
-    std::uint32_t reserved = 0;
+    std::uint32_t parameter = 0;   // what the job takes besides the body (kShading: its time)
     std::uint64_t size = 0;
 };
 
@@ -24,18 +25,21 @@ struct AnswerHeader {
 };
 
 // More values than any job gives: an answer that says otherwise is not one.
-constexpr std::uint32_t kMaxValues = 16;
+std::uint32_t maxValues(BodyJob job)
+{
+    return job == BodyJob::kShading ? static_cast<std::uint32_t>(1 + 9 * kMaxShadingTriangles) : 16;
+}
 
 // A block that did not read answers why, when its structure was refused, as its one value.
 Acad::ErrorStatus runJob(BodyJob job, const TopoDS_Shape& shape, bool read, StructureProblem refused,
-                         std::vector<double>& values)
+                         std::uint32_t parameter, std::vector<double>& values)
 {
     if (!read) {
         if (refused != StructureProblem::kNone)
             values = {static_cast<double>(refused)};
         return Acad::eGeneralModelingFailure;
     }
-    return guarded([&]() { return measureShape(job, shape, values); });
+    return guarded([&]() { return measureShape(job, shape, values, parameter); });
 }
 
 [[noreturn]] void serve(int fd)
@@ -56,13 +60,18 @@ Acad::ErrorStatus runJob(BodyJob job, const TopoDS_Shape& shape, bool read, Stru
         }
         if (!receiveAll(fd, bytes.data(), bytes.size()))
             ::_exit(0);
-        if (bytes != lastBytes) {
-            releaseShape(lastShape);
-            lastRead = shapeFromBytes(bytes, lastShape, &lastRefused);
-            lastBytes = std::move(bytes);
-        }
         std::vector<double> values;
-        const Acad::ErrorStatus es = runJob(static_cast<BodyJob>(header.job), lastShape, lastRead, lastRefused, values);
+        Acad::ErrorStatus es = Acad::eGeneralModelingFailure;
+        {
+            // The worker runs one job at a time on one thread: the bound is the job's alone.
+            ModellerMemoryLimit memory(bytes.size());
+            if (bytes != lastBytes) {
+                releaseShape(lastShape);
+                lastRead = shapeFromBytes(bytes, lastShape, &lastRefused);
+                lastBytes = std::move(bytes);
+            }
+            es = runJob(static_cast<BodyJob>(header.job), lastShape, lastRead, lastRefused, header.parameter, values);
+        }
         AnswerHeader answer;
         answer.status = static_cast<std::int32_t>(es);
         answer.count = static_cast<std::uint32_t>(values.size());
@@ -79,13 +88,13 @@ public:
     ~BodyWorker() { stop(); }
 
     ApartOutcome run(BodyJob job, const std::vector<char>& bytes, std::chrono::milliseconds limit,
-                     Acad::ErrorStatus& es, std::vector<double>& values)
+                     std::uint32_t parameter, Acad::ErrorStatus& es, std::vector<double>& values)
     {
         // A worker that ended since its last job is started again once.
         for (int attempt = 0;; ++attempt) {
             if (m_fd < 0 && !start())
                 return ApartOutcome::kNotRun;
-            if (send(job, bytes))
+            if (send(job, parameter, bytes))
                 break;
             stop();
             if (attempt > 0)
@@ -97,7 +106,7 @@ public:
             return ApartOutcome::kOutOfTime;
         }
         AnswerHeader answer;
-        if (!receiveAll(m_fd, &answer, sizeof answer) || answer.count > kMaxValues) {
+        if (!receiveAll(m_fd, &answer, sizeof answer) || answer.count > maxValues(job)) {
             stop();   // it died on the job
             return ApartOutcome::kCrashed;
         }
@@ -111,10 +120,11 @@ public:
     }
 
 private:
-    bool send(BodyJob job, const std::vector<char>& bytes)
+    bool send(BodyJob job, std::uint32_t parameter, const std::vector<char>& bytes)
     {
         JobHeader header;
         header.job = static_cast<std::uint32_t>(job);
+        header.parameter = parameter;
         header.size = bytes.size();
         return sendAll(m_fd, &header, sizeof header) && sendAll(m_fd, bytes.data(), bytes.size());
     }
@@ -141,7 +151,7 @@ private:
 } // namespace
 
 ApartOutcome runInWorker(BodyJob job, const std::vector<char>& bytes, std::chrono::milliseconds limit,
-                         Acad::ErrorStatus& es, std::vector<double>& values)
+                         Acad::ErrorStatus& es, std::vector<double>& values, std::uint32_t parameter)
 {
     es = Acad::eGeneralModelingFailure;
     values.clear();
@@ -150,14 +160,14 @@ ApartOutcome runInWorker(BodyJob job, const std::vector<char>& bytes, std::chron
         TopoDS_Shape shape;
         StructureProblem refused = StructureProblem::kNone;
         const bool read = shapeFromBytes(bytes, shape, &refused);
-        es = runJob(job, shape, read, refused, values);
+        es = runJob(job, shape, read, refused, parameter, values);
         return ApartOutcome::kDone;
     }
     limit = runawayAllowance(limit);
     if (limit.count() == 0)
         return ApartOutcome::kOutOfTime;
     static BodyWorker worker;
-    return worker.run(job, bytes, limit, es, values);
+    return worker.run(job, bytes, limit, parameter, es, values);
 }
 
 ProbeOutcome probeRead(const std::vector<char>& bytes, std::string* why)

@@ -1,6 +1,7 @@
 // `ducthost export`: the display graphics as DXF, or every 3-D shape as STEP or STL (solids and
 // swept surfaces as their bodies, the faces other entities draw as meshes), in the drawing's unit.
 #include <CLI/CLI.hpp>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -121,10 +122,13 @@ void exportShapes(AcDbDatabase* db, const ExportArgs& args, const std::vector<Ac
         throw UserError{args.file + ": no solids, surfaces or shells to export"};
     OutputFile output(out);
     std::vector<int> leftOut;
-    const Acad::ErrorStatus es =
-        acdbExportBodies(parts, format, drawingExportUnits(db), output.temporaryPath().c_str(), &leftOut);
+    int systemError = 0;
+    const Acad::ErrorStatus es = acdbExportBodies(parts, format, drawingExportUnits(db),
+                                                  output.temporaryPath().c_str(), &leftOut, &systemError);
     if (es == Acad::eInvalidInput && leftOut.size() == parts.size())
         throw UserError{args.file + ": no valid solids, surfaces or shells to export"};
+    if (es == Acad::eFileAccessErr && systemError != 0)
+        throw UserError{out + ": cannot write (" + std::strerror(systemError) + ")"};
     if (es != Acad::eOk)
         throw UserError{out + ": the solid modeller could not write the shapes (" + statusText(es) + ")"};
     output.commit();
