@@ -13,6 +13,9 @@
 #include <BRep_TFace.hxx>
 #include <BRep_TVertex.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom2d_Curve.hxx>
+#include <Geom_Curve.hxx>
+#include <Geom_Surface.hxx>
 #include <Bnd_Box.hxx>
 #include <TopoDS.hxx>
 #include <TopExp_Explorer.hxx>
@@ -86,6 +89,36 @@ bool parameterSound(double t)
     return std::isfinite(t);
 }
 
+// The curves and surfaces the vertices do not pin down (a seam's radius, a surface's axis) give
+// numbers at the ends and middle of an edge's range: a figure set to infinity there passes the
+// bounds, which come from the vertices and the faces' extents, and makes the mesher ask for
+// gigabytes. Only the stored curves are evaluated (nothing projected, which can run away), and
+// only on ranges within reason (a curve run out far may overflow where it is sound).
+bool finitePoint(const gp_Pnt& p)
+{
+    return std::isfinite(p.X()) && std::isfinite(p.Y()) && std::isfinite(p.Z());
+}
+
+bool representationFinite(const BRep_GCurve& rep)
+{
+    const double first = rep.First(), last = rep.Last();
+    if (std::fabs(first) > kMaxCoordinate || std::fabs(last) > kMaxCoordinate)
+        return true;
+    for (const double t : {first, 0.5 * (first + last), last}) {
+        if (rep.IsCurve3D() && !rep.Curve3D().IsNull() && !finitePoint(rep.Curve3D()->Value(t)))
+            return false;
+        if (rep.IsCurveOnSurface() && !rep.PCurve().IsNull() && !rep.Surface().IsNull()) {
+            const gp_Pnt2d uv = rep.PCurve()->Value(t);
+            if (!std::isfinite(uv.X()) || !std::isfinite(uv.Y()))
+                return false;
+            if (std::fabs(uv.X()) <= kMaxCoordinate && std::fabs(uv.Y()) <= kMaxCoordinate &&
+                !finitePoint(rep.Surface()->Value(uv.X(), uv.Y())))
+                return false;
+        }
+    }
+    return true;
+}
+
 // The geometry a face, edge or vertex refers to is there: the reader leaves a reference to a
 // curve or surface it does not have as a null one, on which the checker and mesher crash.
 std::string geometryReferenceProblem(const TopoDS_TShape* tshape)
@@ -106,6 +139,9 @@ std::string geometryReferenceProblem(const TopoDS_TShape* tshape)
             if (const auto* curve = dynamic_cast<const BRep_GCurve*>(rep.get());
                 curve != nullptr && !(parameterSound(curve->First()) && parameterSound(curve->Last())))
                 return "an edge's parameter range is out of range";
+            if (const auto* curve = dynamic_cast<const BRep_GCurve*>(rep.get());
+                curve != nullptr && !representationFinite(*curve))
+                return "an edge's curve or its face's surface is not a number where the edge runs";
         }
     } else if (const auto* vertex = dynamic_cast<const BRep_TVertex*>(tshape)) {
         for (const Handle(BRep_PointRepresentation)& rep : vertex->Points()) {
