@@ -448,4 +448,52 @@ TEST_F(OutputsTest, EntitiesThatDoNotOpenAreSkippedAndNamed)
     EXPECT_TRUE(fs::exists(out / "d.dxf"));
 }
 
+// The block table's record cut short: the drawing opens (audit names the damage, save keeps the
+// record), and the commands that show model space say in one line that they cannot, exit 1.
+TEST_F(OutputsTest, AnUnreadableBlockTableIsOneLineAndExitOne)
+{
+    const std::string damaged = m_in / "no-block-table.drw";
+    {
+        const std::string raw = readFileBytes(m_drawing);
+        std::vector<Adesk::UInt8> bytes(raw.begin(), raw.end());
+        AcDbFileImage image;
+        bool checksumOk = false;
+        std::string error;
+        ASSERT_EQ(hostReadFileImage(bytes, image, checksumOk, error), Acad::eOk) << error;
+        bool cut = false;
+        for (AcDbFileObject& o : image.objects)
+            if (image.classes[o.classIndex].name == u"AcDbBlockTable") {
+                o.record.resize(3);
+                cut = true;
+            }
+        ASSERT_TRUE(cut);
+        std::vector<Adesk::UInt8> out;
+        hostWriteFileImage(image, out);
+        writeText(damaged, std::string(out.begin(), out.end()));
+    }
+    TempFolder out;
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+    } commands[] = {
+        {"render", {"render", damaged, "-o", out / "d.svg"}},
+        {"list", {"list", damaged}},
+        {"draw", {"draw", damaged}},
+        {"entities", {"entities", damaged}},
+        {"export dxf", {"export", damaged, "--dxf", out / "d.dxf"}},
+        {"view", {"view", damaged, "-o", out / "d.html"}},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.what);
+        const ProcessResult r = ducthost(c.args);
+        EXPECT_EQ(r.exitCode, 1) << r.out.substr(0, 200);
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find("ducthost: " + damaged + ": the block table cannot be read ("), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(strayNames(out.path(), {}).empty());
+    const ProcessResult audit = ducthost({"audit", damaged});
+    EXPECT_EQ(audit.exitCode, 1);
+    EXPECT_NE(audit.out.find("AcDbBlockTable"), std::string::npos) << audit.out;
+}
+
 } // namespace
