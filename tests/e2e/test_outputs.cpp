@@ -496,4 +496,41 @@ TEST_F(OutputsTest, AnUnreadableBlockTableIsOneLineAndExitOne)
     EXPECT_NE(audit.out.find("AcDbBlockTable"), std::string::npos) << audit.out;
 }
 
+// Standard output that loses what a command wrote (a full device, a descriptor closed from the
+// start, a pipe whose reader has gone while SIGPIPE is ignored) is exit 1 with the system's reason,
+// never success; a closed pipe ends quietly.
+TEST_F(OutputsTest, StandardOutputThatLosesTheOutputIsExitOneWithTheReason)
+{
+    const std::string program = ducthostBinDir() + "/ducthost";
+    const struct {
+        const char* what;
+        std::string redirect;
+        std::string reason;   // empty: no word
+    } outputs[] = {
+        {"full device", "> /dev/full", "No space left on device"},
+        {"closed", ">&-", "Bad file descriptor"},
+        {"closed pipe", "| true", ""},
+    };
+    const std::vector<std::string> commands = {"list " + m_drawing + " --json", "draw " + m_drawing,
+                                               "audit " + m_drawing, "dump " + m_drawing + " --json",
+                                               "entities " + m_drawing, "list --help"};
+    for (const auto& o : outputs)
+        for (const std::string& c : commands) {
+            SCOPED_TRACE(std::string(o.what) + ": " + c);
+            // A pipe: its reader is gone before the command writes (SIGPIPE ignored, as a program
+            // started from some services finds it).
+            const std::string line = o.reason.empty() ? "trap '' PIPE; (sleep 0.1; exec " + program + " " + c +
+                                                            ") | true; exit ${PIPESTATUS[0]}"
+                                                      : "exec " + program + " " + c + " " + o.redirect;
+            const ProcessResult r = runProcess("/bin/bash", {"-c", line});
+            EXPECT_EQ(r.exitCode, 1) << r.err;
+            if (o.reason.empty())
+                EXPECT_EQ(r.err, "");
+            else
+                EXPECT_EQ(r.err, "ducthost: standard output: " + o.reason + "\n");
+        }
+    const ProcessResult sound = runProcess("/bin/sh", {"-c", "exec " + program + " entities " + m_drawing + " > /dev/null"});
+    EXPECT_EQ(sound.exitCode, 0) << sound.err;
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "commands.h"
 #include "help.h"
 #include "session.h"
+#include "stdoutcheck.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ bool knownCommand(const CLI::App& app, const std::string& word)
 
 int main(int argc, char** argv)
 {
+    watchStandardOutput();
     CLI::App app{"ducthost: work with ductwork drawings from the command line", "ducthost"};
     app.formatter(std::make_shared<HelpFormatter>());
     app.require_subcommand(1);
@@ -88,7 +90,7 @@ int main(int argc, char** argv)
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         const int rc = app.exit(e);
-        return rc == 0 ? 0 : 2;
+        return checkedExitStatus(rc == 0 ? 0 : 2);
     }
     int status = 0;
     try {
@@ -101,12 +103,11 @@ int main(int argc, char** argv)
     } catch (const UserError& e) {
         std::cout.flush();
         std::cerr << "ducthost: " << e.message << "\n";
-        return 1;
+        status = 1;
     } catch (const std::exception& e) {
         std::cout.flush();
         std::cerr << "ducthost: " << e.what() << "\n";
-        return 1;
+        status = 1;
     }
-    std::cout.flush();
-    return status;
+    return checkedExitStatus(status);
 }
