@@ -6,44 +6,11 @@
 #include <cstdio>
 #include <map>
 #include <ostream>
+#include "gi/gidxfnames.h"
 #include "gi/giprimgeom.h"
 #include "gi/giwriters.h"
 
 namespace {
-
-// Strings go out in the file's code page, Windows-1252: ASCII and the Latin-1 letters as bytes,
-// other characters as \U+XXXX, which DXF readers decode.
-std::string dxfText(const std::u16string& text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if ((c >= 0x20 && c < 0x7f) || (c >= 0xA0 && c <= 0xFF)) {
-            out += char(c);
-        } else if (c < 0x20 || (c >= 0x7f && c < 0xA0)) {
-            out += ' ';   // a line break or control character would break the tag structure
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            out += '?';   // outside the basic plane: \U+ takes four digits only
-            if (c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
-                ++i;
-        } else {
-            char buf[12];
-            std::snprintf(buf, sizeof buf, "\\U+%04X", unsigned(c));
-            out += buf;
-        }
-    }
-    return out;
-}
-
-// Layer names may not hold < > / \ " : ; ? * | = ` in DXF.
-std::string dxfLayerName(const std::u16string& layer)
-{
-    std::u16string clean = layer.empty() ? u"0" : layer;
-    for (char16_t& c : clean)
-        if (std::u16string(u"<>/\\\":;?*|=`").find(c) != std::u16string::npos || c < 0x20)
-            c = u'_';
-    return dxfText(clean);
-}
 
 int dxfLineWeight(int lineWeight)
 {
@@ -159,6 +126,8 @@ public:
             *h = m_handles.take();
         for (std::size_t i = 0; i < m_layers.size(); ++i)
             m_layerHandles.push_back(m_handles.take());
+        if (options.renamedLayers != nullptr)
+            *options.renamedLayers = m_layerNames.renamed();
     }
 
     void write(std::ostream& stream)
@@ -188,7 +157,7 @@ public:
 private:
     void addLayer(const std::u16string& layer)
     {
-        const std::string name = dxfLayerName(layer);
+        const std::string& name = m_layerNames.name(layer);
         if (std::find(m_layers.begin(), m_layers.end(), name) == m_layers.end()) {
             m_layers.push_back(name);
             const auto it = m_layerColors.find(layer);
@@ -379,7 +348,7 @@ private:
         out.handle(5, h);
         out.handle(330, owner != 0 ? owner : m_modelRecord);
         out.tag(100, "AcDbEntity");
-        out.tag(8, dxfLayerName(p.layer));
+        out.tag(8, m_layerNames.name(p.layer));
         out.integer(62, p.color <= AcDb::kColorByLayer ? p.color : AcDb::kColorByLayer);
         if (p.lineWeight >= 0)
             out.integer(370, dxfLineWeight(p.lineWeight));
@@ -471,7 +440,7 @@ private:
         out.handle(5, m_handles.take());
         out.handle(330, owner);
         out.tag(100, "AcDbEntity");
-        out.tag(8, dxfLayerName(p.layer));
+        out.tag(8, m_layerNames.name(p.layer));
     }
 
     static bool hasFaces(const AcGiPrimitive& p)
@@ -637,7 +606,7 @@ private:
         out.tag(100, "AcDbText");
         out.point(10, ocs.toOcs(p.points.front()));
         out.num(40, p.height);
-        out.tag(1, dxfText(p.text));
+        out.tag(1, acgiDxfText(p.text));
         out.num(50, degrees360(ocs.angleOf(p.direction)));
         out.num(41, p.widthFactor);
         out.num(51, degrees360(p.oblique));
@@ -649,6 +618,7 @@ private:
     const std::vector<AcGiEntityRecording>& m_entities;
     const AcGiDxfOptions& m_options;
     const std::map<std::u16string, Adesk::UInt16>& m_layerColors;
+    AcGiDxfNames m_layerNames{{"0"}};
     std::vector<std::string> m_layers;
     std::map<std::string, int> m_layerColorOf;
     std::vector<Adesk::UInt64> m_layerHandles;

@@ -57,6 +57,8 @@ struct AcGiDxfOptions {
     std::map<std::u16string, Adesk::UInt16> layerColors;   // the layer table's colours
     int insunits = 1;      // $INSUNITS: 1 inches, 4 millimetres
     int measurement = 0;   // $MEASUREMENT: 0 imperial, 1 metric
+    // Where to list the layers whose names were written otherwise (gidxfnames.h), if anywhere.
+    std::vector<std::pair<std::u16string, std::string>>* renamedLayers = nullptr;
 };
 
 // The drawing as ASCII DXF (R2000), drawn as the SVG shows it: each primitive as a plain entity

@@ -1,6 +1,7 @@
 // `ducthost export`: the display graphics as DXF, or every 3-D shape as STEP or STL (solids and
 // swept surfaces as their bodies, the faces other entities draw as meshes), in the drawing's unit.
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <map>
@@ -18,6 +19,7 @@
 #include "options.h"
 #include "outputfile.h"
 #include "recordclass.h"
+#include "text/codepage.h"
 #include "recording.h"
 #include "session.h"
 #include "status.h"
@@ -54,6 +56,26 @@ std::vector<AcDbObjectId> exportedIds(AcDbDatabase* db, const ExportArgs& args, 
     return kept;
 }
 
+// A name as one line of text: control characters and unpaired surrogate halves as escapes.
+std::string printableName(const std::u16string& name)
+{
+    std::u16string shown;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i];
+        const bool high = c >= 0xD800 && c <= 0xDBFF, low = c >= 0xDC00 && c <= 0xDFFF;
+        if (high && i + 1 < name.size() && name[i + 1] >= 0xDC00 && name[i + 1] <= 0xDFFF) {
+            shown += name.substr(i++, 2);
+        } else if (c < 0x20 || c == 0x7f || high || low) {
+            char buf[12];
+            std::snprintf(buf, sizeof buf, c < 0x100 ? "\\x%02X" : "\\u%04X", unsigned(c));
+            shown += std::u16string(buf, buf + std::strlen(buf));
+        } else {
+            shown += c;
+        }
+    }
+    return hostWideToUtf8(shown);
+}
+
 void exportDxf(HostSession& session, AcDbDatabase* db, const ExportArgs& args, const std::vector<AcDbObjectId>& ids,
                EntitySkips& skips)
 {
@@ -65,9 +87,14 @@ void exportDxf(HostSession& session, AcDbDatabase* db, const ExportArgs& args, c
     const auto recordings = recordEntities(db, ids, skips, "exporting");
     // As render does: the drawing goes before the text is made.
     session.closeDrawing(db);
+    std::vector<std::pair<std::u16string, std::string>> renamed;
+    options.renamedLayers = &renamed;
     OutputFile output(args.dxf);
     acgiWriteDxf(recordings, options, output.stream());
     output.commit();
+    for (const auto& [original, written] : renamed)
+        std::cerr << "ducthost: " << args.file << ": layer \"" << printableName(original) << "\" written as \""
+                  << written << "\" (a DXF layer name may not hold it as it is)\n";
 }
 
 bool hasBody(const AcDbObjectId& id)
