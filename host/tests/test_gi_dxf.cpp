@@ -116,7 +116,7 @@ TEST(GiDxf, LayerNamesAreMadeValidAndKeptApart)
             expectRenamed.emplace_back(cases[i].layer, cases[i].written);
     }
     // The empty name and 0 are the layer 0; the reader adds its own Defpoints.
-    EXPECT_EQ(doc["layers"].size(), std::size(cases) - 2 + 1) << doc["layers"].dump();
+    EXPECT_EQ(doc["layers"].size(), std::size(cases) - 1 + 1) << doc["layers"].dump();
     EXPECT_EQ(renamed, expectRenamed);
 }
 
