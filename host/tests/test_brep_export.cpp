@@ -166,6 +166,26 @@ TEST_F(ExportTest, StepHoldsOneProductPerPartWithSolidsSurfacesAndShells)
     EXPECT_EQ(count(back.shape, TopAbs_SHELL), 3) << "the solid's, the surface's and the faces sewn into one";
 }
 
+// Part names holding what a STEP string must escape (quotes, backslashes, what looks like the
+// end of a string and a comment) and letters outside ASCII: the file reads back with the
+// modeller's own reader, every product named as its part.
+TEST_F(ExportTest, StepProductNamesReadBackAsTheyWere)
+{
+    AcDb3dSolid boxes[4];
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(boxes[i].createBox(1 + i, 1, 1), Acad::eOk);
+    const std::vector<std::string> names = {"7 AcDb3dSolid '); /* x", "8 AcDb3dSolid a\\b \\X\\ c", "9 AcDb3dSolid ''",
+                                            "10 AcDb3dSolid Caf\xc3\xa9 \xe2\x82\xac"};
+    std::vector<AcDbExportPart> parts;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        parts.push_back(bodyPart(names[i].c_str(), &boxes[i]));
+    const std::string out = file("names.step");
+    ASSERT_EQ(acdbExportBodies(parts, AcDbBodyExportFormat::kStep, AcDbExportUnits::kInches, out.c_str()), Acad::eOk);
+    const StepBack back = readStep(out, "INCH");
+    EXPECT_EQ(back.products, names);
+    EXPECT_EQ(count(back.shape, TopAbs_SOLID), 4);
+}
+
 TEST_F(ExportTest, StlSolidsStayClosedAndShellsOpenWithNothingDegenerate)
 {
     auto torus = ring(10);
