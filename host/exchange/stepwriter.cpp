@@ -2,9 +2,7 @@
 // translator as they are (solids as solids, surfaces as surfaces); faces are sewn into shells.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
-#include <vector>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
@@ -73,55 +71,29 @@ TopoDS_Shape sewnFaces(const std::vector<std::vector<AcGePoint3d>>& polygons)
     return sewing.SewedShape();
 }
 
-// A UTF-8 name as the text of a STEP string, which the translator writes between quotes with its
-// quotes and backslashes doubled: a '*' after a '/' as \X\2A (the modeller's reader takes "/*"
-// for the start of a comment even inside a string, and refuses the file), characters outside
-// ASCII as \X2\ runs of UTF-16 code units in hexadecimal (ended by \X0\), which its reader
-// decodes; bytes that are not UTF-8 as '?'.
-std::string stepText(const std::string& utf8)
+// A name as the text of a STEP string. The translator writes it between quotes with its quotes
+// and backslashes doubled, and its letters outside ASCII as they are, all of which the modeller's
+// reader reads back, but for two things it refuses the whole file on: a "/*" (a comment, even
+// inside a string), and a quote followed by a comma or parenthesis, spaces between or not (the end
+// of the string). A '*' after a '/' is parted from it by a space; such a quote is written as a
+// right single quotation mark.
+std::string stepText(const std::string& name)
 {
-    std::vector<char16_t> units;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const unsigned char b = static_cast<unsigned char>(utf8[i]);
-        const int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-        char32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-        bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < utf8.size() + (extra == 0 ? 1 : 0);
-        for (int k = 1; ok && k <= extra; ++k) {
-            const unsigned char c = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-            ok = (c >> 6) == 2;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            units.push_back(u'?');
-            ++i;
-            continue;
-        }
-        i += static_cast<std::size_t>(extra) + 1;
-        if (cp >= 0x10000) {
-            units.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
-            units.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-        } else {
-            units.push_back(static_cast<char16_t>(cp));
-        }
-    }
     std::string out;
-    for (std::size_t i = 0; i < units.size();) {
-        if (units[i] >= 0x80) {
-            out += "\\X2\\";
-            for (; i < units.size() && units[i] >= 0x80; ++i) {
-                char hex[8];
-                std::snprintf(hex, sizeof hex, "%04X", unsigned(units[i]));
-                out += hex;
-            }
-            out += "\\X0\\";
-            continue;
-        }
-        const char c = static_cast<char>(units[i++]);
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
         if (c == '*' && !out.empty() && out.back() == '/')
-            out += "\\X\\2A";
-        else
-            out += c;
-
+            out += ' ';
+        if (c == '\'') {
+            std::size_t next = i + 1;
+            while (next < name.size() && name[next] == ' ')
+                ++next;
+            if (next < name.size() && (name[next] == ',' || name[next] == ')')) {
+                out += "\xE2\x80\x99";
+                continue;
+            }
+        }
+        out += c;
     }
     return out;
 }
