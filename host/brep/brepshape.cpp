@@ -171,9 +171,13 @@ int countSubShapes(const TopoDS_Shape& shape, int topAbsType)
 {
     if (shape.IsNull())
         return 0;
-    TopTools_IndexedMapOfShape map;
-    TopExp::MapShapes(shape, static_cast<TopAbs_ShapeEnum>(topAbsType), map);
-    return map.Extent();
+    try {
+        TopTools_IndexedMapOfShape map;
+        TopExp::MapShapes(shape, static_cast<TopAbs_ShapeEnum>(topAbsType), map);
+        return map.Extent();
+    } catch (...) {
+        return 0;   // the modeller's failure (or memory's): as a shape without such sub-shapes
+    }
 }
 
 bool shapeExtents(const TopoDS_Shape& shape, AcDbExtents& extents)
