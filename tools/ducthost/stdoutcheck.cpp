@@ -59,8 +59,10 @@ void watchStandardOutput()
     std::setvbuf(out, nullptr, ::isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF, 1 << 16);
     std::fflush(stdout);
     stdout = out;   // stdio's users (the command line's printer, flushes before direct writes)
-    static __gnu_cxx::stdio_sync_filebuf<char> buffer(out);
-    std::cout.rdbuf(&buffer);
+    // Never destroyed: the standard streams flush through it as the process ends, after the
+    // statics of this file are gone.
+    static auto* const buffer = new __gnu_cxx::stdio_sync_filebuf<char>(out);
+    std::cout.rdbuf(buffer);
 }
 
 int checkedExitStatus(int status)
