@@ -16,8 +16,6 @@ template <ChildList Member> struct ChildListAccess {
 };
 template struct ChildListAccess<&TopoDS_TShape::myShapes>;
 
-ShapeCaps g_caps = kShapeCaps;
-
 // What a sub-shape's own graph below it holds, once it is known.
 struct Below {
     std::size_t depth = 0;
@@ -26,9 +24,6 @@ struct Below {
 };
 
 } // namespace
-
-void setShapeCaps(const ShapeCaps& caps) { g_caps = caps; }
-const ShapeCaps& shapeCaps() { return g_caps; }
 
 TopoDS_ListOfShape& shapeChildren(TopoDS_TShape& tshape) { return tshape.*childListMember(); }
 const TopoDS_ListOfShape& shapeChildren(const TopoDS_TShape& tshape) { return tshape.*childListMember(); }
@@ -56,7 +51,7 @@ StructureProblem structureProblem(const TopoDS_Shape& shape)
 {
     if (shape.IsNull())
         return StructureProblem::kNone;
-    const ShapeCaps caps = g_caps;
+    constexpr ShapeCaps caps = kShapeCaps;
     std::unordered_map<const TopoDS_TShape*, Below> below;
     // Depth-first over the graph with an explicit stack; a sub-shape is finished when its
     // children are. A sub-shape met again while it is on the stack holds itself.

@@ -21,9 +21,6 @@ struct ShapeCaps {
 // Far beyond a sound body of a drawing (a few levels, some thousands of occurrences), and small
 // enough that every walk of a body stays well under a second and its memory within its bound.
 constexpr ShapeCaps kShapeCaps{64, std::size_t(1) << 17, std::uint64_t(1) << 18};
-// Other caps, for tests to meet them with small bodies.
-void setShapeCaps(const ShapeCaps& caps);
-const ShapeCaps& shapeCaps();
 
 // Why the shape's structure is beyond the caps. Iterative, and it stops at the first cap reached.
 enum class StructureProblem : int { kNone, kMissing, kHoldsItself, kTooMany, kTooDeep, kTooOften };
