@@ -1,6 +1,7 @@
 // The modeller's body behind solids, regions and surfaces, and the shape routines the three
 // entity classes share. Private to host/brep: the only place Open CASCADE types meet host types.
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <exception>
 #include <functional>
@@ -229,8 +230,13 @@ void drawEdge(const TopoDS_Edge& edge, double deflection, AcGiWorldGeometry& geo
 // graphics are being kept as proxy graphics, the shaded triangles as meshes with hidden edges.
 // makeDisplay makes the edges; addDisplayShading meshes the body once, bounded in time and
 // triangles, past which the body is drawn as edges.
+// The shading of a body from outside is made in the body worker (brepworker.h), where the
+// mesher's memory is bounded and a mesher that fails inside a destructor ends the worker only.
 void makeDisplay(const TopoDS_Shape& shape, AcDbBodyDisplay& display);
-void addDisplayShading(const TopoDS_Shape& shape, AcDbBodyDisplay& display);
+void addDisplayShading(const AcDbBody& body, AcDbBodyDisplay& display);
+// The body worker's shading job: meshes the shape with `time` for it; the values are how it ended
+// (MeshEnd) and the triangles' corners.
+Acad::ErrorStatus shadingValues(const TopoDS_Shape& shape, std::chrono::milliseconds time, std::vector<double>& values);
 // Why a body cannot be used or is drawn as edges only (empty when neither).
 std::string bodyProblem(const AcDbBody* body);
 // A body's drawing; a body that is not usable draws the graphics the file kept for it.
@@ -245,13 +251,16 @@ Acad::ErrorStatus readBody(AcDbDwgFiler* filer, std::unique_ptr<AcDbBody>& slot)
 // Moves a body (nothing to do without one); on failure the body is as it was.
 Acad::ErrorStatus transformBody(AcDbBody* body, const AcGeMatrix3d& xform);
 bool bodyExtents(const AcDbBody* body, AcDbExtents& extents);
-// Marks a read as failed on a damaged record (when the filer has not failed already).
-Acad::ErrorStatus failRead(AcDbDwgFiler* filer);
+// Marks a read as failed on a damaged record (when the filer has not failed already), saying why
+// when the reason is known.
+Acad::ErrorStatus failRead(AcDbDwgFiler* filer, const char* reason = nullptr);
 // How many bytes a record may still hold: what is left of a tagged filer's buffer, else `fallback`.
 std::size_t readLimit(AcDbDwgFiler* filer, std::size_t fallback);
 // The binary shape form alone (also used to copy bodies).
+// A shape whose structure is past the caps (brepstructure.h) does not read; `refused` says why.
 bool shapeToBytes(const TopoDS_Shape& shape, std::vector<char>& bytes);
-bool shapeFromBytes(const std::vector<char>& bytes, TopoDS_Shape& shape);
+enum class StructureProblem : int;
+bool shapeFromBytes(const std::vector<char>& bytes, TopoDS_Shape& shape, StructureProblem* refused = nullptr);
 
 // Replaces an entity's body; a null shape leaves no body.
 void replaceBody(std::unique_ptr<AcDbBody>& slot, const TopoDS_Shape& shape);

@@ -13,6 +13,11 @@ void setRunawayBudget(unsigned seconds)
     g_runawayLeft = std::chrono::seconds(seconds);
 }
 
+void renewRunawayBudget()
+{
+    setRunawayBudget(kRunawayBudgetSeconds);
+}
+
 std::chrono::milliseconds runawayAllowance(std::chrono::milliseconds wanted)
 {
     return std::max(std::chrono::milliseconds(0), std::min(wanted, g_runawayLeft));

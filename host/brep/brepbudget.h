@@ -5,10 +5,13 @@
 
 namespace hostbrep {
 
-// What such work that runs out of time may cost one process in all: later work is given only
+// What such work that runs out of time may cost one drawing in all: later work is given only
 // what is left, so that a drawing of many bodies on which the modeller runs away cannot hold a
-// command much past it. Work that finishes costs nothing, so sound bodies never use it up.
+// command much past it. Work that finishes costs nothing, so sound bodies never use it up. Each
+// drawing read starts with the whole budget (renewRunawayBudget), so that a command over several
+// drawings gives the later ones what the first one had.
 constexpr unsigned kRunawayBudgetSeconds = 8;
+void renewRunawayBudget();
 // A new budget: for a harness that treats each input as a command of its own, and for tests.
 void setRunawayBudget(unsigned seconds);
 // The time work is given: what it asks for, or what is left of the budget if that is less.

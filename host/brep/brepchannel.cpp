@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
+#include <exception>
 #include <cstdio>
 #include "brep/brepchannel.h"
 
@@ -34,6 +35,9 @@ pid_t startHelper(const std::function<void(int fd)>& serve, int& fd)
     }
     if (child == 0) {
         g_runningApart = true;
+        // The modeller can throw out of a destructor (an allocation past the helper's memory
+        // bound): the helper ends without a word, and its parent reports what it was doing.
+        std::set_terminate([] { ::_exit(70); });
         ::close(fds[0]);
         serve(fds[1]);
         ::_exit(0);

@@ -15,8 +15,10 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <gp_Circ.hxx>
+#include "brep/brepapart.h"
 #include "brep/brepbody.h"
 #include "brep/brepbudget.h"
+#include "brep/brepworker.h"
 #include "gi/gi.h"
 #include "gi/girecord.h"
 
@@ -26,11 +28,11 @@ namespace {
 AcGePoint3d toPoint(const gp_Pnt& p) { return AcGePoint3d(p.X(), p.Y(), p.Z()); }
 AcGeVector3d toVector(const gp_Dir& d) { return AcGeVector3d(d.X(), d.Y(), d.Z()); }
 
-// Bounds of one body's shading: past them the body is drawn as its edges. A sound body of a
-// drawing needs a few thousand triangles at the deflection below; the cap leaves room for
-// hundreds of times that, and its memory stays within tens of megabytes.
-constexpr int kMaxTriangles = 1 << 20;
+// The time of one body's meshing: past it (or past the cap on triangles, kMaxShadingTriangles) the
+// body is drawn as its edges. A worker that has not answered this long after the mesher's own
+// time has run away in a loop the mesher does not stop.
 constexpr std::chrono::milliseconds kMaxMeshTime(2000);
+constexpr std::chrono::milliseconds kMeshTimeMargin(1000);
 // Points of one sampled edge (a curve sampled at the deflection below needs far fewer).
 constexpr int kMaxEdgePoints = 1 << 16;
 
@@ -88,26 +90,22 @@ void addEdge(const TopoDS_Edge& edge, double deflection, AcDbBodyDisplay& displa
     display.edges.push_back(e);
 }
 
-// Meshes the shape within the bounds; false (with the reason) when the bounds were reached.
-bool addShading(const TopoDS_Shape& shape, double deflection, AcDbBodyDisplay& display)
+// Meshes the shape within `time` and the cap on triangles; the values are how it ended and the
+// corners of the triangles, each turned the way its face faces.
+Acad::ErrorStatus meshValues(const TopoDS_Shape& shape, double deflection, std::chrono::milliseconds time,
+                             std::vector<double>& values)
 {
+    values = {static_cast<double>(MeshEnd::kMeshed)};
     IMeshTools_Parameters params;
     params.Deflection = deflection;
     params.Angle = 0.35;
     params.Relative = Standard_False;
     params.InParallel = Standard_False;
-    // A mesher stopped at its limit spends the process's budget for work that runs away.
-    const std::chrono::milliseconds time = runawayAllowance(kMaxMeshTime);
-    if (time.count() == 0) {
-        display.problem = "meshing the body took too long";
-        return false;
-    }
     Handle(MeshDeadline) deadline = new MeshDeadline(time);
     BRepMesh_IncrementalMesh mesher(shape, params, deadline->Start());
     if (deadline->UserBreak()) {
-        spendRunaway(time);
-        display.problem = "meshing the body took too long";
-        return false;
+        values.front() = static_cast<double>(MeshEnd::kOutOfTime);
+        return Acad::eOk;
     }
     std::size_t count = 0;
     for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
@@ -116,17 +114,62 @@ bool addShading(const TopoDS_Shape& shape, double deflection, AcDbBodyDisplay& d
         if (!tri.IsNull())
             count += static_cast<std::size_t>(tri->NbTriangles());
     }
-    if (count > static_cast<std::size_t>(kMaxTriangles)) {
-        display.problem = "the body's mesh has too many triangles";
-        return false;
+    if (count > kMaxShadingTriangles) {
+        values.front() = static_cast<double>(MeshEnd::kTooManyTriangles);
+        return Acad::eOk;
     }
-    display.triangles.reserve(3 * count);
+    values.reserve(1 + 9 * count);
     shapeTriangles(shape, [&](const gp_Pnt& a, const gp_Pnt& b, const gp_Pnt& c) {
-        display.triangles.push_back(toPoint(a));
-        display.triangles.push_back(toPoint(b));
-        display.triangles.push_back(toPoint(c));
+        for (const gp_Pnt* p : {&a, &b, &c})
+            values.insert(values.end(), {p->X(), p->Y(), p->Z()});
     });
-    return true;
+    return Acad::eOk;
+}
+
+// The shading of a body: here for a body made here, in the body worker for one from outside that
+// keeps its bytes, else apart. Meshing stopped at its time spends the budget for runaway work;
+// past the bounds the body is drawn as its edges, with the reason.
+void addShading(const AcDbBody& body, AcDbBodyDisplay& display)
+{
+    const std::chrono::milliseconds time = runawayAllowance(kMaxMeshTime);
+    if (time.count() == 0) {
+        display.problem = "meshing the body took too long";
+        return;
+    }
+    std::vector<double> values;
+    Acad::ErrorStatus es = Acad::eGeneralModelingFailure;
+    if (body.fromOutside() && !runningApart() && !body.filedBytes().empty()) {
+        // A worker stopped past the mesher's own time has run away: it has spent the budget.
+        const ApartOutcome outcome = runInWorker(BodyJob::kShading, body.filedBytes(), time + kMeshTimeMargin, es,
+                                                 values, static_cast<std::uint32_t>(time.count()));
+        if (outcome == ApartOutcome::kOutOfTime) {
+            display.problem = "meshing the body took too long";
+            return;
+        }
+    } else if (body.fromOutside() && !runningApart()) {
+        es = measureBounded({&body}, [&](std::vector<double>& out) { return shadingValues(body.shape(), time, out); },
+                            values);
+    } else {
+        es = guarded([&]() { return shadingValues(body.shape(), time, values); });
+    }
+    if (es != Acad::eOk || values.empty() || (values.size() - 1) % 9 != 0) {
+        display.problem = "the modeller cannot mesh the body";
+        return;
+    }
+    switch (static_cast<MeshEnd>(static_cast<int>(values.front()))) {
+    case MeshEnd::kMeshed:
+        break;
+    case MeshEnd::kOutOfTime:
+        spendRunaway(time);
+        display.problem = "meshing the body took too long";
+        return;
+    default:
+        display.problem = "the body's mesh has too many triangles";
+        return;
+    }
+    display.triangles.reserve((values.size() - 1) / 3);
+    for (std::size_t i = 1; i + 2 < values.size(); i += 3)
+        display.triangles.emplace_back(values[i], values[i + 1], values[i + 2]);
 }
 
 void drawEdges(const AcDbBodyDisplay& display, AcGiWorldGeometry& geom)
@@ -197,20 +240,27 @@ void makeDisplay(const TopoDS_Shape& shape, AcDbBodyDisplay& display)
     }
 }
 
-void addDisplayShading(const TopoDS_Shape& shape, AcDbBodyDisplay& display)
+Acad::ErrorStatus shadingValues(const TopoDS_Shape& shape, std::chrono::milliseconds time, std::vector<double>& values)
+{
+    if (shape.IsNull())
+        return Acad::eGeneralModelingFailure;
+    return meshValues(shape, drawingDeflection(shape), time, values);
+}
+
+void addDisplayShading(const AcDbBody& body, AcDbBodyDisplay& display)
 {
     if (display.shaded)
         return;
     display.shaded = true;
-    if (shape.IsNull())
+    if (body.shape().IsNull())
         return;
     try {
-        if (!addShading(shape, drawingDeflection(shape), display))
-            display.triangles = std::vector<AcGePoint3d>();
+        addShading(body, display);
     } catch (...) {
-        display.triangles = std::vector<AcGePoint3d>();
         display.problem = "the modeller cannot mesh the body";
     }
+    if (!display.problem.empty())
+        display.triangles = std::vector<AcGePoint3d>();
 }
 
 std::string bodyProblem(const AcDbBody* body)
@@ -253,7 +303,7 @@ const AcDbBodyDisplay* AcDbBody::display(bool shaded) const
     }
     if (shaded && !m_display->shaded) {
         auto made = std::make_shared<AcDbBodyDisplay>(*m_display);
-        hostbrep::addDisplayShading(shape(), *made);
+        hostbrep::addDisplayShading(*this, *made);
         m_display = std::move(made);
     }
     return m_display.get();

@@ -1,15 +1,13 @@
 // Filing of bodies: the modeller's binary shape form, kept as one byte block in a record.
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <sstream>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <unistd.h>
 #include <BinTools.hxx>
 #include "brep/brepworker.h"
 #include "brep/brepbody.h"
+#include "brep/brepmemory.h"
+#include "brep/brepstructure.h"
 #include "db/dbfile.h"
 #include "db/dbtaggedfiler.h"
 
@@ -23,85 +21,11 @@ const char kShapeFormMark[] = "\nOpen CASCADE Topology V3 (c)\n";
 // Upper bound of a body block for filers that cannot tell how much is left to read.
 constexpr Adesk::Int32 kMaxBodyBytes = 1 << 28;
 
-#if defined(__SANITIZE_ADDRESS__)
-#define HOSTBREP_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define HOSTBREP_ADDRESS_SANITIZER 1
-#endif
-#endif
-
-#ifndef HOSTBREP_ADDRESS_SANITIZER
-// The process's address space in pages (the first figure of /proc/self/statm). The file stays
-// open, so that a drawing of many bodies does not open it once per body. It names the process
-// that opened it: a helper process opens its own.
-bool addressSpacePages(std::size_t& pages)
-{
-    static int fd = -1;
-    static pid_t opener = -1;
-    if (opener != ::getpid()) {
-        if (fd >= 0)
-            ::close(fd);
-        fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
-        opener = ::getpid();
-    }
-    char text[128];
-    const ssize_t n = fd < 0 ? -1 : ::pread(fd, text, sizeof text - 1, 0);
-    if (n <= 0)
-        return false;
-    text[n] = '\0';
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(text, &end, 10);
-    if (end == text)
-        return false;
-    pages = static_cast<std::size_t>(value);
-    return true;
-}
-#endif
-
-// The modeller's reader sizes its arrays from counts in the bytes and fills some of them before
-// it reads what they are to hold: a forged count can make it take gigabytes. While it reads, the
-// process may grow by at most a few times the block's size; past that, allocation fails and the
-// reader gives up (its failure is caught like any other). The host runs the reader on its one
-// thread, so the limit of the process is the reader's alone for that time. Under the address
-// sanitizer, which reserves terabytes of address space, no limit is set.
-class ReadMemoryLimit {
-public:
-    explicit ReadMemoryLimit(std::size_t blockBytes)
-    {
-#ifndef HOSTBREP_ADDRESS_SANITIZER
-        std::size_t pages = 0;
-        if (!addressSpacePages(pages) || ::getrlimit(RLIMIT_AS, &m_saved) != 0)
-            return;
-        const rlim_t now = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
-        const rlim_t allowance = static_cast<rlim_t>(4 * blockBytes) + (rlim_t(64) << 20);
-        rlimit limited = m_saved;
-        limited.rlim_cur = now + allowance;
-        if (m_saved.rlim_cur != RLIM_INFINITY && m_saved.rlim_cur < limited.rlim_cur)
-            return;
-        m_set = ::setrlimit(RLIMIT_AS, &limited) == 0;
-#else
-        (void)blockBytes;
-#endif
-    }
-    ~ReadMemoryLimit()
-    {
-        if (m_set)
-            ::setrlimit(RLIMIT_AS, &m_saved);
-    }
-    ReadMemoryLimit(const ReadMemoryLimit&) = delete;
-    ReadMemoryLimit& operator=(const ReadMemoryLimit&) = delete;
-
-private:
-    rlimit m_saved{};
-    bool m_set = false;
-};
-
 } // namespace
 
-Acad::ErrorStatus failRead(AcDbDwgFiler* filer)
+Acad::ErrorStatus failRead(AcDbDwgFiler* filer, const char* reason)
 {
-    hostMarkDamaged(filer);
+    hostMarkDamaged(filer, reason);
     return Acad::eDwgObjectImproperlyRead;
 }
 
@@ -127,8 +51,10 @@ static Adesk::UInt32 bodyChecksum(const std::vector<char>& bytes)
     return hostCrc32(reinterpret_cast<const Adesk::UInt8*>(bytes.data()), bytes.size());
 }
 
-bool shapeFromBytes(const std::vector<char>& bytes, TopoDS_Shape& shape)
+bool shapeFromBytes(const std::vector<char>& bytes, TopoDS_Shape& shape, StructureProblem* refused)
 {
+    if (refused != nullptr)
+        *refused = StructureProblem::kNone;
     const std::size_t markLen = sizeof(kShapeFormMark) - 1;
     if (bytes.size() < markLen || std::memcmp(bytes.data(), kShapeFormMark, markLen) != 0)
         return false;
@@ -136,11 +62,20 @@ bool shapeFromBytes(const std::vector<char>& bytes, TopoDS_Shape& shape)
         std::istringstream in(std::string(bytes.begin(), bytes.end()), std::ios::in | std::ios::binary);
         TopoDS_Shape read;
         {
-            ReadMemoryLimit limit(bytes.size());
+            ModellerMemoryLimit limit(bytes.size());
             BinTools::Read(read, in);
         }
         if (read.IsNull())
             return false;
+        // A structure past the caps is refused before anything walks it, and released without
+        // the recursion its own release would take.
+        const StructureProblem problem = structureProblem(read);
+        if (problem != StructureProblem::kNone) {
+            releaseShape(read);
+            if (refused != nullptr)
+                *refused = problem;
+            return false;
+        }
         shape = read;
         return true;
     } catch (...) {
@@ -214,10 +149,14 @@ Acad::ErrorStatus readBody(AcDbDwgFiler* filer, std::unique_ptr<AcDbBody>& slot)
         return failRead(filer);
     // A copy holds bytes this process wrote or has read already; others are tried apart first,
     // and read here when the shape is first used.
-    const ProbeOutcome trial = filer->filerType() == AcDb::kCopyFiler ? ProbeOutcome::kNoHelper : probeRead(bytes);
+    std::string why;
+    const ProbeOutcome trial = filer->filerType() == AcDb::kCopyFiler ? ProbeOutcome::kNoHelper : probeRead(bytes, &why);
     TopoDS_Shape shape;
-    if (trial == ProbeOutcome::kFails || (trial == ProbeOutcome::kNoHelper && !shapeFromBytes(bytes, shape)))
-        return failRead(filer);
+    StructureProblem refused = StructureProblem::kNone;
+    if (trial == ProbeOutcome::kNoHelper && !shapeFromBytes(bytes, shape, &refused))
+        why = structureProblemText(static_cast<int>(refused));
+    if (trial == ProbeOutcome::kFails || (trial == ProbeOutcome::kNoHelper && shape.IsNull()))
+        return failRead(filer, why.empty() ? nullptr : why.c_str());
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
     if (trial == ProbeOutcome::kReads) {
@@ -239,8 +178,10 @@ void AcDbBody::readShape() const
 {
     m_unread = false;
     TopoDS_Shape read;
-    if (!hostbrep::shapeFromBytes(m_filed, read)) {
-        setUnusable("the modeller cannot read the body");
+    hostbrep::StructureProblem refused = hostbrep::StructureProblem::kNone;
+    if (!hostbrep::shapeFromBytes(m_filed, read, &refused)) {
+        const std::string why = hostbrep::structureProblemText(static_cast<int>(refused));
+        setUnusable(why.empty() ? "the modeller cannot read the body" : why);
         return;
     }
     m_shape = read;

@@ -28,6 +28,7 @@
 #include <gp_Trsf.hxx>
 #include "brep/brepapart.h"
 #include "brep/brepbody.h"
+#include "brep/brepthreads.h"
 #include "brep/brepworker.h"
 
 namespace hostbrep {
@@ -40,7 +41,7 @@ namespace {
 bool worthParallel(const TopoDS_Shape& shape)
 {
     constexpr int kParallelFaces = 32;
-    if (runningApart())
+    if (modellerThreads() < 2)
         return false;
     int faces = 0;
     for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More() && faces < kParallelFaces; ex.Next())
@@ -170,9 +171,13 @@ int countSubShapes(const TopoDS_Shape& shape, int topAbsType)
 {
     if (shape.IsNull())
         return 0;
-    TopTools_IndexedMapOfShape map;
-    TopExp::MapShapes(shape, static_cast<TopAbs_ShapeEnum>(topAbsType), map);
-    return map.Extent();
+    try {
+        TopTools_IndexedMapOfShape map;
+        TopExp::MapShapes(shape, static_cast<TopAbs_ShapeEnum>(topAbsType), map);
+        return map.Extent();
+    } catch (...) {
+        return 0;   // the modeller's failure (or memory's): as a shape without such sub-shapes
+    }
 }
 
 bool shapeExtents(const TopoDS_Shape& shape, AcDbExtents& extents)
@@ -330,16 +335,19 @@ void runBoolean(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& a, const T
     op.SetArguments(arguments);
     op.SetTools(tools);
     // A child process running a step apart has this thread alone; the modeller's pool would wait
-    // for workers that are not there.
-    op.SetRunParallel(parallelInside && !runningApart() ? Standard_True : Standard_False);
+    // for workers that are not there (and one that cannot start its threads ends the process).
+    op.SetRunParallel(parallelInside && modellerThreads() > 1 ? Standard_True : Standard_False);
     op.SetUseOBB(Standard_True);
     op.Build();
 }
 
-Acad::ErrorStatus measureShape(BodyJob job, const TopoDS_Shape& shape, std::vector<double>& values)
+Acad::ErrorStatus measureShape(BodyJob job, const TopoDS_Shape& shape, std::vector<double>& values,
+                               std::uint32_t parameter)
 {
     values.clear();
     switch (job) {
+    case BodyJob::kShading:
+        return shadingValues(shape, std::chrono::milliseconds(parameter), values);
     case BodyJob::kRead:
         return Acad::eOk;
     case BodyJob::kCheck:

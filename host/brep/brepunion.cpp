@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <system_error>
 #include <thread>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBndLib.hxx>
@@ -12,6 +13,7 @@
 #include <Bnd_Box.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Compound.hxx>
+#include "brep/brepthreads.h"
 #include "brep/brepunion.h"
 
 using namespace hostbrep;
@@ -75,17 +77,17 @@ Acad::ErrorStatus uniteLocally(const TopoDS_Shape& body, const TopoDS_Shape& add
 // thread counts in one run, so it is read at each union).
 unsigned unionThreads()
 {
-    unsigned n = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
+    unsigned n = std::min(8u, modellerThreads());
     if (const char* setting = std::getenv("HOSTKIT_UNION_THREADS")) {
         const long wanted = std::strtol(setting, nullptr, 10);
         if (wanted >= 1 && wanted <= 64)
             n = static_cast<unsigned>(wanted);
     }
-    return n;
+    return modellerThreads() < 2 ? 1u : n;
 }
 
-// Runs task(0) .. task(count - 1) on at most `threads` threads and waits for all of them.
-// Tasks must not throw (they run guarded).
+// Runs task(0) .. task(count - 1) on at most `threads` threads and waits for all of them; what
+// threads could not start leave their share to the others. Tasks must not throw (they run guarded).
 void runBounded(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& task)
 {
     const std::size_t workers = std::min<std::size_t>(count, threads);
@@ -95,8 +97,11 @@ void runBounded(std::size_t count, unsigned threads, const std::function<void(st
             task(i);
     };
     std::vector<std::thread> pool;
-    for (std::size_t w = 1; w < workers; ++w)
-        pool.emplace_back(work);
+    try {
+        for (std::size_t w = 1; w < workers; ++w)
+            pool.emplace_back(work);
+    } catch (const std::system_error&) {
+    }
     work();
     for (std::thread& t : pool)
         t.join();

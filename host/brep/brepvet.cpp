@@ -13,33 +13,24 @@
 #include <BRep_TFace.hxx>
 #include <BRep_TVertex.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom2d_Curve.hxx>
+#include <Geom_Curve.hxx>
+#include <Geom_Surface.hxx>
 #include <Bnd_Box.hxx>
 #include <TopoDS.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_TShape.hxx>
 #include "brep/brepapart.h"
 #include "brep/brepbody.h"
+#include "brep/brepstructure.h"
 
 namespace hostbrep {
 namespace {
-
-// A TShape's children, reached without TopoDS_Iterator: the iterator composes each child's
-// orientation through a lookup table, which reads out of bounds on an orientation out of range.
-// The member is private; an explicit instantiation may name it (the standard's access rule for
-// template arguments of explicit instantiations).
-using ChildList = TopoDS_ListOfShape TopoDS_TShape::*;
-ChildList childListMember();
-template <ChildList Member> struct ChildListAccess {
-    friend ChildList childListMember() { return Member; }
-};
-template struct ChildListAccess<&TopoDS_TShape::myShapes>;
 
 // Far beyond any drawing's size in any unit, well inside what the modeller's arithmetic bears.
 constexpr double kMaxCoordinate = 1e9;
 // A tolerance this large against the body's size makes every point of it coincide.
 constexpr double kMaxRelativeTolerance = 0.1;
-// Sub-shapes of one body the host is prepared to walk.
-constexpr std::size_t kMaxSubShapes = 1u << 22;
 
 // Where a shape keeps its orientation, found once on probes: the value must be read as the
 // integer it is, since loading an out-of-range value as the enumeration is itself undefined.
@@ -98,6 +89,36 @@ bool parameterSound(double t)
     return std::isfinite(t);
 }
 
+// The curves and surfaces the vertices do not pin down (a seam's radius, a surface's axis) give
+// numbers at the ends and middle of an edge's range: a figure set to infinity there passes the
+// bounds, which come from the vertices and the faces' extents, and makes the mesher ask for
+// gigabytes. Only the stored curves are evaluated (nothing projected, which can run away), and
+// only on ranges within reason (a curve run out far may overflow where it is sound).
+bool finitePoint(const gp_Pnt& p)
+{
+    return std::isfinite(p.X()) && std::isfinite(p.Y()) && std::isfinite(p.Z());
+}
+
+bool representationFinite(const BRep_GCurve& rep)
+{
+    const double first = rep.First(), last = rep.Last();
+    if (std::fabs(first) > kMaxCoordinate || std::fabs(last) > kMaxCoordinate)
+        return true;
+    for (const double t : {first, 0.5 * (first + last), last}) {
+        if (rep.IsCurve3D() && !rep.Curve3D().IsNull() && !finitePoint(rep.Curve3D()->Value(t)))
+            return false;
+        if (rep.IsCurveOnSurface() && !rep.PCurve().IsNull() && !rep.Surface().IsNull()) {
+            const gp_Pnt2d uv = rep.PCurve()->Value(t);
+            if (!std::isfinite(uv.X()) || !std::isfinite(uv.Y()))
+                return false;
+            if (std::fabs(uv.X()) <= kMaxCoordinate && std::fabs(uv.Y()) <= kMaxCoordinate &&
+                !finitePoint(rep.Surface()->Value(uv.X(), uv.Y())))
+                return false;
+        }
+    }
+    return true;
+}
+
 // The geometry a face, edge or vertex refers to is there: the reader leaves a reference to a
 // curve or surface it does not have as a null one, on which the checker and mesher crash.
 std::string geometryReferenceProblem(const TopoDS_TShape* tshape)
@@ -118,6 +139,9 @@ std::string geometryReferenceProblem(const TopoDS_TShape* tshape)
             if (const auto* curve = dynamic_cast<const BRep_GCurve*>(rep.get());
                 curve != nullptr && !(parameterSound(curve->First()) && parameterSound(curve->Last())))
                 return "an edge's parameter range is out of range";
+            if (const auto* curve = dynamic_cast<const BRep_GCurve*>(rep.get());
+                curve != nullptr && !representationFinite(*curve))
+                return "an edge's curve or its face's surface is not a number where the edge runs";
         }
     } else if (const auto* vertex = dynamic_cast<const BRep_TVertex*>(tshape)) {
         for (const Handle(BRep_PointRepresentation)& rep : vertex->Points()) {
@@ -131,14 +155,14 @@ std::string geometryReferenceProblem(const TopoDS_TShape* tshape)
 }
 
 // Walks the shape graph once (a TShape met again is not walked again, so shared sub-shapes cost
-// nothing and a shape inside itself is found as a type that may not hold its own kind).
+// nothing and a shape inside itself is found as a type that may not hold its own kind). The
+// graph's size was bounded when the shape was read (brepstructure.h).
 std::string topologyProblem(const TopoDS_Shape& root)
 {
     if (!validOrientation(root) || !locationSound(root.Location()))
         return "the body's orientation or placement is out of range";
     std::unordered_set<const TopoDS_TShape*> seen;
     std::vector<const TopoDS_TShape*> pending{root.TShape().get()};
-    const ChildList children = childListMember();
     while (!pending.empty()) {
         const TopoDS_TShape* tshape = pending.back();
         pending.pop_back();
@@ -146,12 +170,10 @@ std::string topologyProblem(const TopoDS_Shape& root)
             return "a sub-shape of the body is missing";
         if (!seen.insert(tshape).second)
             continue;
-        if (seen.size() > kMaxSubShapes)
-            return "the body has too many sub-shapes";
         if (std::string problem = geometryReferenceProblem(tshape); !problem.empty())
             return problem;
         const TopAbs_ShapeEnum type = tshape->ShapeType();
-        for (const TopoDS_Shape& child : tshape->*children) {
+        for (const TopoDS_Shape& child : shapeChildren(*tshape)) {
             if (child.IsNull())
                 return "a sub-shape of the body is missing";
             if (!validOrientation(child))

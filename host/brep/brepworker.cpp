@@ -6,6 +6,8 @@
 #include "brep/brepbody.h"
 #include "brep/brepbudget.h"
 #include "brep/brepchannel.h"
+#include "brep/brepmemory.h"
+#include "brep/brepstructure.h"
 #include "brep/brepworker.h"
 
 namespace hostbrep {
@@ -13,7 +15,7 @@ namespace {
 
 struct JobHeader {
     std::uint32_t job = 0;
-    std::uint32_t reserved = 0;
+    std::uint32_t parameter = 0;   // what the job takes besides the body (kShading: its time)
     std::uint64_t size = 0;
 };
 
@@ -23,13 +25,21 @@ struct AnswerHeader {
 };
 
 // More values than any job gives: an answer that says otherwise is not one.
-constexpr std::uint32_t kMaxValues = 16;
-
-Acad::ErrorStatus runJob(BodyJob job, const TopoDS_Shape& shape, bool read, std::vector<double>& values)
+std::uint32_t maxValues(BodyJob job)
 {
-    if (!read)
+    return job == BodyJob::kShading ? static_cast<std::uint32_t>(1 + 9 * kMaxShadingTriangles) : 16;
+}
+
+// A block that did not read answers why, when its structure was refused, as its one value.
+Acad::ErrorStatus runJob(BodyJob job, const TopoDS_Shape& shape, bool read, StructureProblem refused,
+                         std::uint32_t parameter, std::vector<double>& values)
+{
+    if (!read) {
+        if (refused != StructureProblem::kNone)
+            values = {static_cast<double>(refused)};
         return Acad::eGeneralModelingFailure;
-    return guarded([&]() { return measureShape(job, shape, values); });
+    }
+    return guarded([&]() { return measureShape(job, shape, values, parameter); });
 }
 
 [[noreturn]] void serve(int fd)
@@ -37,6 +47,7 @@ Acad::ErrorStatus runJob(BodyJob job, const TopoDS_Shape& shape, bool read, std:
     std::vector<char> lastBytes;
     TopoDS_Shape lastShape;
     bool lastRead = false;
+    StructureProblem lastRefused = StructureProblem::kNone;
     for (;;) {
         JobHeader header;
         if (!receiveAll(fd, &header, sizeof header))
@@ -49,13 +60,18 @@ Acad::ErrorStatus runJob(BodyJob job, const TopoDS_Shape& shape, bool read, std:
         }
         if (!receiveAll(fd, bytes.data(), bytes.size()))
             ::_exit(0);
-        if (bytes != lastBytes) {
-            lastShape.Nullify();
-            lastRead = shapeFromBytes(bytes, lastShape);
-            lastBytes = std::move(bytes);
-        }
         std::vector<double> values;
-        const Acad::ErrorStatus es = runJob(static_cast<BodyJob>(header.job), lastShape, lastRead, values);
+        Acad::ErrorStatus es = Acad::eGeneralModelingFailure;
+        {
+            // The worker runs one job at a time on one thread: the bound is the job's alone.
+            ModellerMemoryLimit memory(bytes.size());
+            if (bytes != lastBytes) {
+                releaseShape(lastShape);
+                lastRead = shapeFromBytes(bytes, lastShape, &lastRefused);
+                lastBytes = std::move(bytes);
+            }
+            es = runJob(static_cast<BodyJob>(header.job), lastShape, lastRead, lastRefused, header.parameter, values);
+        }
         AnswerHeader answer;
         answer.status = static_cast<std::int32_t>(es);
         answer.count = static_cast<std::uint32_t>(values.size());
@@ -72,13 +88,13 @@ public:
     ~BodyWorker() { stop(); }
 
     ApartOutcome run(BodyJob job, const std::vector<char>& bytes, std::chrono::milliseconds limit,
-                     Acad::ErrorStatus& es, std::vector<double>& values)
+                     std::uint32_t parameter, Acad::ErrorStatus& es, std::vector<double>& values)
     {
         // A worker that ended since its last job is started again once.
         for (int attempt = 0;; ++attempt) {
             if (m_fd < 0 && !start())
                 return ApartOutcome::kNotRun;
-            if (send(job, bytes))
+            if (send(job, parameter, bytes))
                 break;
             stop();
             if (attempt > 0)
@@ -90,7 +106,7 @@ public:
             return ApartOutcome::kOutOfTime;
         }
         AnswerHeader answer;
-        if (!receiveAll(m_fd, &answer, sizeof answer) || answer.count > kMaxValues) {
+        if (!receiveAll(m_fd, &answer, sizeof answer) || answer.count > maxValues(job)) {
             stop();   // it died on the job
             return ApartOutcome::kCrashed;
         }
@@ -104,10 +120,11 @@ public:
     }
 
 private:
-    bool send(BodyJob job, const std::vector<char>& bytes)
+    bool send(BodyJob job, std::uint32_t parameter, const std::vector<char>& bytes)
     {
         JobHeader header;
         header.job = static_cast<std::uint32_t>(job);
+        header.parameter = parameter;
         header.size = bytes.size();
         return sendAll(m_fd, &header, sizeof header) && sendAll(m_fd, bytes.data(), bytes.size());
     }
@@ -134,25 +151,26 @@ private:
 } // namespace
 
 ApartOutcome runInWorker(BodyJob job, const std::vector<char>& bytes, std::chrono::milliseconds limit,
-                         Acad::ErrorStatus& es, std::vector<double>& values)
+                         Acad::ErrorStatus& es, std::vector<double>& values, std::uint32_t parameter)
 {
     es = Acad::eGeneralModelingFailure;
     values.clear();
     // A helper shares its parent's end of the worker's socket: it does the job itself.
     if (runningApart()) {
         TopoDS_Shape shape;
-        const bool read = shapeFromBytes(bytes, shape);
-        es = runJob(job, shape, read, values);
+        StructureProblem refused = StructureProblem::kNone;
+        const bool read = shapeFromBytes(bytes, shape, &refused);
+        es = runJob(job, shape, read, refused, parameter, values);
         return ApartOutcome::kDone;
     }
     limit = runawayAllowance(limit);
     if (limit.count() == 0)
         return ApartOutcome::kOutOfTime;
     static BodyWorker worker;
-    return worker.run(job, bytes, limit, es, values);
+    return worker.run(job, bytes, limit, parameter, es, values);
 }
 
-ProbeOutcome probeRead(const std::vector<char>& bytes)
+ProbeOutcome probeRead(const std::vector<char>& bytes, std::string* why)
 {
     // A block the reader has not finished in this time is refused: reading the largest legitimate
     // body takes a fraction of it.
@@ -162,6 +180,8 @@ ProbeOutcome probeRead(const std::vector<char>& bytes)
     const ApartOutcome outcome = runInWorker(BodyJob::kRead, bytes, kReadTime, es, values);
     if (outcome == ApartOutcome::kNotRun)
         return ProbeOutcome::kNoHelper;
+    if (why != nullptr && outcome == ApartOutcome::kDone && es != Acad::eOk && values.size() == 1)
+        *why = structureProblemText(static_cast<int>(values.front()));
     return outcome == ApartOutcome::kDone && es == Acad::eOk ? ProbeOutcome::kReads : ProbeOutcome::kFails;
 }
 

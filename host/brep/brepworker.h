@@ -5,7 +5,9 @@
 // socket, where a step apart (brepapart.h) costs a copy of the whole process.
 #pragma once
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 #include "brep/brepapart.h"
 
@@ -18,21 +20,30 @@ enum class BodyJob : std::uint32_t {
     kArea,        // area of all faces
     kExtents,     // bounds: min x, y, z, max x, y, z (eInvalidExtents without any)
     kFaceProps,   // the first face's area and centre x, y, z
+    kShading,     // how meshing ended (MeshEnd), then the triangles' corners x, y, z; the job's
+                  // parameter is the mesher's time in milliseconds
 };
 
+// Triangles of one body's shading at most: a sound body of a drawing needs a few thousand.
+constexpr std::size_t kMaxShadingTriangles = std::size_t(1) << 17;
+enum class MeshEnd { kMeshed, kOutOfTime, kTooManyTriangles };
+
 // What a job computes on a shape, in the worker and in this process alike.
-Acad::ErrorStatus measureShape(BodyJob job, const TopoDS_Shape& shape, std::vector<double>& values);
+Acad::ErrorStatus measureShape(BodyJob job, const TopoDS_Shape& shape, std::vector<double>& values,
+                               std::uint32_t parameter = 0);
 
 // Runs `job` in the worker on the shape `bytes` read back as, with `limit` for it (or what is left
 // of the runaway budget if that is less). kDone: the job answered `es` and `values`. A worker that
 // crashes or runs out of time is stopped; the next job starts another. In a helper process the
-// job runs there, within that helper's own bound.
+// job runs there, within that helper's own bound. In the worker, the job's memory is bounded
+// (brepmemory.h).
 ApartOutcome runInWorker(BodyJob job, const std::vector<char>& bytes, std::chrono::milliseconds limit,
-                         Acad::ErrorStatus& es, std::vector<double>& values);
+                         Acad::ErrorStatus& es, std::vector<double>& values, std::uint32_t parameter = 0);
 
 // Whether the modeller's reader finishes on a body block, tried in the worker before this
-// process reads the block. kNoHelper: no worker could be started.
+// process reads the block. kNoHelper: no worker could be started. A block whose structure is past
+// the caps (brepstructure.h) fails with the reason in `why`.
 enum class ProbeOutcome { kReads, kFails, kNoHelper };
-ProbeOutcome probeRead(const std::vector<char>& bytes);
+ProbeOutcome probeRead(const std::vector<char>& bytes, std::string* why = nullptr);
 
 } // namespace hostbrep

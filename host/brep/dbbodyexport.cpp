@@ -1,9 +1,16 @@
 // Exports of solids, surfaces and faces: the parts' shapes gathered here and handed to the
 // exchange library, which is loaded (from beside hostkit) the first time an export runs.
 #include <dlfcn.h>
+#include <sys/resource.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
+#include "brep/brepapart.h"
 #include "brep/brepbody.h"
+#include "brep/brepmemory.h"
 #include "brep/brepexchange.h"
 
 namespace {
@@ -31,38 +38,71 @@ HostExchangeWriteFn exchangeWriter()
 
 // A solid's body with its unions settled, or a swept surface's; null for anything else, an
 // empty body or one that is not a sound shape (such a body is never written).
-TopoDS_Shape validBody(const AcDbEntity* ent)
+const AcDbBody* validBody(const AcDbEntity* ent)
 {
-    if (const AcDb3dSolid* solid = AcDb3dSolid::cast(ent)) {
-        if (!solid->checkValid())
-            return TopoDS_Shape();
-        return solid->body()->shape();
-    }
-    if (const AcDbSweptSurface* surface = AcDbSweptSurface::cast(ent)) {
-        if (!surface->checkValid())
-            return TopoDS_Shape();
-        return surface->body()->shape();
-    }
-    return TopoDS_Shape();
+    if (const AcDb3dSolid* solid = AcDb3dSolid::cast(ent))
+        return solid->checkValid() ? solid->body() : nullptr;
+    if (const AcDbSweptSurface* surface = AcDbSweptSurface::cast(ent))
+        return surface->checkValid() ? surface->body() : nullptr;
+    return nullptr;
+}
+
+// An export of bodies from outside runs apart: the writers mesh and walk the shapes with no
+// bound of their own (a forged body made the STL writer's mesher grow by gigabytes, and crash),
+// so the child has the time left of the runaway budget, the memory bound of work on those bodies
+// and a bound on the file it writes.
+constexpr unsigned kExportSeconds = hostbrep::kRunawayBudgetSeconds;
+constexpr rlim_t kMaxExportFileBytes = rlim_t(1) << 30;
+
+Acad::ErrorStatus writeApart(HostExchangeWriteFn writer, const HostExchangeJob& job, std::size_t bodyBytes, int& systemError)
+{
+    std::string answer;
+    const hostbrep::ApartOutcome outcome = hostbrep::runApart(kExportSeconds, [&](std::string& out) {
+        ::signal(SIGXFSZ, SIG_IGN);   // a write past the bound fails with EFBIG instead
+        const rlimit fileSize{kMaxExportFileBytes, kMaxExportFileBytes};
+        ::setrlimit(RLIMIT_FSIZE, &fileSize);
+        hostbrep::ModellerMemoryLimit memory(bodyBytes);
+        errno = 0;
+        const std::int32_t status[2] = {static_cast<std::int32_t>(hostbrep::guarded([&]() { return writer(&job); })),
+                                        errno};
+        out.assign(reinterpret_cast<const char*>(status), sizeof status);
+    }, answer);
+    if (outcome == hostbrep::ApartOutcome::kNotRun)
+        return hostbrep::guarded([&]() { return writer(&job); });
+    std::int32_t status[2] = {Acad::eGeneralModelingFailure, 0};
+    if (outcome != hostbrep::ApartOutcome::kDone || answer.size() != sizeof status)
+        return Acad::eGeneralModelingFailure;
+    std::memcpy(status, answer.data(), sizeof status);
+    systemError = status[1];
+    return static_cast<Acad::ErrorStatus>(status[0]);
 }
 
 } // namespace
 
 Acad::ErrorStatus acdbExportBodies(const std::vector<AcDbExportPart>& parts, AcDbBodyExportFormat format,
-                                   AcDbExportUnits units, const char* path, std::vector<int>* leftOut)
+                                   AcDbExportUnits units, const char* path, std::vector<int>* leftOut, int* systemError)
 {
+    if (systemError != nullptr)
+        *systemError = 0;
     if (path == nullptr || *path == '\0')
         return Acad::eInvalidInput;
     HostExchangeJob job;
     job.format = format;
     job.units = units;
     job.path = path;
+    bool fromOutside = false;
+    std::size_t bodyBytes = 0;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const AcDbExportPart& part = parts[i];
         HostExchangePart out;
         out.name = part.name;
         if (part.body != nullptr) {
-            out.shape = validBody(part.body);
+            const AcDbBody* body = validBody(part.body);
+            if (body != nullptr) {
+                out.shape = body->shape();
+                fromOutside = fromOutside || body->fromOutside();
+                bodyBytes += body->filedBytes().size();
+            }
             if (out.shape.IsNull()) {
                 if (leftOut != nullptr)
                     leftOut->push_back(static_cast<int>(i));
@@ -82,5 +122,16 @@ Acad::ErrorStatus acdbExportBodies(const std::vector<AcDbExportPart>& parts, AcD
     const HostExchangeWriteFn writer = exchangeWriter();
     if (writer == nullptr)
         return Acad::eNotImplementedYet;
-    return hostbrep::guarded([&]() { return writer(&job); });
+    int error = 0;
+    Acad::ErrorStatus es = Acad::eOk;
+    if (fromOutside && !hostbrep::runningApart()) {
+        es = writeApart(writer, job, bodyBytes, error);
+    } else {
+        errno = 0;
+        es = hostbrep::guarded([&]() { return writer(&job); });
+        error = errno;
+    }
+    if (systemError != nullptr && es == Acad::eFileAccessErr)
+        *systemError = error;
+    return es;
 }

@@ -20,7 +20,9 @@ struct AcDbExportPart {
 
 // Writes every part into one file. A part whose body is missing or invalid is left out and its
 // index added to `leftOut`; with nothing left to write the answer is eInvalidInput and no file
-// is written. eFileAccessErr when the file cannot be written, eNotImplementedYet when the
-// exchange library cannot be loaded.
+// is written. eFileAccessErr when the file cannot be written (the system's error number in
+// `systemError` when it gave one), eNotImplementedYet when the exchange library cannot be loaded.
+// Exports are bounded in time, memory and the file's size; a body's mesh in triangles.
 Acad::ErrorStatus acdbExportBodies(const std::vector<AcDbExportPart>& parts, AcDbBodyExportFormat format,
-                                   AcDbExportUnits units, const char* path, std::vector<int>* leftOut = nullptr);
+                                   AcDbExportUnits units, const char* path, std::vector<int>* leftOut = nullptr,
+                                   int* systemError = nullptr);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "brep/brepbudget.h"
 #include "db/dbdict.h"
 #include "db/dbfile.h"
 #include "db/dbimpl.h"
@@ -512,9 +513,11 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* path, AcDbFileReport* re
         return es;
     }
 
-    // The database now holds the file's drawing only.
+    // The database now holds the file's drawing only, and the drawing has the whole budget for
+    // the modeller's runaway work: what an earlier drawing spent is not taken from it.
     AcDbDatabaseImpl& impl = *m_pImpl;
     impl.clear();
+    hostbrep::renewRunawayBudget();
     impl.header = HostHeaderVariables();
     impl.layers = AcDbDatabaseImpl::defaultLayers();
     for (const AcDbFileLayer& l : view.layers)

@@ -2,10 +2,13 @@
 // else can reach it, and its commit by rename (or by copy to a device, FIFO or standard output).
 #include "db/dboutputfile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -173,6 +176,50 @@ void syncFolder(const std::string& folder)
 
 bool g_namedTemporaries = false;
 
+// A temporary's name in the target's folder: "NAME.tmp-PID-XXXXXX.EXT", the writer's process id
+// in it, so that one a killed writer left is known for what it is.
+std::string temporaryPrefix(const std::string& stem)
+{
+    return stem + ".tmp-" + std::to_string(::getpid()) + "-";
+}
+
+// Removes the temporaries for the target `stem` + `ext` that writers which are gone left in the
+// folder (killed between naming a temporary and renaming it over the target): regular files of
+// this user whose names are exactly such a name.
+void removeStaleTemporaries(const std::string& folder, const std::string& stem, const std::string& ext)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    const std::string prefix = stem + ".tmp-";
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() < prefix.size() + 8 + ext.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
+            continue;
+        // PID "-" six letters or digits, then the extension.
+        const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - ext.size());
+        const std::size_t dash = middle.find('-');
+        if (dash == 0 || dash == std::string::npos || dash > 9 || middle.size() != dash + 7)
+            continue;
+        bool digits = true, letters = true;
+        for (std::size_t i = 0; i < dash; ++i)
+            digits = digits && middle[i] >= '0' && middle[i] <= '9';
+        for (std::size_t i = dash + 1; i < middle.size(); ++i)
+            letters = letters && std::isalnum(static_cast<unsigned char>(middle[i])) != 0;
+        if (!digits || !letters)
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::strtol(middle.substr(0, dash).c_str(), nullptr, 10));
+        if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH)
+            continue;   // its writer may be at work
+        struct stat st {};
+        const std::string path = folder + "/" + name;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            ::unlink(path.c_str());
+    }
+    ::closedir(dir);
+}
+
 } // namespace
 
 void hostSetOutputFileNamedTemporaries(bool named) { g_namedTemporaries = named; }
@@ -225,6 +272,10 @@ bool HostOutputFile::open(const std::string& target, std::string& reason)
     m_mode = st.st_mode & 07777;
     m_uid = st.st_uid;
     m_gid = st.st_gid;
+    std::string stem;
+    std::string ext;
+    splitExtension(m_name, stem, ext);
+    removeStaleTemporaries(m_folder, stem, ext);
     return createTemporary(m_folder, m_name, reason);
 }
 
@@ -248,7 +299,7 @@ bool HostOutputFile::createTemporary(const std::string& folder, const std::strin
     std::string ext;
     splitExtension(name, stem, ext);
     // mkostemps creates exclusively: a link planted at the name is never followed.
-    const std::string pattern = folder + "/" + stem + ".tmp-XXXXXX" + ext;
+    const std::string pattern = folder + "/" + temporaryPrefix(stem) + "XXXXXX" + ext;
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back(0);
     m_fd = ::mkostemps(buf.data(), static_cast<int>(ext.size()), O_CLOEXEC);
@@ -323,7 +374,7 @@ bool HostOutputFile::linkIntoPlace(std::string& reason)
     std::string ext;
     splitExtension(m_name, stem, ext);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = m_folder + "/" + stem + ".tmp-" + randomLetters(6) + ext;
+        const std::string name = m_folder + "/" + temporaryPrefix(stem) + randomLetters(6) + ext;
         if (::linkat(AT_FDCWD, m_tempPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
             if (errno == EEXIST)
                 continue;

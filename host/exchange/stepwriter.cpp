@@ -2,6 +2,7 @@
 // translator as they are (solids as solids, surfaces as surfaces); faces are sewn into shells.
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
@@ -70,10 +71,37 @@ TopoDS_Shape sewnFaces(const std::vector<std::vector<AcGePoint3d>>& polygons)
     return sewing.SewedShape();
 }
 
+// A name as the text of a STEP string. The translator writes it between quotes with its quotes
+// and backslashes doubled, and its letters outside ASCII as they are, all of which the modeller's
+// reader reads back, but for two things it refuses the whole file on: a "/*" (a comment, even
+// inside a string), and a quote followed by a comma or parenthesis, spaces between or not (the end
+// of the string). A '*' after a '/' is parted from it by a space; such a quote is written as a
+// right single quotation mark.
+std::string stepText(const std::string& name)
+{
+    std::string out;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (c == '*' && !out.empty() && out.back() == '/')
+            out += ' ';
+        if (c == '\'') {
+            std::size_t next = i + 1;
+            while (next < name.size() && name[next] == ' ')
+                ++next;
+            if (next < name.size() && (name[next] == ',' || name[next] == ')')) {
+                out += "\xE2\x80\x99";
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
 // The translator names products after itself; each takes its part's name instead.
 void nameNewProducts(const Handle(StepData_StepModel)& model, int& seen, const std::string& name)
 {
-    const Handle(TCollection_HAsciiString) text = new TCollection_HAsciiString(oneLineName(name).c_str());
+    const Handle(TCollection_HAsciiString) text = new TCollection_HAsciiString(stepText(oneLineName(name)).c_str());
     for (; seen < model->NbEntities(); ++seen) {
         const Handle(StepBasic_Product) product = Handle(StepBasic_Product)::DownCast(model->Value(seen + 1));
         if (product.IsNull())

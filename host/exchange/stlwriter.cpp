@@ -63,7 +63,12 @@ private:
 
 AcGePoint3d toPoint(const gp_Pnt& p) { return AcGePoint3d(p.X(), p.Y(), p.Z()); }
 
-// A copy is meshed, so the body's own triangulation (kept for drawing) stays as it was.
+// Triangles of one body at most (a sound body needs some thousands at the deflection below), so
+// that the file stays within tens of megabytes per body.
+constexpr std::size_t kMaxBodyTriangles = std::size_t(1) << 19;
+
+// A copy is meshed, so the body's own triangulation (kept for drawing) stays as it was. A body
+// whose mesh has more triangles than the cap is not written.
 bool bodyTriangles(const TopoDS_Shape& body, StlOut& out)
 {
     Bnd_Box box;
@@ -72,6 +77,10 @@ bool bodyTriangles(const TopoDS_Shape& body, StlOut& out)
         return false;
     const TopoDS_Shape shape = BRepBuilderAPI_Copy(body, Standard_True, Standard_False).Shape();
     BRepMesh_IncrementalMesh mesh(shape, std::sqrt(box.SquareExtent()) * 1e-3, Standard_False, 0.2, Standard_False);
+    std::size_t count = 0;
+    hostbrep::shapeTriangles(shape, [&](const gp_Pnt&, const gp_Pnt&, const gp_Pnt&) { ++count; });
+    if (count > kMaxBodyTriangles)
+        return false;
     hostbrep::shapeTriangles(shape, [&](const gp_Pnt& a, const gp_Pnt& b, const gp_Pnt& c) {
         out.triangle(toPoint(a), toPoint(b), toPoint(c));
     });

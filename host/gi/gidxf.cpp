@@ -9,50 +9,17 @@
 #include <cstring>
 #include <map>
 #include <ostream>
+#include "gi/gidxfnames.h"
 #include "gi/giprimgeom.h"
 #include "gi/giwriters.h"
 #include "text/numbertext.h"
 
 namespace {
 
-// Strings go out in the file's code page, Windows-1252: ASCII and the Latin-1 letters as bytes,
-// other characters as \U+XXXX, which DXF readers decode.
-std::string dxfText(const std::u16string& text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if ((c >= 0x20 && c < 0x7f) || (c >= 0xA0 && c <= 0xFF)) {
-            out += char(c);
-        } else if (c < 0x20 || (c >= 0x7f && c < 0xA0)) {
-            out += ' ';   // a line break or control character would break the tag structure
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            out += '?';   // outside the basic plane: \U+ takes four digits only
-            if (c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
-                ++i;
-        } else {
-            char buf[12];
-            std::snprintf(buf, sizeof buf, "\\U+%04X", unsigned(c));
-            out += buf;
-        }
-    }
-    return out;
-}
-
-// Layer names may not hold < > / \ " : ; ? * | = ` in DXF.
-std::string dxfLayerName(const std::u16string& layer)
-{
-    std::u16string clean = layer.empty() ? u"0" : layer;
-    for (char16_t& c : clean)
-        if (std::u16string(u"<>/\\\":;?*|=`").find(c) != std::u16string::npos || c < 0x20)
-            c = u'_';
-    return dxfText(clean);
-}
-
 // Extended data strings hold at most 255 bytes; a cut never splits a \U+XXXX escape.
 std::string xdataText(const std::u16string& text)
 {
-    std::string out = dxfText(text);
+    std::string out = acgiDxfText(text);
     constexpr std::size_t kMax = 255;
     if (out.size() <= kMax)
         return out;
@@ -195,12 +162,14 @@ public:
             OwnBlock b;
             const std::string hex = e.handle.asHex();
             // What a layer name may not hold, a block name may not either.
-            b.name = dxfLayerName(std::u16string(hex.begin(), hex.end()) + u"-" + e.className);
+            b.name = m_blockNames.name(std::u16string(hex.begin(), hex.end()) + u"-" + e.className);
             b.record = m_handles.take();
             b.begin = m_handles.take();
             b.end = m_handles.take();
             m_blocks.emplace(i, std::move(b));
         }
+        if (options.renamedLayers != nullptr)
+            *options.renamedLayers = m_layerNames.renamed();
     }
 
     void write(std::ostream& stream)
@@ -226,7 +195,7 @@ public:
 private:
     void addLayer(const std::u16string& layer)
     {
-        const std::string name = dxfLayerName(layer);
+        const std::string& name = m_layerNames.name(layer);
         if (std::find(m_layers.begin(), m_layers.end(), name) == m_layers.end()) {
             m_layers.push_back(name);
             const auto it = m_layerColors.find(layer);
@@ -430,7 +399,7 @@ private:
         out.handle(5, m_handles.take());
         out.handle(330, m_modelRecord);
         out.tag(100, "AcDbEntity");
-        out.tag(8, dxfLayerName(e.layer));
+        out.tag(8, m_layerNames.name(e.layer));
         out.tag(100, "AcDbBlockReference");
         out.tag(2, b.name);
         out.point(10, AcGePoint3d());
@@ -470,7 +439,7 @@ private:
         out.handle(5, h);
         out.handle(330, owner != 0 ? owner : m_space);
         out.tag(100, "AcDbEntity");
-        out.tag(8, dxfLayerName(p.layer));
+        out.tag(8, m_layerNames.name(p.layer));
         out.integer(62, p.color <= AcDb::kColorByLayer ? p.color : AcDb::kColorByLayer);
         if (p.lineWeight >= 0)
             out.integer(370, dxfLineWeight(p.lineWeight));
@@ -563,7 +532,7 @@ private:
         out.handle(5, m_handles.take());
         out.handle(330, owner);
         out.tag(100, "AcDbEntity");
-        out.tag(8, dxfLayerName(p.layer));
+        out.tag(8, m_layerNames.name(p.layer));
     }
 
     static bool hasFaces(const AcGiPrimitive& p)
@@ -739,7 +708,7 @@ private:
         out.tag(100, "AcDbText");
         out.point(10, ocs.toOcs(p.points.front()));
         out.num(40, p.height);
-        out.tag(1, dxfText(p.text));
+        out.tag(1, acgiDxfText(p.text));
         out.num(50, degrees360(ocs.angleOf(p.direction)));
         out.num(41, p.widthFactor);
         out.num(51, degrees360(p.oblique));
@@ -753,6 +722,8 @@ private:
     const std::vector<AcGiEntityRecording>& m_entities;
     const AcGiDxfOptions& m_options;
     const std::map<std::u16string, Adesk::UInt16>& m_layerColors;
+    AcGiDxfNames m_layerNames{{"0"}};
+    AcGiDxfNames m_blockNames{{"*MODEL_SPACE", "*PAPER_SPACE"}};
     std::vector<std::string> m_layers;
     std::map<std::string, int> m_layerColorOf;
     std::vector<Adesk::UInt64> m_layerHandles;

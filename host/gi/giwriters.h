@@ -70,6 +70,8 @@ struct AcGiDxfOptions {
     // extended data under `appName` (none when it is empty).
     std::set<AcDbHandle> ownBlocks;
     std::string appName;
+    // Where to list the layers whose names were written otherwise (gidxfnames.h), if anywhere.
+    std::vector<std::pair<std::u16string, std::string>>* renamedLayers = nullptr;
 };
 
 // The drawing as ASCII DXF (R2000), drawn as the SVG shows it: each primitive as a plain entity

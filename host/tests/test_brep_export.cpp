@@ -58,7 +58,7 @@ StepBack readStep(const std::string& path, const char* unit)
     const Handle(StepData_StepModel) model = reader.StepModel();
     for (int i = 1; i <= model->NbEntities(); ++i)
         if (const Handle(StepBasic_Product) product = Handle(StepBasic_Product)::DownCast(model->Value(i)); !product.IsNull())
-            back.products.push_back(product->Name()->ToCString());
+            back.products.push_back(product->Name().IsNull() ? "(no name)" : product->Name()->ToCString());
     Interface_Static::SetCVal("xstep.cascade.unit", "MM");
     return back;
 }
@@ -159,6 +159,31 @@ TEST_F(ExportTest, StepHoldsOneProductPerPartWithSolidsSurfacesAndShells)
     }();
     EXPECT_NEAR(area(back.shape), sweepArea + 2 * kPi * 5 * 100 + 2.0, 1e-4 * sweepArea);
     EXPECT_EQ(count(back.shape, TopAbs_SHELL), 3) << "the solid's, the surface's and the faces sewn into one";
+}
+
+// Part names holding what a STEP string must escape (quotes, backslashes, what looks like the
+// end of a string and a comment) and letters outside ASCII: the file reads back with the
+// modeller's own reader, every product named as its part, but for what that reader cannot take
+// inside a string: a "/*" is written "/ *", a quote before a comma or parenthesis as a right
+// single quotation mark.
+TEST_F(ExportTest, StepProductNamesReadBackAsTheyWere)
+{
+    AcDb3dSolid boxes[4];
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(boxes[i].createBox(1 + i, 1, 1), Acad::eOk);
+    const std::vector<std::string> names = {"7 AcDb3dSolid '); /* x", "8 AcDb3dSolid a\\b \\X\\ c ' , d",
+                                            "9 AcDb3dSolid ''", "10 AcDb3dSolid Caf\xc3\xa9 \xe2\x82\xac"};
+    std::vector<AcDbExportPart> parts;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        parts.push_back(bodyPart(names[i].c_str(), &boxes[i]));
+    const std::string out = file("names.step");
+    ASSERT_EQ(acdbExportBodies(parts, AcDbBodyExportFormat::kStep, AcDbExportUnits::kInches, out.c_str()), Acad::eOk);
+    const StepBack back = readStep(out, "INCH");
+    std::vector<std::string> expected = names;
+    expected[0] = "7 AcDb3dSolid \xe2\x80\x99); / * x";
+    expected[1] = "8 AcDb3dSolid a\\b \\X\\ c \xe2\x80\x99 , d";
+    EXPECT_EQ(back.products, expected);
+    EXPECT_EQ(count(back.shape, TopAbs_SOLID), 4);
 }
 
 TEST_F(ExportTest, StlSolidsStayClosedAndShellsOpenWithNothingDegenerate)

@@ -13,7 +13,16 @@
 #include <utility>
 #include <vector>
 
+#include <pthread.h>
+#include <sys/resource.h>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRep_Builder.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_SphericalSurface.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
 #include <BRep_Tool.hxx>
 #include <BinTools.hxx>
 #include <TopExp_Explorer.hxx>
@@ -23,6 +32,8 @@
 #include "brep/brepapart.h"
 #include "brep/brepworker.h"
 #include "brep/brepbudget.h"
+#include "brep/brepstructure.h"
+#include "brep/brepthreads.h"
 #include "brep/dbexport.h"
 #include "brep/dbsol3d.h"
 #include "db/dbfile.h"
@@ -99,6 +110,9 @@ struct ForgeryCase {
 const std::string kRegressions = std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/')) +
                                  "/../../fuzz/regressions/fuzz_body/";
 
+const std::string kMemoryRegressions = std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/')) +
+                                       "/../../fuzz/memory-regressions/fuzz_body/";
+
 const ForgeryCase kForgeries[] = {
     {"vertexFarBeyondAnyDrawing",
      [] {
@@ -120,6 +134,32 @@ const ForgeryCase kForgeries[] = {
          BRep_Builder().UpdateVertex(v, gp_Pnt(p.X() + 0.3, p.Y() + 0.2, p.Z()), 1e-7);
          return bodyBytesOf(box);
      }},
+    // A sound sphere but for one figure set to infinity where the vertices and bounds do not see
+    // it: the mesher asked for gigabytes and threw out of a destructor, which ended the process.
+    {"seamRadiusInfinite",
+     [] {
+         const TopoDS_Shape sphere = BRepPrimAPI_MakeSphere(1.0).Shape();
+         for (TopExp_Explorer ex(sphere, TopAbs_EDGE); ex.More(); ex.Next()) {
+             double first = 0.0, last = 0.0;
+             const Handle(Geom_Circle) seam =
+                 Handle(Geom_Circle)::DownCast(BRep_Tool::Curve(TopoDS::Edge(ex.Current()), first, last));
+             if (!seam.IsNull())
+                 seam->SetRadius(HUGE_VAL);
+         }
+         return bodyBytesOf(sphere);
+     }},
+    {"sphereCentreNotANumber",
+     [] {
+         const TopoDS_Shape sphere = BRepPrimAPI_MakeSphere(1.0).Shape();
+         TopLoc_Location loc;
+         const Handle(Geom_SphericalSurface) surface = Handle(Geom_SphericalSurface)::DownCast(
+             BRep_Tool::Surface(TopoDS::Face(TopExp_Explorer(sphere, TopAbs_FACE).Current()), loc));
+         surface->SetLocation(gp_Pnt(0, std::nan(""), 0));
+         return bodyBytesOf(sphere);
+     }},
+    // A line without a direction (not a number), on which the validity check never ended.
+    {"seamFigureInfinite", [] { return ducttest::fileBytesAs<std::vector<char>>(kMemoryRegressions + "mesher-fails-in-a-destructor.bin"); }},
+    {"lineWithoutDirection", [] { return ducttest::fileBytesAs<std::vector<char>>(kRegressions + "validity-check-never-ends.bin"); }},
     // One flipped byte of the demo's utility item: a sub-shape orientation out of range, on which
     // the modeller's checker and mesher read out of bounds.
     {"orientationOutOfRange", [] { return ducttest::fileBytesAs<std::vector<char>>(kRegressions + "orientation-out-of-range-1752.bin"); }},
@@ -168,15 +208,29 @@ TEST_P(ForgedBodyTest, IsReportedNeverModelledAndSavedUnchanged)
 INSTANTIATE_TEST_SUITE_P(Bodies, ForgedBodyTest, ::testing::ValuesIn(kForgeries),
                          [](const ::testing::TestParamInfo<ForgeryCase>& info) { return std::string(info.param.name); });
 
-// A forged body that passes every check, on which the modeller's section and booleans run for
-// longer than a step may take: each step answers an error, the body is reported and used no
-// more, and nothing is lost.
-TEST(ForgedBodyStep, ThatRunsOutOfTimeIsAnsweredReportedAndLosesNothing)
+// A read sphere, on which the steps below are given no time: as on a forged body that passes
+// every check and on which the modeller's section and booleans run for longer than a step may
+// take (such as boolean-never-ends.bin in the regression corpus, whose line has no direction,
+// now refused by the checks).
+std::vector<Adesk::UInt8> readSphereRecord()
 {
-    const std::vector<Adesk::UInt8> record = forgedRecord(ducttest::fileBytesAs<std::vector<char>>(kRegressions + "boolean-never-ends.bin"));
+    return forgedRecord(bodyBytesOf(BRepPrimAPI_MakeSphere(1.0).Shape()));
+}
+
+class ForgedBodyStep : public ::testing::Test {
+protected:
+    void SetUp() override { hostbrep::setStepSeconds(0); }
+    void TearDown() override { hostbrep::setStepSeconds(hostbrep::kStepSeconds); }
+};
+
+// Each step that runs out of time answers an error, the body is reported and used no more, and
+// nothing is lost.
+TEST_F(ForgedBodyStep, ThatRunsOutOfTimeIsAnsweredReportedAndLosesNothing)
+{
+    const std::vector<Adesk::UInt8> record = readSphereRecord();
     AcDb3dSolid solid;
     ASSERT_EQ(readRecord(solid, record), Acad::eOk);
-    ASSERT_TRUE(solid.checkValid()) << "the checks of a read body let it through";
+    ASSERT_TRUE(solid.checkValid()) << "the checks of a read body let it through: " << solid.hostBodyProblem();
     AcGiRecordingDraw before;
     solid.worldDraw(&before);
     EXPECT_FALSE(before.primitives().empty());
@@ -257,10 +311,10 @@ protected:
 // and leaves it unusable, so later steps fail at once; the record saves back unchanged.
 TEST_P(ForgedBodyBoundedStep, ThatRunsOutOfTimeIsAnsweredReportedAndLosesNothing)
 {
-    const std::vector<Adesk::UInt8> record = forgedRecord(ducttest::fileBytesAs<std::vector<char>>(kRegressions + "boolean-never-ends.bin"));
+    const std::vector<Adesk::UInt8> record = readSphereRecord();
     AcDb3dSolid solid;
     ASSERT_EQ(readRecord(solid, record), Acad::eOk);
-    ASSERT_TRUE(solid.checkValid()) << "the checks of a read body let it through";
+    ASSERT_TRUE(solid.checkValid()) << "the checks of a read body let it through: " << solid.hostBodyProblem();
 
     const auto [status, leftSomething] = GetParam().step(solid);
     EXPECT_EQ(status, GetParam().failure);
@@ -303,7 +357,7 @@ TEST(ForgedBodyRead, ThatCrashesTheReaderIsRefusedAndTheNextBlockStillReads)
 TEST(ForgedBodyCheck, ThatNeverEndsSpendsTheBudgetAndTheNextBodyIsServedAgain)
 {
     AcDb3dSolid forged;
-    ASSERT_EQ(readRecord(forged, forgedRecord(ducttest::fileBytesAs<std::vector<char>>(kRegressions + "validity-check-never-ends.bin"))), Acad::eOk);
+    ASSERT_EQ(readRecord(forged, forgedRecord(ducttest::fileBytesAs<std::vector<char>>(kRegressions + "validity-check-never-ends-2.bin"))), Acad::eOk);
     AcDb3dSolid sound;
     ASSERT_EQ(readRecord(sound, forgedRecord(bodyBytesOf(readBox()))), Acad::eOk);
     ASSERT_TRUE(sound.body()->fromOutside());
@@ -377,6 +431,211 @@ TEST(ForgedBodyDrawing, DrawsTheGraphicsTheFileKeptAndSavesTheRecordUnchanged)
     ASSERT_EQ(a.objects.size(), b.objects.size());
     for (std::size_t i = 0; i < a.objects.size(); ++i)
         EXPECT_EQ(a.objects[i].record, b.objects[i].record) << "object " << i;
+}
+
+// Bodies whose structure is past what the host walks: a compound holding the level below it ten
+// times over nine levels (a billion occurrences of one box in some kilobytes), and chains of
+// nested compounds. Built with a loop, written on a thread with a large stack (the modeller's
+// writer recurses with the nesting) and released without recursion.
+TopoDS_Shape sharedLevels(int levels, int times)
+{
+    TopoDS_Shape level = BRepPrimAPI_MakeBox(1, 1, 1).Shape();
+    BRep_Builder builder;
+    for (int l = 0; l < levels; ++l) {
+        TopoDS_Compound compound;
+        builder.MakeCompound(compound);
+        for (int i = 0; i < times; ++i) {
+            gp_Trsf move;
+            move.SetTranslation(gp_Vec(2.0 * i * std::pow(times + 1.0, l), 0, 0));
+            builder.Add(compound, level.Moved(TopLoc_Location(move)));
+        }
+        level = compound;
+    }
+    return level;
+}
+
+TopoDS_Shape nested(int depth)
+{
+    TopoDS_Shape level = BRepPrimAPI_MakeBox(1, 1, 1).Shape();
+    BRep_Builder builder;
+    for (int l = 0; l < depth; ++l) {
+        TopoDS_Compound compound;
+        builder.MakeCompound(compound);
+        builder.Add(compound, level);
+        level = compound;
+    }
+    return level;
+}
+
+std::vector<char> bytesOnALargeStack(TopoDS_Shape shape)
+{
+    struct Job {
+        TopoDS_Shape shape;
+        std::vector<char> bytes;
+    } job{std::move(shape), {}};
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, std::size_t(1) << 30);
+    pthread_t thread;
+    const auto run = [](void* arg) -> void* {
+        auto* j = static_cast<Job*>(arg);
+        j->bytes = bodyBytesOf(j->shape);
+        return nullptr;
+    };
+    if (pthread_create(&thread, &attr, run, &job) == 0)
+        pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+    hostbrep::releaseShape(job.shape);
+    return job.bytes;
+}
+
+struct StructureCase {
+    const char* name;
+    std::function<std::vector<char>()> bytes;
+    const char* reason;
+};
+
+const StructureCase kStructures[] = {
+    {"aBillionSharedBoxes", [] { return bodyBytesOf(sharedLevels(9, 10)); }, "occur more often"},
+    {"tenThousandSharedBoxes", [] { return bodyBytesOf(sharedLevels(4, 10)); }, "occur more often"},
+    {"nestedAHundredLevels", [] { return bodyBytesOf(nested(100)); }, "nest deeper"},
+    {"nestedAHundredThousandLevels", [] { return bytesOnALargeStack(nested(100000)); }, "nest deeper"},
+};
+
+class ForgedBodyStructure : public ::testing::TestWithParam<StructureCase> {};
+
+// Refused when the block is read (before anything walks it, and released without recursion):
+// a damaged record, the reason in the drawing's report, the record saved back byte for byte
+// and drawn as the graphics the file kept; the next sound block reads.
+TEST_P(ForgedBodyStructure, PastTheCapsIsADamagedRecordKeptAsItWas)
+{
+    const std::vector<char> bytes = GetParam().bytes();
+    ASSERT_GT(bytes.size(), 1000u);
+    TopoDS_Shape shape;
+    hostbrep::StructureProblem refused = hostbrep::StructureProblem::kNone;
+    EXPECT_FALSE(hostbrep::shapeFromBytes(bytes, shape, &refused));
+    EXPECT_NE(hostbrep::structureProblemText(static_cast<int>(refused)).find(GetParam().reason), std::string::npos);
+    std::string why;
+    EXPECT_EQ(hostbrep::probeRead(bytes, &why), hostbrep::ProbeOutcome::kFails);
+    EXPECT_NE(why.find(GetParam().reason), std::string::npos) << why;
+    EXPECT_EQ(hostbrep::probeRead(bodyBytesOf(readBox())), hostbrep::ProbeOutcome::kReads);
+
+    AcDbDatabase db;
+    const AcDbObjectId id = ducttest::appendToModelSpace(db, new ForgedSolid(bytes));
+    ducttest::ScratchFolder dir;
+    const std::string first = dir.file("first.drw"), second = dir.file("second.drw");
+    ASSERT_EQ(db.saveAs(first.c_str()), Acad::eOk);
+    AcDbDatabase reread(false);
+    AcDbFileReport report;
+    ASSERT_EQ(reread.readDwgFile(first.c_str(), &report), Acad::eOk);
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_NE(report.problems.front().reason.find(GetParam().reason), std::string::npos) << report.problems.front().reason;
+    AcDbObjectId readId;
+    ASSERT_EQ(reread.getAcDbObjectId(readId, false, id.handle()), Acad::eOk);
+    AcDbEntity* ent = nullptr;
+    ASSERT_EQ(acdbOpenAcDbEntity(ent, readId, AcDb::kForRead), Acad::eOk);
+    AcGiRecordingDraw draw(&reread);
+    ent->worldDraw(&draw);
+    ent->close();
+    EXPECT_FALSE(draw.primitives().empty()) << "the box outline the file kept";
+    ASSERT_EQ(reread.saveAs(second.c_str()), Acad::eOk);
+    AcDbFileImage a, b;
+    bool ok = false;
+    std::string error;
+    ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(first), a, ok, error), Acad::eOk);
+    ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(second), b, ok, error), Acad::eOk);
+    ASSERT_EQ(a.objects.size(), b.objects.size());
+    for (std::size_t i = 0; i < a.objects.size(); ++i)
+        EXPECT_EQ(a.objects[i].record, b.objects[i].record) << "object " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, ForgedBodyStructure, ::testing::ValuesIn(kStructures),
+                         [](const ::testing::TestParamInfo<StructureCase>& info) { return std::string(info.param.name); });
+
+// Within the caps, shared and nested sub-shapes read as they are.
+TEST(ForgedBodyStructure, WithinTheCapsReads)
+{
+    for (const TopoDS_Shape& shape : {sharedLevels(2, 10), nested(20)}) {
+        TopoDS_Shape read;
+        EXPECT_TRUE(hostbrep::shapeFromBytes(bodyBytesOf(shape), read));
+        EXPECT_EQ(hostbrep::structureProblem(read), hostbrep::StructureProblem::kNone);
+    }
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The mesher on a body that asks it for gigabytes (a sphere with one figure of its seam set to
+// infinity; the host's checks refuse such a body, the worker meshes what it is sent): it took
+// 3.9 GB and failed inside a destructor, which ended the process. Within the worker's memory
+// bound it gives up (or ends the worker, not this process), and the next body is meshed. (Under
+// the address sanitizer no memory bound can be set.)
+TEST(ForgedBodyShading, ThatAsksForGigabytesGivesUpInTheWorker)
+{
+    Acad::ErrorStatus es = Acad::eOk;
+    std::vector<double> values;
+    const hostbrep::ApartOutcome outcome =
+        hostbrep::runInWorker(hostbrep::BodyJob::kShading, ducttest::fileBytesAs<std::vector<char>>(kMemoryRegressions + "mesher-fails-in-a-destructor.bin"),
+                              std::chrono::seconds(5), es, values, 2000);
+    if (outcome == hostbrep::ApartOutcome::kDone && es == Acad::eOk)
+        EXPECT_EQ(values.size(), 1u) << "no triangles";
+    else
+        EXPECT_EQ(outcome, hostbrep::ApartOutcome::kCrashed);
+    ASSERT_EQ(hostbrep::runInWorker(hostbrep::BodyJob::kShading, bodyBytesOf(readBox()), std::chrono::seconds(5), es,
+                                    values, 2000),
+              hostbrep::ApartOutcome::kDone);
+    EXPECT_EQ(es, Acad::eOk);
+    EXPECT_EQ(values.size(), 1u + 12u * 9u) << "a box's twelve triangles";
+}
+#endif
+
+// The runaway budget is the drawing's: a drawing read after the budget was spent has all of it,
+// so its bodies are checked and measured.
+TEST(ForgedBodyBudget, EachDrawingReadStartsWithTheWholeBudget)
+{
+    AcDbDatabase db;
+    auto* box = new AcDb3dSolid;
+    box->createBox(1, 1, 1);
+    const AcDbObjectId id = ducttest::appendToModelSpace(db, box);
+    ducttest::ScratchFolder dir;
+    const std::string path = dir.file("box.drw");
+    ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+    hostbrep::setRunawayBudget(0);   // as an earlier drawing of the command would leave it
+    AcDbDatabase reread(false);
+    ASSERT_EQ(reread.readDwgFile(path.c_str()), Acad::eOk);
+    AcDbObjectId readId;
+    ASSERT_EQ(reread.getAcDbObjectId(readId, false, id.handle()), Acad::eOk);
+    AcDbEntity* ent = nullptr;
+    ASSERT_EQ(acdbOpenAcDbEntity(ent, readId, AcDb::kForRead), Acad::eOk);
+    const AcDb3dSolid* solid = AcDb3dSolid::cast(ent);
+    ASSERT_NE(solid, nullptr);
+    ASSERT_TRUE(solid->body()->fromOutside());
+    EXPECT_TRUE(solid->checkValid());
+    double volume = 0.0;
+    EXPECT_EQ(solid->getVolume(volume), Acad::eOk);
+    EXPECT_NEAR(volume, 1.0, 1e-9);
+    ent->close();
+    hostbrep::setRunawayBudget(hostbrep::kRunawayBudgetSeconds);
+}
+
+// Under a limit of address space that leaves no room for the cores' threads, the modeller's work
+// runs on one thread (its thread pool ends the process when a thread cannot start).
+TEST(ModellerThreadsDeathTest, UnderAnAddressSpaceLimitRunOnOneThread)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            rlimit limit{};
+            ::getrlimit(RLIMIT_AS, &limit);
+            limit.rlim_cur = 0;
+            std::FILE* statm = std::fopen("/proc/self/statm", "r");
+            unsigned long long pages = 0;
+            if (statm != nullptr && std::fscanf(statm, "%llu", &pages) == 1)
+                limit.rlim_cur = pages * 4096ull + (100ull << 20);
+            if (statm != nullptr)
+                std::fclose(statm);
+            ::setrlimit(RLIMIT_AS, &limit);
+            std::_Exit(hostbrep::modellerThreads() == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

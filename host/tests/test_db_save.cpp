@@ -75,6 +75,37 @@ TEST_P(DbSave, PlantedLinksAtTemporaryNamesAreNeverFollowed)
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"plan.drw", "plan.drw.tmp", "plan.tmp.drw", "victim.txt"}));
 }
 
+// A save killed between naming its temporary and renaming it over the target leaves
+// NAME.tmp-PID-XXXXXX.EXT: the next save of that target removes such files whose writer is gone,
+// and nothing else.
+TEST_P(DbSave, TemporariesOfWritersThatAreGoneAreRemovedByTheNextSave)
+{
+    ducttest::ScratchFolder dir;
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string dead = std::to_string(gone), alive = std::to_string(::getppid());
+    const std::vector<std::string> stale = {"plan.tmp-" + dead + "-aB3dE9.drw"};
+    const std::vector<std::string> kept = {"plan.tmp-" + alive + "-aB3dE9.drw",   // its writer is at work
+                                           "plan.tmp-" + dead + "-aB3dE.drw",     // not such a name
+                                           "plan.tmp-" + dead + "-aB3dE9.txt",    // another target's
+                                           "other.tmp-" + dead + "-aB3dE9.drw"};
+    for (const std::string& name : stale)
+        hkWriteBytes(dir.file(name), {'x'});
+    for (const std::string& name : kept)
+        hkWriteBytes(dir.file(name), {'x'});
+    fs::create_directory(dir.file("plan.tmp-" + dead + "-cD4fG0.drw"));   // not a file
+    auto db = drawingOfLines(3);
+    ASSERT_EQ(db->saveAs(dir.file("plan.drw").c_str()), Acad::eOk);
+    std::vector<std::string> expected = kept;
+    expected.push_back("plan.drw");
+    expected.push_back("plan.tmp-" + dead + "-cD4fG0.drw");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(dir.path()), expected);
+}
+
 TEST_P(DbSave, KeepsTheTargetsPermissionsAndGivesNewFilesTheUmasks)
 {
     ducttest::ScratchFolder dir;

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
+#include "gi/gidxfnames.h"
 #include "gi/giwriters.h"
 #include "test_gi_drawing.h"
 #include "scratch_folder.h"
@@ -31,10 +32,12 @@ json readBack(const std::vector<AcGiEntityRecording>& drawing, const AcGiDxfOpti
     return json::parse(output);
 }
 
-json readBack(const std::vector<AcGiEntityRecording>& drawing, const std::map<std::u16string, Adesk::UInt16>& layerColors = {})
+json readBack(const std::vector<AcGiEntityRecording>& drawing, const std::map<std::u16string, Adesk::UInt16>& layerColors = {},
+              std::vector<std::pair<std::u16string, std::string>>* renamed = nullptr)
 {
     AcGiDxfOptions options;
     options.layerColors = layerColors;
+    options.renamedLayers = renamed;
     return readBack(drawing, options);
 }
 
@@ -73,6 +76,58 @@ void expectArc(const json& e, const AcGiPrimitive& arc)
     expectPoint(e["start"], reversed ? end : start);
     expectPoint(e["mid"], arcPointAt(arc, arc.sweep / 2));
     expectPoint(e["end"], reversed ? start : end);
+}
+
+// Layer names a DXF layer may not hold, as the recordings can carry them (a drawing's names are
+// any text): each written valid, different names kept apart (as readers compare them, without
+// regard to case), the ones changed listed.
+TEST(GiDxf, LayerNamesAreMadeValidAndKeptApart)
+{
+    const struct {
+        std::u16string layer;
+        std::string written;
+        bool renamed;
+    } cases[] = {
+        {u"DUCT", "DUCT", false},
+        {u"", "0", false},
+        {u"0", "0", false},
+        {u"A<B>", "A_B_", true},
+        {u"A_B_", "A_B__2", true},                       // taken by the cleaned name before it
+        {std::u16string(u"X\xD800Y"), "X_Y", true},      // an unpaired surrogate half
+        {u"smile \U0001F600", "smile _", true},           // outside the code page's plane
+        {std::u16string(u"DUCT\0A", 6), "DUCT_A", true},  // a NUL inside
+        {std::u16string(u"TAGS\0A", 6), "TAGS_A", true},
+        {u"duct", "duct_2", true},                       // DUCT in another case
+        {u"Caf\u00e9", "Caf\xe9", false},                // Latin-1 as the code page's byte
+    };
+    std::vector<AcGiEntityRecording> drawing;
+    for (const auto& c : cases) {
+        AcGiEntityRecording e;
+        e.layer = c.layer;
+        AcGiPrimitive p;
+        p.kind = AcGiPrimitive::kPolyline;
+        p.layer = c.layer;
+        p.points = {AcGePoint3d(0, drawing.size(), 0), AcGePoint3d(1, drawing.size(), 0)};
+        e.primitives.push_back(p);
+        drawing.push_back(e);
+    }
+    std::vector<std::pair<std::u16string, std::string>> renamed;
+    const json doc = readBack(drawing, {}, &renamed);
+    ASSERT_TRUE(doc.contains("entities"));
+    EXPECT_EQ(doc["audit_errors"], 0) << doc["audit_messages"].dump();
+    ASSERT_EQ(doc["entities"].size(), std::size(cases));
+    std::vector<std::pair<std::u16string, std::string>> expectRenamed;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        // ezdxf gives the names as text (the code page's bytes decoded).
+        const std::string written = cases[i].written == "Caf\xe9" ? "Caf\xc3\xa9" : cases[i].written;
+        EXPECT_EQ(doc["entities"][i]["layer"], written) << i;
+        EXPECT_TRUE(doc["layers"].contains(written)) << written;
+        if (cases[i].renamed)
+            expectRenamed.emplace_back(cases[i].layer, cases[i].written);
+    }
+    // The empty name and 0 are the layer 0; the reader adds its own Defpoints.
+    EXPECT_EQ(doc["layers"].size(), std::size(cases) - 1 + 1) << doc["layers"].dump();
+    EXPECT_EQ(renamed, expectRenamed);
 }
 
 TEST(GiDxf, EzdxfReadsEveryKindWithoutAuditErrors)

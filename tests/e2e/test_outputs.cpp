@@ -431,4 +431,89 @@ TEST_F(OutputsTest, EntitiesThatDoNotOpenAreSkippedAndNamed)
     EXPECT_TRUE(fs::exists(out / "d.dxf"));
 }
 
+// The block table's record cut short: the drawing opens (audit names the damage, save keeps the
+// record), and the commands that show model space say in one line that they cannot, exit 1.
+TEST_F(OutputsTest, AnUnreadableBlockTableIsOneLineAndExitOne)
+{
+    const std::string damaged = m_in / "no-block-table.drw";
+    {
+        const std::string raw = ducttest::fileBytes(m_drawing);
+        std::vector<Adesk::UInt8> bytes(raw.begin(), raw.end());
+        AcDbFileImage image;
+        bool checksumOk = false;
+        std::string error;
+        ASSERT_EQ(hostReadFileImage(bytes, image, checksumOk, error), Acad::eOk) << error;
+        bool cut = false;
+        for (AcDbFileObject& o : image.objects)
+            if (image.classes[o.classIndex].name == u"AcDbBlockTable") {
+                o.record.resize(3);
+                cut = true;
+            }
+        ASSERT_TRUE(cut);
+        std::vector<Adesk::UInt8> out;
+        hostWriteFileImage(image, out);
+        writeText(damaged, std::string(out.begin(), out.end()));
+    }
+    ScratchFolder out;
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+    } commands[] = {
+        {"render", {"render", damaged, "-o", out / "d.svg"}},
+        {"list", {"list", damaged}},
+        {"draw", {"draw", damaged}},
+        {"entities", {"entities", damaged}},
+        {"export dxf", {"export", damaged, "--dxf", out / "d.dxf"}},
+        {"view", {"view", damaged, "-o", out / "d.html"}},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.what);
+        const ProcessResult r = ducthost(c.args);
+        EXPECT_EQ(r.exitCode, 1) << r.out.substr(0, 200);
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find("ducthost: " + damaged + ": the block table cannot be read ("), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(strayNames(out.path(), {}).empty());
+    const ProcessResult audit = ducthost({"audit", damaged});
+    EXPECT_EQ(audit.exitCode, 1);
+    EXPECT_NE(audit.out.find("AcDbBlockTable"), std::string::npos) << audit.out;
+}
+
+// Standard output that loses what a command wrote (a full device, a descriptor closed from the
+// start, a pipe whose reader has gone while SIGPIPE is ignored) is exit 1 with the system's reason,
+// never success; a closed pipe ends quietly.
+TEST_F(OutputsTest, StandardOutputThatLosesTheOutputIsExitOneWithTheReason)
+{
+    const std::string program = ducttest::programFolder() + "/ducthost";
+    const struct {
+        const char* what;
+        std::string redirect;
+        std::string reason;   // empty: no word
+    } outputs[] = {
+        {"full device", "> /dev/full", "No space left on device"},
+        {"closed", ">&-", "Bad file descriptor"},
+        {"closed pipe", "| true", ""},
+    };
+    const std::vector<std::string> commands = {"list " + m_drawing + " --json", "draw " + m_drawing,
+                                               "audit " + m_drawing, "dump " + m_drawing + " --json",
+                                               "entities " + m_drawing, "list --help"};
+    for (const auto& o : outputs)
+        for (const std::string& c : commands) {
+            SCOPED_TRACE(std::string(o.what) + ": " + c);
+            // A pipe: its reader is gone before the command writes (SIGPIPE ignored, as a program
+            // started from some services finds it).
+            const std::string line = o.reason.empty() ? "trap '' PIPE; (sleep 0.1; exec " + program + " " + c +
+                                                            ") | true; exit ${PIPESTATUS[0]}"
+                                                      : "exec " + program + " " + c + " " + o.redirect;
+            const ProcessResult r = runProcess("/bin/bash", {"-c", line});
+            EXPECT_EQ(r.exitCode, 1) << r.err;
+            if (o.reason.empty())
+                EXPECT_EQ(r.err, "");
+            else
+                EXPECT_EQ(r.err, "ducthost: standard output: " + o.reason + "\n");
+        }
+    const ProcessResult sound = runProcess("/bin/sh", {"-c", "exec " + program + " entities " + m_drawing + " > /dev/null"});
+    EXPECT_EQ(sound.exitCode, 0) << sound.err;
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -21,6 +23,7 @@
 #include "options.h"
 #include "outputfile.h"
 #include "recordclass.h"
+#include "text/codepage.h"
 #include "recording.h"
 #include "session.h"
 #include "status.h"
@@ -77,6 +80,26 @@ std::vector<Exported> exportedEntities(AcDbDatabase* db, const ExportArgs& args,
     return kept;
 }
 
+// A name as one line of text: control characters and unpaired surrogate halves as escapes.
+std::string printableName(const std::u16string& name)
+{
+    std::u16string shown;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i];
+        const bool high = c >= 0xD800 && c <= 0xDBFF, low = c >= 0xDC00 && c <= 0xDFFF;
+        if (high && i + 1 < name.size() && name[i + 1] >= 0xDC00 && name[i + 1] <= 0xDFFF) {
+            shown += name.substr(i++, 2);
+        } else if (c < 0x20 || c == 0x7f || high || low) {
+            char buf[12];
+            std::snprintf(buf, sizeof buf, c < 0x100 ? "\\x%02X" : "\\u%04X", unsigned(c));
+            shown += std::u16string(buf, buf + std::strlen(buf));
+        } else {
+            shown += c;
+        }
+    }
+    return hostWideToUtf8(shown);
+}
+
 nlohmann::ordered_json entityJson(const Exported& e)
 {
     return {{"handle", e.handle}, {"class", e.className}, {"layer", e.layer}};
@@ -103,9 +126,14 @@ void exportDxf(HostSession& session, AcDbDatabase* db, const ExportArgs& args, c
     nameRecordings(db, args.file, recordings);
     // As render does: the drawing goes before the text is made.
     session.closeDrawing(db);
+    std::vector<std::pair<std::u16string, std::string>> renamed;
+    options.renamedLayers = &renamed;
     OutputFile output(args.dxf);
     acgiWriteDxf(recordings, options, output.stream());
     output.commit();
+    for (const auto& [original, written] : renamed)
+        std::cerr << "ducthost: " << args.file << ": layer \"" << printableName(original) << "\" written as \""
+                  << written << "\" (a DXF layer name may not hold it as it is)\n";
     if (!args.json)
         return;
     // The drawing is closed: its ids are not to be used any more.
@@ -176,10 +204,13 @@ std::vector<int> writeParts(AcDbDatabase* db, const std::vector<ShapePart>& part
         toWrite.push_back(p.part);
     OutputFile output(out);
     std::vector<int> invalid;
-    const Acad::ErrorStatus es =
-        acdbExportBodies(toWrite, format, drawingExportUnits(db), output.temporaryPath().c_str(), &invalid);
+    int systemError = 0;
+    const Acad::ErrorStatus es = acdbExportBodies(toWrite, format, drawingExportUnits(db),
+                                                  output.temporaryPath().c_str(), &invalid, &systemError);
     if (es == Acad::eInvalidInput && invalid.size() == toWrite.size())
         return invalid;
+    if (es == Acad::eFileAccessErr && systemError != 0)
+        throw UserError{out + ": cannot write (" + std::strerror(systemError) + ")"};
     if (es != Acad::eOk)
         throw UserError{out + ": the solid modeller could not write the shapes (" + statusText(es) + ")"};
     output.commit();

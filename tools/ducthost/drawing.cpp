@@ -12,14 +12,21 @@
 std::vector<AcDbObjectId> modelSpaceEntityIds(AcDbDatabase* db)
 {
     std::vector<AcDbObjectId> ids;
+    // A drawing whose model space cannot be read has no entities to show: an empty output would
+    // pass for an empty drawing.
+    const auto unreadable = [db](const char* what, Acad::ErrorStatus es) {
+        return UserError{drawingName(db) + ": " + what + " cannot be read (" + statusText(es) +
+                         "); ducthost audit names the damage"};
+    };
     AcDbBlockTable* table = nullptr;
-    if (db->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
-        return ids;
+    Acad::ErrorStatus es = db->getBlockTable(table, AcDb::kForRead);
+    if (es != Acad::eOk)
+        throw unreadable("the block table", es);
     AcDbBlockTableRecord* modelSpace = nullptr;
-    const Acad::ErrorStatus es = table->getAt(ACDB_MODEL_SPACE, modelSpace, AcDb::kForRead);
+    es = table->getAt(ACDB_MODEL_SPACE, modelSpace, AcDb::kForRead);
     table->close();
     if (es != Acad::eOk)
-        return ids;
+        throw unreadable("model space", es);
     const AcDbObjectIdArray entities = modelSpace->entityIds();
     modelSpace->close();
     ids.reserve(static_cast<std::size_t>(entities.length()));

@@ -7,7 +7,8 @@
 #include "db/dbdatabase.h"
 #include "db/dbentity.h"
 
-// The entities of model space, in order.
+// The entities of model space, in order. Throws UserError naming the file when the block table
+// or model space cannot be read.
 std::vector<AcDbObjectId> modelSpaceEntityIds(AcDbDatabase* db);
 
 // The object with the handle given as hexadecimal text. Throws UserError naming the file when

@@ -9,6 +9,7 @@
 #include "commands.h"
 #include "help.h"
 #include "session.h"
+#include "stdoutcheck.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ bool knownCommand(const CLI::App& app, const std::string& word)
 int main(int argc, char** argv)
 {
     rememberCommandLine(argc, argv);
+    watchStandardOutput();
     CLI::App app{"Opens ductwork drawings with the object enabler loaded and lets you look at them, snap and "
                  "grip their entities, edit, check, export and save them.",
                  "ducthost"};
@@ -97,7 +99,7 @@ int main(int argc, char** argv)
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         const int rc = app.exit(e);
-        return rc == 0 ? 0 : 2;
+        return checkedExitStatus(rc == 0 ? 0 : 2);
     }
     int status = 0;
     try {
@@ -111,12 +113,11 @@ int main(int argc, char** argv)
     } catch (const UserError& e) {
         std::cout.flush();
         std::cerr << "ducthost: " << e.message << "\n";
-        return 1;
+        status = 1;
     } catch (const std::exception& e) {
         std::cout.flush();
         std::cerr << "ducthost: " << e.what() << "\n";
-        return 1;
+        status = 1;
     }
-    std::cout.flush();
-    return status;
+    return checkedExitStatus(status);
 }

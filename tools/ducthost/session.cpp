@@ -49,6 +49,23 @@ HostSession::~HostSession()
 
 std::string inputName(const std::string& path) { return path == "-" ? "standard input" : path; }
 
+namespace {
+
+// The argument each open drawing was read from.
+std::map<const AcDbDatabase*, std::string>& drawingArguments()
+{
+    static std::map<const AcDbDatabase*, std::string> arguments;
+    return arguments;
+}
+
+} // namespace
+
+std::string drawingName(const AcDbDatabase* db)
+{
+    const auto found = drawingArguments().find(db);
+    return found != drawingArguments().end() ? inputName(found->second) : std::string("the drawing");
+}
+
 std::string HostSession::inputPath(const std::string& path)
 {
     if (path != "-")
@@ -81,6 +98,7 @@ void HostSession::closeDrawings()
 {
     acdbHostApplicationServices()->setWorkingDatabase(nullptr);
     m_readReports.clear();
+    drawingArguments().clear();
     m_drawings.clear();
 }
 
@@ -169,6 +187,7 @@ void HostSession::closeDrawing(AcDbDatabase* db)
     for (auto it = m_drawings.begin(); it != m_drawings.end(); ++it)
         if (it->get() == db) {
             m_readReports.erase(db);
+            drawingArguments().erase(db);
             m_drawings.erase(it);
             // The drawing's objects are many small blocks; the allocator keeps their pages
             // unless told, and what the command makes next (a picture's text) would come on top.
@@ -220,6 +239,7 @@ AcDbDatabase* HostSession::openDrawing(const std::string& path)
         db->setFileName(u"");   // not the memory file's number
     AcDbDatabase* result = db.get();
     m_readReports[result] = std::move(report);
+    drawingArguments()[result] = path;
     m_drawings.push_back(std::move(db));
     acdbHostApplicationServices()->setWorkingDatabase(result);
     acrxDynamicLinker()->sendLoadDwgMessage();

@@ -60,3 +60,5 @@ private:
 
 // How messages name a drawing or output argument: "-" is "standard input" or "standard output".
 std::string inputName(const std::string& path);
+// How messages name a drawing the session opened: its argument, as inputName gives it.
+std::string drawingName(const AcDbDatabase* db);

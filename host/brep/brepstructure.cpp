@@ -1,0 +1,127 @@
+// Counting a read shape's structure over its graph, and releasing it without recursion.
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+#include "brep/brepstructure.h"
+
+namespace hostbrep {
+namespace {
+
+// The member is private; an explicit instantiation may name it (the standard's access rule for
+// template arguments of explicit instantiations).
+using ChildList = TopoDS_ListOfShape TopoDS_TShape::*;
+ChildList childListMember();
+template <ChildList Member> struct ChildListAccess {
+    friend ChildList childListMember() { return Member; }
+};
+template struct ChildListAccess<&TopoDS_TShape::myShapes>;
+
+// What a sub-shape's own graph below it holds, once it is known.
+struct Below {
+    std::size_t depth = 0;
+    std::uint64_t occurrences = 0;   // its children's occurrences and theirs, saturated at the cap
+    bool done = false;
+};
+
+} // namespace
+
+TopoDS_ListOfShape& shapeChildren(TopoDS_TShape& tshape) { return tshape.*childListMember(); }
+const TopoDS_ListOfShape& shapeChildren(const TopoDS_TShape& tshape) { return tshape.*childListMember(); }
+
+std::string structureProblemText(int problem)
+{
+    switch (static_cast<StructureProblem>(problem)) {
+    case StructureProblem::kNone:
+        break;
+    case StructureProblem::kMissing:
+        return "a sub-shape of the body is missing";
+    case StructureProblem::kHoldsItself:
+        return "a sub-shape of the body holds itself";
+    case StructureProblem::kTooMany:
+        return "the body has more sub-shapes than the host walks";
+    case StructureProblem::kTooDeep:
+        return "the body's sub-shapes nest deeper than the host walks";
+    case StructureProblem::kTooOften:
+        return "the body's shared sub-shapes occur more often than the host walks";
+    }
+    return std::string();
+}
+
+StructureProblem structureProblem(const TopoDS_Shape& shape)
+{
+    if (shape.IsNull())
+        return StructureProblem::kNone;
+    constexpr ShapeCaps caps = kShapeCaps;
+    std::unordered_map<const TopoDS_TShape*, Below> below;
+    // Depth-first over the graph with an explicit stack; a sub-shape is finished when its
+    // children are. A sub-shape met again while it is on the stack holds itself.
+    struct Frame {
+        const TopoDS_TShape* tshape;
+        std::size_t level;
+        bool expanded;
+    };
+    std::vector<Frame> stack{{shape.TShape().get(), 0, false}};
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        const TopoDS_TShape* tshape = frame.tshape;
+        if (tshape == nullptr)
+            return StructureProblem::kMissing;
+        if (!frame.expanded) {
+            frame.expanded = true;
+            const auto [entry, added] = below.try_emplace(tshape);
+            if (!added) {
+                stack.pop_back();
+                if (!entry->second.done)
+                    return StructureProblem::kHoldsItself;
+                continue;
+            }
+            if (below.size() > caps.distinct)
+                return StructureProblem::kTooMany;
+            if (frame.level > caps.depth)
+                return StructureProblem::kTooDeep;
+            const std::size_t level = frame.level + 1;
+            for (const TopoDS_Shape& child : shapeChildren(*tshape)) {
+                const TopoDS_TShape* c = child.TShape().get();
+                const auto known = below.find(c);
+                if (known == below.end() || !known->second.done)
+                    stack.push_back({c, level, false});
+            }
+            continue;
+        }
+        Below sum;
+        for (const TopoDS_Shape& child : shapeChildren(*tshape)) {
+            const Below& b = below.at(child.TShape().get());
+            sum.depth = std::max(sum.depth, b.depth + 1);
+            sum.occurrences = std::min(caps.occurrences + 1, sum.occurrences + 1 + b.occurrences);
+        }
+        if (sum.depth > caps.depth)
+            return StructureProblem::kTooDeep;
+        if (sum.occurrences > caps.occurrences)
+            return StructureProblem::kTooOften;
+        sum.done = true;
+        below[tshape] = sum;
+        stack.pop_back();
+    }
+    return StructureProblem::kNone;
+}
+
+void releaseShape(TopoDS_Shape& shape)
+{
+    std::vector<Handle(TopoDS_TShape)> pending;
+    if (!shape.IsNull())
+        pending.push_back(shape.TShape());
+    shape.Nullify();
+    while (!pending.empty()) {
+        Handle(TopoDS_TShape) tshape = std::move(pending.back());
+        pending.pop_back();
+        if (tshape->GetRefCount() != 1)
+            continue;   // held elsewhere (perhaps further down the list): the last holder empties it
+        TopoDS_ListOfShape& children = shapeChildren(*tshape);
+        for (const TopoDS_Shape& child : children)
+            if (!child.IsNull())
+                pending.push_back(child.TShape());
+        children.Clear();
+    }
+}
+
+} // namespace hostbrep
