@@ -14,6 +14,7 @@
 #include <StepData_StepModel.hxx>
 #include <TCollection_HAsciiString.hxx>
 #include <TopoDS_Face.hxx>
+#include <Transfer_FinderProcess.hxx>
 #include <XSControl_WorkSession.hxx>
 #include <gp_Pnt.hxx>
 #include "exchange/exchange.h"
@@ -109,6 +110,9 @@ Acad::ErrorStatus writeStep(const HostExchangeJob& job)
         if (writer.Transfer(shape, STEPControl_AsIs, Standard_False) != IFSelect_RetDone)
             return Acad::eGeneralModelingFailure;
         nameNewProducts(model, seen, part.name);
+        // The part's map from its shapes to their entities is not needed once it is in the
+        // model (no two parts share a shape); kept, it held every part's shapes to the end.
+        writer.WS()->TransferWriter()->FinderProcess()->Clear();
         ++written;
     }
     if (written == 0)
