@@ -110,8 +110,8 @@ Acad::ErrorStatus writeStep(const HostExchangeJob& job)
         if (writer.Transfer(shape, STEPControl_AsIs, Standard_False) != IFSelect_RetDone)
             return Acad::eGeneralModelingFailure;
         nameNewProducts(model, seen, part.name);
-        // The part's map from its shapes to their entities is not needed once it is in the
-        // model (no two parts share a shape); kept, it held every part's shapes to the end.
+        // The part's map from its shapes to their entities is not needed once they are in the
+        // model; kept, it held every part's shapes and entities to the end.
         writer.WS()->TransferWriter()->FinderProcess()->Clear();
         ++written;
     }
