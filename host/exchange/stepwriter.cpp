@@ -15,6 +15,8 @@
 #include <StepData_StepModel.hxx>
 #include <TCollection_HAsciiString.hxx>
 #include <TopoDS_Face.hxx>
+#include <Transfer_FinderProcess.hxx>
+#include <XSControl_WorkSession.hxx>
 #include <gp_Pnt.hxx>
 #include "exchange/exchange.h"
 
@@ -131,13 +133,19 @@ Acad::ErrorStatus writeStep(const HostExchangeJob& job)
             !part.shape.IsNull() ? part.shape : part.faces != nullptr ? sewnFaces(*part.faces) : TopoDS_Shape();
         if (shape.IsNull())
             continue;
-        if (writer.Transfer(shape, STEPControl_AsIs) != IFSelect_RetDone)
+        // The session's graph of the model is left to be computed once, below: computed after
+        // every part, it made the export quadratic in the parts.
+        if (writer.Transfer(shape, STEPControl_AsIs, Standard_False) != IFSelect_RetDone)
             return Acad::eGeneralModelingFailure;
         nameNewProducts(model, seen, part.name);
+        // The part's map from its shapes to their entities is not needed once they are in the
+        // model; kept, it held every part's shapes and entities to the end.
+        writer.WS()->TransferWriter()->FinderProcess()->Clear();
         ++written;
     }
     if (written == 0)
         return Acad::eInvalidInput;
+    writer.WS()->ComputeGraph(Standard_True);
     return writer.Write(job.path) == IFSelect_RetDone ? Acad::eOk : Acad::eFileAccessErr;
 }
 
