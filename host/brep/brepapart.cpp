@@ -111,11 +111,14 @@ void setStepSeconds(unsigned seconds)
     g_stepSeconds = seconds;
 }
 
-ApartOutcome runApart(unsigned seconds, const std::function<void(std::string& answer)>& work, std::string& answer)
+ApartOutcome runApart(unsigned seconds, const std::function<void(std::string& answer)>& work, std::string& answer,
+                      ApartTime time)
 {
     answer.clear();
     // Work that finishes costs the budget nothing; work stopped at its limit costs all of it.
-    const std::chrono::milliseconds allowance = runawayAllowance(std::chrono::seconds(seconds));
+    const std::chrono::milliseconds allowance = time == ApartTime::kOwnLimit
+                                                    ? std::chrono::milliseconds(std::chrono::seconds(seconds))
+                                                    : runawayAllowance(std::chrono::seconds(seconds));
     if (allowance.count() == 0)
         return ApartOutcome::kOutOfTime;
     int fd = -1;

@@ -29,10 +29,16 @@ enum class ApartOutcome {
     kNotRun,      // no child could be started
 };
 
+// How a child's time limit meets the runaway budget: work that may run away on a forged body
+// gets what is left of the budget if that is less than its own limit; work whose limit grows with
+// honest work (an export of many parts) has its own limit, and costs the budget only if stopped.
+enum class ApartTime { kWithinBudget, kOwnLimit };
+
 // Runs `work` in a child process that has `seconds` for it, or what is left of the budget if
 // that is less (none left: kOutOfTime at once). The child is a copy of this
 // process on one thread: the work must not start threads of its own (runningApart, brepchannel.h).
-ApartOutcome runApart(unsigned seconds, const std::function<void(std::string& answer)>& work, std::string& answer);
+ApartOutcome runApart(unsigned seconds, const std::function<void(std::string& answer)>& work, std::string& answer,
+                      ApartTime time = ApartTime::kWithinBudget);
 
 // The modeller's validity check of a body from outside, with 5 s for it: on some forged geometry
 // the check never ends (trimming a projection of an edge onto its face) or crashes. In the body

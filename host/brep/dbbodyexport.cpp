@@ -49,24 +49,31 @@ const AcDbBody* validBody(const AcDbEntity* ent)
 
 // An export of bodies from outside runs apart: the writers mesh and walk the shapes with no
 // bound of their own (a forged body made the STL writer's mesher grow by gigabytes, and crash),
-// so the child has the time left of the runaway budget, the memory bound of work on those bodies
-// and a bound on the file it writes.
+// so the child has a time limit, the memory bound of work on those bodies and a bound on the file
+// it writes. The writers' own work grows with the parts (a STEP product, its shapes and their
+// text take some hundreds of kilobytes and some milliseconds each), so an export of many parts
+// has that much more time and memory, on a limit of its own rather than what is left of the
+// drawing's runaway budget: a large drawing exports whole, and a forged body still meets a bound
+// (its shapes are capped when read).
 constexpr unsigned kExportSeconds = hostbrep::kRunawayBudgetSeconds;
+constexpr double kExportSecondsPerPart = 0.02;
+constexpr std::size_t kWriterBytesPerPart = std::size_t(256) << 10;   // four times this may be taken
 constexpr rlim_t kMaxExportFileBytes = rlim_t(1) << 30;
 
 Acad::ErrorStatus writeApart(HostExchangeWriteFn writer, const HostExchangeJob& job, std::size_t bodyBytes, int& systemError)
 {
     std::string answer;
-    const hostbrep::ApartOutcome outcome = hostbrep::runApart(kExportSeconds, [&](std::string& out) {
+    const unsigned seconds = kExportSeconds + static_cast<unsigned>(kExportSecondsPerPart * double(job.parts.size()));
+    const hostbrep::ApartOutcome outcome = hostbrep::runApart(seconds, [&](std::string& out) {
         ::signal(SIGXFSZ, SIG_IGN);   // a write past the bound fails with EFBIG instead
         const rlimit fileSize{kMaxExportFileBytes, kMaxExportFileBytes};
         ::setrlimit(RLIMIT_FSIZE, &fileSize);
-        hostbrep::ModellerMemoryLimit memory(bodyBytes);
+        hostbrep::ModellerMemoryLimit memory(bodyBytes + kWriterBytesPerPart * job.parts.size());
         errno = 0;
         const std::int32_t status[2] = {static_cast<std::int32_t>(hostbrep::guarded([&]() { return writer(&job); })),
                                         errno};
         out.assign(reinterpret_cast<const char*>(status), sizeof status);
-    }, answer);
+    }, answer, hostbrep::ApartTime::kOwnLimit);
     if (outcome == hostbrep::ApartOutcome::kNotRun)
         return hostbrep::guarded([&]() { return writer(&job); });
     std::int32_t status[2] = {Acad::eGeneralModelingFailure, 0};
