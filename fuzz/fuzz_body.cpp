@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0 || size > (1u << 20))
         return 0;
-    hostbrep::setRunawayBudget(hostbrep::kRunawayBudgetSeconds);
+    hostbrep::renewRunawayBudget();
     const std::vector<Adesk::UInt8> record = recordWithBody(data, size);
     AcDb3dSolid solid;
     AcDbMemoryFiler in;

@@ -18,6 +18,7 @@
 #include "organise/nytext.h"
 #include "organise/taglabel.h"
 #include "organise/unitrecord.h"
+#include "rx/hosttestcontrol.h"
 #include "solids/ny3dsolid.h"
 #include "solids/utilityitem.h"
 

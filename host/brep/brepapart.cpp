@@ -12,11 +12,13 @@
 #include "brep/brepbudget.h"
 #include "brep/brepchannel.h"
 #include "brep/brepworker.h"
+#include "rx/hosttestcontrol.h"
 
 namespace hostbrep {
 namespace {
 
-unsigned g_stepSeconds = kStepSeconds;
+// The time a step apart is given: its own, or what a test set.
+unsigned stepSeconds() { return hostStepSecondsSet().value_or(kStepSeconds); }
 
 // Runs the work and sends what it answered; the exit status says whether it returned.
 [[noreturn]] void childMain(int fd, const std::function<void(std::string&)>& work)
@@ -90,7 +92,7 @@ void markUnfinished(std::initializer_list<const AcDbBody*> bodies, ApartOutcome 
 Acad::ErrorStatus stepApart(std::initializer_list<const AcDbBody*> bodies,
                             const std::function<Acad::ErrorStatus(std::string&)>& step, std::string& answer)
 {
-    const unsigned seconds = g_stepSeconds;
+    const unsigned seconds = stepSeconds();
     const ApartOutcome outcome = runApart(seconds, [&](std::string& out) {
         std::string payload;
         const Acad::ErrorStatus es = guarded([&]() { return step(payload); });
@@ -105,11 +107,6 @@ Acad::ErrorStatus stepApart(std::initializer_list<const AcDbBody*> bodies,
 }
 
 } // namespace
-
-void setStepSeconds(unsigned seconds)
-{
-    g_stepSeconds = seconds;
-}
 
 ApartOutcome runApart(unsigned seconds, const std::function<void(std::string& answer)>& work, std::string& answer,
                       ApartTime time)
@@ -224,7 +221,7 @@ Acad::ErrorStatus measureBody(const AcDbBody& body, BodyJob job, std::vector<dou
         return measureBounded({&body}, [&](std::vector<double>& measured) { return measureShape(job, body.shape(), measured); },
                               values);
     Acad::ErrorStatus es = Acad::eGeneralModelingFailure;
-    const ApartOutcome outcome = runInWorker(job, body.filedBytes(), std::chrono::seconds(g_stepSeconds), es, values);
+    const ApartOutcome outcome = runInWorker(job, body.filedBytes(), std::chrono::seconds(stepSeconds()), es, values);
     markUnfinished({&body}, outcome);
     if (outcome != ApartOutcome::kDone) {
         values.clear();

@@ -17,10 +17,8 @@ namespace hostbrep {
 
 // Time for one modelling step on a body from outside. With the validity check's 5 s and the
 // mesher's 2 s, a command that reads such a body, draws it and works on it stays within 10 s.
+// Tests cut it with hostSetStepSeconds (rx/hosttestcontrol.h).
 constexpr unsigned kStepSeconds = 3;
-// Cuts the time steps apart are given (kStepSeconds), for tests to see what a step that runs out
-// of time does.
-void setStepSeconds(unsigned seconds);
 
 enum class ApartOutcome {
     kDone,        // the work returned; `answer` holds what it left there

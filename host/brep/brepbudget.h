@@ -9,11 +9,11 @@ namespace hostbrep {
 // what is left, so that a drawing of many bodies on which the modeller runs away cannot hold a
 // command much past it. Work that finishes costs nothing, so sound bodies never use it up. Each
 // drawing read starts with the whole budget (renewRunawayBudget), so that a command over several
-// drawings gives the later ones what the first one had.
+// drawings gives the later ones what the first one had; so does each input of a harness that
+// treats it as a command of its own. Tests set what is left with hostSetRunawayBudget
+// (rx/hosttestcontrol.h).
 constexpr unsigned kRunawayBudgetSeconds = 8;
 void renewRunawayBudget();
-// A new budget: for a harness that treats each input as a command of its own, and for tests.
-void setRunawayBudget(unsigned seconds);
 // The time work is given: what it asks for, or what is left of the budget if that is less.
 std::chrono::milliseconds runawayAllowance(std::chrono::milliseconds wanted);
 // Work stopped at its limit spends the time it was given.

@@ -11,15 +11,6 @@ namespace {
 constexpr Adesk::UInt8 kMagic[8] = {0x89, 'D', 'R', 'W', 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr Adesk::UInt8 kEndMarker[4] = {'E', 'N', 'D', 0x1A};
 
-long long g_saveFailAfter = -1;
-
-} // namespace
-
-void hostSetSaveFailAfterBytes(long long bytes) { g_saveFailAfter = bytes; }
-long long hostSaveFailAfterBytes() { return g_saveFailAfter; }
-
-namespace {
-
 // What the writer gathers before handing it on: few writes on large drawings, a small buffer.
 constexpr std::size_t kWriterRun = 1 << 16;
 

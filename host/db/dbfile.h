@@ -1,5 +1,5 @@
 // The drawing file's container (docs/drawing-format.md): its parts as plain data, the byte
-// reader and writer of the container, and the save hook for tests.
+// reader and writer of the container.
 #pragma once
 #include <functional>
 #include <string>
@@ -117,8 +117,3 @@ Acad::ErrorStatus hostReadFileImage(const std::vector<Adesk::UInt8>& bytes, AcDb
 // CRC-32 (the common reflected polynomial 0xEDB88320) of a byte range; given the CRC of the bytes
 // ahead of it, the CRC of them all.
 Adesk::UInt32 hostCrc32(const Adesk::UInt8* data, std::size_t size, Adesk::UInt32 crcBefore = 0);
-
-// Test hook: the next saves write at most `bytes` bytes of the new file and then fail as a full
-// disk would (negative: never fail).
-void hostSetSaveFailAfterBytes(long long bytes);
-long long hostSaveFailAfterBytes();

@@ -16,6 +16,7 @@
 #include "db/dbtaggedfiler.h"
 #include "db/dbkeptgeometry.h"
 #include "gi/girecord.h"
+#include "rx/hosttestcontrol.h"
 #include "rx/rxdict.h"
 #include "text/codepage.h"
 

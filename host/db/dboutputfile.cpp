@@ -17,6 +17,8 @@
 #include <random>
 #include <vector>
 
+#include "rx/hosttestcontrol.h"
+
 namespace {
 
 std::string systemReason(int err) { return std::strerror(err); }
@@ -174,8 +176,6 @@ void syncFolder(const std::string& folder)
     }
 }
 
-bool g_namedTemporaries = false;
-
 // A temporary's name in the target's folder: "NAME.tmp-PID-XXXXXX.EXT", the writer's process id
 // in it, so that one a killed writer left is known for what it is.
 std::string temporaryPrefix(const std::string& stem)
@@ -221,8 +221,6 @@ void removeStaleTemporaries(const std::string& folder, const std::string& stem, 
 }
 
 } // namespace
-
-void hostSetOutputFileNamedTemporaries(bool named) { g_namedTemporaries = named; }
 
 HostOutputFile::~HostOutputFile() { discard(); }
 
@@ -284,7 +282,7 @@ bool HostOutputFile::createTemporary(const std::string& folder, const std::strin
     // An unnamed temporary leaves nothing behind even when the process is killed; it needs
     // /proc to be linked into place and reached by other writers.
     static const bool procFds = ::access("/proc/self/fd", X_OK) == 0;
-    if (procFds && !g_namedTemporaries) {
+    if (procFds && !hostOutputFileNamedTemporaries()) {
         m_fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
         if (m_fd >= 0) {
             m_tempPath = "/proc/self/fd/" + std::to_string(m_fd);

@@ -56,6 +56,3 @@ private:
     unsigned m_gid = 0;
     bool m_committed = false;
 };
-
-// Test hook: make every temporary a named one, as on file systems without unnamed temporaries.
-void hostSetOutputFileNamedTemporaries(bool named);

@@ -1,19 +1,15 @@
-// Raw memory for host objects, with a test hook that makes it run out.
+// Raw memory for host objects; a test can make it run out (rx/hosttestcontrol.h).
 #include "rx/heap.h"
 
 #include <cstdlib>
 #include <new>
 
-static int g_iFailAfter = -1;
-
-void hostSetRawMemFailAfter(int n) { g_iFailAfter = n; }
+#include "rx/hosttestcontrol.h"
 
 void* AcHeapOperators::allocRawMem(std::size_t size)
 {
-    if (g_iFailAfter == 0)
+    if (hostRawMemAllocationFails())
         return nullptr;
-    if (g_iFailAfter > 0)
-        --g_iFailAfter;
     return std::malloc(size == 0 ? 1 : size);
 }
 

@@ -15,6 +15,3 @@ public:
     static void* allocRawMem(std::size_t size);
     static void freeRawMem(void* p);
 };
-
-// Test hook: after `n` more successful raw allocations, allocRawMem answers null (n < 0: never).
-void hostSetRawMemFailAfter(int n);

@@ -15,6 +15,7 @@
 #include "brep/dbsol3d.h"
 #include "db/dbtaggedfiler.h"
 #include "gi/girecord.h"
+#include "rx/hosttestcontrol.h"
 #include "test_brep_shapes.h"
 
 using namespace brepfixtures;
@@ -256,7 +257,7 @@ TEST(ApartBudget, RunawayWorkUsesItUpAndFinishedWorkDoesNot)
     };
     const auto quick = [](std::string& out) { out = "done"; };
     std::string answer;
-    hostbrep::setRunawayBudget(2);
+    hostSetRunawayBudget(2);
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(hostbrep::runApart(5, quick, answer), ApartOutcome::kDone) << "finished work costs nothing";
 
@@ -270,7 +271,7 @@ TEST(ApartBudget, RunawayWorkUsesItUpAndFinishedWorkDoesNot)
     answer = "left from before";
     EXPECT_EQ(hostbrep::runApart(5, quick, answer), ApartOutcome::kOutOfTime) << "nothing left: not started";
     EXPECT_TRUE(answer.empty());
-    hostbrep::setRunawayBudget(hostbrep::kRunawayBudgetSeconds);
+    hostSetRunawayBudget(hostbrep::kRunawayBudgetSeconds);
     EXPECT_EQ(hostbrep::runApart(5, quick, answer), ApartOutcome::kDone);
     EXPECT_EQ(answer, "done");
 }

@@ -39,6 +39,7 @@
 #include "db/dbfile.h"
 #include "db/dbtaggedfiler.h"
 #include "gi/girecord.h"
+#include "rx/hosttestcontrol.h"
 #include "test_brep_shapes.h"
 #include "test_db_support.h"
 
@@ -219,8 +220,8 @@ std::vector<Adesk::UInt8> readSphereRecord()
 
 class ForgedBodyStep : public ::testing::Test {
 protected:
-    void SetUp() override { hostbrep::setStepSeconds(0); }
-    void TearDown() override { hostbrep::setStepSeconds(hostbrep::kStepSeconds); }
+    void SetUp() override { hostSetStepSeconds(0); }
+    void TearDown() override { hostSetStepSeconds(hostbrep::kStepSeconds); }
 };
 
 // Each step that runs out of time answers an error, the body is reported and used no more, and
@@ -303,8 +304,8 @@ const BoundedStepCase kBoundedSteps[] = {
 // Steps apart given no time at all: each runs out, as a step the modeller never finishes does.
 class ForgedBodyBoundedStep : public ::testing::TestWithParam<BoundedStepCase> {
 protected:
-    void SetUp() override { hostbrep::setStepSeconds(0); }
-    void TearDown() override { hostbrep::setStepSeconds(hostbrep::kStepSeconds); }
+    void SetUp() override { hostSetStepSeconds(0); }
+    void TearDown() override { hostSetStepSeconds(hostbrep::kStepSeconds); }
 };
 
 // A step that runs out of time answers an error (a silhouette draws nothing), reports the body
@@ -362,7 +363,7 @@ TEST(ForgedBodyCheck, ThatNeverEndsSpendsTheBudgetAndTheNextBodyIsServedAgain)
     ASSERT_EQ(readRecord(sound, forgedRecord(bodyBytesOf(readBox()))), Acad::eOk);
     ASSERT_TRUE(sound.body()->fromOutside());
 
-    hostbrep::setRunawayBudget(1);
+    hostSetRunawayBudget(1);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(forged.checkValid());
     const auto spent = std::chrono::steady_clock::now() - start;
@@ -371,7 +372,7 @@ TEST(ForgedBodyCheck, ThatNeverEndsSpendsTheBudgetAndTheNextBodyIsServedAgain)
     EXPECT_NE(forged.hostBodyProblem().find("validity check"), std::string::npos) << forged.hostBodyProblem();
 
     EXPECT_FALSE(sound.checkValid()) << "nothing is left for the sound body's check";
-    hostbrep::setRunawayBudget(hostbrep::kRunawayBudgetSeconds);
+    hostSetRunawayBudget(hostbrep::kRunawayBudgetSeconds);
     AcDb3dSolid soundAgain;
     ASSERT_EQ(readRecord(soundAgain, forgedRecord(bodyBytesOf(readBox()))), Acad::eOk);
     EXPECT_TRUE(soundAgain.checkValid());
@@ -598,7 +599,7 @@ TEST(ForgedBodyBudget, EachDrawingReadStartsWithTheWholeBudget)
     ducttest::ScratchFolder dir;
     const std::string path = dir.file("box.drw");
     ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
-    hostbrep::setRunawayBudget(0);   // as an earlier drawing of the command would leave it
+    hostSetRunawayBudget(0);   // as an earlier drawing of the command would leave it
     AcDbDatabase reread(false);
     ASSERT_EQ(reread.readDwgFile(path.c_str()), Acad::eOk);
     AcDbObjectId readId;
@@ -613,7 +614,7 @@ TEST(ForgedBodyBudget, EachDrawingReadStartsWithTheWholeBudget)
     EXPECT_EQ(solid->getVolume(volume), Acad::eOk);
     EXPECT_NEAR(volume, 1.0, 1e-9);
     ent->close();
-    hostbrep::setRunawayBudget(hostbrep::kRunawayBudgetSeconds);
+    hostSetRunawayBudget(hostbrep::kRunawayBudgetSeconds);
 }
 
 // Under a limit of address space that leaves no room for the cores' threads, the modeller's work

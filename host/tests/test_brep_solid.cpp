@@ -7,6 +7,7 @@
 #include "brep/dbsol3d.h"
 #include "ed/ed.h"
 #include "gi/girecord.h"
+#include "rx/hosttestcontrol.h"
 #include "test_brep_shapes.h"
 
 using namespace brepfixtures;
@@ -438,11 +439,11 @@ TEST(SolidList, PrintsTheVolume)
 // budget for such work gone, a body draws its edges and says why it has no shading.
 TEST(SolidDraw, WithoutRunawayBudgetLeftDrawsTheEdgesOnly)
 {
-    hostbrep::setRunawayBudget(0);
+    hostSetRunawayBudget(0);
     auto starved = roundSweep(10, {{0, 0}, {0, 100}});
     AcGiRecordingDraw edgesOnly;
     starved->worldDraw(&edgesOnly);
-    hostbrep::setRunawayBudget(hostbrep::kRunawayBudgetSeconds);
+    hostSetRunawayBudget(hostbrep::kRunawayBudgetSeconds);
     EXPECT_EQ(countKind(edgesOnly.primitives(), AcGiPrimitive::kMesh), 0);
     EXPECT_EQ(countKind(edgesOnly.primitives(), AcGiPrimitive::kCircle), 2);
     EXPECT_NE(starved->hostBodyProblem().find("meshing"), std::string::npos) << starved->hostBodyProblem();

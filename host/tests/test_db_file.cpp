@@ -11,6 +11,7 @@
 #include "db/dbgroup.h"
 #include "db/dbproxy.h"
 #include "db/dbtaggedfiler.h"
+#include "rx/hosttestcontrol.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "db/dbents.h"
 #include "db/dbfile.h"
 #include "db/dboutputfile.h"
+#include "rx/hosttestcontrol.h"
 #include "test_db_support.h"
 
 namespace {

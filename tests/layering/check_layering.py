@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Checks every quoted include of the checkout against the layering that docs/layering.txt keeps.
+"""Checks every quoted include of the checkout against the layering that docs/layering.txt keeps,
+and that only the test folders it names call the setters of the shipped libraries' test hooks.
 
 Usage: check_layering.py CHECKOUT. Prints one line per include that the layering does not allow
-and exits 1 if there is any; 0 otherwise.
+and per call of a test hook's setter outside those folders, and exits 1 if there is any; 0
+otherwise.
 """
 import os
 import re
@@ -12,7 +14,7 @@ SKIPPED = {'.git', 'node_modules'}
 
 
 def read_layering(path):
-    private, allowed = None, {}
+    private, allowed, hooks = None, {}, {}
     for line in open(path, encoding='utf-8'):
         line = line.strip()
         if not line or line.startswith('#'):
@@ -20,9 +22,24 @@ def read_layering(path):
         key, _, rest = line.partition(':')
         if key == 'private':
             private = re.compile(rest.strip())
+        elif key.startswith('test-hook-'):
+            hooks[key[len('test-hook-'):]] = rest.split()
         else:
             allowed[key.strip()] = set(rest.split())
-    return private, allowed
+    return private, allowed, hooks
+
+
+def hook_calls(source, text, hooks):
+    """The calls of a test hook's setter in `source` (comments aside), unless it is a hook unit or
+    a test folder's."""
+    if os.path.splitext(source)[0] in hooks['units']:
+        return []
+    if any(source.startswith(f + '/') for f in hooks['callers']):
+        return []
+    setter = re.compile(r'\b(' + '|'.join(hooks['setters']) + r')\s*\(')
+    return [f'{source}:{number}: calls the test hook {m.group(1)}'
+            for number, line in enumerate(text.splitlines(), 1)
+            for m in setter.finditer(line.split('//')[0])]
 
 
 def folder_of(path, folders):
@@ -51,7 +68,7 @@ def resolve(root, source, include):
 
 def main():
     root = sys.argv[1]
-    private, allowed = read_layering(os.path.join(root, 'docs', 'layering.txt'))
+    private, allowed, hooks = read_layering(os.path.join(root, 'docs', 'layering.txt'))
     folders = list(allowed)
     problems = []
     for source in sorted(sources(root)):
@@ -60,6 +77,7 @@ def main():
             problems.append(f'{source}: its folder is not in docs/layering.txt')
             continue
         text = open(os.path.join(root, source), encoding='utf-8', errors='replace').read()
+        problems += hook_calls(source, text, hooks)
         for number, line in enumerate(text.splitlines(), 1):
             match = re.match(r'\s*#\s*include\s+"([^"]+)"', line)
             if not match:
