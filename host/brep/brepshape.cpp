@@ -214,10 +214,6 @@ bool isSimilarity(const double a[3][3])
            std::fabs(dot(0, 2)) <= tol && std::fabs(dot(1, 2)) <= tol;
 }
 
-} // namespace
-
-namespace {
-
 // Scales a volume by a similarity's determinant; false for another map.
 bool similarityScale(const AcGeMatrix3d& m, double& volume)
 {

@@ -64,7 +64,7 @@ bool fixedOrderExact(const TopoDS_Shape& shape)
 
 // A swept or revolved solid is kept only when it is sound and encloses something. The volume is
 // integrated once at a fixed order: the adaptive integration that measuring uses was half the
-// cost of a round sweep. Where that order is exact enough, `volume` is the solid's volume for
+// cost of a round sweep. Where that order is exact enough, `kept` is the solid's volume for
 // getVolume to answer with (else 0). `checked` tells whether the result is the very shape that
 // passed the validity check (not turned inside out after it).
 Acad::ErrorStatus acceptSolid(const TopoDS_Shape& made, TopoDS_Shape& result, bool& checked, double& kept)
