@@ -110,6 +110,17 @@ public:
     // Measures of the shape; on a body from outside they are taken apart (brepapart.h).
     // Volume and centroid, integrated once per shape.
     bool massProps(double& volume, AcGePoint3d& centroid) const;
+    // The volume alone: integrated as massProps does, unless the step that made the shape kept
+    // the volume its own check integrated.
+    bool volume(double& volume) const;
+    // The step that made the shape integrated its volume accurately already (a sweep's or
+    // revolve's check on planes and cylinders); any change of the shape drops it.
+    void keepMadeVolume(double volume) const
+    {
+        m_madeVolume = volume;
+        m_hasMadeVolume = true;
+    }
+    bool hasMadeVolume() const { return m_hasMadeVolume; }
     // Area and centre of the first face (a region's profile), integrated once per shape.
     bool faceProps(double& area, gp_Pnt& centre) const;
     // A caller that has just run the validity check on the shape says so.
@@ -135,6 +146,7 @@ private:
         m_validity = Check::kUnchecked;
         m_display.reset();
         m_hasMass = false;
+        m_hasMadeVolume = false;
         m_hasFaceProps = false;
         m_hasExtents = false;
     }
@@ -150,6 +162,8 @@ private:
     mutable bool m_hasMass = false;
     mutable double m_volume = 0.0;
     mutable AcGePoint3d m_centroid;
+    mutable bool m_hasMadeVolume = false;
+    mutable double m_madeVolume = 0.0;
     mutable bool m_hasFaceProps = false;
     mutable double m_faceArea = 0.0;
     mutable gp_Pnt m_faceCentre;

@@ -214,6 +214,22 @@ bool isSimilarity(const double a[3][3])
            std::fabs(dot(0, 2)) <= tol && std::fabs(dot(1, 2)) <= tol;
 }
 
+// Scales a volume by a similarity's determinant; false for another map.
+bool similarityScale(const AcGeMatrix3d& m, double& volume)
+{
+    double a[3][3];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            a[r][c] = m.entry[r][c];
+    if (!isSimilarity(a))
+        return false;
+    const double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+                       a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                       a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+    volume *= std::fabs(det);
+    return true;
+}
+
 } // namespace
 
 Acad::ErrorStatus transformShape(const TopoDS_Shape& shape, const AcGeMatrix3d& m, TopoDS_Shape& result)
@@ -269,8 +285,15 @@ Acad::ErrorStatus transformBody(AcDbBody* body, const AcGeMatrix3d& xform)
     if (body->isNull() || !body->fromOutside()) {
         TopoDS_Shape moved;
         const Acad::ErrorStatus es = transformShape(body->shape(), xform, moved);
-        if (es == Acad::eOk)
-            body->setShape(moved);
+        if (es != Acad::eOk)
+            return es;
+        // A similarity keeps the faces' kinds and scales the volume by the determinant; the
+        // volume the maker kept moves with the shape (an affine map converts the faces).
+        double madeVolume = 0.0;
+        const bool keep = body->hasMadeVolume() && body->volume(madeVolume) && similarityScale(xform, madeVolume);
+        body->setShape(moved);
+        if (keep)
+            body->keepMadeVolume(madeVolume);
         return es;
     }
     // Moving converts the geometry of a body from outside apart; it comes back as its bytes.
@@ -408,6 +431,16 @@ bool AcDbBody::massProps(double& volume, AcGePoint3d& centroid) const
     volume = m_volume;
     centroid = m_centroid;
     return true;
+}
+
+bool AcDbBody::volume(double& volume) const
+{
+    if (m_hasMadeVolume && !m_hasMass && usable()) {
+        volume = m_madeVolume;
+        return true;
+    }
+    AcGePoint3d centroid;
+    return massProps(volume, centroid);
 }
 
 bool AcDbBody::area(double& area) const

@@ -18,6 +18,9 @@
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
 #include <BRepGProp.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <TopExp.hxx>
@@ -41,13 +44,33 @@ using namespace hostbrep;
 
 namespace {
 
-// A swept or revolved solid is kept only when it is sound and encloses something. Only the sign
-// of the volume is wanted, so it is integrated once at a fixed order: the adaptive integration
-// that measuring uses was half the cost of a round sweep. `checked` tells whether the result is
-// the very shape that passed the validity check (not turned inside out after it).
-Acad::ErrorStatus acceptSolid(const TopoDS_Shape& made, TopoDS_Shape& result, bool& checked)
+// Whether the fixed-order integration is as good as the adaptive one on the shape: on planes and
+// cylinders they agree to about 1e-12 relative (a round sweep, straight or mitred), where a
+// spline face can be off by a percent.
+bool fixedOrderExact(const TopoDS_Shape& shape)
+{
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+        TopLoc_Location loc;
+        Handle(Geom_Surface) surface = BRep_Tool::Surface(TopoDS::Face(ex.Current()), loc);
+        // A pipe's side comes as a trimmed piece of its cylinder.
+        while (!surface.IsNull() && surface->IsKind(STANDARD_TYPE(Geom_RectangularTrimmedSurface)))
+            surface = Handle(Geom_RectangularTrimmedSurface)::DownCast(surface)->BasisSurface();
+        if (surface.IsNull() || (!surface->IsKind(STANDARD_TYPE(Geom_Plane)) &&
+                                 !surface->IsKind(STANDARD_TYPE(Geom_CylindricalSurface))))
+            return false;
+    }
+    return true;
+}
+
+// A swept or revolved solid is kept only when it is sound and encloses something. The volume is
+// integrated once at a fixed order: the adaptive integration that measuring uses was half the
+// cost of a round sweep. Where that order is exact enough, `kept` is the solid's volume for
+// getVolume to answer with (else 0). `checked` tells whether the result is the very shape that
+// passed the validity check (not turned inside out after it).
+Acad::ErrorStatus acceptSolid(const TopoDS_Shape& made, TopoDS_Shape& result, bool& checked, double& kept)
 {
     checked = false;
+    kept = 0.0;
     TopoDS_Shape solid;
     if (!solidResult(made, solid) || !isValidShape(solid))
         return Acad::eGeneralModelingFailure;
@@ -61,6 +84,8 @@ Acad::ErrorStatus acceptSolid(const TopoDS_Shape& made, TopoDS_Shape& result, bo
     }
     if (!(volume > 0.0))
         return Acad::eDegenerateGeometry;
+    if (fixedOrderExact(solid))
+        kept = volume;
     result = solid;
     return Acad::eOk;
 }
@@ -202,13 +227,16 @@ Acad::ErrorStatus AcDb3dSolid::extrudeAlongPath(const AcDbRegion* region, const 
             return Acad::eGeneralModelingFailure;
         TopoDS_Shape solid;
         bool checked = false;
-        es = acceptSolid(pipe.Shape(), solid, checked);
+        double kept = 0.0;
+        es = acceptSolid(pipe.Shape(), solid, checked, kept);
         if (es != Acad::eOk)
             return es;
         dropPendingUnion();
         replaceBody(m_pBody, solid);
         if (checked)
             m_pBody->setCheckedValid();
+        if (kept > 0.0)
+            m_pBody->keepMadeVolume(kept);
         return Acad::eOk;
     });
 }
@@ -238,13 +266,16 @@ Acad::ErrorStatus AcDb3dSolid::revolve(const AcDbRegion* region, const AcGePoint
             return Acad::eGeneralModelingFailure;
         TopoDS_Shape solid;
         bool checked = false;
-        Acad::ErrorStatus es = acceptSolid(revol.Shape(), solid, checked);
+        double kept = 0.0;
+        Acad::ErrorStatus es = acceptSolid(revol.Shape(), solid, checked, kept);
         if (es != Acad::eOk)
             return es;
         dropPendingUnion();
         replaceBody(m_pBody, solid);
         if (checked)
             m_pBody->setCheckedValid();
+        if (kept > 0.0)
+            m_pBody->keepMadeVolume(kept);
         return Acad::eOk;
     });
 }
@@ -405,11 +436,10 @@ Acad::ErrorStatus AcDb3dSolid::getMassProps(AcDbMassProps& props) const
 
 Acad::ErrorStatus AcDb3dSolid::getVolume(double& volume) const
 {
-    AcDbMassProps props;
-    const Acad::ErrorStatus es = getMassProps(props);
-    if (es == Acad::eOk)
-        volume = props.volume;
-    return es;
+    assertReadEnabled();
+    if (Acad::ErrorStatus es = settledBody(); es != Acad::eOk)
+        return es;
+    return m_pBody->volume(volume) ? Acad::eOk : Acad::eGeneralModelingFailure;
 }
 
 Acad::ErrorStatus AcDb3dSolid::getArea(double& area) const

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "brep/brepbody.h"
 #include "brep/brepbudget.h"
 #include "brep/dbsol3d.h"
 #include "ed/ed.h"
@@ -231,6 +232,75 @@ TEST(SolidSweep, PathIsCarriedToTheProfile)
     ASSERT_EQ(away->getMassProps(b), Acad::eOk);
     expectRelNear(b.volume, a.volume, 1e-9);
     EXPECT_LT(a.centroid.distanceTo(b.centroid), 1e-6);
+}
+
+// A sweep keeps the volume its check integrated at a fixed order where that order is exact (faces
+// on planes and cylinders), so the first getVolume costs nothing; it must agree with the
+// adaptive integration getMassProps makes, follow a similarity and be dropped by other changes.
+struct KeptVolumeCase {
+    const char* name;
+    std::vector<AcGePoint2d> path;
+    std::vector<double> bulges;
+    AcGeMatrix3d move;
+    bool kept;   // whether the volume is still the sweep's after the move
+};
+
+AcGeMatrix3d diagonal(double x, double y, double z)
+{
+    AcGeMatrix3d m;
+    m.entry[0][0] = x;
+    m.entry[1][1] = y;
+    m.entry[2][2] = z;
+    return m;
+}
+
+class KeptVolumeTest : public ::testing::TestWithParam<KeptVolumeCase> {};
+
+TEST_P(KeptVolumeTest, AgreesWithTheAdaptiveIntegration)
+{
+    const KeptVolumeCase& c = GetParam();
+    Acad::ErrorStatus es = Acad::eOk;
+    auto solid = roundSweep(10.0, c.path, &es, c.bulges);
+    ASSERT_EQ(es, Acad::eOk);
+    const double made = volumeOf(*solid);
+    ASSERT_EQ(solid->transformBy(c.move), Acad::eOk);
+    EXPECT_EQ(solid->body()->hasMadeVolume(), c.kept);
+    const double first = volumeOf(*solid);
+    AcDbMassProps props;
+    ASSERT_EQ(solid->getMassProps(props), Acad::eOk);
+    expectRelNear(first, props.volume, 1e-9);
+    // A stretch converts the faces to splines, whose integration is further off.
+    expectRelNear(first, made * std::fabs(c.move.det()), c.kept ? 1e-9 : 1e-6);
+    if (!c.kept) {
+        EXPECT_EQ(first, props.volume) << "measured as getMassProps measures";
+    }
+    EXPECT_EQ(volumeOf(*solid), props.volume) << "once integrated, the adaptive volume answers";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sweeps, KeptVolumeTest,
+    ::testing::Values(
+        KeptVolumeCase{"straight", {{0, 0}, {0, 80}}, {}, AcGeMatrix3d::kIdentity, true},
+        KeptVolumeCase{"cornersMovedAndTurned", {{0, 0}, {0, 100}, {50, 100}, {50, 0}}, {},
+                       AcGeMatrix3d::translation(AcGeVector3d(30, -20, 5)) *
+                           AcGeMatrix3d::rotation(kPi / 3, AcGeVector3d(1, 1, 0)),
+                       true},
+        KeptVolumeCase{"cornerScaledAndMirrored", {{0, 0}, {0, 100}, {60, 100}}, {},
+                       diagonal(2.5, 2.5, -2.5), true},
+        KeptVolumeCase{"cornerStretched", {{0, 0}, {0, 100}, {60, 100}}, {},
+                       diagonal(2.0, 1.0, 1.0), false},
+        // The bend's torus is a face the fixed order is not trusted on.
+        KeptVolumeCase{"bulgedBend", {{0, 0}, {0, 50}, {40, 90}, {100, 90}}, {0, -std::tan(kPi / 8)},
+                       AcGeMatrix3d::kIdentity, false}),
+    [](const ::testing::TestParamInfo<KeptVolumeCase>& info) { return std::string(info.param.name); });
+
+TEST(SolidSweep, BooleanDropsTheKeptVolume)
+{
+    auto solid = roundSweep(10.0, {{0, 0}, {0, 80}});
+    AcDb3dSolid box;
+    ASSERT_EQ(box.createBox(40, 40, 40), Acad::eOk);   // centred at the origin: cuts off the first 20
+    ASSERT_EQ(solid->booleanOper(AcDb::kBoolSubtract, &box), Acad::eOk);
+    expectRelNear(volumeOf(*solid), 60.0 * kPi * 25.0, 1e-6);
 }
 
 struct BadSweepCase {
