@@ -47,7 +47,7 @@ void AddTime(double& total, Step step)
 // The solid as it reads back from its record: a body from outside.
 std::unique_ptr<AcDb3dSolid> ReadBack(AcDb3dSolid& solid)
 {
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     solid.dwgOutFields(&filer);
     filer.rewind();
     auto read = std::make_unique<AcDb3dSolid>();
@@ -201,7 +201,7 @@ void BM_Silhouette(benchmark::State& state)
     const TopoDS_Shape shape = made->body()->shape();
     double dHere = 0.0, dRead = 0.0, dDirect = 0.0;
     for (auto _ : state) {
-        AcGiRecordingDraw here, there;
+        HostRecordingDraw here, there;
         here.setView(kTowardViewer, kViewUp);
         there.setView(kTowardViewer, kViewUp);
         AddTime(dDirect, [&] { DirectOutline(shape); });
@@ -224,7 +224,7 @@ void BM_MassProps(benchmark::State& state)
             benchmark::DoNotOptimize(props.Mass());
         },
         [](AcDb3dSolid& solid) {
-            AcDbMassProps props;
+            HostMassProps props;
             return solid.getMassProps(props) == Acad::eOk;
         });
 }
@@ -276,13 +276,13 @@ BENCHMARK(BM_Move)->Unit(benchmark::kMillisecond);
 void BM_ReadRecord(benchmark::State& state)
 {
     auto made = DuctSolid();
-    AcDbMemoryFiler written;
+    HostMemoryFiler written;
     made->dwgOutFields(&written);
     double dFile = 0.0, dCopy = 0.0;
     for (auto _ : state) {
-        AcDbMemoryFiler fromFile(nullptr, AcDb::kFileFiler);
+        HostMemoryFiler fromFile(nullptr, AcDb::kFileFiler);
         fromFile.setBuffer(written.buffer());
-        AcDbMemoryFiler fromCopy(nullptr, AcDb::kCopyFiler);
+        HostMemoryFiler fromCopy(nullptr, AcDb::kCopyFiler);
         fromCopy.setBuffer(written.buffer());
         AcDb3dSolid a, b;
         AddTime(dFile, [&] {

@@ -25,7 +25,7 @@ struct Figures {
 // display does.
 Figures Redraw(AcDbEntity& entity, int times)
 {
-    AcGiRecordingDraw drawer;
+    HostRecordingDraw drawer;
     drawer.beginEntity(entity.colorIndex(), entity.layer(), 0);
     entity.worldDraw(&drawer);   // a first draw may fill caches; redraws are measured
     Figures f;
@@ -45,14 +45,14 @@ Figures Redraw(AcDbEntity& entity, int times)
 // The same primitives copied into a flat array of points: the reference of a fitting's draw.
 double FlatCopySeconds(AcDbEntity& entity, int times)
 {
-    AcGiRecordingDraw drawer;
+    HostRecordingDraw drawer;
     drawer.beginEntity(entity.colorIndex(), entity.layer(), 0);
     entity.worldDraw(&drawer);
     std::vector<AcGePoint3d> flat;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < times; ++i) {
         flat.clear();
-        for (const AcGiPrimitive& prim : drawer.primitives())
+        for (const HostPrimitive& prim : drawer.primitives())
             flat.insert(flat.end(), prim.points.begin(), prim.points.end());
         benchmark::DoNotOptimize(flat.data());
     }

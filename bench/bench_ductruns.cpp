@@ -309,7 +309,7 @@ void MakeSample(Sample& s, int iRunType, int nSections)
 // host does once it has taken the recording; or a drawer that keeps nothing, which leaves the
 // run's own layout work in view.
 struct Recording {
-    AcGiRecordingDraw draw;
+    HostRecordingDraw draw;
     double Sum() { return static_cast<double>(draw.primitives().size()); }
     void Taken() { draw.clear(); }
 };

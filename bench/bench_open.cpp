@@ -24,7 +24,7 @@ void BM_OpenOverReadAndCopy(benchmark::State& state)
         start = std::chrono::steady_clock::now();
         {
             AcDbDatabase db(false);
-            AcDbFileReport report;
+            HostFileReport report;
             if (db.readDwgFile(path.c_str(), &report) != Acad::eOk || !report.problems.empty())
                 state.SkipWithError("the generated drawing did not open cleanly");
             // Closing the drawing is not part of opening it.

@@ -32,14 +32,14 @@ void BM_ReadFitting(benchmark::State& state)
 {
     LoadEnablerOnce();
     const auto fitting = Fitting(static_cast<int>(state.range(0)));
-    AcDbMemoryFiler written(nullptr, AcDb::kFileFiler);
+    HostMemoryFiler written(nullptr, AcDb::kFileFiler);
     fitting->dwgOutFields(&written);
     const std::vector<Adesk::UInt8> record = written.buffer();
     std::uint64_t allocations = 0;
     std::uint64_t kept = 0;
     int elements = 0;
     for (auto _ : state) {
-        AcDbMemoryFiler filer(nullptr, AcDb::kFileFiler);
+        HostMemoryFiler filer(nullptr, AcDb::kFileFiler);
         filer.setBuffer(record);   // the host hands each record's bytes to its filer
         SAGenFitting read;
         const std::uint64_t allocsBefore = AllocationCount();
@@ -64,7 +64,7 @@ void BM_WriteFitting(benchmark::State& state)
     LoadEnablerOnce();
     const auto fitting = Fitting(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        AcDbMemoryFiler filer(nullptr, AcDb::kFileFiler);
+        HostMemoryFiler filer(nullptr, AcDb::kFileFiler);
         fitting->dwgOutFields(&filer);
         benchmark::DoNotOptimize(filer.buffer().size());
     }

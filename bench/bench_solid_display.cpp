@@ -97,10 +97,10 @@ public:
 
 private:
     mutable CountingGeometry m_geometry;
-    AcGiRecordingDraw m_recorder;   // its traits only
+    HostRecordingDraw m_recorder;   // its traits only
 };
 
-struct Recorder : AcGiRecordingDraw {
+struct Recorder : HostRecordingDraw {
     std::size_t primitiveCount() const { return primitives().size(); }
 };
 

@@ -31,9 +31,9 @@ void appendItem(std::vector<Adesk::UInt8>& out, Adesk::UInt8 tag, const T& value
 // by `body`; answers how many were replaced.
 int replaceBodyBlocks(std::vector<Adesk::UInt8>& record, const std::vector<Adesk::UInt8>& body)
 {
-    std::vector<AcDbFilerItem> items;
+    std::vector<HostFilerItem> items;
     std::string error;
-    if (!acdbDecodeTaggedRecord(record, items, error))
+    if (!hostDecodeTaggedRecord(record, items, error))
         return 0;
     std::vector<Adesk::UInt8> out;
     std::size_t copied = 0;
@@ -72,7 +72,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "forge_drawing: cannot read %s\n", drawingOk ? argv[2] : argv[1]);
         return 1;
     }
-    AcDbFileImage image;
+    HostFileImage image;
     bool checksumOk = false;
     std::string error;
     if (hostReadFileImage(file, image, checksumOk, error) != Acad::eOk) {
@@ -80,7 +80,7 @@ int main(int argc, char** argv)
         return 1;
     }
     int replaced = 0;
-    for (AcDbFileObject& o : image.objects)
+    for (HostFileObject& o : image.objects)
         replaced += replaceBodyBlocks(o.record, body);
     if (replaced == 0) {
         std::fprintf(stderr, "forge_drawing: %s has no body block\n", argv[1]);

@@ -53,7 +53,7 @@ TEST(DrawingGenerator, ASmallDrawingOpensCleanlyAndSavesToTheSameBytes)
     EXPECT_GT(generated.size(), 25u * 4000u) << "fittings of a realistic size";
 
     AcDbDatabase db(false);
-    AcDbFileReport report;
+    HostFileReport report;
     ASSERT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eOk);
     EXPECT_TRUE(report.problems.empty());
     EXPECT_EQ(report.proxyCount, 0) << "every record is read by its class";

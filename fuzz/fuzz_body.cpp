@@ -18,7 +18,7 @@ namespace {
 
 std::vector<Adesk::UInt8> recordOf(const AcDbObject& obj)
 {
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     obj.dwgOutFields(&filer);
     return filer.buffer();
 }
@@ -28,13 +28,13 @@ std::vector<Adesk::UInt8> recordOf(const AcDbObject& obj)
 std::vector<Adesk::UInt8> recordWithBody(const std::uint8_t* data, std::size_t size)
 {
     std::vector<Adesk::UInt8> record = recordOf(AcDb3dSolid());
-    AcDbMemoryFiler emptyBlock;
+    HostMemoryFiler emptyBlock;
     emptyBlock.writeInt32(0);
     const std::vector<Adesk::UInt8>& tail = emptyBlock.buffer();
     if (record.size() < tail.size() || !std::equal(tail.begin(), tail.end(), record.end() - tail.size()))
         std::abort();   // an empty solid no longer ends its record so
     record.resize(record.size() - tail.size());
-    AcDbMemoryFiler block;
+    HostMemoryFiler block;
     block.writeInt32(static_cast<Adesk::Int32>(size));
     block.writeBytes(data, size);
     block.writeUInt32(hostCrc32(data, size));
@@ -51,16 +51,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     hostbrep::renewRunawayBudget();
     const std::vector<Adesk::UInt8> record = recordWithBody(data, size);
     AcDb3dSolid solid;
-    AcDbMemoryFiler in;
+    HostMemoryFiler in;
     in.setBuffer(record);
     if (solid.dwgInFields(&in) != Acad::eOk)
         return 0;
     if (recordOf(solid) != record)
         std::abort();   // a read body saves back its bytes unchanged
 
-    AcGiRecordingDraw drawer;
+    HostRecordingDraw drawer;
     solid.worldDraw(&drawer);
-    AcGiRecordingDraw proxyDrawer(nullptr, AcGiRegenType::kAcGiSaveWorldDrawForProxy);
+    HostRecordingDraw proxyDrawer(nullptr, AcGiRegenType::kAcGiSaveWorldDrawForProxy);
     solid.saveAs(&proxyDrawer, AcDb::kR2007Save);
     AcDbExtents extents;
     solid.getGeomExtents(extents);
@@ -68,11 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     solid.list();
     double value = 0.0;
     solid.getArea(value);
-    AcDbMassProps props;
+    HostMassProps props;
     solid.getMassProps(props);
     solid.getSectionArea(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), value);
     static const std::string stl = FuzzScratchPath("fuzz_body") + ".stl";
-    if (acdbExportBodies({AcDbExportPart{"fuzz", &solid, {}}}, AcDbBodyExportFormat::kStl, AcDbExportUnits::kInches,
+    if (hostExportBodies({HostExportPart{"fuzz", &solid, {}}}, HostBodyExportFormat::kStl, HostExportUnits::kInches,
                          stl.c_str()) == Acad::eOk)
         std::remove(stl.c_str());
     AcGeMatrix3d move;

@@ -11,13 +11,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     AcDbDatabase db(false);
     if (FuzzReadDrawing(data, size, db) != Acad::eOk)
         return 0;
-    std::vector<AcGiEntityRecording> recordings;
-    AcGiRecordingDraw drawer(&db);
+    std::vector<HostEntityRecording> recordings;
+    HostRecordingDraw drawer(&db);
     for (const AcDbObjectId& id : db.allObjectIds()) {
         AcDbEntity* ent = nullptr;
         if (acdbOpenAcDbEntity(ent, id, AcDb::kForRead) != Acad::eOk || ent == nullptr)
             continue;
-        AcGiEntityRecording rec;
+        HostEntityRecording rec;
         rec.handle = id.handle();
         drawer.recordEntity(*ent);
         rec.primitives = drawer.takePrimitives();
@@ -26,14 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ent->close();
         recordings.push_back(std::move(rec));
     }
-    for (const AcGiView view : {AcGiView::kTop, AcGiView::kIso}) {
-        AcGiSvgOptions options;
+    for (const HostView view : {HostView::kTop, HostView::kIso}) {
+        HostSvgOptions options;
         options.view = view;
         options.sizePx = 256;
         std::ostringstream svg;
-        acgiWriteSvg(recordings, options, svg);
+        hostWriteSvg(recordings, options, svg);
     }
     std::ostringstream dxf;
-    acgiWriteDxf(recordings, {}, dxf);
+    hostWriteDxf(recordings, {}, dxf);
     return 0;
 }

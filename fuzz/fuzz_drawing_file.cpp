@@ -9,9 +9,9 @@ namespace {
 
 // An object filed under a handle that is null or taken is kept as a proxy under a new handle;
 // read back under its own handle, it is an object of its class again and may save otherwise.
-bool keptUnderNewHandles(const AcDbFileReport& report)
+bool keptUnderNewHandles(const HostFileReport& report)
 {
-    return std::any_of(report.problems.begin(), report.problems.end(), [](const AcDbFileProblem& p) {
+    return std::any_of(report.problems.begin(), report.problems.end(), [](const HostFileProblem& p) {
         return p.code == AcDb::kProblemNullHandle || p.code == AcDb::kProblemDuplicateHandle;
     });
 }
@@ -20,7 +20,7 @@ bool keptUnderNewHandles(const AcDbFileReport& report)
 bool resave(const std::string& path)
 {
     AcDbDatabase db(false);
-    AcDbFileReport report;
+    HostFileReport report;
     return db.readDwgFile(path.c_str(), &report) == Acad::eOk && db.saveAs(path.c_str()) == Acad::eOk;
 }
 
@@ -29,7 +29,7 @@ bool resave(const std::string& path)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     AcDbDatabase db(false);
-    AcDbFileReport report;
+    HostFileReport report;
     if (FuzzReadDrawing(data, size, db, &report) != Acad::eOk)
         return 0;
     static const std::string path = FuzzScratchPath("fuzz_resaved") + ".drw";

@@ -35,17 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzRegisterClasses();
     const std::size_t n = sizeof(kFactories) / sizeof(kFactories[0]);
     AcDbObject* obj = kFactories[data[0] % n]();
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     filer.setBuffer(std::vector<Adesk::UInt8>(data + 1, data + size));
     obj->dwgInFields(&filer);
     // A duct run lays itself out from whatever it read: its display must stay within its
     // limits too.
     if (auto* pRun = dynamic_cast<TorvaDuct*>(obj)) {
-        AcGiRecordingDraw draw;
+        HostRecordingDraw draw;
         pRun->worldDraw(&draw);
     }
     // What was read must also write without trouble.
-    AcDbMemoryFiler out;
+    HostMemoryFiler out;
     obj->dwgOutFields(&out);
     delete obj;
     return 0;

@@ -52,13 +52,13 @@ inline std::vector<char> FuzzReadFile(const std::string& path)
 
 // Reads the bytes as a drawing file into `db`; what the read found goes to `report` when given.
 inline Acad::ErrorStatus FuzzReadDrawing(const std::uint8_t* data, std::size_t size, AcDbDatabase& db,
-                                         AcDbFileReport* found = nullptr)
+                                         HostFileReport* found = nullptr)
 {
     FuzzRegisterClasses();
     static const std::string path = FuzzScratchPath("fuzz_drawing") + ".drw";
     if (!FuzzWriteFile(path, data, size))
         return Acad::eFileAccessErr;
-    AcDbFileReport report;
+    HostFileReport report;
     const Acad::ErrorStatus es = db.readDwgFile(path.c_str(), found != nullptr ? found : &report);
     std::remove(path.c_str());
     return es;

@@ -31,7 +31,7 @@ public:
     const char* path() const { return m_path.c_str(); }
 
     // Saves `db` and opens the file into a new database.
-    std::unique_ptr<AcDbDatabase> SaveAndReopen(AcDbDatabase& db, AcDbFileReport& report) const
+    std::unique_ptr<AcDbDatabase> SaveAndReopen(AcDbDatabase& db, HostFileReport& report) const
     {
         EXPECT_EQ(db.saveAs(path()), Acad::eOk);
         auto reopened = std::make_unique<AcDbDatabase>(false);
@@ -105,14 +105,14 @@ template <class T>
 std::function<Acad::ErrorStatus(const T&, AcDbDwgFiler*)> CutRecordWriter(std::size_t iItemsLeftOut)
 {
     return [iItemsLeftOut](const T& self, AcDbDwgFiler* filer) {
-        AcDbMemoryFiler whole(filer->database());
+        HostMemoryFiler whole(filer->database());
         self.T::dwgOutFields(&whole);
-        std::vector<AcDbFilerItem> items;
+        std::vector<HostFilerItem> items;
         std::string error;
-        EXPECT_TRUE(acdbDecodeTaggedRecord(whole.buffer(), items, error)) << error;
+        EXPECT_TRUE(hostDecodeTaggedRecord(whole.buffer(), items, error)) << error;
         EXPECT_GT(items.size(), iItemsLeftOut);
         const std::size_t iEnd = items[items.size() - iItemsLeftOut].offset;
-        auto* pTagged = dynamic_cast<AcDbTaggedFiler*>(filer);
+        auto* pTagged = dynamic_cast<HostTaggedFiler*>(filer);
         EXPECT_NE(pTagged, nullptr);
         return pTagged ? pTagged->writeRawItems(whole.buffer().data(), iEnd) : Acad::eNotImplementedYet;
     };
@@ -123,7 +123,7 @@ std::function<Acad::ErrorStatus(const T&, AcDbDwgFiler*)> CutRecordWriter(std::s
 inline void ExpectDamagedRecordKeptAsProxy(AcDbDatabase& db, const char* pszStem)
 {
     DrawingFile file(pszStem);
-    AcDbFileReport report;
+    HostFileReport report;
     std::unique_ptr<AcDbDatabase> reopened = file.SaveAndReopen(db, report);
     const std::string first = ducttest::fileBytes(file.path());
     EXPECT_EQ(report.proxyCount, 1);
@@ -136,7 +136,7 @@ inline void ExpectDamagedRecordKeptAsProxy(AcDbDatabase& db, const char* pszStem
 // Saves `db`, which holds one entity of the class named `pszClass`, and opens the file while that
 // class is not registered: the entity must come back as a proxy of that class, with no problem
 // reported, and saving must give the file back byte for byte. Answers what the proxy shows.
-inline std::vector<AcGiPrimitive> ProxyGraphicsWithoutClass(AcDbDatabase& db, const ACHAR* pszClass,
+inline std::vector<HostPrimitive> ProxyGraphicsWithoutClass(AcDbDatabase& db, const ACHAR* pszClass,
                                                             const char* pszStem)
 {
     DrawingFile file(pszStem);
@@ -144,7 +144,7 @@ inline std::vector<AcGiPrimitive> ProxyGraphicsWithoutClass(AcDbDatabase& db, co
     const std::string first = ducttest::fileBytes(file.path());
     ClassHiddenScope hidden(pszClass);
     AcDbDatabase reopened(false);
-    AcDbFileReport report;
+    HostFileReport report;
     EXPECT_EQ(reopened.readDwgFile(file.path(), &report), Acad::eOk);
     EXPECT_EQ(report.proxyCount, 1);
     EXPECT_TRUE(report.problems.empty());
@@ -152,7 +152,7 @@ inline std::vector<AcGiPrimitive> ProxyGraphicsWithoutClass(AcDbDatabase& db, co
     if (pProxy == nullptr)
         return {};
     EXPECT_EQ(std::u16string(pProxy->originalClassName()), std::u16string(pszClass));
-    std::vector<AcGiPrimitive> shown = pProxy->graphics();
+    std::vector<HostPrimitive> shown = pProxy->graphics();
     pProxy->close();
     EXPECT_EQ(reopened.saveAs(file.path()), Acad::eOk);
     EXPECT_EQ(ducttest::fileBytes(file.path()), first) << "record and graphics byte for byte";
@@ -163,7 +163,7 @@ inline std::vector<AcGiPrimitive> ProxyGraphicsWithoutClass(AcDbDatabase& db, co
 // proxy (a newer version), or refuse it as damaged with the filer's own failure.
 enum class RecordOutcome { kRead, kProxy, kDamaged };
 
-inline void ExpectRecordOutcome(Acad::ErrorStatus es, const AcDbMemoryFiler& filer, RecordOutcome outcome)
+inline void ExpectRecordOutcome(Acad::ErrorStatus es, const HostMemoryFiler& filer, RecordOutcome outcome)
 {
     switch (outcome) {
     case RecordOutcome::kRead:

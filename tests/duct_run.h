@@ -25,16 +25,16 @@ inline std::unique_ptr<TorvaDuct> NewRun(Adesk::Int32 iRunType, double L, double
     return pRun;
 }
 
-inline std::vector<AcGiPrimitive> DrawingOf(TorvaDuct& run)
+inline std::vector<HostPrimitive> DrawingOf(TorvaDuct& run)
 {
-    AcGiRecordingDraw draw;
+    HostRecordingDraw draw;
     EXPECT_TRUE(run.worldDraw(&draw));
     return draw.takePrimitives();
 }
 
 inline std::vector<Adesk::UInt8> RecordOf(const TorvaDuct& run)
 {
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     EXPECT_EQ(run.dwgOutFields(&filer), Acad::eOk);
     return filer.buffer();
 }

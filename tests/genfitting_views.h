@@ -9,20 +9,20 @@
 #include "fittings/genfitting.h"
 #include "gi/giprimgeom.h"
 
-inline std::vector<AcGiPrimitive> DrawingOf(AcDbEntity& fitting, bool* pbVanesRan = nullptr)
+inline std::vector<HostPrimitive> DrawingOf(AcDbEntity& fitting, bool* pbVanesRan = nullptr)
 {
-    AcGiRecordingDraw draw(acdbHostApplicationServices()->workingDatabase());
+    HostRecordingDraw draw(acdbHostApplicationServices()->workingDatabase());
     const bool bVanesRan = fitting.worldDraw(&draw);
     if (pbVanesRan != nullptr)
         *pbVanesRan = bVanesRan;
     return draw.takePrimitives();
 }
 
-inline std::vector<AcGiPrimitive> PrimitivesOfKind(const std::vector<AcGiPrimitive>& prims,
-                                                   AcGiPrimitive::Kind kind)
+inline std::vector<HostPrimitive> PrimitivesOfKind(const std::vector<HostPrimitive>& prims,
+                                                   HostPrimitive::Kind kind)
 {
-    std::vector<AcGiPrimitive> chosen;
-    for (const AcGiPrimitive& prim : prims)
+    std::vector<HostPrimitive> chosen;
+    for (const HostPrimitive& prim : prims)
         if (prim.kind == kind)
             chosen.push_back(prim);
     return chosen;
@@ -53,11 +53,11 @@ struct ArcPoints {
     AcGePoint3d end;
 };
 
-inline ArcPoints ArcPointsOf(const AcGiPrimitive& arc)
+inline ArcPoints ArcPointsOf(const HostPrimitive& arc)
 {
-    const AcGiArcFrame frame = acgiArcFrame(arc);
-    return {acgiArcPoint(arc, frame, 0.0), acgiArcPoint(arc, frame, arc.sweep / 2.0),
-            acgiArcPoint(arc, frame, arc.sweep)};
+    const HostArcFrame frame = hostArcFrame(arc);
+    return {hostArcPoint(arc, frame, 0.0), hostArcPoint(arc, frame, arc.sweep / 2.0),
+            hostArcPoint(arc, frame, arc.sweep)};
 }
 
 inline void ExpectSamePoints(const std::vector<AcGePoint3d>& actual, const std::vector<AcGePoint3d>& expected,

@@ -14,9 +14,9 @@
 template <class ExpectRejected>
 std::size_t ForEachCutBeforeAnItem(const std::vector<Adesk::UInt8>& full, ExpectRejected expectRejected)
 {
-    std::vector<AcDbFilerItem> items;
+    std::vector<HostFilerItem> items;
     std::string error;
-    if (!acdbDecodeTaggedRecord(full, items, error)) {
+    if (!hostDecodeTaggedRecord(full, items, error)) {
         ADD_FAILURE() << error;
         return 0;
     }

@@ -75,7 +75,7 @@ std::vector<Adesk::UInt8> UnitsRecord(AcDbDatabase& db, Adesk::Int32 iUnits)
     NyDrawingUnits units;
     units.units = iUnits;
     units.text1 = "kept";
-    AcDbTaggedFiler filer(AcDb::kFileFiler, &db);
+    HostTaggedFiler filer(AcDb::kFileFiler, &db);
     EXPECT_EQ(units.dwgOutFields(&filer), Acad::eOk);
     return filer.takeBuffer();
 }
@@ -84,7 +84,7 @@ std::vector<Adesk::UInt8> UnitsRecord(AcDbDatabase& db, Adesk::Int32 iUnits)
 // reader leaves a record whose class is not registered.
 AcDbObjectId AddProxyEntry(AcDbDatabase& db, const ACHAR* pwszClass, std::vector<Adesk::UInt8> record)
 {
-    auto content = std::make_unique<AcDbProxyContent>();
+    auto content = std::make_unique<HostProxyContent>();
     content->fileClass.name = pwszClass;
     content->fileClass.parentName = u"AcDbObject";
     content->fileClass.dxfName = u"KELFITTING";
@@ -148,7 +148,7 @@ TEST_F(DrawingUnitsTest, RecordsRoundTripEveryField)
         units.text1 = c.psz1;
         units.text2 = c.psz2;
         units.text3 = c.psz3;
-        AcDbMemoryFiler filer;
+        HostMemoryFiler filer;
         ASSERT_EQ(units.dwgOutFields(&filer), Acad::eOk);
 
         filer.rewind();
@@ -170,7 +170,7 @@ TEST_F(DrawingUnitsTest, RecordBeginsWithVersionEightAfterTheBase)
 {
     NyDrawingUnits units;
     units.units = 1;
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     units.dwgOutFields(&filer);
     filer.rewind();
     AcDbObject base;
@@ -186,7 +186,7 @@ TEST_F(DrawingUnitsTest, RecordBeginsWithVersionEightAfterTheBase)
 TEST_F(DrawingUnitsTest, AnyVersionReadsTheSameFieldsAndATruncatedRecordFails)
 {
     for (Adesk::Int32 iVersion : {1, 8, 99}) {
-        AcDbMemoryFiler filer;
+        HostMemoryFiler filer;
         AcDbObject base;
         base.AcDbObject::dwgOutFields(&filer);
         filer.writeInt32(iVersion);
@@ -202,7 +202,7 @@ TEST_F(DrawingUnitsTest, AnyVersionReadsTheSameFieldsAndATruncatedRecordFails)
         EXPECT_EQ(read.option, 4);
         EXPECT_STREQ(read.text3, "c");
     }
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     AcDbObject base;
     base.AcDbObject::dwgOutFields(&filer);
     filer.writeInt32(8);
@@ -214,7 +214,7 @@ TEST_F(DrawingUnitsTest, AnyVersionReadsTheSameFieldsAndATruncatedRecordFails)
     EXPECT_STREQ(read.text1, "");
 
     // A text item of another type: the texts before it stay, it and those after read as empty.
-    AcDbMemoryFiler damaged;
+    HostMemoryFiler damaged;
     base.AcDbObject::dwgOutFields(&damaged);
     damaged.writeInt32(8);
     damaged.writeInt32(1);
@@ -407,7 +407,7 @@ TEST_F(DrawingUnitsTest, ProxyOfTheRecordGivesTheUnitsItsRecordHolds)
         drawing.db().setFileName((u"proxy-units-" + std::u16string(c.name, c.name + std::strlen(c.name))).c_str());
         std::vector<Adesk::UInt8> record = UnitsRecord(drawing.db(), c.iUnits);
         if (c.bCutAfterUnits) {
-            AcDbTaggedFiler filer(AcDb::kFileFiler, &drawing.db());
+            HostTaggedFiler filer(AcDb::kFileFiler, &drawing.db());
             filer.setBuffer(record);
             AcDbObject base;
             base.AcDbObject::dwgInFields(&filer);
@@ -424,7 +424,7 @@ TEST_F(DrawingUnitsTest, ProxyOfTheRecordGivesTheUnitsItsRecordHolds)
 
         AcDbObject* pProxy = nullptr;
         ASSERT_EQ(acdbOpenAcDbObject(pProxy, idProxy, AcDb::kForRead), Acad::eOk) << "closed again";
-        const AcDbProxyContent* pContent = hostProxyContentOf(pProxy);
+        const HostProxyContent* pContent = hostProxyContentOf(pProxy);
         ASSERT_NE(pContent, nullptr);
         EXPECT_EQ(pContent->record, record) << "the kept record stays as read";
         pProxy->close();

@@ -34,7 +34,7 @@ TEST_F(ElevZoneTest, OutlineAndHeightComeBackFromADrawingFileAndCarriedValuesDoN
     m_drawing.Add(pZone);
 
     DrawingFile file("zone");
-    AcDbFileReport report;
+    HostFileReport report;
     std::unique_ptr<AcDbDatabase> reopened = file.SaveAndReopen(m_drawing.db(), report);
     EXPECT_TRUE(report.problems.empty());
     EXPECT_EQ(report.proxyCount, 0);
@@ -61,12 +61,12 @@ TEST_F(ElevZoneTest, WithoutItsClassTheZoneIsAProxyShowingItsWallsInColour252)
 {
     NyElevZone* pZone = NewZoneWithArc();
     pZone->setColorIndex(3);
-    AcGiRecordingDraw draw(nullptr, AcGiRegenType::kAcGiSaveWorldDrawForProxy);
+    HostRecordingDraw draw(nullptr, AcGiRegenType::kAcGiSaveWorldDrawForProxy);
     draw.beginEntity(pZone->colorIndex(), pZone->layer(), -1);
     pZone->saveAs(&draw, AcDb::kR2007Save);
-    const std::vector<AcGiPrimitive> saved = draw.takePrimitives();
+    const std::vector<HostPrimitive> saved = draw.takePrimitives();
     m_drawing.Add(pZone);
-    const std::vector<AcGiPrimitive> shown =
+    const std::vector<HostPrimitive> shown =
         ProxyGraphicsWithoutClass(m_drawing.db(), ACRX_T("NyElevZone"), "zone_proxy");
     ASSERT_EQ(shown.size(), saved.size());
     EXPECT_EQ(shown.size(), 3u * 2u + 3u) << "three line walls and an arc wall, no outline";
@@ -82,7 +82,7 @@ TEST_F(ElevZoneTest, WithoutItsClassTheZoneIsAProxyShowingItsWallsInColour252)
 std::vector<Adesk::UInt8> ZoneRecord(Adesk::UInt32 uVersion, bool bWithHeight)
 {
     std::unique_ptr<NyElevZone> pSource(NewRectangleZone());
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     EXPECT_EQ(pSource->AcDbPolyline::dwgOutFields(&filer), Acad::eOk);
     filer.writeUInt32(uVersion);
     if (bWithHeight)
@@ -111,7 +111,7 @@ TEST(ElevZoneRecord, VersionsAndCutRecords)
         SCOPED_TRACE(c.what);
         NyElevZone read;
         read.height = 3.0;
-        AcDbMemoryFiler filer;
+        HostMemoryFiler filer;
         filer.setBuffer(ZoneRecord(c.uVersion, c.bWithHeight));
         const Acad::ErrorStatus es = read.dwgInFields(&filer);
         ExpectRecordOutcome(es, filer, c.outcome);
@@ -123,7 +123,7 @@ TEST(ElevZoneRecord, VersionsAndCutRecords)
     // Written: the polyline's items, then version 1 and the height.
     std::unique_ptr<NyElevZone> pWritten(NewRectangleZone());
     pWritten->height = 12.5;
-    AcDbMemoryFiler out;
+    HostMemoryFiler out;
     ASSERT_EQ(pWritten->dwgOutFields(&out), Acad::eOk);
     EXPECT_EQ(out.buffer(), ZoneRecord(1, true));
     EXPECT_EQ(NyElevZone().height, 0.0);

@@ -19,9 +19,9 @@ AcGePoint3d P(double x, double y, double z)
 }
 
 // The primitives of the zone's walls: what it draws beyond its outline.
-std::vector<AcGiPrimitive> WallsOf(NyElevZone& zone, std::size_t* piOutlinePrims = nullptr)
+std::vector<HostPrimitive> WallsOf(NyElevZone& zone, std::size_t* piOutlinePrims = nullptr)
 {
-    std::vector<AcGiPrimitive> prims = DrawingOf(zone);
+    std::vector<HostPrimitive> prims = DrawingOf(zone);
     AcDbPolyline outline;
     for (unsigned int i = 0; i < zone.numVerts(); ++i) {
         AcGePoint2d pt;
@@ -36,20 +36,20 @@ std::vector<AcGiPrimitive> WallsOf(NyElevZone& zone, std::size_t* piOutlinePrims
     if (piOutlinePrims != nullptr)
         *piOutlinePrims = iOutline;
     EXPECT_LE(iOutline, prims.size());
-    return std::vector<AcGiPrimitive>(prims.begin() + static_cast<long>(std::min(iOutline, prims.size())),
+    return std::vector<HostPrimitive>(prims.begin() + static_cast<long>(std::min(iOutline, prims.size())),
                                       prims.end());
 }
 
-void ExpectPolyline(const AcGiPrimitive& prim, const std::vector<AcGePoint3d>& expected, const char* pszWhat)
+void ExpectPolyline(const HostPrimitive& prim, const std::vector<AcGePoint3d>& expected, const char* pszWhat)
 {
-    EXPECT_EQ(prim.kind, AcGiPrimitive::kPolyline) << pszWhat;
+    EXPECT_EQ(prim.kind, HostPrimitive::kPolyline) << pszWhat;
     ExpectSamePoints(prim.points, expected, pszWhat);
 }
 
 TEST(ZoneWalls, ClosedRectangleDrawsTopEdgesAndWallOutlinesAndSnapsTwentyCorners)
 {
     std::unique_ptr<NyElevZone> pZone(NewRectangleZone());
-    const std::vector<AcGiPrimitive> all = DrawingOf(*pZone);
+    const std::vector<HostPrimitive> all = DrawingOf(*pZone);
     ASSERT_EQ(all.size(), 9u);
     ExpectPolyline(all[0], {P(0, 0, 5), P(40, 0, 5), P(40, 20, 5), P(0, 20, 5), P(0, 0, 5)}, "the outline");
     const AcGePoint3d base[4] = {P(0, 0, 5), P(40, 0, 5), P(40, 20, 5), P(0, 20, 5)};
@@ -94,11 +94,11 @@ TEST(ZoneWalls, OneWallPerLineOrArcSegmentAndNoneForOthers)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::unique_ptr<NyElevZone> pZone(NewZone(c.vertices, c.bClosed, 1.0, c.dHeight));
-        const std::vector<AcGiPrimitive> walls = WallsOf(*pZone);
+        const std::vector<HostPrimitive> walls = WallsOf(*pZone);
         EXPECT_EQ(walls.size(), c.iWallPrims);
         EXPECT_EQ(SnapsOfEveryForm(*pZone, AcDb::kOsModeEnd).size(), static_cast<std::size_t>(c.iEndSnaps));
         if (c.dHeight == 0.0) {
-            for (const AcGiPrimitive& wall : walls)
+            for (const HostPrimitive& wall : walls)
                 for (const AcGePoint3d& pt : wall.points)
                     EXPECT_EQ(pt.z, 1.0);
         }
@@ -113,10 +113,10 @@ TEST(ZoneWalls, ArcSegmentShowsAtTheTopWithARiseAtEachEndAndNoCentreSnap)
         SCOPED_TRACE(dBulge);
         std::unique_ptr<NyElevZone> pZone(NewZone({{0, 0, dBulge}, {20, 0}}, false, 2.0, 6.0));
         std::size_t iOutline = 0;
-        const std::vector<AcGiPrimitive> walls = WallsOf(*pZone, &iOutline);
+        const std::vector<HostPrimitive> walls = WallsOf(*pZone, &iOutline);
         EXPECT_EQ(iOutline, 1u) << "the host draws the outline's arc";
         ASSERT_EQ(walls.size(), 3u);
-        ASSERT_EQ(walls[0].kind, AcGiPrimitive::kArc);
+        ASSERT_EQ(walls[0].kind, HostPrimitive::kArc);
         EXPECT_TRUE(walls[0].points[0].isEqualTo(P(10, 0, 8)));
         EXPECT_DOUBLE_EQ(walls[0].radius, 10.0);
         const ArcPoints arc = ArcPointsOf(walls[0]);
@@ -149,11 +149,11 @@ TEST(ZoneSaveAs, DrawsTheWallsAloneInColour252)
 {
     std::unique_ptr<NyElevZone> pZone(NewZoneWithArc());
     pZone->setColorIndex(3);
-    const std::vector<AcGiPrimitive> walls = WallsOf(*pZone);
-    AcGiRecordingDraw draw(nullptr, AcGiRegenType::kAcGiSaveWorldDrawForProxy);
+    const std::vector<HostPrimitive> walls = WallsOf(*pZone);
+    HostRecordingDraw draw(nullptr, AcGiRegenType::kAcGiSaveWorldDrawForProxy);
     draw.beginEntity(pZone->colorIndex(), ACRX_T("ZONES"), -1);
     pZone->saveAs(&draw, AcDb::kR2007Save);
-    const std::vector<AcGiPrimitive>& saved = draw.primitives();
+    const std::vector<HostPrimitive>& saved = draw.primitives();
     ASSERT_EQ(saved.size(), walls.size());
     for (std::size_t i = 0; i < saved.size(); ++i) {
         SCOPED_TRACE(i);

@@ -67,7 +67,7 @@ TEST_F(FaceFile, KeepsCornersAndGroupIdThroughSaveAndReopen)
         }
 
         DrawingFile file("face");
-        AcDbFileReport report;
+        HostFileReport report;
         std::unique_ptr<AcDbDatabase> reopened = file.SaveAndReopen(db, report);
         // The host notes the dangling reference to the erased group, and still reads the face.
         const std::size_t iExpectedProblems = state == GroupState::kErased ? 1 : 0;
@@ -121,13 +121,13 @@ TEST(FaceRecord, RecordCutAfterAnyItemIsRejectedAndTheIdKept)
     const AcDbObjectId idHeld = ducttest::appendToModelSpace(db, new AcDbFace);
     SAFace written;
     written.groupId = ducttest::appendToModelSpace(db, new AcDbFace);
-    AcDbMemoryFiler filer(&db);
+    HostMemoryFiler filer(&db);
     ASSERT_EQ(written.dwgOutFields(&filer), Acad::eOk);
     const std::vector<Adesk::UInt8>& full = filer.buffer();
     ForEachCutBeforeAnItem(full, [&](const std::vector<Adesk::UInt8>& bytes) {
         SAFace read;
         read.groupId = idHeld;
-        AcDbMemoryFiler cut(&db);
+        HostMemoryFiler cut(&db);
         cut.setBuffer(bytes);
         EXPECT_NE(read.dwgInFields(&cut), Acad::eOk);
         EXPECT_NE(cut.filerStatus(), Acad::eOk);

@@ -9,7 +9,7 @@ namespace {
 
 TEST(Filing, TextsRoundTripAndAFailedReadLeavesTheTextEmpty)
 {
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     DwgWriteString(&filer, NyString("Gr\xfc\xdf" "e"));   // code-page characters
     DwgWriteString(&filer, NyString());
     filer.writeInt32(5);
@@ -36,7 +36,7 @@ TEST(Filing, CountsOutsideTheirRangeMarkTheRecordDamaged)
                           {-1, 20, false}, {0x7FFFFFFF, 0x7FFFFFFF, true}, {-0x7FFFFFFF - 1, 5, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.iStored);
-        AcDbMemoryFiler filer;
+        HostMemoryFiler filer;
         filer.writeInt32(c.iStored);
         filer.rewind();
         Adesk::Int32 iCount = -99;
@@ -49,10 +49,10 @@ TEST(Filing, CountsOutsideTheirRangeMarkTheRecordDamaged)
 
 TEST(Filing, TheFirstFailureOfAFilerIsKept)
 {
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     filer.setFilerStatus(Acad::eEndOfFile);
     EXPECT_EQ(DwgMarkDamaged(&filer), Acad::eEndOfFile);
-    AcDbMemoryFiler empty;
+    HostMemoryFiler empty;
     Adesk::Int32 iCount = 3;
     EXPECT_NE(DwgReadCount(&empty, iCount), Acad::eOk) << "nothing to read";
     EXPECT_EQ(iCount, 0);

@@ -119,21 +119,21 @@ TEST(SAFitting, DrawsFourLinesAndItsLetter)
     fitting.m_frame.width = 4;
     fitting.m_frame.depth = 6;
     fitting.m_frame.length = 10;
-    AcGiRecordingDraw draw;
+    HostRecordingDraw draw;
     EXPECT_TRUE(fitting.worldDraw(&draw));
 
-    const std::vector<AcGiPrimitive>& prims = draw.primitives();
+    const std::vector<HostPrimitive>& prims = draw.primitives();
     ASSERT_EQ(prims.size(), 5u);
     const double adEnds[4][3] = {{10, 10, 0}, {12, 0, 0}, {8, 0, 0}, {10, 0, 3}};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE("line " + std::to_string(i));
-        ASSERT_EQ(prims[i].kind, AcGiPrimitive::kPolyline);
+        ASSERT_EQ(prims[i].kind, HostPrimitive::kPolyline);
         ASSERT_EQ(prims[i].points.size(), 2u);
         ExpectPoint(prims[i].points[0], 10, 0, 0);
         ExpectPoint(prims[i].points[1], adEnds[i][0], adEnds[i][1], adEnds[i][2]);
     }
-    const AcGiPrimitive& text = prims[4];
-    ASSERT_EQ(text.kind, AcGiPrimitive::kText);
+    const HostPrimitive& text = prims[4];
+    ASSERT_EQ(text.kind, HostPrimitive::kText);
     EXPECT_EQ(text.text, u"F");
     ExpectPoint(text.points.at(0), 10, 2, -3);
     EXPECT_TRUE(text.normal.isEqualTo(AcGeVector3d(0, 0, -1)));
@@ -148,10 +148,10 @@ TEST(SAFitting, ZeroAxesCollapseTheOutlineOntoThePosition)
     SAFitting fitting;
     fitting.m_frame.pos = CVector(1, 2, 3);
     fitting.m_frame.depthAxis = CVector(0, 0, 0);
-    AcGiRecordingDraw draw;
+    HostRecordingDraw draw;
     fitting.worldDraw(&draw);
     ASSERT_EQ(draw.primitives().size(), 5u);
-    for (const AcGiPrimitive& prim : draw.primitives())
+    for (const HostPrimitive& prim : draw.primitives())
         for (const AcGePoint3d& pt : prim.points)
             ExpectPoint(pt, 1, 2, 3);
 }
@@ -175,7 +175,7 @@ TEST(SAFitting, TypeCodeIsTheFirstOwnSlotAndReachesThroughTheBase)
 TEST(SAFitting, RecordOfTheBaseIsEmpty)
 {
     SAFitting fitting;
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     EXPECT_EQ(fitting.dwgOutFields(&filer), Acad::eOk);
     EXPECT_TRUE(filer.buffer().empty());
     EXPECT_EQ(fitting.dwgInFields(&filer), Acad::eOk);
@@ -184,7 +184,7 @@ TEST(SAFitting, RecordOfTheBaseIsEmpty)
 TEST(SAFitGenData, DefaultsSurviveARoundTrip)
 {
     SAFitGenData written;
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     ASSERT_EQ(written.dwgOutFields(&filer), Acad::eOk);
     filer.rewind();
 
@@ -222,7 +222,7 @@ TEST(SAFitGenData, FiledMembersRoundTripAndUnfiledOnesKeepTheReadersValues)
     written.m_strShape = "R";
     written.m_iFlag = 3;
     written.m_iCode = 5;
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     ASSERT_EQ(written.dwgOutFields(&filer), Acad::eOk);
     filer.rewind();
 
@@ -247,11 +247,11 @@ TEST(SAFitGenData, FiledMembersRoundTripAndUnfiledOnesKeepTheReadersValues)
 TEST(SAFitGenData, TruncatedRecordReportsTheFailure)
 {
     SAFitGenData written;
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     written.dwgOutFields(&filer);
     std::vector<Adesk::UInt8> bytes = filer.buffer();
     bytes.resize(bytes.size() - 3);
-    AcDbMemoryFiler truncated;
+    HostMemoryFiler truncated;
     truncated.setBuffer(bytes);
     SAFitGenData read;
     EXPECT_NE(read.dwgInFields(&truncated), Acad::eOk);

@@ -88,17 +88,17 @@ TEST_F(GenFittingDisplayTest, ShellsDrawAsPolygonsOrMeshesWithTheirVisibilityInL
         char kind;
         char type;
         Adesk::Int32 count;
-        AcGiPrimitive::Kind drawnAs;
+        HostPrimitive::Kind drawnAs;
         Adesk::UInt32 rows;
         V edges;
         V faces;
     };
     const Case cases[] = {
-        {"polygon", 'P', 'S', 6, AcGiPrimitive::kPolygon, 0, {}, {}},
-        {"one-face strip: all edges visible", 'M', 'S', 4, AcGiPrimitive::kMesh, 2, V(4, 1), V(1, 2)},
-        {"two-face strip: silhouette edges", 'M', 'S', 6, AcGiPrimitive::kMesh, 3, V(7, 2), V(2, 2)},
-        {"ring strip", 'M', 'R', 8, AcGiPrimitive::kMesh, 4, V(10, 2), V(3, 2)},
-        {"strip of another kind letter", 'X', 'S', 4, AcGiPrimitive::kMesh, 2, V(4, 1), V(1, 2)},
+        {"polygon", 'P', 'S', 6, HostPrimitive::kPolygon, 0, {}, {}},
+        {"one-face strip: all edges visible", 'M', 'S', 4, HostPrimitive::kMesh, 2, V(4, 1), V(1, 2)},
+        {"two-face strip: silhouette edges", 'M', 'S', 6, HostPrimitive::kMesh, 3, V(7, 2), V(2, 2)},
+        {"ring strip", 'M', 'R', 8, HostPrimitive::kMesh, 4, V(10, 2), V(3, 2)},
+        {"strip of another kind letter", 'X', 'S', 4, HostPrimitive::kMesh, 2, V(4, 1), V(1, 2)},
     };
     WorkingDrawing drawing;
     NameDrawing(drawing.db(), "shells");
@@ -112,17 +112,17 @@ TEST_F(GenFittingDisplayTest, ShellsDrawAsPolygonsOrMeshesWithTheirVisibilityInL
     fitting.m_data.AddVane(Vane(AcGePoint3d(0, 0, 0), AcGeVector3d(1, 0, 0), 30, AcGeVector3d(0, 1, 0)));
 
     bool bVanesRan = true;
-    const std::vector<AcGiPrimitive> prims = DrawingOf(fitting, &bVanesRan);
+    const std::vector<HostPrimitive> prims = DrawingOf(fitting, &bVanesRan);
     EXPECT_FALSE(bVanesRan);
     ASSERT_EQ(prims.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
-        const AcGiPrimitive& prim = prims[i];
+        const HostPrimitive& prim = prims[i];
         SCOPED_TRACE(c.name);
         EXPECT_EQ(prim.kind, c.drawnAs);
         EXPECT_EQ(prim.color, 5) << "the entity's own colour";
         ExpectSamePoints(prim.points, MeshPoints(c.count), "vertex");
-        if (c.drawnAs != AcGiPrimitive::kMesh)
+        if (c.drawnAs != HostPrimitive::kMesh)
             continue;
         EXPECT_EQ(prim.rows, c.rows);
         EXPECT_EQ(prim.columns, 2u);
@@ -178,13 +178,13 @@ TEST_F(GenFittingDisplayTest, VanesDrawRowsOfArcsSizedByTheDrawingUnits)
         fitting.m_data.AddVane(Vane(c.root, c.dir, c.length, c.arcAxis));
 
         bool bVanesRan = false;
-        const std::vector<AcGiPrimitive> prims = DrawingOf(fitting, &bVanesRan);
+        const std::vector<HostPrimitive> prims = DrawingOf(fitting, &bVanesRan);
         EXPECT_TRUE(bVanesRan);
         ASSERT_EQ(prims.size(), static_cast<std::size_t>(c.arcs));
         const double s = c.scale;
         for (int k = 1; k <= c.arcs; ++k) {
-            const AcGiPrimitive& arc = prims[k - 1];
-            ASSERT_EQ(arc.kind, AcGiPrimitive::kArc);
+            const HostPrimitive& arc = prims[k - 1];
+            ASSERT_EQ(arc.kind, HostPrimitive::kArc);
             EXPECT_EQ(arc.color, 256) << "vanes draw by layer";
             const AcGePoint3d ptMiddle = c.root + c.dir * (3.0 * s * k);
             const AcGePoint3d ptCentre = ptMiddle + c.dir * s;
@@ -206,9 +206,9 @@ TEST_F(GenFittingDisplayTest, VanesFollowTheShellsInListOrder)
     fitting.m_data.AddVane(Vane(AcGePoint3d(0, 50, 0), AcGeVector3d(0, 1, 0), 3.0, AcGeVector3d(1, 0, 0)));
     fitting.m_data.meshes.Insert(NewMesh('P', 'S', 3));
 
-    const std::vector<AcGiPrimitive> prims = DrawingOf(fitting);
+    const std::vector<HostPrimitive> prims = DrawingOf(fitting);
     ASSERT_EQ(prims.size(), 4u);
-    EXPECT_EQ(prims[0].kind, AcGiPrimitive::kPolygon);
+    EXPECT_EQ(prims[0].kind, HostPrimitive::kPolygon);
     const std::vector<AcGePoint3d> middles = {ArcPointsOf(prims[1]).middle, ArcPointsOf(prims[2]).middle,
                                               ArcPointsOf(prims[3]).middle};
     ExpectSamePoints(middles, {{3, 0, 0}, {6, 0, 0}, {0, 53, 0}}, "arc middle");
@@ -255,16 +255,16 @@ TEST_F(GenFittingDisplayTest, ShellsAreLeftOutWhenTheGroupHoldsASolidUnlessDragg
         ASSERT_EQ(acdbOpenObject(pOpened, idFitting, AcDb::kForWrite), Acad::eOk);
         pOpened->m_idGroup = idGroup;
         pOpened->downgradeOpen();
-        std::vector<AcGiPrimitive> prims;
+        std::vector<HostPrimitive> prims;
         {
             DraggingScope dragging(c.dragging);
             prims = DrawingOf(*pOpened);
         }
         pOpened->close();
 
-        EXPECT_EQ(PrimitivesOfKind(prims, AcGiPrimitive::kMesh).size(), c.shellsDrawn ? 1u : 0u);
-        EXPECT_EQ(PrimitivesOfKind(prims, AcGiPrimitive::kPolygon).size(), c.shellsDrawn ? 1u : 0u);
-        EXPECT_EQ(PrimitivesOfKind(prims, AcGiPrimitive::kArc).size(), 1u) << "vanes are drawn either way";
+        EXPECT_EQ(PrimitivesOfKind(prims, HostPrimitive::kMesh).size(), c.shellsDrawn ? 1u : 0u);
+        EXPECT_EQ(PrimitivesOfKind(prims, HostPrimitive::kPolygon).size(), c.shellsDrawn ? 1u : 0u);
+        EXPECT_EQ(PrimitivesOfKind(prims, HostPrimitive::kArc).size(), 1u) << "vanes are drawn either way";
     }
 }
 

@@ -240,8 +240,8 @@ Shown ShownBy(SAGenFitting& fitting)
     shown.grips = GripsOf(fitting);
     shown.endSnaps = SnapsOf(fitting, AcDb::kOsModeEnd);
     shown.nodeSnaps = SnapsOf(fitting, AcDb::kOsModeNode);
-    for (const AcGiPrimitive& prim : DrawingOf(fitting)) {
-        if (prim.kind == AcGiPrimitive::kArc)
+    for (const HostPrimitive& prim : DrawingOf(fitting)) {
+        if (prim.kind == HostPrimitive::kArc)
             shown.arcs.push_back(ArcPointsOf(prim));
         else
             shown.shellPoints.insert(shown.shellPoints.end(), prim.points.begin(), prim.points.end());
@@ -392,18 +392,18 @@ TEST_F(GenFittingEditTest, MoveRotateMirrorAndScaleCarryEveryShownPoint)
 // One item of a fitting's record, named by the field it files.
 struct FieldItem {
     std::string field;
-    AcDbFilerItem item;
+    HostFilerItem item;
 };
 
-std::vector<AcDbFilerItem> ItemsOf(const AcDbMemoryFiler& filer)
+std::vector<HostFilerItem> ItemsOf(const HostMemoryFiler& filer)
 {
-    std::vector<AcDbFilerItem> items;
+    std::vector<HostFilerItem> items;
     std::string error;
-    EXPECT_TRUE(acdbDecodeTaggedRecord(filer.buffer(), items, error)) << error;
+    EXPECT_TRUE(hostDecodeTaggedRecord(filer.buffer(), items, error)) << error;
     return items;
 }
 
-Adesk::Int32 Int32Of(const AcDbFilerItem& item)
+Adesk::Int32 Int32Of(const HostFilerItem& item)
 {
     Adesk::Int32 iValue = 0;
     EXPECT_EQ(item.type, AcDb::kItemInt32);
@@ -413,7 +413,7 @@ Adesk::Int32 Int32Of(const AcDbFilerItem& item)
 }
 
 // A `bytes` item holding one CVector (after the block's 32-bit size).
-CVector VectorItemOf(const AcDbFilerItem& item)
+CVector VectorItemOf(const HostFilerItem& item)
 {
     CVector vec;
     EXPECT_EQ(item.payload.size(), 4 + sizeof vec);
@@ -425,14 +425,14 @@ CVector VectorItemOf(const AcDbFilerItem& item)
 // The fitting's record as the drawing file holds it, each item named after the record's layout.
 std::vector<FieldItem> RecordItemsOf(const SAGenFitting& fitting, AcDbDatabase& db)
 {
-    AcDbMemoryFiler record(&db);
+    HostMemoryFiler record(&db);
     EXPECT_EQ(fitting.dwgOutFields(&record), Acad::eOk);
-    const std::vector<AcDbFilerItem> items = ItemsOf(record);
-    AcDbMemoryFiler entity(&db);
+    const std::vector<HostFilerItem> items = ItemsOf(record);
+    HostMemoryFiler entity(&db);
     fitting.AcDbEntity::dwgOutFields(&entity);
-    AcDbMemoryFiler label(&db);
+    HostMemoryFiler label(&db);
     fitting.m_aTags[0].dwgOutFields(&label);
-    AcDbMemoryFiler attribute(&db);
+    HostMemoryFiler attribute(&db);
     FitAttribute().DwgOut(&attribute);
     const std::size_t nEntityItems = ItemsOf(entity).size();
     const std::size_t nLabelItems = ItemsOf(label).size();

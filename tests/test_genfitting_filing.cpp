@@ -27,14 +27,14 @@ protected:
 
     std::vector<Adesk::UInt8> Write(const SAGenFitting& fitting)
     {
-        AcDbMemoryFiler filer(&m_db);
+        HostMemoryFiler filer(&m_db);
         EXPECT_EQ(fitting.dwgOutFields(&filer), Acad::eOk);
         return filer.buffer();
     }
 
     Acad::ErrorStatus Read(SAGenFitting& fitting, const std::vector<Adesk::UInt8>& bytes)
     {
-        AcDbMemoryFiler filer(&m_db);
+        HostMemoryFiler filer(&m_db);
         filer.setBuffer(bytes);
         const Acad::ErrorStatus es = fitting.dwgInFields(&filer);
         EXPECT_TRUE(es != Acad::eOk || filer.atEnd()) << "the record was not read to its end";
@@ -150,7 +150,7 @@ TEST_F(FittingRecord, FullFittingSurvivesADrawingFileSavedTwiceAlike)
     ASSERT_EQ(m_db.saveAs(firstPath.c_str()), Acad::eOk);
 
     AcDbDatabase reopened(false);
-    AcDbFileReport report;
+    HostFileReport report;
     ASSERT_EQ(reopened.readDwgFile(firstPath.c_str(), &report), Acad::eOk);
     EXPECT_TRUE(report.problems.empty());
     EXPECT_EQ(report.proxyCount, 0);

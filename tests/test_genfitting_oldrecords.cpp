@@ -59,7 +59,7 @@ void WriteLabel(AcDbDwgFiler* filer, int iSeed)
 // The record as a writer of `r.iVersion` put it down, item by item.
 std::vector<Adesk::UInt8> BuildOldRecord(const OldRecord& r)
 {
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     AcDbDwgFiler* f = &filer;
     AcDbEntity().dwgOutFields(f);
     f->writeInt32(r.iVersion);
@@ -198,7 +198,7 @@ TEST(GenFittingOldRecords, EachVersionReadsWithItsRules)
         OldRecord record;
         record.iVersion = c.iVersion;
         record.connectors = Counted{c.iConnectors};
-        AcDbMemoryFiler filer;
+        HostMemoryFiler filer;
         filer.setBuffer(BuildOldRecord(record));
         SAGenFitting fitting;
         Preset(fitting);
@@ -268,7 +268,7 @@ void ExpectDamagedRecordRejected(const std::vector<Adesk::UInt8>& bytes, const L
         FillSampleFitting(fitting, aidLinks);
         const ListShape heldShape = ShapeOf(fitting);
         const int iHeldAttributes = fitting.m_attribs.Entries();
-        AcDbMemoryFiler filer(&db);
+        HostMemoryFiler filer(&db);
         filer.setBuffer(bytes);
         const Acad::ErrorStatus es = fitting.dwgInFields(&filer);
         EXPECT_NE(es, Acad::eOk);
@@ -332,7 +332,7 @@ TEST(GenFittingOldRecords, TagCountAboveTheTableIsRefusedBeforeAnyLabel)
 {
     OldRecord record;
     record.tags = Counted{21};
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     filer.setBuffer(BuildOldRecord(record));
     SAGenFitting fitting;
     fitting.m_iTagCount = 2;
@@ -352,7 +352,7 @@ TEST(GenFittingOldRecords, MeshWithAnOddPointCountIsAccepted)
         OldRecord record;
         record.chMeshKind = chKind;
         record.meshPoints = Counted{3};
-        AcDbMemoryFiler filer;
+        HostMemoryFiler filer;
         filer.setBuffer(BuildOldRecord(record));
         SAGenFitting fitting;
         ASSERT_EQ(fitting.dwgInFields(&filer), Acad::eOk) << filer.failure();
@@ -367,7 +367,7 @@ TEST(GenFittingOldRecords, TagFlagsOtherThanOneLeaveNoLabel)
     OldRecord record;
     record.iTagAFlag = 2;
     record.iTagBFlag = -1;
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     filer.setBuffer(BuildOldRecord(record));
     SAGenFitting fitting;
     fitting.m_pTagA = new SATagLabel;
@@ -382,7 +382,7 @@ TEST(GenFittingOldRecords, RecordCutAfterAnyItemIsRejected)
     const std::vector<AcDbObjectId> aidLinks = AddLinkTargets(db);
     SAGenFitting written;
     FillSampleFitting(written, aidLinks);
-    AcDbMemoryFiler filer(&db);
+    HostMemoryFiler filer(&db);
     ASSERT_EQ(written.dwgOutFields(&filer), Acad::eOk);
     const std::vector<Adesk::UInt8>& full = filer.buffer();
     const ListShape recordShape{2, 3, 2, 2};

@@ -67,7 +67,7 @@ TEST(LinerFittingFile, SurvivesADrawingFileSavedTwiceAlike)
     ducttest::appendToModelSpace(db, pWritten);
 
     DrawingFile file("liner");
-    AcDbFileReport report;
+    HostFileReport report;
     std::unique_ptr<AcDbDatabase> reopened = file.SaveAndReopen(db, report);
     EXPECT_TRUE(report.problems.empty());
     EXPECT_EQ(report.proxyCount, 0);
@@ -101,7 +101,7 @@ TEST(LinerFittingFile, CutRecordIsKeptAsAProxy)
 
 std::vector<Adesk::UInt8> Write(const SALinerFitting& liner)
 {
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     EXPECT_EQ(liner.dwgOutFields(&filer), Acad::eOk);
     return filer.buffer();
 }
@@ -110,9 +110,9 @@ TEST(LinerFittingRecord, EmptyLinerWritesACountOfZeroAndReplacesHeldMeshes)
 {
     const SALinerFitting empty;
     const std::vector<Adesk::UInt8> bytes = Write(empty);
-    std::vector<AcDbFilerItem> items;
+    std::vector<HostFilerItem> items;
     std::string error;
-    ASSERT_TRUE(acdbDecodeTaggedRecord(bytes, items, error)) << error;
+    ASSERT_TRUE(hostDecodeTaggedRecord(bytes, items, error)) << error;
     const std::size_t iOwn = items.size() - 4;   // version, count, info, fitting
     ASSERT_EQ(items[iOwn + 1].type, AcDb::kItemInt32);
     Adesk::Int32 iCount = -1;
@@ -121,12 +121,12 @@ TEST(LinerFittingRecord, EmptyLinerWritesACountOfZeroAndReplacesHeldMeshes)
 
     SALinerFitting held;
     FillSampleLiner(held, AcDbObjectId());
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     filer.setBuffer(bytes);
     ASSERT_EQ(held.dwgInFields(&filer), Acad::eOk);
     EXPECT_EQ(held.meshes.Entries(), 0);
     EXPECT_EQ(held.info, "");
-    AcGiRecordingDraw draw;
+    HostRecordingDraw draw;
     EXPECT_TRUE(held.worldDraw(&draw));
     EXPECT_TRUE(draw.primitives().empty());
 }
@@ -137,7 +137,7 @@ TEST(LinerFittingRecord, ReadingReplacesMeshesRatherThanAppending)
     written.meshes.Insert(NewMesh(2, 'M', 'S', 7));
     SALinerFitting held;
     FillSampleLiner(held, AcDbObjectId());
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     filer.setBuffer(Write(written));
     ASSERT_EQ(held.dwgInFields(&filer), Acad::eOk);
     ExpectSameMeshes(held, written);
@@ -151,7 +151,7 @@ TEST(LinerFittingRecord, StripWithAnOddPointCountReadsBack)
     SALinerFitting written;
     written.meshes.Insert(NewMesh(3, 'M', 'S', 5));
     SALinerFitting read;
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     filer.setBuffer(Write(written));
     ASSERT_EQ(read.dwgInFields(&filer), Acad::eOk) << filer.failure();
     ExpectSameMeshes(read, written);
@@ -161,7 +161,7 @@ TEST(LinerFittingRecord, StripWithAnOddPointCountReadsBack)
 // The record of a liner with one mesh of `iPoints` points, its count and point count as given.
 std::vector<Adesk::UInt8> BuildRecord(Adesk::Int32 iMeshes, Adesk::Int32 iPoints, char chKind = 'M')
 {
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     AcDbEntity().dwgOutFields(&filer);
     filer.writeInt32(8);
     filer.writeInt32(iMeshes);
@@ -185,7 +185,7 @@ void ExpectDamagedRecordRejected(const std::vector<Adesk::UInt8>& bytes)
         SALinerFitting liner;
         FillSampleLiner(liner, AcDbObjectId());
         const std::vector<AcGePoint3d> aptHeld = AllPoints(liner);
-        AcDbMemoryFiler filer;
+        HostMemoryFiler filer;
         filer.setBuffer(bytes);
         EXPECT_NE(liner.dwgInFields(&filer), Acad::eOk);
         EXPECT_NE(filer.filerStatus(), Acad::eOk);
@@ -214,7 +214,7 @@ TEST(LinerFittingRecord, DamagedCountsAreRejected)
         ExpectDamagedRecordRejected(BuildRecord(c.iMeshes, c.iPoints, c.chKind));
     }
     SALinerFitting sound;
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     filer.setBuffer(BuildRecord(1, 4));
     EXPECT_EQ(sound.dwgInFields(&filer), Acad::eOk) << "the record the cases damage is sound";
 }
@@ -281,17 +281,17 @@ TEST(LinerFittingDraw, DrawsEachMeshByLayerInListOrder)
 {
     SALinerFitting liner;
     FillSampleLiner(liner, AcDbObjectId());
-    AcGiRecordingDraw expected;
+    HostRecordingDraw expected;
     expected.beginEntity(256, ACRX_T("0"), -1);
     NyTPtrDListIterator<FitMesh> it(liner.meshes);
     while (FitMesh* pMesh = it.Advance())
         pMesh->Draw(&expected);
 
-    AcGiRecordingDraw draw;
+    HostRecordingDraw draw;
     draw.beginEntity(3, ACRX_T("0"), -1);
     EXPECT_TRUE(liner.worldDraw(&draw));
     EXPECT_EQ(draw.subEntityTraits().color(), 256) << "by layer, not the entity's own colour";
-    const std::vector<AcGiPrimitive>& prims = draw.primitives();
+    const std::vector<HostPrimitive>& prims = draw.primitives();
     ASSERT_EQ(prims.size(), expected.primitives().size());
     for (std::size_t i = 0; i < prims.size(); ++i) {
         EXPECT_EQ(prims[i].kind, expected.primitives()[i].kind) << i;

@@ -32,7 +32,7 @@ TEST(SANode, RecordKeepsThePointAndTheLink)
         written.setPosition(AcGePoint3d(4, 5, 6));
         if (c.bLinked)
             written.linkId = idTarget;
-        AcDbMemoryFiler filer(&db);
+        HostMemoryFiler filer(&db);
         ASSERT_EQ(written.dwgOutFields(&filer), Acad::eOk);
         filer.rewind();
         SANode read;
@@ -46,11 +46,11 @@ TEST(SANode, RecordKeepsThePointAndTheLink)
 TEST(SANode, TruncatedRecordReportsTheFailure)
 {
     SANode written;
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     written.dwgOutFields(&filer);
     std::vector<Adesk::UInt8> bytes = filer.buffer();
     bytes.pop_back();
-    AcDbMemoryFiler truncated;
+    HostMemoryFiler truncated;
     truncated.setBuffer(bytes);
     SANode read;
     EXPECT_NE(read.dwgInFields(&truncated), Acad::eOk);
@@ -86,7 +86,7 @@ TEST(SATagLabel, RecordRoundTrips)
     SATagLabel filled;
     FillLabel(filled);
     for (const SATagLabel* pWritten : {&defaults, &filled}) {
-        AcDbMemoryFiler filer;
+        HostMemoryFiler filer;
         ASSERT_EQ(pWritten->dwgOutFields(&filer), Acad::eOk);
         filer.rewind();
         SATagLabel read;
@@ -106,11 +106,11 @@ TEST(SATagLabel, TruncatedRecordIsReportedToTheCaller)
 {
     SATagLabel written;
     FillLabel(written);
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     written.dwgOutFields(&filer);
     std::vector<Adesk::UInt8> bytes = filer.buffer();
     bytes.resize(bytes.size() - 4);
-    AcDbMemoryFiler truncated;
+    HostMemoryFiler truncated;
     truncated.setBuffer(bytes);
     SATagLabel read;
     EXPECT_NE(read.dwgInFields(&truncated), Acad::eOk);

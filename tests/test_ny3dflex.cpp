@@ -50,7 +50,7 @@ Shape ShapeOf(Ny3DFlex& flex)
     Shape shape;
     EXPECT_EQ(flex.getArea(shape.dArea), Acad::eOk);
     EXPECT_EQ(flex.getGeomExtents(shape.ext), Acad::eOk);
-    AcGiRecordingDraw draw;
+    HostRecordingDraw draw;
     flex.worldDraw(&draw);
     shape.iPrimitives = draw.primitives().size();
     return shape;
@@ -77,7 +77,7 @@ TEST_F(FlexDuctTest, SweptBetweenTwoPointsReopensWithItsSurfaceAndValues)
     m_drawing.Add(pMade);
 
     DrawingFile file("flex");
-    AcDbFileReport report;
+    HostFileReport report;
     std::unique_ptr<AcDbDatabase> reopened = file.SaveAndReopen(m_drawing.db(), report);
     EXPECT_TRUE(report.problems.empty());
     EXPECT_EQ(report.proxyCount, 0);
@@ -117,11 +117,11 @@ TEST_F(FlexDuctTest, ExportsToStepThatReadsBackWithTheSameBoundsAndArea)
     const Shape made = ShapeOf(*pFlex);
     const ducttest::ScratchFolder dir("flex-export");
     const std::string path = dir / "flex_export.step";
-    AcDbExportPart part;
+    HostExportPart part;
     part.name = "flex";
     part.body = pFlex.get();
     // Declared in millimetres, the unit the reader gives its coordinates in.
-    ASSERT_EQ(acdbExportBodies({part}, AcDbBodyExportFormat::kStep, AcDbExportUnits::kMillimetres, path.c_str()),
+    ASSERT_EQ(hostExportBodies({part}, HostBodyExportFormat::kStep, HostExportUnits::kMillimetres, path.c_str()),
               Acad::eOk);
     STEPControl_Reader reader;
     ASSERT_EQ(reader.ReadFile(path.c_str()), IFSelect_RetDone);
@@ -147,7 +147,7 @@ TEST_F(FlexDuctTest, ExportsToStepThatReadsBackWithTheSameBoundsAndArea)
 std::vector<Adesk::UInt8> FlexRecord(Adesk::UInt32 uVersion, int iDoubles)
 {
     Ny3DFlex source;
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     EXPECT_EQ(source.AcDbSweptSurface::dwgOutFields(&filer), Acad::eOk);
     filer.writeUInt32(uVersion);
     const double adValue[] = {120.25, 6.5};
@@ -179,7 +179,7 @@ TEST(FlexDuctRecord, VersionsAndCutRecords)
         Ny3DFlex read;
         read.m_dLength = 1;
         read.m_dRadius = 2;
-        AcDbMemoryFiler filer;
+        HostMemoryFiler filer;
         filer.setBuffer(FlexRecord(c.uVersion, c.iDoubles));
         const Acad::ErrorStatus es = read.dwgInFields(&filer);
         ExpectRecordOutcome(es, filer, c.outcome);
@@ -190,7 +190,7 @@ TEST(FlexDuctRecord, VersionsAndCutRecords)
     Ny3DFlex written;
     written.m_dLength = 120.25;
     written.m_dRadius = 6.5;
-    AcDbMemoryFiler out;
+    HostMemoryFiler out;
     ASSERT_EQ(written.dwgOutFields(&out), Acad::eOk);
     EXPECT_EQ(out.buffer(), FlexRecord(1, 2));
     EXPECT_EQ(Ny3DFlex().m_dLength, 0.0);

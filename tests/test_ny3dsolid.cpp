@@ -78,7 +78,7 @@ TEST_F(Ny3DSolidTest, RecordIsVersionEightUnlessTheSolidHoldsItsFitting)
         solid.fittingId = idFitting;
         solid.holdFitting = c.iHold;
 
-        AcDbMemoryFiler filer(&drawing.db());
+        HostMemoryFiler filer(&drawing.db());
         ASSERT_EQ(solid.dwgOutFields(&filer), Acad::eOk);
         filer.rewind();
         AcDb3dSolid base;   // the base entity's part, body included, comes first
@@ -120,7 +120,7 @@ TEST_F(Ny3DSolidTest, OnlyVersionTwoCarriesHoldFitting)
     const AcDbObjectId idFitting = drawing.Add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
     for (const Case& c : cases) {
         SCOPED_TRACE("version " + std::to_string(c.iVersion));
-        AcDbMemoryFiler filer(&drawing.db());
+        HostMemoryFiler filer(&drawing.db());
         AcDb3dSolid base;
         ASSERT_EQ(base.AcDbEntity::dwgOutFields(&filer), Acad::eOk);
         filer.writeInt32(c.iVersion);
@@ -157,7 +157,7 @@ TEST_F(Ny3DSolidTest, HoldFittingReadFromAVersionTwoRecordSurvivesSaveAndReopen)
         const AcDbObjectId idFitting = drawing.Add(pFitting);
 
         // The solid as a version-2 record leaves it.
-        AcDbMemoryFiler record(&drawing.db());
+        HostMemoryFiler record(&drawing.db());
         AcDb3dSolid box;
         ASSERT_EQ(box.createBox(10, 10, 10), Acad::eOk);
         box.AcDbEntity::dwgOutFields(&record);
@@ -170,7 +170,7 @@ TEST_F(Ny3DSolidTest, HoldFittingReadFromAVersionTwoRecordSurvivesSaveAndReopen)
         drawing.Add(pSolid);
 
         DrawingFile file("hold_fitting");
-        AcDbFileReport report;
+        HostFileReport report;
         std::unique_ptr<AcDbDatabase> reopened = file.SaveAndReopen(drawing.db(), report);
         EXPECT_TRUE(report.problems.empty());
         const std::vector<AcDbObjectId> aidSolids = IdsOfClass(*reopened, Ny3DSolid::desc());
@@ -202,13 +202,13 @@ TEST_F(Ny3DSolidTest, DamagedRecordsReportTheFilerError)
     Ny3DSolid solid;
     {
         // Nothing at all: the base entity's reader fails and no own field is read.
-        AcDbMemoryFiler filer(&drawing.db());
+        HostMemoryFiler filer(&drawing.db());
         EXPECT_NE(solid.dwgInFields(&filer), Acad::eOk);
         EXPECT_TRUE(solid.fittingId.isNull());
     }
     {
         // Version 2 cut off before holdFitting.
-        AcDbMemoryFiler filer(&drawing.db());
+        HostMemoryFiler filer(&drawing.db());
         AcDb3dSolid base;
         base.AcDbEntity::dwgOutFields(&filer);
         filer.writeInt32(2);

@@ -54,12 +54,12 @@ void MakeTag(NyText& text, Adesk::Int32 iKind, const ACHAR* pwszText, double dRo
 
 struct Drawn {
     bool bResult;
-    std::vector<AcGiPrimitive> primitives;
+    std::vector<HostPrimitive> primitives;
 };
 
 Drawn Draw(NyText& text)
 {
-    AcGiRecordingDraw draw;
+    HostRecordingDraw draw;
     draw.beginEntity(3, text.layer(), -1);
     Drawn drawn;
     drawn.bResult = text.worldDraw(&draw);
@@ -75,10 +75,10 @@ void MakeMillimetreDrawing(AcDbDatabase& db, const ACHAR* pwszFileName)
     ASSERT_EQ(GetUnitScale(), 25.4);
 }
 
-std::string KindsOf(const std::vector<AcGiPrimitive>& aPrims)
+std::string KindsOf(const std::vector<HostPrimitive>& aPrims)
 {
     std::string str;
-    for (const AcGiPrimitive& prim : aPrims)
+    for (const HostPrimitive& prim : aPrims)
         str += "?LGMCAT"[prim.kind];
     return str;
 }
@@ -150,8 +150,8 @@ TEST_F(NyTextTest, BracketOfFortyEightInInchAndMillimetreDrawings)
         for (int i = 0; i < 14; ++i) {
             SCOPED_TRACE(i);
             const double d = 0.02 * (i + 1);
-            const AcGiPrimitive& bar = drawn.primitives[2 * i];
-            const AcGiPrimitive& post = drawn.primitives[2 * i + 1];
+            const HostPrimitive& bar = drawn.primitives[2 * i];
+            const HostPrimitive& post = drawn.primitives[2 * i + 1];
             ASSERT_EQ(bar.points.size(), 2u);
             ASSERT_EQ(post.points.size(), 2u);
             // Relative to the alignment point (10, 5).
@@ -255,11 +255,11 @@ TEST_F(NyTextTest, LeaderArrowSitsAboveTheAlignmentPointScaledByTheUnits)
         const Drawn drawn = Draw(text);
         ASSERT_EQ(KindsOf(drawn.primitives), "LGT");
         const AcGePoint3d ptAlign(10, 5, 0);
-        const AcGiPrimitive& line = drawn.primitives[0];
+        const HostPrimitive& line = drawn.primitives[0];
         ASSERT_EQ(line.points.size(), 2u);
         EXPECT_TRUE(line.points[0].isEqualTo(ptAlign + c.vecUp * c.dRise));
         EXPECT_TRUE(line.points[1].isEqualTo(ptAlign));
-        const AcGiPrimitive& arrow = drawn.primitives[1];
+        const HostPrimitive& arrow = drawn.primitives[1];
         ASSERT_EQ(arrow.points.size(), 3u);
         EXPECT_TRUE(arrow.points[0].isEqualTo(line.points[0])) << "the arrowhead is at the first vertex";
         const AcGePoint3d ptBase = arrow.points[1] + (arrow.points[2] - arrow.points[1]) * 0.5;
@@ -275,7 +275,7 @@ TEST_F(NyTextTest, LeaderIsOnTheTextsLayerWhateverTheDrawerHoldsInForce)
     drawing.db().setFileName(u"leader-layer.drw");
     NyText text;
     MakeTag(text, 5, u"SA");
-    AcGiRecordingDraw draw;   // traits left at layer "0"
+    HostRecordingDraw draw;   // traits left at layer "0"
     text.worldDraw(&draw);
     ASSERT_FALSE(draw.primitives().empty());
     EXPECT_EQ(draw.primitives()[0].layer, u"TAGS");
@@ -330,11 +330,11 @@ TEST_F(NyTextTest, SlotBubbleIsTwentySixSegmentsThenOnePolyline)
     const Drawn drawn = Draw(text);
     ASSERT_EQ(drawn.primitives.size(), 28u);
     EXPECT_EQ(KindsOf(drawn.primitives), std::string(27, 'L') + "T");
-    const AcGiPrimitive& outline = drawn.primitives[26];
+    const HostPrimitive& outline = drawn.primitives[26];
     ASSERT_EQ(outline.points.size(), 27u);
     for (int i = 0; i < 26; ++i) {
         SCOPED_TRACE(i);
-        const AcGiPrimitive& segment = drawn.primitives[i];
+        const HostPrimitive& segment = drawn.primitives[i];
         ASSERT_EQ(segment.points.size(), 2u);
         EXPECT_TRUE(segment.points[0].isEqualTo(outline.points[i]));
         EXPECT_TRUE(segment.points[1].isEqualTo(outline.points[i + 1]));
@@ -411,7 +411,7 @@ TEST_F(NyTextTest, RecordRoundTripsThroughMemoryAndADrawingFile)
         written.extra = c.iExtra;
         if (c.bLinked)
             written.linkId = idTarget;
-        AcDbMemoryFiler filer(&db);
+        HostMemoryFiler filer(&db);
         ASSERT_EQ(written.dwgOutFields(&filer), Acad::eOk);
         filer.rewind();
         NyText read;
@@ -431,7 +431,7 @@ TEST_F(NyTextTest, RecordRoundTripsThroughMemoryAndADrawingFile)
     pText->linkId = idTarget;
     ducttest::appendToModelSpace(db, pText);
     DrawingFile file("nytext");
-    AcDbFileReport report;
+    HostFileReport report;
     std::unique_ptr<AcDbDatabase> reopened = file.SaveAndReopen(db, report);
     EXPECT_TRUE(report.problems.empty());
     EXPECT_EQ(report.proxyCount, 0);
@@ -449,7 +449,7 @@ TEST_F(NyTextTest, RecordIsTheTextsThenVersionExtraKindAndLink)
     NyText text;
     MakeTag(text, 5, u"Q");
     text.extra = 4;
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     text.dwgOutFields(&filer);
     filer.rewind();
     AcDbText base;
@@ -477,7 +477,7 @@ TEST_F(NyTextTest, DamagedRecordIsReportedAndKeptAsAProxy)
     ExpectDamagedRecordKeptAsProxy(db, "nytext_damaged");
 
     NyText read;
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     AcDbEntity base;
     base.AcDbEntity::dwgOutFields(&filer);   // a text record without the text's own items
     filer.rewind();

@@ -53,7 +53,7 @@ AcDbObjectId AddToNamed(AcDbDatabase& db, const ACHAR* pwszKey, AcDbObject* pObj
 
 std::vector<Adesk::UInt8> RecordOf(const AcDbObject& object)
 {
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     EXPECT_EQ(object.dwgOutFields(&filer), Acad::eOk);
     return filer.buffer();
 }
@@ -87,7 +87,7 @@ TEST_F(OrganiseRecords, FitGroupIsAHostGroupUnderItsOwnClass)
     pOpened->close();
 
     DrawingFile file("fitgroup");
-    AcDbFileReport report;
+    HostFileReport report;
     std::unique_ptr<AcDbDatabase> reopened = file.SaveAndReopen(db, report);
     EXPECT_TRUE(report.problems.empty());
     NyFitGroup* pRead = OpenOnly<NyFitGroup>(*reopened);
@@ -119,7 +119,7 @@ TEST_F(OrganiseRecords, GroupNumberReadsTheNumberWhateverTheVersion)
 {
     for (Adesk::Int32 iVersion : {INT_MIN, -1, 0, 1, 8, 9, INT_MAX}) {
         SCOPED_TRACE(iVersion);
-        AcDbMemoryFiler filer;
+        HostMemoryFiler filer;
         AcDbObject base;
         base.AcDbObject::dwgOutFields(&filer);
         filer.writeInt32(iVersion);
@@ -138,7 +138,7 @@ TEST_F(OrganiseRecords, GroupNumberRoundTripsAndATruncatedRecordFails)
     EXPECT_EQ(fresh.number, 0);
     NyGroupNum written;
     written.number = 31;
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     ASSERT_EQ(written.dwgOutFields(&filer), Acad::eOk);
     filer.rewind();
     AcDbObject base;
@@ -152,7 +152,7 @@ TEST_F(OrganiseRecords, GroupNumberRoundTripsAndATruncatedRecordFails)
     pNumber->number = 31;
     AddToNamed(db, ACRX_T("KEL_GROUPNUM"), pNumber);
     DrawingFile file("groupnum");
-    AcDbFileReport report;
+    HostFileReport report;
     std::unique_ptr<AcDbDatabase> reopened = file.SaveAndReopen(db, report);
     EXPECT_TRUE(report.problems.empty());
     NyGroupNum* pRead = OpenOnly<NyGroupNum>(*reopened);
@@ -162,7 +162,7 @@ TEST_F(OrganiseRecords, GroupNumberRoundTripsAndATruncatedRecordFails)
 
     std::vector<Adesk::UInt8> bytes = RecordOf(written);
     bytes.resize(bytes.size() - 1);
-    AcDbMemoryFiler truncated;
+    HostMemoryFiler truncated;
     truncated.setBuffer(bytes);
     NyGroupNum cut;
     EXPECT_NE(cut.dwgInFields(&truncated), Acad::eOk);
@@ -270,7 +270,7 @@ TEST_F(OrganiseRecords, SetUnitCopiesEveryFieldInItsOrder)
 // as the version carries them.
 std::vector<Adesk::UInt8> OldRecord(Adesk::Int32 iVersion, bool bTexts15To20, bool bFlag)
 {
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     AcDbObject base;
     base.AcDbObject::dwgOutFields(&filer);
     filer.writeInt32(iVersion);
@@ -301,7 +301,7 @@ TEST_F(OrganiseRecords, UnitRecordReadsTheFieldsOfTheVersionItCarries)
                           {8, true, true},   {12, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.iVersion);
-        AcDbMemoryFiler filer;
+        HostMemoryFiler filer;
         filer.setBuffer(OldRecord(c.iVersion, c.bTexts15To20, c.bFlag));
         NyxUnit read;   // defaults, so texts the record lacks must be emptied
         ASSERT_EQ(read.dwgInFields(&filer), Acad::eOk);
@@ -315,7 +315,7 @@ TEST_F(OrganiseRecords, UnitRecordReadsTheFieldsOfTheVersionItCarries)
         EXPECT_EQ(read.unitFlag, c.bFlag) << "the flag as it was unless the record carries it";
     }
     // A version 3 record leaves a set flag alone.
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     filer.setBuffer(OldRecord(3, false, false));
     NyxUnit read;
     read.unitFlag = true;
@@ -329,7 +329,7 @@ TEST_F(OrganiseRecords, UnitRecordRoundTripsEveryFieldThroughADrawingFile)
     FillUnit(filled);
     NyxUnit defaults;
     for (NyxUnit* pWritten : {&filled, &defaults}) {
-        AcDbMemoryFiler filer;
+        HostMemoryFiler filer;
         ASSERT_EQ(pWritten->dwgOutFields(&filer), Acad::eOk);
         filer.rewind();
         AcDbObject base;
@@ -353,7 +353,7 @@ TEST_F(OrganiseRecords, UnitRecordRoundTripsEveryFieldThroughADrawingFile)
     FillUnit(*pUnit);
     AddToNamed(db, ACRX_T("KEL_UNIT"), pUnit);
     DrawingFile file("unitrecord");
-    AcDbFileReport report;
+    HostFileReport report;
     std::unique_ptr<AcDbDatabase> reopened = file.SaveAndReopen(db, report);
     EXPECT_TRUE(report.problems.empty());
     EXPECT_EQ(report.proxyCount, 0);

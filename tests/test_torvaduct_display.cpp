@@ -18,29 +18,29 @@ const AcGeVector3d kLeftOfY(-1, 0, 0);  // side normal of a leg along +y
 
 // The primitives, all by layer, are polylines with these points (an arc: "A" with its ends).
 struct Drawn {
-    AcGiPrimitive::Kind kind;
+    HostPrimitive::Kind kind;
     Points points;   // polyline: its points; arc: start and end
 };
 
 Drawn Polyline(Points pts)
 {
-    return {AcGiPrimitive::kPolyline, std::move(pts)};
+    return {HostPrimitive::kPolyline, std::move(pts)};
 }
 
-::testing::AssertionResult SameDrawing(const std::vector<AcGiPrimitive>& prims, const std::vector<Drawn>& expected)
+::testing::AssertionResult SameDrawing(const std::vector<HostPrimitive>& prims, const std::vector<Drawn>& expected)
 {
     if (prims.size() != expected.size())
         return ::testing::AssertionFailure() << prims.size() << " primitives, not " << expected.size();
     for (std::size_t i = 0; i < prims.size(); ++i) {
-        const AcGiPrimitive& prim = prims[i];
+        const HostPrimitive& prim = prims[i];
         if (prim.kind != expected[i].kind)
             return ::testing::AssertionFailure() << "primitive " << i << " is of kind " << int(prim.kind);
         if (prim.color != 256)
             return ::testing::AssertionFailure() << "primitive " << i << " has colour " << prim.color;
         Points pts = prim.points;
-        if (prim.kind == AcGiPrimitive::kArc) {
-            const AcGiArcFrame frame = acgiArcFrame(prim);
-            pts = {acgiArcPoint(prim, frame, 0.0), acgiArcPoint(prim, frame, prim.sweep)};
+        if (prim.kind == HostPrimitive::kArc) {
+            const HostArcFrame frame = hostArcFrame(prim);
+            pts = {hostArcPoint(prim, frame, 0.0), hostArcPoint(prim, frame, prim.sweep)};
         }
         const ::testing::AssertionResult same = ducttest::isNear(pts, expected[i].points, 1e-9);
         if (!same)
@@ -83,7 +83,7 @@ std::unique_ptr<TorvaDuct> TurnRun(Adesk::Int32 iRunType)
 TEST(DuctRunDisplay, StraightRunLaysOutToTheFootOfThePickedPoint)
 {
     auto pRun = NewRun(0, 4.0, 2.0, AcGePoint3d(10, 5, 0));
-    const std::vector<AcGiPrimitive> prims = DrawingOf(*pRun);
+    const std::vector<HostPrimitive> prims = DrawingOf(*pRun);
     EXPECT_TRUE(SameDrawing(prims, {Polyline(SectionBox({0, 0, 0}, {4, 0, 0}, kLeftOfX, 1)),
                                     Polyline(SectionBox({4, 0, 0}, {8, 0, 0}, kLeftOfX, 1)),
                                     Polyline(SectionBox({8, 0, 0}, {10, 0, 0}, kLeftOfX, 1))}));
@@ -156,7 +156,7 @@ TEST(DuctRunDisplay, OneTurnRadiusElbowDrawsThroatsAndTwoArcs)
 {
     auto pRun = TurnRun(1);
     pRun->m_iElbowType = 1;   // T = 6: leftovers of 4 on both legs, within the maximum
-    const std::vector<AcGiPrimitive> prims = DrawingOf(*pRun);
+    const std::vector<HostPrimitive> prims = DrawingOf(*pRun);
     const AcGePoint3d S(30, 0, 0);
     const AcGePoint3d E(40, 10, 0);
     // Throat before: from S forward by 4; after: from E back by 4; then the outer arc (radius 8)
@@ -164,8 +164,8 @@ TEST(DuctRunDisplay, OneTurnRadiusElbowDrawsThroatsAndTwoArcs)
     const std::vector<Drawn> elbow = {
         Polyline({{34, -2, 0}, {30, -2, 0}, {30, 2, 0}, {34, 2, 0}}),
         Polyline({{38, 6, 0}, {38, 10, 0}, {42, 10, 0}, {42, 6, 0}}),
-        {AcGiPrimitive::kArc, {{34, -2, 0}, {42, 6, 0}}},
-        {AcGiPrimitive::kArc, {{34, 2, 0}, {38, 6, 0}}},
+        {HostPrimitive::kArc, {{34, -2, 0}, {42, 6, 0}}},
+        {HostPrimitive::kArc, {{34, 2, 0}, {38, 6, 0}}},
     };
     EXPECT_TRUE(SameDrawing(prims, Joined({elbow, LegOf({0, 0, 0}, S, {1, 0, 0}, kLeftOfX, 3),
                                            LegOf(E, {40, 30, 0}, {0, 1, 0}, kLeftOfY, 2)})));
@@ -190,7 +190,7 @@ struct RiseDisplayCase {
 // whether it drew a mitered elbow first.
 std::vector<int> LegsDrawn(TorvaDuct& run, bool& bElbow)
 {
-    const std::vector<AcGiPrimitive> prims = DrawingOf(run);
+    const std::vector<HostPrimitive> prims = DrawingOf(run);
     bElbow = !prims.empty() && prims.front().points.size() == 7;
     std::vector<int> legs;
     std::size_t at = bElbow ? 1 : 0;
@@ -244,7 +244,7 @@ TEST(DuctRunDisplay, TwoTurnsDrawElbowMiddleLegElbowLastLeg)
 {
     auto pRun = TurnRun(2);
     pRun->m_ptCursor = AcGePoint3d(40, 30, 0);
-    const std::vector<AcGiPrimitive> prims = DrawingOf(*pRun);
+    const std::vector<HostPrimitive> prims = DrawingOf(*pRun);
     // Offset 30 at a right angle: elbow 0 at the start (arriving along +x, from -3), the middle
     // leg of 30 (2 sections, leftover 6 within twice the maximum: throats of 3), elbow 1 at
     // (0, 30), the last leg of 40 to the picked point (3 sections, leftover 8: the minimum 1).
@@ -261,7 +261,7 @@ TEST(DuctRunDisplay, TwoTurnsDrawElbowMiddleLegElbowLastLeg)
 // ---- a picked point off the run's plane ----------------------------------------------------
 
 // The same primitives at the same points, within `dTol`.
-::testing::AssertionResult SameAs(const std::vector<AcGiPrimitive>& actual, const std::vector<AcGiPrimitive>& expected,
+::testing::AssertionResult SameAs(const std::vector<HostPrimitive>& actual, const std::vector<HostPrimitive>& expected,
                                   double dTol)
 {
     if (actual.size() != expected.size())
@@ -288,7 +288,7 @@ TEST(DuctRunDisplay, APickedPointAHairOffThePlaneDrawsWhatThePointInThePlaneDraw
             pInPlane->m_iElbowType = iElbowType;
             pInPlane->m_ptStart = AcGePoint3d(0, 0, 6);
             pInPlane->m_ptCursor = AcGePoint3d(40, 30, 6);
-            const std::vector<AcGiPrimitive> expected = DrawingOf(*pInPlane);
+            const std::vector<HostPrimitive> expected = DrawingOf(*pInPlane);
             ASSERT_GE(expected.size(), 3u);
 
             auto pOffPlane = TurnRun(iRunType);
@@ -335,7 +335,7 @@ TEST(DuctRunDisplay, ALegIsDrawnOnlyWithOneTo99Outlines)
         pRun->m_bPartialSection = c.bPartial;
         pRun->m_iSections = c.n;
         pRun->layoutSections(c.n, AcGePoint3d(0, 0, 0), AcGePoint3d(120.5, 0, 0), 0);
-        AcGiRecordingDraw draw;
+        HostRecordingDraw draw;
         pRun->drawLeg(&draw, 0);
         EXPECT_EQ(static_cast<int>(draw.primitives().size()), c.iDrawn);
     }
@@ -346,7 +346,7 @@ TEST(DuctRunDisplay, ACountSetFromOutsideDrawsOnlyTheOutlinesLaidOut)
     auto pRun = NewRun(1, 1.0, 2.0, AcGePoint3d(0, 0, 0));
     pRun->layoutSections(3, AcGePoint3d(0, 0, 0), AcGePoint3d(3.5, 0, 0), 0);
     pRun->m_aiSections.append(50);
-    AcGiRecordingDraw draw;
+    HostRecordingDraw draw;
     pRun->drawLeg(&draw, 0);
     EXPECT_EQ(draw.primitives().size(), 4u);
     pRun->drawLeg(&draw, 7);
@@ -431,12 +431,12 @@ TEST(DuctRunDisplay, EveryRedrawDrawsTheSamePictureInTheStorageOfTheFirst)
         SCOPED_TRACE(iRunType);
         auto pRun = TurnRun(iRunType);
         pRun->m_iElbowType = 1;
-        const std::vector<AcGiPrimitive> first = DrawingOf(*pRun);
+        const std::vector<HostPrimitive> first = DrawingOf(*pRun);
         ASSERT_FALSE(first.empty());
         const std::size_t nHeld = pRun->m_ptSection.HeldBytes();
         const std::vector<Adesk::UInt8> record = RecordOf(*pRun);
         for (int i = 0; i < 3; ++i) {
-            const std::vector<AcGiPrimitive> again = DrawingOf(*pRun);
+            const std::vector<HostPrimitive> again = DrawingOf(*pRun);
             ASSERT_EQ(again.size(), first.size());
             for (std::size_t p = 0; p < first.size(); ++p)
                 EXPECT_TRUE(ducttest::isNear(again[p].points, first[p].points, 0.0)) << p;

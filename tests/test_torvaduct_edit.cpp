@@ -64,7 +64,7 @@ TEST(DuctRunTransform, AGripMoveTranslatesThePlacementTheElbowsAndThePath)
 {
     auto pRun = SampleRun(1, 1);
     pRun->m_aptPath.append(AcGePoint3d(1, 1, 0));
-    std::vector<AcGiPrimitive> before = DrawingOf(*pRun);
+    std::vector<HostPrimitive> before = DrawingOf(*pRun);
     const AcGePoint3d ptElbowStart = pRun->m_ptElbow[0];
     pRun->m_ptElbow[3] = AcGePoint3d(-1, -1, -1);   // not in use by one turn
     const std::vector<AcGePoint3d> grips = GripsOf(*pRun);
@@ -83,8 +83,8 @@ TEST(DuctRunTransform, AGripMoveTranslatesThePlacementTheElbowsAndThePath)
     EXPECT_EQ(pRun->m_vecDirection.x, 1.0);
 
     // The next display rebuilds every outline there.
-    acgiTransformRecording(before, AcGeMatrix3d::translation(by));
-    const std::vector<AcGiPrimitive> after = DrawingOf(*pRun);
+    hostTransformRecording(before, AcGeMatrix3d::translation(by));
+    const std::vector<HostPrimitive> after = DrawingOf(*pRun);
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < after.size(); ++i)
         EXPECT_TRUE(ducttest::isNear(after[i].points, before[i].points, 1e-9)) << i;
@@ -116,20 +116,20 @@ TEST(DuctRunTransform, TheElbowTriplesInUseAreTransformed)
 // The same picture: every primitive has one twin of the same kind and colour, a polyline with
 // the same points (either way round; a closed one from any vertex), an arc with the same
 // centre, radius, ends and middle.
-bool SamePrimitive(const AcGiPrimitive& a, const AcGiPrimitive& b)
+bool SamePrimitive(const HostPrimitive& a, const HostPrimitive& b)
 {
     const double dTol = 1e-9;
     if (a.kind != b.kind || a.color != b.color)
         return false;
-    if (a.kind == AcGiPrimitive::kArc) {
-        const AcGiArcFrame fa = acgiArcFrame(a);
-        const AcGiArcFrame fb = acgiArcFrame(b);
-        const AcGePoint3d aStart = acgiArcPoint(a, fa, 0), aEnd = acgiArcPoint(a, fa, a.sweep);
-        const AcGePoint3d bStart = acgiArcPoint(b, fb, 0), bEnd = acgiArcPoint(b, fb, b.sweep);
+    if (a.kind == HostPrimitive::kArc) {
+        const HostArcFrame fa = hostArcFrame(a);
+        const HostArcFrame fb = hostArcFrame(b);
+        const AcGePoint3d aStart = hostArcPoint(a, fa, 0), aEnd = hostArcPoint(a, fa, a.sweep);
+        const AcGePoint3d bStart = hostArcPoint(b, fb, 0), bEnd = hostArcPoint(b, fb, b.sweep);
         const bool bEnds = (aStart.distanceTo(bStart) < dTol && aEnd.distanceTo(bEnd) < dTol) ||
                            (aStart.distanceTo(bEnd) < dTol && aEnd.distanceTo(bStart) < dTol);
         return bEnds && std::fabs(a.radius - b.radius) < dTol && a.points[0].distanceTo(b.points[0]) < dTol &&
-               acgiArcPoint(a, fa, a.sweep / 2).distanceTo(acgiArcPoint(b, fb, b.sweep / 2)) < dTol;
+               hostArcPoint(a, fa, a.sweep / 2).distanceTo(hostArcPoint(b, fb, b.sweep / 2)) < dTol;
     }
     std::vector<AcGePoint3d> pa = a.points;
     std::vector<AcGePoint3d> pb = b.points;
@@ -155,8 +155,8 @@ bool SamePrimitive(const AcGiPrimitive& a, const AcGiPrimitive& b)
     return false;
 }
 
-::testing::AssertionResult SamePicture(const std::vector<AcGiPrimitive>& actual,
-                                       const std::vector<AcGiPrimitive>& expected)
+::testing::AssertionResult SamePicture(const std::vector<HostPrimitive>& actual,
+                                       const std::vector<HostPrimitive>& expected)
 {
     if (actual.size() != expected.size())
         return ::testing::AssertionFailure() << actual.size() << " primitives, not " << expected.size();
@@ -213,9 +213,9 @@ TEST(DuctRunTransform, ARotatedOrMirroredRunDrawsTheRotatedOrMirroredPicture)
         for (const Move& m : moves) {
             SCOPED_TRACE(std::string(r.what) + ", " + m.what);
             std::unique_ptr<TorvaDuct> pRun = r.make();
-            std::vector<AcGiPrimitive> expected = DrawingOf(*pRun);
+            std::vector<HostPrimitive> expected = DrawingOf(*pRun);
             ASSERT_FALSE(expected.empty());
-            acgiTransformRecording(expected, m.xform);
+            hostTransformRecording(expected, m.xform);
             ASSERT_EQ(pRun->transformBy(m.xform), Acad::eOk);
             EXPECT_NEAR(pRun->m_vecDirection.length(), 1.0, 1e-15) << "the direction keeps its length";
             EXPECT_TRUE(SamePicture(DrawingOf(*pRun), expected));

@@ -85,7 +85,7 @@ void ExpectUnfiledAtStartValues(const TorvaDuct& run)
     EXPECT_EQ(run.m_ptSection.HeldBytes(), 0u) << "no outline storage before the first display";
 }
 
-Acad::ErrorStatus ReadInto(TorvaDuct& run, const std::vector<Adesk::UInt8>& bytes, AcDbMemoryFiler& filer)
+Acad::ErrorStatus ReadInto(TorvaDuct& run, const std::vector<Adesk::UInt8>& bytes, HostMemoryFiler& filer)
 {
     filer.setBuffer(bytes);
     return run.dwgInFields(&filer);
@@ -95,7 +95,7 @@ Acad::ErrorStatus ReadInto(TorvaDuct& run, const std::vector<Adesk::UInt8>& byte
 // then the given items.
 std::vector<Adesk::UInt8> RecordOfVersion(Adesk::UInt32 iVersion, void (*items)(AcDbDwgFiler*))
 {
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     AcDbEntity().dwgOutFields(&filer);
     filer.writeUInt32(iVersion);
     if (items != nullptr)
@@ -107,7 +107,7 @@ TEST(DuctRunRecord, ItemsAreWrittenInTheirOrderWithTheMinimumThroatFirst)
 {
     TorvaDuct run;
     FillFiled(run);
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     filer.setBuffer(RecordOf(run));
     AcDbEntity base;
     ASSERT_EQ(base.dwgInFields(&filer), Acad::eOk);
@@ -161,7 +161,7 @@ TEST(DuctRunRecord, RoundTripRestoresEveryFiledMemberAndNothingElse)
     written.m_dTotalLength = 99;
     const std::vector<Adesk::UInt8> bytes = RecordOf(written);
     TorvaDuct read;
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     ASSERT_EQ(ReadInto(read, bytes, filer), Acad::eOk);
     EXPECT_TRUE(filer.atEnd());
     ExpectSameFiled(read, written);
@@ -177,7 +177,7 @@ TEST(DuctRunRecord, ReadingReplacesThePath)
     TorvaDuct written;
     written.m_aptPath.append(AcGePoint3d(7, 7, 7));
     written.m_aptPath.append(AcGePoint3d(8, 8, 8));
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     ASSERT_EQ(ReadInto(held, RecordOf(written), filer), Acad::eOk);
     ASSERT_EQ(held.m_aptPath.length(), 2);
     EXPECT_TRUE(ducttest::isNear(held.m_aptPath[0], AcGePoint3d(7, 7, 7), 0.0));
@@ -189,7 +189,7 @@ TEST(DuctRunRecord, OlderVersionsReadWhatTheyHold)
     // Version 1: length, width, start and end; every later member keeps its start value.
     TorvaDuct one;
     one.m_aptPath.append(AcGePoint3d(5, 5, 5));
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     ASSERT_EQ(ReadInto(one, RecordOfVersion(1, [](AcDbDwgFiler* f) {
                   f->writeDouble(60);
                   f->writeDouble(14);
@@ -211,7 +211,7 @@ TEST(DuctRunRecord, OlderVersionsReadWhatTheyHold)
     TorvaDuct zero;
     FillFiled(zero);
     const std::vector<Adesk::UInt8> before = RecordOf(zero);
-    AcDbMemoryFiler zeroFiler;
+    HostMemoryFiler zeroFiler;
     ASSERT_EQ(ReadInto(zero, RecordOfVersion(0, nullptr), zeroFiler), Acad::eOk);
     EXPECT_TRUE(zeroFiler.atEnd());
     EXPECT_TRUE(RecordOf(zero) == before);
@@ -224,7 +224,7 @@ TEST(DuctRunRecord, ANewerVersionIsKeptAsAProxyAndLeavesTheRunUnchanged)
         TorvaDuct run;
         FillFiled(run);
         const std::vector<Adesk::UInt8> before = RecordOf(run);
-        AcDbMemoryFiler filer;
+        HostMemoryFiler filer;
         EXPECT_EQ(ReadInto(run, RecordOfVersion(iVersion, [](AcDbDwgFiler* f) { f->writeDouble(1); }), filer),
                   Acad::eMakeMeProxy);
         EXPECT_TRUE(RecordOf(run) == before);
@@ -280,7 +280,7 @@ TEST(DuctRunRecord, DamagedRecordsReportTheFilersFailureAndKeepThePath)
         SCOPED_TRACE(c.what);
         TorvaDuct run;
         run.m_aptPath.append(AcGePoint3d(9, 9, 9));
-        AcDbMemoryFiler filer;
+        HostMemoryFiler filer;
         const Acad::ErrorStatus es = ReadInto(run, RecordOfVersion(2, c.items), filer);
         EXPECT_NE(es, Acad::eOk);
         EXPECT_EQ(es, filer.filerStatus());
@@ -289,9 +289,9 @@ TEST(DuctRunRecord, DamagedRecordsReportTheFilersFailureAndKeepThePath)
     }
     // No version at all: the base entity's items only.
     TorvaDuct run;
-    AcDbMemoryFiler base;
+    HostMemoryFiler base;
     AcDbEntity().dwgOutFields(&base);
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     EXPECT_EQ(ReadInto(run, base.buffer(), filer), Acad::eEndOfFile);
 }
 
@@ -327,7 +327,7 @@ TEST_F(DuctRunDrawing, RunsSurviveADrawingFileSavedTwiceAlike)
     const std::string secondPath = base / "2/runs.drw";
     ASSERT_EQ(drawing.db().saveAs(firstPath.c_str()), Acad::eOk);
     auto pReopened = std::make_unique<AcDbDatabase>(false);
-    AcDbFileReport report;
+    HostFileReport report;
     ASSERT_EQ(pReopened->readDwgFile(firstPath.c_str(), &report), Acad::eOk);
     EXPECT_TRUE(report.problems.empty());
     EXPECT_EQ(report.proxyCount, 0);

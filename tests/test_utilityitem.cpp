@@ -130,14 +130,14 @@ void ExpectSameOwnFields(const SAUtilityItem& read, const SAUtilityItem& written
 
 std::vector<Adesk::UInt8> Write(const SAUtilityItem& utility, AcDbDatabase* pDb = nullptr)
 {
-    AcDbMemoryFiler filer(pDb);
+    HostMemoryFiler filer(pDb);
     EXPECT_EQ(utility.dwgOutFields(&filer), Acad::eOk);
     return filer.buffer();
 }
 
 Acad::ErrorStatus Read(SAUtilityItem& utility, const std::vector<Adesk::UInt8>& bytes, AcDbDatabase* pDb = nullptr)
 {
-    AcDbMemoryFiler filer(pDb);
+    HostMemoryFiler filer(pDb);
     filer.setBuffer(bytes);
     const Acad::ErrorStatus es = utility.dwgInFields(&filer);
     EXPECT_TRUE(es != Acad::eOk || filer.atEnd()) << "the record was not read to its end";
@@ -167,7 +167,7 @@ TEST_F(UtilityItemFile, FullItemSurvivesADrawingFileSavedTwiceAlike)
     ducttest::appendToModelSpace(m_db, pWritten);
 
     DrawingFile file("utilityitem");
-    AcDbFileReport report;
+    HostFileReport report;
     std::unique_ptr<AcDbDatabase> reopened = file.SaveAndReopen(m_db, report);
     EXPECT_TRUE(report.problems.empty());
     EXPECT_EQ(report.proxyCount, 0);
@@ -213,15 +213,15 @@ TEST(UtilityItemRecord, PaddingIsWrittenAsZeroAndReadAsZero)
     SAItem* pDirty = new SAItem;
     pDirty->connector1.reserved1 = 5;
     written.items.Insert(pDirty);
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     ASSERT_EQ(written.dwgOutFields(&filer), Acad::eOk);
 
-    std::vector<AcDbFilerItem> items;
+    std::vector<HostFilerItem> items;
     std::string error;
-    ASSERT_TRUE(acdbDecodeTaggedRecord(filer.buffer(), items, error)) << error;
+    ASSERT_TRUE(hostDecodeTaggedRecord(filer.buffer(), items, error)) << error;
     // A byte item's payload is its 32-bit length, then the bytes.
     std::vector<const Adesk::UInt8*> images;
-    for (const AcDbFilerItem& item : items)
+    for (const HostFilerItem& item : items)
         if (item.type == AcDb::kItemBytes && (item.payload.size() == 4 + 384 || item.payload.size() == 4 + 392))
             images.push_back(item.payload.data() + 4);
     ASSERT_EQ(images.size(), 2u) << "the item's head and one item record";
@@ -243,7 +243,7 @@ TEST(UtilityItemRecord, PaddingIsWrittenAsZeroAndReadAsZero)
 std::vector<Adesk::UInt8> BuildOldRecord(Adesk::Int32 iVersion, Adesk::Int32 iAttributes = 2,
                                          Adesk::Int32 iItems = 1)
 {
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     AcDb3dSolid().dwgOutFields(&filer);
     filer.writeInt32(iVersion);
     filer.writeInt32(5);
@@ -324,7 +324,7 @@ void ExpectDamagedRecordRejected(const std::vector<Adesk::UInt8>& bytes, Acad::E
     {
         SAUtilityItem utility;
         FillSampleItem(utility, AcDbObjectId(), AcDbObjectId());
-        AcDbMemoryFiler filer;
+        HostMemoryFiler filer;
         filer.setBuffer(bytes);
         const Acad::ErrorStatus es = utility.dwgInFields(&filer);
         EXPECT_NE(es, Acad::eOk);
@@ -386,16 +386,16 @@ TEST_F(UtilityItemFile, CutRecordIsKeptAsAProxy)
 TEST(UtilityItemDraw, DrawsItsBodyAndAsksForNoViewportDrawing)
 {
     SAUtilityItem empty;
-    AcGiRecordingDraw emptyDraw;
+    HostRecordingDraw emptyDraw;
     EXPECT_TRUE(empty.worldDraw(&emptyDraw)) << "true also when there is no body to draw";
 
     SAUtilityItem box;
     ASSERT_EQ(box.createBox(1, 1, 1), Acad::eOk);
-    AcGiRecordingDraw itemDraw;
+    HostRecordingDraw itemDraw;
     EXPECT_TRUE(box.worldDraw(&itemDraw));
     AcDb3dSolid solid;
     ASSERT_EQ(solid.createBox(1, 1, 1), Acad::eOk);
-    AcGiRecordingDraw solidDraw;
+    HostRecordingDraw solidDraw;
     solid.worldDraw(&solidDraw);
     EXPECT_FALSE(itemDraw.primitives().empty());
     EXPECT_EQ(itemDraw.primitives().size(), solidDraw.primitives().size()) << "drawn as its solid body";

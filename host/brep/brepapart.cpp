@@ -65,31 +65,31 @@ Acad::ErrorStatus takeStatus(const std::string& answer)
 }
 
 // Whether a step must run apart: in a child already, it runs there, within the child's bound.
-bool anyFromOutside(std::initializer_list<const AcDbBody*> bodies)
+bool anyFromOutside(std::initializer_list<const HostBody*> bodies)
 {
     if (runningApart())
         return false;
-    for (const AcDbBody* body : bodies)
+    for (const HostBody* body : bodies)
         if (body != nullptr && body->fromOutside())
             return true;
     return false;
 }
 
 // A step that ran out of time or crashed leaves the bodies from outside it worked on unusable.
-void markUnfinished(std::initializer_list<const AcDbBody*> bodies, ApartOutcome outcome)
+void markUnfinished(std::initializer_list<const HostBody*> bodies, ApartOutcome outcome)
 {
     if (outcome == ApartOutcome::kDone || outcome == ApartOutcome::kNotRun)
         return;
     const std::string why = outcome == ApartOutcome::kOutOfTime
                                 ? "a modelling step on the body did not finish in the time it had"
                                 : "a modelling step on the body crashed the modeller";
-    for (const AcDbBody* body : bodies)
+    for (const HostBody* body : bodies)
         if (body != nullptr && body->fromOutside())
             body->setUnusable(why);
 }
 
 // Runs a step apart; what it did not finish marks the bodies from outside unusable.
-Acad::ErrorStatus stepApart(std::initializer_list<const AcDbBody*> bodies,
+Acad::ErrorStatus stepApart(std::initializer_list<const HostBody*> bodies,
                             const std::function<Acad::ErrorStatus(std::string&)>& step, std::string& answer)
 {
     const unsigned seconds = stepSeconds();
@@ -135,7 +135,7 @@ ApartOutcome runApart(unsigned seconds, const std::function<void(std::string& an
     return status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ApartOutcome::kDone : ApartOutcome::kCrashed;
 }
 
-bool isValidApart(const AcDbBody& body)
+bool isValidApart(const HostBody& body)
 {
     constexpr unsigned kCheckSeconds = 5;
     if (runningApart())
@@ -153,9 +153,9 @@ bool isValidApart(const AcDbBody& body)
     return outcome == ApartOutcome::kDone && answer == "1";
 }
 
-Acad::ErrorStatus makeBounded(std::initializer_list<const AcDbBody*> bodies,
+Acad::ErrorStatus makeBounded(std::initializer_list<const HostBody*> bodies,
                               const std::function<Acad::ErrorStatus(TopoDS_Shape& made)>& step,
-                              std::unique_ptr<AcDbBody>& made)
+                              std::unique_ptr<HostBody>& made)
 {
     if (!anyFromOutside(bodies)) {
         TopoDS_Shape shape;
@@ -186,13 +186,13 @@ Acad::ErrorStatus makeBounded(std::initializer_list<const AcDbBody*> bodies,
     TopoDS_Shape shape;
     if (!shapeFromBytes(bytes, shape))
         return Acad::eGeneralModelingFailure;
-    made = std::make_unique<AcDbBody>();
+    made = std::make_unique<HostBody>();
     made->setFiled(shape, std::move(bytes));
     made->setFromOutside();
     return Acad::eOk;
 }
 
-Acad::ErrorStatus measureBounded(std::initializer_list<const AcDbBody*> bodies,
+Acad::ErrorStatus measureBounded(std::initializer_list<const HostBody*> bodies,
                                  const std::function<Acad::ErrorStatus(std::vector<double>& values)>& step,
                                  std::vector<double>& values)
 {
@@ -213,7 +213,7 @@ Acad::ErrorStatus measureBounded(std::initializer_list<const AcDbBody*> bodies,
     return Acad::eOk;
 }
 
-Acad::ErrorStatus measureBody(const AcDbBody& body, BodyJob job, std::vector<double>& values)
+Acad::ErrorStatus measureBody(const HostBody& body, BodyJob job, std::vector<double>& values)
 {
     if (!anyFromOutside({&body}))
         return guarded([&]() { return measureShape(job, body.shape(), values); });
@@ -232,7 +232,7 @@ Acad::ErrorStatus measureBody(const AcDbBody& body, BodyJob job, std::vector<dou
 
 } // namespace hostbrep
 
-bool AcDbBody::valid() const
+bool HostBody::valid() const
 {
     if (m_validity == Check::kUnchecked) {
         const bool sound = m_fromOutside ? hostbrep::isValidApart(*this) : hostbrep::isValidShape(shape());

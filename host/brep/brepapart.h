@@ -41,18 +41,18 @@ ApartOutcome runApart(unsigned seconds, const std::function<void(std::string& an
 // The modeller's validity check of a body from outside, with 5 s for it: on some forged geometry
 // the check never ends (trimming a projection of an edge onto its face) or crashes. In the body
 // worker (brepworker.h) when the body keeps its bytes, else apart.
-bool isValidApart(const AcDbBody& body);
+bool isValidApart(const HostBody& body);
 
 // A step that makes a shape from `bodies` (null entries are passed over): run here when none of
 // them is from outside, else apart, the shape coming back as its filed bytes. `made` is null for
 // a null shape. A step that runs out of time or crashes marks the bodies from outside unusable,
 // saying why, and answers eGeneralModelingFailure; nothing else changes.
-Acad::ErrorStatus makeBounded(std::initializer_list<const AcDbBody*> bodies,
+Acad::ErrorStatus makeBounded(std::initializer_list<const HostBody*> bodies,
                               const std::function<Acad::ErrorStatus(TopoDS_Shape& made)>& step,
-                              std::unique_ptr<AcDbBody>& made);
+                              std::unique_ptr<HostBody>& made);
 // The same for a step that measures. In a child running a step apart, both run the step there.
 // A measure that the body worker takes (brepworker.h) goes there instead: measureBody.
-Acad::ErrorStatus measureBounded(std::initializer_list<const AcDbBody*> bodies,
+Acad::ErrorStatus measureBounded(std::initializer_list<const HostBody*> bodies,
                                  const std::function<Acad::ErrorStatus(std::vector<double>& values)>& step,
                                  std::vector<double>& values);
 
@@ -60,6 +60,6 @@ Acad::ErrorStatus measureBounded(std::initializer_list<const AcDbBody*> bodies,
 // in the worker for a body from outside that keeps its bytes, else apart. A measure that runs
 // out of time or crashes marks the body unusable, as a step apart does.
 enum class BodyJob : std::uint32_t;
-Acad::ErrorStatus measureBody(const AcDbBody& body, BodyJob job, std::vector<double>& values);
+Acad::ErrorStatus measureBody(const HostBody& body, BodyJob job, std::vector<double>& values);
 
 } // namespace hostbrep

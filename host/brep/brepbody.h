@@ -22,7 +22,7 @@
 class BRepAlgoAPI_BooleanOperation;
 
 // What a body draws, made once per shape: its edges and its shading triangles (brepdraw.cpp).
-struct AcDbBodyDisplay {
+struct HostBodyDisplay {
     struct Edge {
         enum Kind { kPolyline, kCircle, kArc } kind = kPolyline;
         std::size_t first = 0, count = 0;   // polyline: its points in `points`
@@ -38,10 +38,10 @@ struct AcDbBodyDisplay {
     std::string problem;                  // why the shading was left out, if it was
 };
 
-class AcDbBody {
+class HostBody {
 public:
-    AcDbBody() = default;
-    explicit AcDbBody(const TopoDS_Shape& shape) : m_shape(shape) {}
+    HostBody() = default;
+    explicit HostBody(const TopoDS_Shape& shape) : m_shape(shape) {}
     const TopoDS_Shape& shape() const
     {
         if (m_unread)
@@ -131,7 +131,7 @@ public:
     bool extents(AcDbExtents& extents) const;
     // The drawing, made once per shape; null for a body that is not usable. Its edges come first;
     // the shading (meshing the body) is made when a shaded drawing first asks for it.
-    const AcDbBodyDisplay* display(bool shaded) const;
+    const HostBodyDisplay* display(bool shaded) const;
 
     // The graphics the drawing file kept for the entity, drawn when the body cannot be.
     void keepFileGraphics(std::vector<Adesk::UInt8>& graphics, Adesk::UInt16 color, const ACHAR* layer);
@@ -158,7 +158,7 @@ private:
     mutable Check m_check = Check::kSound;
     mutable Check m_validity = Check::kUnchecked;
     mutable std::string m_problem;
-    mutable std::shared_ptr<const AcDbBodyDisplay> m_display;
+    mutable std::shared_ptr<const HostBodyDisplay> m_display;
     mutable bool m_hasMass = false;
     mutable double m_volume = 0.0;
     mutable AcGePoint3d m_centroid;
@@ -206,13 +206,13 @@ bool firstFace(const TopoDS_Shape& shape, TopoDS_Face& face);
 void faceIntegral(const TopoDS_Face& face, double& area, gp_Pnt& centre);
 bool faceFrame(const TopoDS_Face& face, gp_Pnt& centre, gp_Dir& normal);
 // A region body's profile: its first face, centre (kept with the body) and normal.
-bool profileFrame(const AcDbBody& body, TopoDS_Face& face, gp_Pnt& centre, gp_Dir& normal);
+bool profileFrame(const HostBody& body, TopoDS_Face& face, gp_Pnt& centre, gp_Dir& normal);
 bool wireStart(const TopoDS_Wire& wire, gp_Pnt& start, gp_Vec& tangent);
 
 // Why a body read from outside must not reach the modeller (brepvet.cpp): its topology is
 // malformed, its bounds or tolerances are absurd, or it fails the modeller's validity check.
 // Empty when it is sound.
-std::string shapeProblem(const AcDbBody& body);
+std::string shapeProblem(const HostBody& body);
 
 // A shape holding solids as the body of a solid: one solid is kept bare, several in a compound.
 // False when it holds none.
@@ -246,25 +246,25 @@ void drawEdge(const TopoDS_Edge& edge, double deflection, AcGiWorldGeometry& geo
 // triangles, past which the body is drawn as edges.
 // The shading of a body from outside is made in the body worker (brepworker.h), where the
 // mesher's memory is bounded and a mesher that fails inside a destructor ends the worker only.
-void makeDisplay(const TopoDS_Shape& shape, AcDbBodyDisplay& display);
-void addDisplayShading(const AcDbBody& body, AcDbBodyDisplay& display);
+void makeDisplay(const TopoDS_Shape& shape, HostBodyDisplay& display);
+void addDisplayShading(const HostBody& body, HostBodyDisplay& display);
 // The body worker's shading job: meshes the shape with `time` for it; the values are how it ended
 // (MeshEnd) and the triangles' corners.
 Acad::ErrorStatus shadingValues(const TopoDS_Shape& shape, std::chrono::milliseconds time, std::vector<double>& values);
 // Why a body cannot be used or is drawn as edges only (empty when neither).
-std::string bodyProblem(const AcDbBody* body);
+std::string bodyProblem(const HostBody* body);
 // A body's drawing; a body that is not usable draws the graphics the file kept for it.
-void drawBody(const AcDbBody* body, AcGiWorldDraw* mode, const AcDbEntity* entity);
+void drawBody(const HostBody* body, AcGiWorldDraw* mode, const AcDbEntity* entity);
 
 // Filing of a body: a 32-bit byte count, then (when not 0) the binary shape form as one byte block.
 // A body written for the first time becomes the shape its bytes read back as.
-Acad::ErrorStatus writeBody(AcDbDwgFiler* filer, AcDbBody* body);
+Acad::ErrorStatus writeBody(AcDbDwgFiler* filer, HostBody* body);
 // Reads what writeBody wrote into an entity's body slot (the count 0 leaves no body); on failure
 // the slot keeps the body it had.
-Acad::ErrorStatus readBody(AcDbDwgFiler* filer, std::unique_ptr<AcDbBody>& slot);
+Acad::ErrorStatus readBody(AcDbDwgFiler* filer, std::unique_ptr<HostBody>& slot);
 // Moves a body (nothing to do without one); on failure the body is as it was.
-Acad::ErrorStatus transformBody(AcDbBody* body, const AcGeMatrix3d& xform);
-bool bodyExtents(const AcDbBody* body, AcDbExtents& extents);
+Acad::ErrorStatus transformBody(HostBody* body, const AcGeMatrix3d& xform);
+bool bodyExtents(const HostBody* body, AcDbExtents& extents);
 // Marks a read as failed on a damaged record (when the filer has not failed already), saying why
 // when the reason is known.
 Acad::ErrorStatus failRead(AcDbDwgFiler* filer, const char* reason = nullptr);
@@ -277,6 +277,6 @@ enum class StructureProblem : int;
 bool shapeFromBytes(const std::vector<char>& bytes, TopoDS_Shape& shape, StructureProblem* refused = nullptr);
 
 // Replaces an entity's body; a null shape leaves no body.
-void replaceBody(std::unique_ptr<AcDbBody>& slot, const TopoDS_Shape& shape);
+void replaceBody(std::unique_ptr<HostBody>& slot, const TopoDS_Shape& shape);
 
 } // namespace hostbrep

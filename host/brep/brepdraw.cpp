@@ -47,14 +47,14 @@ private:
     std::chrono::steady_clock::time_point m_end;
 };
 
-void addEdge(const TopoDS_Edge& edge, double deflection, AcDbBodyDisplay& display)
+void addEdge(const TopoDS_Edge& edge, double deflection, HostBodyDisplay& display)
 {
     if (BRep_Tool::Degenerated(edge))
         return;
     BRepAdaptor_Curve curve(edge);
     const double f = curve.FirstParameter();
     const double l = curve.LastParameter();
-    AcDbBodyDisplay::Edge e;
+    HostBodyDisplay::Edge e;
     switch (curve.GetType()) {
     case GeomAbs_Line:
         e.first = display.points.size();
@@ -68,9 +68,9 @@ void addEdge(const TopoDS_Edge& edge, double deflection, AcDbBodyDisplay& displa
         e.radius = circ.Radius();
         e.normal = toVector(circ.Axis().Direction());
         if (l - f >= kAcGeTwoPi - 1e-9) {
-            e.kind = AcDbBodyDisplay::Edge::kCircle;
+            e.kind = HostBodyDisplay::Edge::kCircle;
         } else {
-            e.kind = AcDbBodyDisplay::Edge::kArc;
+            e.kind = HostBodyDisplay::Edge::kArc;
             e.start = (toPoint(curve.Value(f)) - e.centre).normal();
             e.sweep = l - f;
         }
@@ -129,7 +129,7 @@ Acad::ErrorStatus meshValues(const TopoDS_Shape& shape, double deflection, std::
 // The shading of a body: here for a body made here, in the body worker for one from outside that
 // keeps its bytes, else apart. Meshing stopped at its time spends the budget for runaway work;
 // past the bounds the body is drawn as its edges, with the reason.
-void addShading(const AcDbBody& body, AcDbBodyDisplay& display)
+void addShading(const HostBody& body, HostBodyDisplay& display)
 {
     const std::chrono::milliseconds time = runawayAllowance(kMaxMeshTime);
     if (time.count() == 0) {
@@ -172,17 +172,17 @@ void addShading(const AcDbBody& body, AcDbBodyDisplay& display)
         display.triangles.emplace_back(values[i], values[i + 1], values[i + 2]);
 }
 
-void drawEdges(const AcDbBodyDisplay& display, AcGiWorldGeometry& geom)
+void drawEdges(const HostBodyDisplay& display, AcGiWorldGeometry& geom)
 {
-    for (const AcDbBodyDisplay::Edge& e : display.edges) {
+    for (const HostBodyDisplay::Edge& e : display.edges) {
         switch (e.kind) {
-        case AcDbBodyDisplay::Edge::kPolyline:
+        case HostBodyDisplay::Edge::kPolyline:
             geom.polyline(static_cast<Adesk::UInt32>(e.count), display.points.data() + e.first);
             break;
-        case AcDbBodyDisplay::Edge::kCircle:
+        case HostBodyDisplay::Edge::kCircle:
             geom.circle(e.centre, e.radius, e.normal);
             break;
-        case AcDbBodyDisplay::Edge::kArc:
+        case HostBodyDisplay::Edge::kArc:
             geom.circularArc(e.centre, e.radius, e.normal, e.start, e.sweep);
             break;
         }
@@ -191,7 +191,7 @@ void drawEdges(const AcDbBodyDisplay& display, AcGiWorldGeometry& geom)
 
 // Each triangle as a 2 x 2 mesh whose last two vertices coincide (a triangular face), with all
 // four mesh edges hidden.
-void drawShading(const AcDbBodyDisplay& display, AcGiWorldGeometry& geom)
+void drawShading(const HostBodyDisplay& display, AcGiWorldGeometry& geom)
 {
     Adesk::UInt8 hidden[4] = {AcGi::kAcGiInvisible, AcGi::kAcGiInvisible, AcGi::kAcGiInvisible, AcGi::kAcGiInvisible};
     AcGiEdgeData edgeData;
@@ -217,14 +217,14 @@ double drawingDeflection(const TopoDS_Shape& shape)
 
 void drawEdge(const TopoDS_Edge& edge, double deflection, AcGiWorldGeometry& geom)
 {
-    AcDbBodyDisplay one;
+    HostBodyDisplay one;
     addEdge(edge, deflection, one);
     drawEdges(one, geom);
 }
 
-void makeDisplay(const TopoDS_Shape& shape, AcDbBodyDisplay& display)
+void makeDisplay(const TopoDS_Shape& shape, HostBodyDisplay& display)
 {
-    display = AcDbBodyDisplay();
+    display = HostBodyDisplay();
     if (shape.IsNull())
         return;
     try {
@@ -247,7 +247,7 @@ Acad::ErrorStatus shadingValues(const TopoDS_Shape& shape, std::chrono::millisec
     return meshValues(shape, drawingDeflection(shape), time, values);
 }
 
-void addDisplayShading(const AcDbBody& body, AcDbBodyDisplay& display)
+void addDisplayShading(const HostBody& body, HostBodyDisplay& display)
 {
     if (display.shaded)
         return;
@@ -263,15 +263,15 @@ void addDisplayShading(const AcDbBody& body, AcDbBodyDisplay& display)
         display.triangles = std::vector<AcGePoint3d>();
 }
 
-std::string bodyProblem(const AcDbBody* body)
+std::string bodyProblem(const HostBody* body)
 {
     if (body == nullptr || body->isNull())
         return std::string();
-    const AcDbBodyDisplay* display = body->display(true);
+    const HostBodyDisplay* display = body->display(true);
     return display != nullptr ? display->problem : body->problem();
 }
 
-void drawBody(const AcDbBody* body, AcGiWorldDraw* mode, const AcDbEntity* entity)
+void drawBody(const HostBody* body, AcGiWorldDraw* mode, const AcDbEntity* entity)
 {
     if (body == nullptr || body->isNull() || mode == nullptr)
         return;
@@ -279,7 +279,7 @@ void drawBody(const AcDbBody* body, AcGiWorldDraw* mode, const AcDbEntity* entit
     // record many times over for what a viewer without the class can live without. A drag
     // redraws at every step, so it shows the outline alone too. Neither meshes the body.
     const bool shaded = mode->regenType() != AcGiRegenType::kAcGiSaveWorldDrawForProxy && !mode->isDragging();
-    const AcDbBodyDisplay* display = body->display(shaded);
+    const HostBodyDisplay* display = body->display(shaded);
     if (display == nullptr) {
         body->drawFileGraphics(mode, entity->colorIndex(), entity->layer());
         return;
@@ -292,34 +292,34 @@ void drawBody(const AcDbBody* body, AcGiWorldDraw* mode, const AcDbEntity* entit
 
 } // namespace hostbrep
 
-const AcDbBodyDisplay* AcDbBody::display(bool shaded) const
+const HostBodyDisplay* HostBody::display(bool shaded) const
 {
     if (!usable())
         return nullptr;
     if (!m_display) {
-        auto made = std::make_shared<AcDbBodyDisplay>();
+        auto made = std::make_shared<HostBodyDisplay>();
         hostbrep::makeDisplay(shape(), *made);
         m_display = std::move(made);
     }
     if (shaded && !m_display->shaded) {
-        auto made = std::make_shared<AcDbBodyDisplay>(*m_display);
+        auto made = std::make_shared<HostBodyDisplay>(*m_display);
         hostbrep::addDisplayShading(*this, *made);
         m_display = std::move(made);
     }
     return m_display.get();
 }
 
-void AcDbBody::keepFileGraphics(std::vector<Adesk::UInt8>& graphics, Adesk::UInt16 color, const ACHAR* layer)
+void HostBody::keepFileGraphics(std::vector<Adesk::UInt8>& graphics, Adesk::UInt16 color, const ACHAR* layer)
 {
     m_fileGraphics = std::move(graphics);
     m_fileColor = color;
     m_fileLayer = layer != nullptr ? layer : u"";
 }
 
-void AcDbBody::drawFileGraphics(AcGiWorldDraw* mode, Adesk::UInt16 color, const ACHAR* layer) const
+void HostBody::drawFileGraphics(AcGiWorldDraw* mode, Adesk::UInt16 color, const ACHAR* layer) const
 {
-    std::vector<AcGiPrimitive> prims;
+    std::vector<HostPrimitive> prims;
     std::string error;
-    if (!m_fileGraphics.empty() && acgiReadRecording(m_fileGraphics, prims, error))
-        acgiDrawRecording(prims, mode, m_fileColor, color, m_fileLayer, layer);
+    if (!m_fileGraphics.empty() && hostReadRecording(m_fileGraphics, prims, error))
+        hostDrawRecording(prims, mode, m_fileColor, color, m_fileLayer, layer);
 }

@@ -13,8 +13,8 @@ struct HostExchangePart {
 };
 
 struct HostExchangeJob {
-    AcDbBodyExportFormat format = AcDbBodyExportFormat::kStep;
-    AcDbExportUnits units = AcDbExportUnits::kInches;
+    HostBodyExportFormat format = HostBodyExportFormat::kStep;
+    HostExportUnits units = HostExportUnits::kInches;
     const char* path = nullptr;
     std::vector<HostExchangePart> parts;
 };

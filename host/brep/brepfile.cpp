@@ -83,7 +83,7 @@ bool shapeFromBytes(const std::vector<char>& bytes, TopoDS_Shape& shape, Structu
     }
 }
 
-Acad::ErrorStatus writeBody(AcDbDwgFiler* filer, AcDbBody* body)
+Acad::ErrorStatus writeBody(AcDbDwgFiler* filer, HostBody* body)
 {
     if (filer == nullptr)
         return Acad::eInvalidInput;
@@ -114,7 +114,7 @@ Acad::ErrorStatus writeBody(AcDbDwgFiler* filer, AcDbBody* body)
     return es != Acad::eOk ? es : filer->filerStatus();
 }
 
-Acad::ErrorStatus readBody(AcDbDwgFiler* filer, std::unique_ptr<AcDbBody>& slot)
+Acad::ErrorStatus readBody(AcDbDwgFiler* filer, std::unique_ptr<HostBody>& slot)
 {
     if (filer == nullptr)
         return Acad::eInvalidInput;
@@ -160,7 +160,7 @@ Acad::ErrorStatus readBody(AcDbDwgFiler* filer, std::unique_ptr<AcDbBody>& slot)
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
     if (trial == ProbeOutcome::kReads) {
-        slot = std::make_unique<AcDbBody>();
+        slot = std::make_unique<HostBody>();
         slot->setReadLater(std::move(bytes));
         return Acad::eOk;
     }
@@ -174,7 +174,7 @@ Acad::ErrorStatus readBody(AcDbDwgFiler* filer, std::unique_ptr<AcDbBody>& slot)
 
 } // namespace hostbrep
 
-void AcDbBody::readShape() const
+void HostBody::readShape() const
 {
     m_unread = false;
     TopoDS_Shape read;

@@ -60,7 +60,7 @@ bool faceFrame(const TopoDS_Face& face, gp_Pnt& centre, gp_Dir& normal)
     return true;
 }
 
-bool profileFrame(const AcDbBody& body, TopoDS_Face& face, gp_Pnt& centre, gp_Dir& normal)
+bool profileFrame(const HostBody& body, TopoDS_Face& face, gp_Pnt& centre, gp_Dir& normal)
 {
     double area = 0.0;
     return firstFace(body.shape(), face) && planeNormal(face, normal) && body.faceProps(area, centre);
@@ -83,7 +83,7 @@ bool wireStart(const TopoDS_Wire& wire, gp_Pnt& start, gp_Vec& tangent)
 
 } // namespace hostbrep
 
-bool AcDbBody::faceProps(double& area, gp_Pnt& centre) const
+bool HostBody::faceProps(double& area, gp_Pnt& centre) const
 {
     if (!m_hasFaceProps) {
         TopoDS_Face face;

@@ -276,7 +276,7 @@ Acad::ErrorStatus transformShape(const TopoDS_Shape& shape, const AcGeMatrix3d& 
     });
 }
 
-Acad::ErrorStatus transformBody(AcDbBody* body, const AcGeMatrix3d& xform)
+Acad::ErrorStatus transformBody(HostBody* body, const AcGeMatrix3d& xform)
 {
     if (body == nullptr)
         return Acad::eOk;
@@ -297,7 +297,7 @@ Acad::ErrorStatus transformBody(AcDbBody* body, const AcGeMatrix3d& xform)
         return es;
     }
     // Moving converts the geometry of a body from outside apart; it comes back as its bytes.
-    std::unique_ptr<AcDbBody> made;
+    std::unique_ptr<HostBody> made;
     const Acad::ErrorStatus es = makeBounded({body}, [&](TopoDS_Shape& moved) {
         return transformShape(body->shape(), xform, moved);
     }, made);
@@ -309,7 +309,7 @@ Acad::ErrorStatus transformBody(AcDbBody* body, const AcGeMatrix3d& xform)
     return Acad::eOk;
 }
 
-bool bodyExtents(const AcDbBody* body, AcDbExtents& extents)
+bool bodyExtents(const HostBody* body, AcDbExtents& extents)
 {
     return body != nullptr && body->extents(extents);
 }
@@ -409,14 +409,14 @@ Acad::ErrorStatus measureShape(BodyJob job, const TopoDS_Shape& shape, std::vect
     return Acad::eInvalidInput;
 }
 
-void replaceBody(std::unique_ptr<AcDbBody>& slot, const TopoDS_Shape& shape)
+void replaceBody(std::unique_ptr<HostBody>& slot, const TopoDS_Shape& shape)
 {
-    slot = shape.IsNull() ? nullptr : std::make_unique<AcDbBody>(shape);
+    slot = shape.IsNull() ? nullptr : std::make_unique<HostBody>(shape);
 }
 
 } // namespace hostbrep
 
-bool AcDbBody::massProps(double& volume, AcGePoint3d& centroid) const
+bool HostBody::massProps(double& volume, AcGePoint3d& centroid) const
 {
     if (!m_hasMass) {
         if (!usable())
@@ -433,7 +433,7 @@ bool AcDbBody::massProps(double& volume, AcGePoint3d& centroid) const
     return true;
 }
 
-bool AcDbBody::volume(double& volume) const
+bool HostBody::volume(double& volume) const
 {
     if (m_hasMadeVolume && !m_hasMass && usable()) {
         volume = m_madeVolume;
@@ -443,7 +443,7 @@ bool AcDbBody::volume(double& volume) const
     return massProps(volume, centroid);
 }
 
-bool AcDbBody::area(double& area) const
+bool HostBody::area(double& area) const
 {
     if (!usable())
         return false;
@@ -454,7 +454,7 @@ bool AcDbBody::area(double& area) const
     return true;
 }
 
-bool AcDbBody::extents(AcDbExtents& extents) const
+bool HostBody::extents(AcDbExtents& extents) const
 {
     if (!m_hasExtents) {
         if (!usable())

@@ -66,7 +66,7 @@ Acad::ErrorStatus outlineEdges(const TopoDS_Shape& shape, const AcGeVector3d& to
 
 } // namespace
 
-void drawSilhouette(const AcDbBody& body, AcGiViewportDraw* mode)
+void drawSilhouette(const HostBody& body, AcGiViewportDraw* mode)
 {
     if (body.isNull() || mode == nullptr)
         return;
@@ -84,7 +84,7 @@ void drawSilhouette(const AcDbBody& body, AcGiViewportDraw* mode)
     const TopoDS_Shape& shape = body.shape();
     // On a body from outside the algorithm runs apart, bounded in time; an outline it cannot find
     // (or runs out of memory finding) is left out, and the body's edges are drawn anyway.
-    std::unique_ptr<AcDbBody> outline;
+    std::unique_ptr<HostBody> outline;
     if (makeBounded({&body}, [&](TopoDS_Shape& made) { return outlineEdges(shape, toward, up, made); }, outline) !=
             Acad::eOk ||
         outline == nullptr)

@@ -2,7 +2,7 @@
 #pragma once
 #include <TopoDS_Shape.hxx>
 
-class AcDbBody;
+class HostBody;
 class AcGiViewportDraw;
 
 namespace hostbrep {
@@ -11,6 +11,6 @@ namespace hostbrep {
 bool hasCurvedFaces(const TopoDS_Shape& shape);
 // Draws the outline of the body's curved faces seen along the viewport's direction of view; on a
 // body from outside the outline is found apart (brepapart.h).
-void drawSilhouette(const AcDbBody& body, AcGiViewportDraw* mode);
+void drawSilhouette(const HostBody& body, AcGiViewportDraw* mode);
 
 } // namespace hostbrep

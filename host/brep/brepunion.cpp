@@ -164,12 +164,12 @@ Acad::ErrorStatus hostbrep::uniteTwo(const TopoDS_Shape& body, const TopoDS_Shap
     return uniteLocally(body, addition, result);
 }
 
-Acad::ErrorStatus AcDbPendingUnion::settleInto(std::unique_ptr<AcDbBody>& body)
+Acad::ErrorStatus HostPendingUnion::settleInto(std::unique_ptr<HostBody>& body)
 {
     if (m_bodies.empty())
         return Acad::eOk;
     std::vector<TopoDS_Shape> shapes{body->shape()};
-    for (const std::unique_ptr<AcDbBody>& pending : m_bodies)
+    for (const std::unique_ptr<HostBody>& pending : m_bodies)
         shapes.push_back(pending->shape());
     m_bodies.clear();
     TopoDS_Shape united;

@@ -10,15 +10,15 @@ namespace hostbrep {
 Acad::ErrorStatus uniteTwo(const TopoDS_Shape& body, const TopoDS_Shape& addition, TopoDS_Shape& result);
 }
 
-class AcDbPendingUnion {
+class HostPendingUnion {
 public:
-    void add(std::unique_ptr<AcDbBody> body) { m_bodies.push_back(std::move(body)); }
+    void add(std::unique_ptr<HostBody> body) { m_bodies.push_back(std::move(body)); }
 
     // Fuses the pending bodies into `body` (which must hold one), pairwise in a balanced order;
     // should that fail, one by one in the order given, leaving out any that cannot be united and
     // answering eGeneralModelingFailure. Nothing is pending afterwards.
-    Acad::ErrorStatus settleInto(std::unique_ptr<AcDbBody>& body);
+    Acad::ErrorStatus settleInto(std::unique_ptr<HostBody>& body);
 
 private:
-    std::vector<std::unique_ptr<AcDbBody>> m_bodies;
+    std::vector<std::unique_ptr<HostBody>> m_bodies;
 };

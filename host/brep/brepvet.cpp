@@ -228,7 +228,7 @@ std::string geometryProblem(const TopoDS_Shape& shape)
 
 } // namespace
 
-std::string shapeProblem(const AcDbBody& body)
+std::string shapeProblem(const HostBody& body)
 {
     const TopoDS_Shape& shape = body.shape();
     if (shape.IsNull())
@@ -247,7 +247,7 @@ std::string shapeProblem(const AcDbBody& body)
 
 } // namespace hostbrep
 
-bool AcDbBody::usable() const
+bool HostBody::usable() const
 {
     shape();   // bytes kept to be read later are read first; bytes that do not read leave it unusable
     if (m_check == Check::kUnchecked) {

@@ -38,7 +38,7 @@ HostExchangeWriteFn exchangeWriter()
 
 // A solid's body with its unions settled, or a swept surface's; null for anything else, an
 // empty body or one that is not a sound shape (such a body is never written).
-const AcDbBody* validBody(const AcDbEntity* ent)
+const HostBody* validBody(const AcDbEntity* ent)
 {
     if (const AcDb3dSolid* solid = AcDb3dSolid::cast(ent))
         return solid->checkValid() ? solid->body() : nullptr;
@@ -86,8 +86,8 @@ Acad::ErrorStatus writeApart(HostExchangeWriteFn writer, const HostExchangeJob& 
 
 } // namespace
 
-Acad::ErrorStatus acdbExportBodies(const std::vector<AcDbExportPart>& parts, AcDbBodyExportFormat format,
-                                   AcDbExportUnits units, const char* path, std::vector<int>* leftOut, int* systemError)
+Acad::ErrorStatus hostExportBodies(const std::vector<HostExportPart>& parts, HostBodyExportFormat format,
+                                   HostExportUnits units, const char* path, std::vector<int>* leftOut, int* systemError)
 {
     if (systemError != nullptr)
         *systemError = 0;
@@ -100,11 +100,11 @@ Acad::ErrorStatus acdbExportBodies(const std::vector<AcDbExportPart>& parts, AcD
     bool fromOutside = false;
     std::size_t bodyBytes = 0;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        const AcDbExportPart& part = parts[i];
+        const HostExportPart& part = parts[i];
         HostExchangePart out;
         out.name = part.name;
         if (part.body != nullptr) {
-            const AcDbBody* body = validBody(part.body);
+            const HostBody* body = validBody(part.body);
             if (body != nullptr) {
                 out.shape = body->shape();
                 fromOutside = fromOutside || body->fromOutside();

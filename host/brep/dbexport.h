@@ -6,13 +6,13 @@
 #include <vector>
 #include "db/dbents.h"
 
-enum class AcDbBodyExportFormat { kStep, kStl };
+enum class HostBodyExportFormat { kStep, kStl };
 // The length unit a file declares; the coordinates are written as they are.
-enum class AcDbExportUnits { kInches, kMillimetres };
+enum class HostExportUnits { kInches, kMillimetres };
 
 // One part: a solid's or swept surface's body (solids stay solids, surfaces surfaces), or, for
 // any other entity, faces as planar polygons of three or four corners (shells drawn as meshes).
-struct AcDbExportPart {
+struct HostExportPart {
     std::string name;                               // UTF-8: the product's or solid's name
     const AcDbEntity* body = nullptr;               // an AcDb3dSolid or AcDbSweptSurface
     std::vector<std::vector<AcGePoint3d>> faces;    // used when `body` is null
@@ -23,6 +23,6 @@ struct AcDbExportPart {
 // is written. eFileAccessErr when the file cannot be written (the system's error number in
 // `systemError` when it gave one), eNotImplementedYet when the exchange library cannot be loaded.
 // Exports are bounded in time, memory and the file's size; a body's mesh in triangles.
-Acad::ErrorStatus acdbExportBodies(const std::vector<AcDbExportPart>& parts, AcDbBodyExportFormat format,
-                                   AcDbExportUnits units, const char* path, std::vector<int>* leftOut = nullptr,
+Acad::ErrorStatus hostExportBodies(const std::vector<HostExportPart>& parts, HostBodyExportFormat format,
+                                   HostExportUnits units, const char* path, std::vector<int>* leftOut = nullptr,
                                    int* systemError = nullptr);

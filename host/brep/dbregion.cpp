@@ -16,7 +16,7 @@ Acad::ErrorStatus AcDbRegion::createFromCurves(const AcDbVoidPtrArray& curveSegm
 {
     if (curveSegments.isEmpty())
         return Acad::eInvalidInput;
-    std::vector<std::unique_ptr<AcDbBody>> bodies;
+    std::vector<std::unique_ptr<HostBody>> bodies;
     const Acad::ErrorStatus es = guarded([&]() {
         std::vector<TopoDS_Edge> edges;
         for (int i = 0; i < curveSegments.length(); ++i) {
@@ -36,7 +36,7 @@ Acad::ErrorStatus AcDbRegion::createFromCurves(const AcDbVoidPtrArray& curveSegm
             BRepBuilderAPI_MakeFace mk(wire, Standard_True);
             if (!mk.IsDone())
                 return Acad::eNonPlanarEntity;
-            auto body = std::make_unique<AcDbBody>(mk.Face());
+            auto body = std::make_unique<HostBody>(mk.Face());
             // Whether the face encloses anything: the one integration of its area also gives
             // the centre that sweeps and revolves of the region need, and the body keeps it.
             double area = 0.0;
@@ -50,7 +50,7 @@ Acad::ErrorStatus AcDbRegion::createFromCurves(const AcDbVoidPtrArray& curveSegm
     if (es != Acad::eOk)
         return es;
     // Nothing is handed out until every loop has made its region.
-    for (std::unique_ptr<AcDbBody>& body : bodies) {
+    for (std::unique_ptr<HostBody>& body : bodies) {
         auto* region = new AcDbRegion;
         region->m_pBody = std::move(body);
         regions.append(region);

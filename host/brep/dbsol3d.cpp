@@ -112,7 +112,7 @@ Acad::ErrorStatus sectionFaces(const TopoDS_Shape& shape, const AcGePoint3d& ori
 
 // False when the axis lies in the profile's plane and passes through the profile's inside: the
 // revolved profile would cut through itself.
-bool axisClearOfProfile(const AcDbBody& profile, const gp_Ax1& axis)
+bool axisClearOfProfile(const HostBody& profile, const gp_Ax1& axis)
 {
     TopoDS_Face face;
     gp_Pnt centre;
@@ -166,7 +166,7 @@ Acad::ErrorStatus AcDb3dSolid::settledBody() const
     return settleUnion();
 }
 
-AcDbBody* AcDb3dSolid::body() const
+HostBody* AcDb3dSolid::body() const
 {
     settleUnion();
     return m_pBody.get();
@@ -178,7 +178,7 @@ bool AcDb3dSolid::isNull() const
     return m_pBody == nullptr || m_pBody->isNull();
 }
 
-Acad::ErrorStatus AcDb3dSolid::setBody(std::unique_ptr<AcDbBody> body)
+Acad::ErrorStatus AcDb3dSolid::setBody(std::unique_ptr<HostBody> body)
 {
     assertWriteEnabled();
     dropPendingUnion();
@@ -307,7 +307,7 @@ Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType operation, AcDb3dS
     const bool fromOutside = m_pBody->fromOutside() || solid->m_pBody->fromOutside();
     if (operation == AcDb::kBoolUnite && !fromOutside) {
         if (!m_pendingUnion)
-            m_pendingUnion = std::make_unique<AcDbPendingUnion>();
+            m_pendingUnion = std::make_unique<HostPendingUnion>();
         m_pendingUnion->add(std::move(solid->m_pBody));
         return Acad::eOk;
     }
@@ -315,7 +315,7 @@ Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType operation, AcDb3dS
         return es;
     const TopoDS_Shape& a = m_pBody->shape();
     const TopoDS_Shape& b = solid->m_pBody->shape();
-    std::unique_ptr<AcDbBody> made;
+    std::unique_ptr<HostBody> made;
     const Acad::ErrorStatus es = makeBounded({m_pBody.get(), solid->m_pBody.get()}, [&](TopoDS_Shape& result) {
         if (operation == AcDb::kBoolUnite)
             return uniteTwo(a, b, result);
@@ -353,8 +353,8 @@ Acad::ErrorStatus AcDb3dSolid::cleanBody()
     assertWriteEnabled();
     if (Acad::ErrorStatus es = settledBody(); es != Acad::eOk)
         return es;
-    const AcDbBody& body = *m_pBody;
-    std::unique_ptr<AcDbBody> made;
+    const HostBody& body = *m_pBody;
+    std::unique_ptr<HostBody> made;
     const Acad::ErrorStatus es = makeBounded({&body}, [&](TopoDS_Shape& result) {
         ShapeUpgrade_UnifySameDomain unify(body.shape(), Standard_True, Standard_True, Standard_False);
         unify.Build();
@@ -365,7 +365,7 @@ Acad::ErrorStatus AcDb3dSolid::cleanBody()
         AcGePoint3d c0;
         if (!body.massProps(v0, c0))
             return Acad::eGeneralModelingFailure;
-        const AcDbBody cleaned(after);
+        const HostBody cleaned(after);
         double v1 = 0.0;
         AcGePoint3d c1;
         if (!cleaned.massProps(v1, c1) || std::fabs(v1 - v0) > 1e-7 * std::max(1.0, std::fabs(v0)))
@@ -426,7 +426,7 @@ Acad::ErrorStatus AcDb3dSolid::createFrustum(double height, double xRadius, doub
     });
 }
 
-Acad::ErrorStatus AcDb3dSolid::getMassProps(AcDbMassProps& props) const
+Acad::ErrorStatus AcDb3dSolid::getMassProps(HostMassProps& props) const
 {
     assertReadEnabled();
     if (Acad::ErrorStatus es = settledBody(); es != Acad::eOk)

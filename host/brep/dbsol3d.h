@@ -11,8 +11,8 @@ namespace AcDb {
 enum BoolOperType : int { kBoolUnite = 0, kBoolIntersect = 1, kBoolSubtract = 2 };
 }
 
-class AcDbBody;           // the modeller's body behind a solid, region or surface (host side only)
-class AcDbPendingUnion;   // bodies united into a solid and not yet fused (host side only)
+class HostBody;           // the modeller's body behind a solid, region or surface (host side only)
+class HostPendingUnion;   // bodies united into a solid and not yet fused (host side only)
 
 class AcDbRegion : public AcDbEntity {
 public:
@@ -30,7 +30,7 @@ public:
     Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override;
     void list() const override;
     void hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics);
-    AcDbBody* body() const { return m_pBody.get(); }
+    HostBody* body() const { return m_pBody.get(); }
 
 protected:
     // The body behind HostKeptGeometry.
@@ -41,10 +41,10 @@ protected:
     bool hostKeptGeometryExtents(AcDbExtents& extents) const;
 
 private:
-    std::unique_ptr<AcDbBody> m_pBody;
+    std::unique_ptr<HostBody> m_pBody;
 };
 
-struct AcDbMassProps {
+struct HostMassProps {
     double volume = 0.0;
     AcGePoint3d centroid;
 };
@@ -77,7 +77,7 @@ public:
     Acad::ErrorStatus createBox(double xLen, double yLen, double zLen);
     Acad::ErrorStatus createSphere(double radius);
     Acad::ErrorStatus createFrustum(double height, double xRadius, double yRadius, double topXRadius);
-    Acad::ErrorStatus getMassProps(AcDbMassProps& props) const;
+    Acad::ErrorStatus getMassProps(HostMassProps& props) const;
     Acad::ErrorStatus getVolume(double& volume) const;
     Acad::ErrorStatus getArea(double& area) const;
     // Area of the section by the plane through `origin` with `normal`.
@@ -90,8 +90,8 @@ public:
     // drawn as its edges only; empty when neither.
     std::string hostBodyProblem() const;
     int numFaces() const;
-    Acad::ErrorStatus setBody(std::unique_ptr<AcDbBody> body);   // drops pending unions
-    AcDbBody* body() const;                       // with pending unions settled
+    Acad::ErrorStatus setBody(std::unique_ptr<HostBody> body);   // drops pending unions
+    HostBody* body() const;                       // with pending unions settled
 
     // False when the body has curved faces: their outline is drawn by viewportDraw for each view.
     Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override;
@@ -114,8 +114,8 @@ private:
     Acad::ErrorStatus settledBody() const;
     void dropPendingUnion();
 
-    mutable std::unique_ptr<AcDbBody> m_pBody;
-    mutable std::unique_ptr<AcDbPendingUnion> m_pendingUnion;   // none until a union is deferred
+    mutable std::unique_ptr<HostBody> m_pBody;
+    mutable std::unique_ptr<HostPendingUnion> m_pendingUnion;   // none until a union is deferred
 };
 
 // A surface swept from a profile (a circle) along a path (a spline or polyline).
@@ -140,13 +140,13 @@ public:
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
     void list() const override;
     void hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics);
-    AcDbBody* body() const { return m_pBody.get(); }
+    HostBody* body() const { return m_pBody.get(); }
 
 protected:
     friend struct HostKeptGeometry;
     bool hostKeptGeometryExtents(AcDbExtents& extents) const;
 
 private:
-    std::unique_ptr<AcDbBody> m_pBody;
+    std::unique_ptr<HostBody> m_pBody;
     AcGePoint3dArray m_pathPoints;   // grips: the path's points
 };

@@ -172,7 +172,7 @@ Acad::ErrorStatus AcDbSweptSurface::dwgInFields(AcDbDwgFiler* filer)
     if (version > kRecordVersion)
         return Acad::eMakeMeProxy;
     // Read into a scratch surface so that a damaged record changes nothing.
-    std::unique_ptr<AcDbBody> body;
+    std::unique_ptr<HostBody> body;
     if ((es = readBody(filer, body)) != Acad::eOk)
         return es;
     Adesk::Int32 count = 0;

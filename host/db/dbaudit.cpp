@@ -10,7 +10,7 @@
 namespace {
 
 // What a handle names: no problem when it names a live object.
-AcDb::ProblemCode targetProblem(const AcDbDatabaseImpl& db, Adesk::UInt64 handle, std::string& why)
+AcDb::ProblemCode targetProblem(const HostDatabaseImpl& db, Adesk::UInt64 handle, std::string& why)
 {
     const AcDbStub* stub = db.findStub(handle);
     if (stub == nullptr || stub->object == nullptr) {
@@ -26,7 +26,7 @@ AcDb::ProblemCode targetProblem(const AcDbDatabaseImpl& db, Adesk::UInt64 handle
 
 std::u16string classNameOf(const AcDbObject* obj)
 {
-    if (const AcDbProxyContent* c = hostProxyContentOf(obj))
+    if (const HostProxyContent* c = hostProxyContentOf(obj))
         return c->fileClass.name;
     const AcRxClass* cls = obj->isA();
     return cls != nullptr ? std::u16string(cls->name()) : std::u16string(u"?");
@@ -34,15 +34,15 @@ std::u16string classNameOf(const AcDbObject* obj)
 
 } // namespace
 
-int acdbAuditDatabase(AcDbDatabase* db, AcDbFileReport& report)
+int hostAuditDatabase(AcDbDatabase* db, HostFileReport& report)
 {
     if (db == nullptr)
         return 0;
     const std::size_t before = report.problems.size();
-    const AcDbDatabaseImpl& impl = *db->impl();
+    const HostDatabaseImpl& impl = *db->impl();
     for (const AcDbObjectId& id : db->allObjectIds()) {
         const AcDbObject* obj = hostObjectOf(id);
-        AcDbHostReadAccess access(obj);
+        HostReadAccess access(obj);
         const std::u16string cls = classNameOf(obj);
         const Adesk::UInt64 handle = id.handle().value();
         std::string why;
@@ -64,7 +64,7 @@ int acdbAuditDatabase(AcDbDatabase* db, AcDbFileReport& report)
             const AcDb::ProblemCode code = targetProblem(impl, ref.handle, why);
             if (code == AcDb::kProblemNone)
                 continue;
-            AcDbReadFailure at;
+            HostReadFailure at;
             at.code = code;
             at.itemIndex = ref.itemIndex;
             at.itemType = ref.type;
@@ -75,22 +75,22 @@ int acdbAuditDatabase(AcDbDatabase* db, AcDbFileReport& report)
     return static_cast<int>(report.problems.size() - before);
 }
 
-void acdbAuditReadDrawing(AcDbDatabase* db, AcDbFileReport& report)
+void hostAuditReadDrawing(AcDbDatabase* db, HostFileReport& report)
 {
     // The audit names each holder of a bad reference; the reader's per-handle lines are redundant.
     auto& problems = report.problems;
     problems.erase(std::remove_if(problems.begin(), problems.end(),
-                                  [](const AcDbFileProblem& p) { return p.code == AcDb::kProblemDanglingReference; }),
+                                  [](const HostFileProblem& p) { return p.code == AcDb::kProblemDanglingReference; }),
                    problems.end());
-    acdbAuditDatabase(db, report);
+    hostAuditDatabase(db, report);
 }
 
-Acad::ErrorStatus acdbAuditDrawingFile(const char* path, AcDbFileReport& report)
+Acad::ErrorStatus hostAuditDrawingFile(const char* path, HostFileReport& report)
 {
     AcDbDatabase db(false);
     const Acad::ErrorStatus es = db.readDwgFile(path, &report);
     if (es != Acad::eOk)
         return es;
-    acdbAuditReadDrawing(&db, report);
+    hostAuditReadDrawing(&db, report);
     return Acad::eOk;
 }

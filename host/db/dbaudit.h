@@ -5,12 +5,12 @@
 // Checks every live object of the database: each id in its record and its owner must name an
 // object that is in the database and not erased. One problem per bad reference (the object's
 // handle and class, the item, and the handle it names). Returns the number of problems added.
-int acdbAuditDatabase(AcDbDatabase* db, AcDbFileReport& report);
+int hostAuditDatabase(AcDbDatabase* db, HostFileReport& report);
 
 // Audits a drawing just read from a file, `report` holding what the reading reported: each
 // damaged record is reported with class, handle and its first failing item (and kept as a
 // proxy), each reference that points nowhere with the record and item that holds it, once.
-void acdbAuditReadDrawing(AcDbDatabase* db, AcDbFileReport& report);
+void hostAuditReadDrawing(AcDbDatabase* db, HostFileReport& report);
 
 // Reads every record of a drawing file into a database of its own and audits it as above.
-Acad::ErrorStatus acdbAuditDrawingFile(const char* path, AcDbFileReport& report);
+Acad::ErrorStatus hostAuditDrawingFile(const char* path, HostFileReport& report);

@@ -9,13 +9,13 @@
 
 ACRX_DEFINE_MEMBERS_HOST(AcDbDatabase)
 
-AcDbStub* AcDbDatabaseImpl::findStub(Adesk::UInt64 handle) const
+AcDbStub* HostDatabaseImpl::findStub(Adesk::UInt64 handle) const
 {
     auto it = stubs.find(handle);
     return it == stubs.end() ? nullptr : it->second.get();
 }
 
-AcDbStub* AcDbDatabaseImpl::reserveStub(Adesk::UInt64 handle)
+AcDbStub* HostDatabaseImpl::reserveStub(Adesk::UInt64 handle)
 {
     if (AcDbStub* stub = findStub(handle))
         return stub;
@@ -30,7 +30,7 @@ AcDbStub* AcDbDatabaseImpl::reserveStub(Adesk::UInt64 handle)
     return p;
 }
 
-AcDbStub* AcDbDatabaseImpl::reserveNewStub()
+AcDbStub* HostDatabaseImpl::reserveNewStub()
 {
     // From the seed on, the first handle that is neither null nor in use: a damaged drawing can
     // name handles up to the largest, past which the seed wraps.
@@ -39,13 +39,13 @@ AcDbStub* AcDbDatabaseImpl::reserveNewStub()
     return reserveStub(nextHandle);
 }
 
-void AcDbDatabaseImpl::attach(AcDbStub* stub, AcDbObject* obj)
+void HostDatabaseImpl::attach(AcDbStub* stub, AcDbObject* obj)
 {
     stub->object = obj;
     obj->impl()->stub = stub;
 }
 
-void AcDbDatabaseImpl::clear()
+void HostDatabaseImpl::clear()
 {
     for (auto& entry : stubs) {
         AcDbObject* obj = entry.second->object;
@@ -60,7 +60,7 @@ void AcDbDatabaseImpl::clear()
     blockTable = modelSpace = namedObjects = groups = textStyles = AcDbObjectId::kNull;
 }
 
-AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing) : m_pImpl(new AcDbDatabaseImpl(this))
+AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing) : m_pImpl(new HostDatabaseImpl(this))
 {
     if (!buildDefaultDrawing)
         return;

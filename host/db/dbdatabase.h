@@ -10,7 +10,7 @@
 class AcDbBlockTable;
 class AcDbDictionary;
 class AcDbEntity;
-class AcDbDatabaseImpl;
+class HostDatabaseImpl;
 
 class AcDbDatabase : public AcRxObject {
 public:
@@ -53,7 +53,7 @@ public:
     // The drawing file (see docs/drawing-format.md). Reading reports damaged records in the
     // report and keeps them as proxies. Reading replaces everything the database held (ids and
     // pointers from before become invalid); a file that cannot be read leaves it empty.
-    Acad::ErrorStatus readDwgFile(const char* path, AcDbFileReport* report = nullptr);
+    Acad::ErrorStatus readDwgFile(const char* path, HostFileReport* report = nullptr);
     // Saving replaces the file whole (see db/dboutputfile.h): a failed save leaves the old file
     // as it was, and the second form says why in the system's words.
     Acad::ErrorStatus saveAs(const char* path);
@@ -62,10 +62,10 @@ public:
     // Every live object id, in handle order (for dump, audit, info).
     std::vector<AcDbObjectId> allObjectIds(bool includeErased = false) const;
 
-    AcDbDatabaseImpl* impl() const { return m_pImpl.get(); }
+    HostDatabaseImpl* impl() const { return m_pImpl.get(); }
 
 private:
-    std::unique_ptr<AcDbDatabaseImpl> m_pImpl;
+    std::unique_ptr<HostDatabaseImpl> m_pImpl;
 };
 
 class AcDbHostApplicationServices {

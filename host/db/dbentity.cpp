@@ -273,11 +273,11 @@ Acad::ErrorStatus AcDbEntity::getGeomExtents(AcDbExtents& extents) const
     extents = AcDbExtents();
     if (HostKeptGeometry::extents(this, extents))
         return Acad::eOk;
-    AcGiRecordingDraw draw(database());
+    HostRecordingDraw draw(database());
     draw.recordEntity(*const_cast<AcDbEntity*>(this));
     AcGePoint3d lo;
     AcGePoint3d hi;
-    if (!acgiRecordingExtents(draw.primitives(), lo, hi))
+    if (!hostRecordingExtents(draw.primitives(), lo, hi))
         return Acad::eInvalidExtents;
     return extents.set(lo, hi);
 }

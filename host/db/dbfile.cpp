@@ -16,20 +16,20 @@ constexpr std::size_t kWriterRun = 1 << 16;
 
 } // namespace
 
-bool HostFileWriter::begin(const std::vector<Adesk::UInt8>& header, const std::vector<AcDbFileLayer>& layers,
-                           const std::vector<AcDbFileClass>& classes, Adesk::UInt32 objectCount)
+bool HostFileWriter::begin(const std::vector<Adesk::UInt8>& header, const std::vector<HostFileLayer>& layers,
+                           const std::vector<HostFileClass>& classes, Adesk::UInt32 objectCount)
 {
     HostByteWriter w(m_buffer);
     w.raw(kMagic, sizeof kMagic);
     w.num(kAcDbFileFormatVersion);
     w.block(header);
     w.num(static_cast<Adesk::UInt32>(layers.size()));
-    for (const AcDbFileLayer& l : layers) {
+    for (const HostFileLayer& l : layers) {
         w.text(l.name);
         w.num(l.color);
     }
     w.num(static_cast<Adesk::UInt32>(classes.size()));
-    for (const AcDbFileClass& c : classes) {
+    for (const HostFileClass& c : classes) {
         w.text(c.name);
         w.text(c.parentName);
         w.text(c.dxfName);
@@ -43,7 +43,7 @@ bool HostFileWriter::begin(const std::vector<Adesk::UInt8>& header, const std::v
     return m_buffer.size() < kWriterRun || flush();
 }
 
-bool HostFileWriter::object(const AcDbFileObject& o)
+bool HostFileWriter::object(const HostFileObject& o)
 {
     HostByteWriter w(m_buffer);
     w.num(o.handle);
@@ -76,7 +76,7 @@ bool HostFileWriter::flush()
     return ok;
 }
 
-void hostWriteFileImage(const AcDbFileImage& image, std::vector<Adesk::UInt8>& out)
+void hostWriteFileImage(const HostFileImage& image, std::vector<Adesk::UInt8>& out)
 {
     out.clear();
     HostFileWriter writer([&out](const Adesk::UInt8* data, std::size_t size) {
@@ -84,17 +84,17 @@ void hostWriteFileImage(const AcDbFileImage& image, std::vector<Adesk::UInt8>& o
         return true;
     });
     writer.begin(image.header, image.layers, image.classes, static_cast<Adesk::UInt32>(image.objects.size()));
-    for (const AcDbFileObject& o : image.objects)
+    for (const HostFileObject& o : image.objects)
         writer.object(o);
     writer.end();
 }
 
-Acad::ErrorStatus hostReadFileView(const std::vector<Adesk::UInt8>& bytes, AcDbFileView& view, bool& checksumOk,
-                                   AcDbReadFailure& failure)
+Acad::ErrorStatus hostReadFileView(const std::vector<Adesk::UInt8>& bytes, HostFileView& view, bool& checksumOk,
+                                   HostReadFailure& failure)
 {
-    view = AcDbFileView();
+    view = HostFileView();
     checksumOk = false;
-    failure = AcDbReadFailure();
+    failure = HostReadFailure();
     HostByteReader r(bytes);
     auto fail = [&](AcDb::ProblemCode code, std::string detail, Acad::ErrorStatus es) {
         failure.code = code;
@@ -107,7 +107,7 @@ Acad::ErrorStatus hostReadFileView(const std::vector<Adesk::UInt8>& bytes, AcDbF
                         std::to_string(bytes.size()),
                     Acad::eEndOfFile);
     };
-    auto block = [&](AcDbFileBytes& b) { return r.block(b.data, b.size); };
+    auto block = [&](HostFileBytes& b) { return r.block(b.data, b.size); };
     Adesk::UInt8 magic[sizeof kMagic];
     if (bytes.empty())
         return fail(AcDb::kProblemNotADrawing, "empty file: not a drawing", Acad::eBadDwgHeader);
@@ -130,7 +130,7 @@ Acad::ErrorStatus hostReadFileView(const std::vector<Adesk::UInt8>& bytes, AcDbF
     if (!r.num(count))
         return truncated("the layer count");
     for (Adesk::UInt32 i = 0; i < count; ++i) {
-        AcDbFileLayer l;
+        HostFileLayer l;
         if (!r.text(l.name) || !r.num(l.color))
             return truncated("layer " + std::to_string(i));
         view.layers.push_back(std::move(l));
@@ -138,7 +138,7 @@ Acad::ErrorStatus hostReadFileView(const std::vector<Adesk::UInt8>& bytes, AcDbF
     if (!r.num(count))
         return truncated("the class count");
     for (Adesk::UInt32 i = 0; i < count; ++i) {
-        AcDbFileClass c;
+        HostFileClass c;
         Adesk::UInt8 flags = 0;
         if (!r.text(c.name) || !r.text(c.parentName) || !r.text(c.dxfName) || !r.text(c.appName) ||
             !r.num(c.proxyFlags) || !r.num(c.dwgVersion) || !r.num(c.maintVersion) || !r.num(flags))
@@ -153,7 +153,7 @@ Acad::ErrorStatus hostReadFileView(const std::vector<Adesk::UInt8>& bytes, AcDbF
     constexpr std::size_t kEntryBytes = 8 + 8 + 4 + 1 + 4 + 4;
     view.objects.reserve(std::min<std::size_t>(count, r.left() / kEntryBytes));
     for (Adesk::UInt32 i = 0; i < count; ++i) {
-        AcDbFileObjectView o;
+        HostFileObjectView o;
         Adesk::UInt8 flags = 0;
         const auto what = [i] { return "object " + std::to_string(i); };
         if (!r.num(o.handle) || !r.num(o.ownerHandle) || !r.num(o.classIndex) || !r.num(flags))
@@ -191,12 +191,12 @@ Acad::ErrorStatus hostReadFileView(const std::vector<Adesk::UInt8>& bytes, AcDbF
     return Acad::eOk;
 }
 
-Acad::ErrorStatus hostReadFileImage(const std::vector<Adesk::UInt8>& bytes, AcDbFileImage& image,
+Acad::ErrorStatus hostReadFileImage(const std::vector<Adesk::UInt8>& bytes, HostFileImage& image,
                                     bool& checksumOk, std::string& error)
 {
-    image = AcDbFileImage();
-    AcDbFileView view;
-    AcDbReadFailure failure;
+    image = HostFileImage();
+    HostFileView view;
+    HostReadFailure failure;
     const Acad::ErrorStatus es = hostReadFileView(bytes, view, checksumOk, failure);
     error = failure.detail;
     if (es != Acad::eOk)
@@ -205,9 +205,9 @@ Acad::ErrorStatus hostReadFileImage(const std::vector<Adesk::UInt8>& bytes, AcDb
     image.layers = std::move(view.layers);
     image.classes = std::move(view.classes);
     image.objects.reserve(view.objects.size());
-    for (const AcDbFileObjectView& o : view.objects) {
-        AcDbFileObject copy;
-        static_cast<AcDbFileEntry&>(copy) = o;
+    for (const HostFileObjectView& o : view.objects) {
+        HostFileObject copy;
+        static_cast<HostFileEntry&>(copy) = o;
         copy.record = o.record.copy();
         copy.graphics = o.graphics.copy();
         image.objects.push_back(std::move(copy));

@@ -9,7 +9,7 @@
 #include "ge/gemat3d.h"
 
 // One class table entry: what the file knows of a class, kept by proxies of it.
-struct AcDbFileClass {
+struct HostFileClass {
     std::u16string name;
     std::u16string parentName;
     std::u16string dxfName;
@@ -19,7 +19,7 @@ struct AcDbFileClass {
     Adesk::Int32 maintVersion = 0;
     bool isEntity = false;
 
-    bool operator==(const AcDbFileClass& o) const
+    bool operator==(const HostFileClass& o) const
     {
         return name == o.name && parentName == o.parentName && dxfName == o.dxfName && appName == o.appName &&
                proxyFlags == o.proxyFlags && dwgVersion == o.dwgVersion && maintVersion == o.maintVersion &&
@@ -28,7 +28,7 @@ struct AcDbFileClass {
 };
 
 // What the object table says of an object besides its bytes.
-struct AcDbFileEntry {
+struct HostFileEntry {
     Adesk::UInt64 handle = 0;
     Adesk::UInt64 ownerHandle = 0;
     Adesk::UInt32 classIndex = 0;
@@ -37,43 +37,43 @@ struct AcDbFileEntry {
 };
 
 // One object table entry.
-struct AcDbFileObject : AcDbFileEntry {
+struct HostFileObject : HostFileEntry {
     std::vector<Adesk::UInt8> record;     // the object's tagged dwgOutFields items
     std::vector<Adesk::UInt8> graphics;   // proxy graphics (empty for non-entities)
 };
 
 // Bytes seen where they lie in a buffer someone else owns.
-struct AcDbFileBytes {
+struct HostFileBytes {
     const Adesk::UInt8* data = nullptr;
     std::size_t size = 0;
     std::vector<Adesk::UInt8> copy() const { return std::vector<Adesk::UInt8>(data, data + size); }
 };
 
 // One object table entry seen in the file's bytes.
-struct AcDbFileObjectView : AcDbFileEntry {
-    AcDbFileBytes record;
-    AcDbFileBytes graphics;
+struct HostFileObjectView : HostFileEntry {
+    HostFileBytes record;
+    HostFileBytes graphics;
 };
 
-struct AcDbFileLayer {
+struct HostFileLayer {
     std::u16string name;
     Adesk::UInt16 color = 7;
 };
 
-struct AcDbFileImage {
+struct HostFileImage {
     std::vector<Adesk::UInt8> header;   // tagged items: (name, value) pairs of header variables
-    std::vector<AcDbFileLayer> layers;
-    std::vector<AcDbFileClass> classes;
-    std::vector<AcDbFileObject> objects;
+    std::vector<HostFileLayer> layers;
+    std::vector<HostFileClass> classes;
+    std::vector<HostFileObject> objects;
 };
 
 // The same parts seen in the file's bytes, which must outlive it: opening a drawing reads
 // every record where it lies instead of copying each out first.
-struct AcDbFileView {
-    AcDbFileBytes header;
-    std::vector<AcDbFileLayer> layers;
-    std::vector<AcDbFileClass> classes;
-    std::vector<AcDbFileObjectView> objects;
+struct HostFileView {
+    HostFileBytes header;
+    std::vector<HostFileLayer> layers;
+    std::vector<HostFileClass> classes;
+    std::vector<HostFileObjectView> objects;
 };
 
 constexpr Adesk::UInt32 kAcDbFileFormatVersion = 1;
@@ -88,9 +88,9 @@ public:
     explicit HostFileWriter(Sink sink) : m_sink(std::move(sink)) {}
 
     // Everything ahead of the object table's entries; `objectCount` entries must follow.
-    bool begin(const std::vector<Adesk::UInt8>& header, const std::vector<AcDbFileLayer>& layers,
-               const std::vector<AcDbFileClass>& classes, Adesk::UInt32 objectCount);
-    bool object(const AcDbFileObject& o);
+    bool begin(const std::vector<Adesk::UInt8>& header, const std::vector<HostFileLayer>& layers,
+               const std::vector<HostFileClass>& classes, Adesk::UInt32 objectCount);
+    bool object(const HostFileObject& o);
     // The end marker and the checksum.
     bool end();
 
@@ -103,15 +103,15 @@ private:
 };
 
 // Serialises the image (with its end marker and checksum).
-void hostWriteFileImage(const AcDbFileImage& image, std::vector<Adesk::UInt8>& out);
+void hostWriteFileImage(const HostFileImage& image, std::vector<Adesk::UInt8>& out);
 // Parses a whole file. A fault in the container (magic, version, framing, a class index past the
 // class table) answers an error status, and `failure` its code and a one-line reason. A
 // checksum that does not match is not fatal: `checksumOk` tells, and the records are checked
 // one by one by their tags.
-Acad::ErrorStatus hostReadFileView(const std::vector<Adesk::UInt8>& bytes, AcDbFileView& view, bool& checksumOk,
-                                   AcDbReadFailure& failure);
+Acad::ErrorStatus hostReadFileView(const std::vector<Adesk::UInt8>& bytes, HostFileView& view, bool& checksumOk,
+                                   HostReadFailure& failure);
 // The same, with every part copied out of the bytes (`error`: the reason alone).
-Acad::ErrorStatus hostReadFileImage(const std::vector<Adesk::UInt8>& bytes, AcDbFileImage& image,
+Acad::ErrorStatus hostReadFileImage(const std::vector<Adesk::UInt8>& bytes, HostFileImage& image,
                                     bool& checksumOk, std::string& error);
 
 // CRC-32 (the common reflected polynomial 0xEDB88320) of a byte range; given the CRC of the bytes

@@ -29,9 +29,9 @@ std::u16string baseName(const char* path)
 }
 
 // Header variables are (name, value) pairs of tagged items.
-void writeHeader(const AcDbDatabaseImpl& db, const std::u16string& name, std::vector<Adesk::UInt8>& out)
+void writeHeader(const HostDatabaseImpl& db, const std::u16string& name, std::vector<Adesk::UInt8>& out)
 {
-    AcDbTaggedFiler f(AcDb::kFileFiler, db.self);
+    HostTaggedFiler f(AcDb::kFileFiler, db.self);
     f.writeString(u"LUNITS");
     f.writeInt32(db.header.lunits);
     f.writeString(u"LUPREC");
@@ -61,10 +61,10 @@ struct HeaderRoots {
 
 // Reads the pairs back through a filer as writeHeader wrote them. A pair needs both its items;
 // damage ends the reading and is reported before what the pairs ahead of it found.
-void readHeader(HostHeaderVariables& header, const AcDbFileBytes& bytes, HeaderRoots& roots, AcDbFileReport& report)
+void readHeader(HostHeaderVariables& header, const HostFileBytes& bytes, HeaderRoots& roots, HostFileReport& report)
 {
-    AcDbFileReport found;
-    AcDbTaggedFiler f(AcDb::kFileFiler, nullptr);
+    HostFileReport found;
+    HostTaggedFiler f(AcDb::kFileFiler, nullptr);
     f.setView(bytes.data, bytes.size);
     // A variable this host does not know is kept as read, so that a later host's variables
     // survive a save by this one; where damage follows it, the rest of the header goes with it.
@@ -76,8 +76,8 @@ void readHeader(HostHeaderVariables& header, const AcDbFileBytes& bytes, HeaderR
     };
     for (int index = 0;; index += 2) {
         const std::size_t start = f.position();
-        AcDbFilerItem key;
-        AcDbFilerItem value;
+        HostFilerItem key;
+        HostFilerItem value;
         if (f.atEnd() || !f.readItem(key)) {
             keepUpTo(f.atEnd() ? start : bytes.size);
             break;
@@ -127,7 +127,7 @@ void readHeader(HostHeaderVariables& header, const AcDbFileBytes& bytes, HeaderR
     }
     if (f.readFailure().failed())
         hostAddProblem(report, AcDb::kProblemDamagedHeader, 0, u"", "header variables", f.readFailure().placedText());
-    for (AcDbFileProblem& p : found.problems)
+    for (HostFileProblem& p : found.problems)
         report.problems.push_back(std::move(p));
 }
 
@@ -152,11 +152,11 @@ AcDbObject* createRegistered(const std::u16string& className)
 
 // What a record's failed read is reported as: the filer's first failure when it had one, else
 // the item the class's reader had reached and the status it answered.
-AcDbReadFailure failureOf(const AcDbTaggedFiler& filer, Acad::ErrorStatus es)
+HostReadFailure failureOf(const HostTaggedFiler& filer, Acad::ErrorStatus es)
 {
     if (filer.readFailure().failed())
         return filer.readFailure();
-    AcDbReadFailure f;
+    HostReadFailure f;
     f.code = AcDb::kProblemDamagedRecord;
     f.itemIndex = filer.itemIndex();
     f.offset = filer.position();
@@ -167,9 +167,9 @@ AcDbReadFailure failureOf(const AcDbTaggedFiler& filer, Acad::ErrorStatus es)
 // Reads every record where it lies in the file's bytes, which outlive the loader.
 class DrawingLoader {
 public:
-    DrawingLoader(AcDbDatabase* db, AcDbFileReport& report) : m_db(db), m_impl(*db->impl()), m_report(report) {}
+    DrawingLoader(AcDbDatabase* db, HostFileReport& report) : m_db(db), m_impl(*db->impl()), m_report(report) {}
 
-    void load(const AcDbFileObjectView& entry, const AcDbFileClass& cls)
+    void load(const HostFileObjectView& entry, const HostFileClass& cls)
     {
         AcDbStub* stub = nullptr;
         if (entry.handle != 0)
@@ -197,7 +197,7 @@ public:
     }
 
 private:
-    void loadInto(AcDbStub* stub, const AcDbFileObjectView& entry, const AcDbFileClass& cls)
+    void loadInto(AcDbStub* stub, const HostFileObjectView& entry, const HostFileClass& cls)
     {
         AcDbObject* obj = createRegistered(cls.name);
         if (obj == nullptr) {
@@ -205,12 +205,12 @@ private:
             return;
         }
         m_impl.attach(stub, obj);
-        AcDbTaggedFiler filer(AcDb::kFileFiler, m_db);
+        HostTaggedFiler filer(AcDb::kFileFiler, m_db);
         filer.setView(entry.record.data, entry.record.size);
         Acad::ErrorStatus es;
-        AcDbReadFailure failure;
+        HostReadFailure failure;
         {
-            AcDbHostWriteAccess access(obj);
+            HostWriteAccess access(obj);
             es = obj->dwgInFields(&filer);
             if (es == Acad::eOk && filer.filerStatus() != Acad::eOk)
                 es = filer.filerStatus();
@@ -238,7 +238,7 @@ private:
             if (AcDbEntity* ent = AcDbEntity::cast(obj)) {
                 // One buffer serves every entity that does not take the graphics for itself.
                 m_graphics.assign(entry.graphics.data, entry.graphics.data + entry.graphics.size);
-                AcDbHostWriteAccess access(ent);
+                HostWriteAccess access(ent);
                 HostKeptGeometry::keepFileGraphics(ent, m_graphics);
             }
             hostSetOwner(obj, ownerOf(entry));
@@ -256,9 +256,9 @@ private:
         loadAsProxy(stub, entry, cls, failure.text());
     }
 
-    void loadAsProxy(AcDbStub* stub, const AcDbFileObjectView& entry, const AcDbFileClass& cls, const std::string& why)
+    void loadAsProxy(AcDbStub* stub, const HostFileObjectView& entry, const HostFileClass& cls, const std::string& why)
     {
-        auto content = std::make_unique<AcDbProxyContent>();
+        auto content = std::make_unique<HostProxyContent>();
         content->fileClass = cls;
         content->record = entry.record.copy();
         content->graphics = entry.graphics.copy();
@@ -274,12 +274,12 @@ private:
         m_impl.attach(stub, proxy);
         hostSetOwner(proxy, ownerOf(entry));
         ++m_report.proxyCount;
-        if (const AcDbProxyContent* c = hostProxyContentOf(proxy); c != nullptr && !c->graphicsError.empty())
+        if (const HostProxyContent* c = hostProxyContentOf(proxy); c != nullptr && !c->graphicsError.empty())
             hostAddProblem(m_report, AcDb::kProblemDamagedGraphics, stub->handle.value(), cls.name, "graphics",
                            c->graphicsError);
     }
 
-    AcDbObjectId ownerOf(const AcDbFileEntry& entry)
+    AcDbObjectId ownerOf(const HostFileEntry& entry)
     {
         AcDbObjectId owner;
         if (entry.ownerHandle != 0)
@@ -288,12 +288,12 @@ private:
     }
 
     struct Pending {
-        const AcDbFileObjectView* entry;
-        const AcDbFileClass* cls;
+        const HostFileObjectView* entry;
+        const HostFileClass* cls;
     };
     AcDbDatabase* m_db;
-    AcDbDatabaseImpl& m_impl;
-    AcDbFileReport& m_report;
+    HostDatabaseImpl& m_impl;
+    HostFileReport& m_report;
     std::vector<Pending> m_rehandled;
     std::vector<Adesk::UInt8> m_graphics;
 };
@@ -307,18 +307,18 @@ template <typename T> AcDbObjectId rootOf(AcDbDatabase* db, Adesk::UInt64 handle
     return AcDbObjectId::kNull;
 }
 
-void resolveRoots(AcDbDatabase* db, const HeaderRoots& roots, AcDbFileReport& report)
+void resolveRoots(AcDbDatabase* db, const HeaderRoots& roots, HostFileReport& report)
 {
-    AcDbDatabaseImpl& impl = *db->impl();
+    HostDatabaseImpl& impl = *db->impl();
     impl.blockTable = rootOf<AcDbBlockTable>(db, roots.blockTable);
     impl.namedObjects = rootOf<AcDbDictionary>(db, roots.namedObjects);
     impl.textStyles = rootOf<AcDbDictionary>(db, roots.textStyles);
     if (auto* table = AcDbBlockTable::cast(hostObjectOf(impl.blockTable))) {
-        AcDbHostReadAccess access(table);
+        HostReadAccess access(table);
         table->getAt(ACDB_MODEL_SPACE, impl.modelSpace);
     }
     if (auto* named = AcDbDictionary::cast(hostObjectOf(impl.namedObjects))) {
-        AcDbHostReadAccess access(named);
+        HostReadAccess access(named);
         named->getAt(ACRX_T("ACAD_GROUP"), impl.groups);
     }
     const struct {
@@ -369,11 +369,11 @@ bool readWholeFile(const char* path, std::vector<Adesk::UInt8>& bytes, Acad::Err
     return true;
 }
 
-AcDbFileClass fileClassOf(const AcDbObject* obj)
+HostFileClass fileClassOf(const AcDbObject* obj)
 {
-    if (const AcDbProxyContent* c = hostProxyContentOf(obj))
+    if (const HostProxyContent* c = hostProxyContentOf(obj))
         return c->fileClass;
-    AcDbFileClass fc;
+    HostFileClass fc;
     const AcRxClass* cls = obj->isA();
     if (cls == nullptr)
         return fc;
@@ -393,7 +393,7 @@ AcDbFileClass fileClassOf(const AcDbObject* obj)
 // the file holds ahead of them.
 struct SavedObjects {
     std::vector<std::pair<const AcDbStub*, Adesk::UInt32>> objects;
-    std::vector<AcDbFileClass> classes;
+    std::vector<HostFileClass> classes;
 };
 
 SavedObjects savedObjects(AcDbDatabase* db)
@@ -404,8 +404,8 @@ SavedObjects savedObjects(AcDbDatabase* db)
         AcDbObject* obj = stub->object;
         if (obj == nullptr || stub->erased)
             continue;
-        AcDbHostReadAccess access(obj);
-        const AcDbFileClass fc = fileClassOf(obj);
+        HostReadAccess access(obj);
+        const HostFileClass fc = fileClassOf(obj);
         std::size_t index = 0;
         while (index < saved.classes.size() && !(saved.classes[index] == fc))
             ++index;
@@ -418,27 +418,27 @@ SavedObjects savedObjects(AcDbDatabase* db)
 
 // One object table entry: the object's record, and its proxy graphics (an entity's drawing, or
 // what a proxy keeps).
-Acad::ErrorStatus fileObject(AcDbDatabase* db, const AcDbStub* stub, Adesk::UInt32 classIndex, AcDbFileObject& o)
+Acad::ErrorStatus fileObject(AcDbDatabase* db, const AcDbStub* stub, Adesk::UInt32 classIndex, HostFileObject& o)
 {
     AcDbObject* obj = stub->object;
-    AcDbHostReadAccess access(obj);
+    HostReadAccess access(obj);
     o.handle = stub->handle.value();
     o.ownerHandle = obj->ownerId().handle().value();
     o.classIndex = classIndex;
-    AcDbTaggedFiler filer(AcDb::kFileFiler, db);
+    HostTaggedFiler filer(AcDb::kFileFiler, db);
     if (Acad::ErrorStatus es = obj->dwgOutFields(&filer); es != Acad::eOk)
         return es;
     o.record = filer.takeBuffer();
     if (auto* proxy = AcDbProxyEntity::cast(obj)) {
         proxy->hostGraphicsBytes(o.graphics);
         o.hasPendingTransform = proxy->pendingTransform(o.pendingTransform);
-    } else if (const AcDbProxyContent* kept = hostProxyContentOf(obj)) {
+    } else if (const HostProxyContent* kept = hostProxyContentOf(obj)) {
         o.hasPendingTransform = kept->hasPendingTransform;
         o.pendingTransform = kept->pendingTransform;
     } else if (auto* ent = AcDbEntity::cast(obj)) {
-        AcGiRecordingDraw draw(db, AcGiRegenType::kAcGiSaveWorldDrawForProxy);
+        HostRecordingDraw draw(db, AcGiRegenType::kAcGiSaveWorldDrawForProxy);
         draw.recordEntity(*ent);
-        acgiWriteRecording(draw.primitives(), o.graphics);
+        hostWriteRecording(draw.primitives(), o.graphics);
     }
     return Acad::eOk;
 }
@@ -447,10 +447,10 @@ Acad::ErrorStatus fileObject(AcDbDatabase* db, const AcDbStub* stub, Adesk::UInt
 // whole; the old file stays as it was if anything fails, and `reason` says what.
 Acad::ErrorStatus writeDrawing(AcDbDatabase* db, const char* path, const std::u16string& name, std::string& reason)
 {
-    AcDbDatabaseImpl& impl = *db->impl();
+    HostDatabaseImpl& impl = *db->impl();
     std::vector<Adesk::UInt8> header;
     writeHeader(impl, name, header);
-    std::vector<AcDbFileLayer> layers;
+    std::vector<HostFileLayer> layers;
     for (const auto& layer : impl.layers)
         layers.push_back({layer.first, layer.second});
     const SavedObjects saved = savedObjects(db);
@@ -476,7 +476,7 @@ Acad::ErrorStatus writeDrawing(AcDbDatabase* db, const char* path, const std::u1
     if (!writer.begin(header, layers, saved.classes, static_cast<Adesk::UInt32>(saved.objects.size())))
         return Acad::eFileSystemErr;
     for (const auto& [stub, classIndex] : saved.objects) {
-        AcDbFileObject o;
+        HostFileObject o;
         if (Acad::ErrorStatus es = fileObject(db, stub, classIndex, o); es != Acad::eOk) {
             reason = "a record could not be written";
             return es;
@@ -491,11 +491,11 @@ Acad::ErrorStatus writeDrawing(AcDbDatabase* db, const char* path, const std::u1
 
 } // namespace
 
-Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* path, AcDbFileReport* report)
+Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* path, HostFileReport* report)
 {
-    AcDbFileReport local;
-    AcDbFileReport& rep = report != nullptr ? *report : local;
-    rep = AcDbFileReport();
+    HostFileReport local;
+    HostFileReport& rep = report != nullptr ? *report : local;
+    rep = HostFileReport();
     if (path == nullptr)
         return Acad::eInvalidInput;
     std::vector<Adesk::UInt8> bytes;
@@ -505,9 +505,9 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* path, AcDbFileReport* re
         return es;
     }
     // The view sees into `bytes`, which stay until every record has been read.
-    AcDbFileView view;
+    HostFileView view;
     bool checksumOk = false;
-    AcDbReadFailure failure;
+    HostReadFailure failure;
     es = hostReadFileView(bytes, view, checksumOk, failure);
     if (es != Acad::eOk) {
         hostAddProblem(rep, failure.code, 0, u"", "", failure.detail);
@@ -516,12 +516,12 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* path, AcDbFileReport* re
 
     // The database now holds the file's drawing only, and the drawing has the whole budget for
     // the modeller's runaway work: what an earlier drawing spent is not taken from it.
-    AcDbDatabaseImpl& impl = *m_pImpl;
+    HostDatabaseImpl& impl = *m_pImpl;
     impl.clear();
     hostbrep::renewRunawayBudget();
     impl.header = HostHeaderVariables();
-    impl.layers = AcDbDatabaseImpl::defaultLayers();
-    for (const AcDbFileLayer& l : view.layers)
+    impl.layers = HostDatabaseImpl::defaultLayers();
+    for (const HostFileLayer& l : view.layers)
         if (!l.name.empty() && l.color >= 1 && l.color <= 255)
             impl.layers[l.name] = l.color;
     if (!checksumOk)
@@ -531,10 +531,10 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* path, AcDbFileReport* re
     readHeader(impl.header, view.header, roots, rep);
 
     DrawingLoader loader(this, rep);
-    for (const AcDbFileObjectView& entry : view.objects)
+    for (const HostFileObjectView& entry : view.objects)
         loader.load(entry, view.classes[entry.classIndex]);
     loader.loadRehandled();
-    view = AcDbFileView();
+    view = HostFileView();
     bytes = std::vector<Adesk::UInt8>();
 
     for (const auto& entry : impl.stubs)

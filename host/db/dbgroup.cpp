@@ -62,7 +62,7 @@ const ACHAR* AcDbGroup::name() const
     auto* dict = AcDbDictionary::cast(hostObjectOf(ownerId()));
     if (dict == nullptr)
         return m_pImpl->name.c_str();
-    AcDbHostReadAccess access(dict);
+    HostReadAccess access(dict);
     AcDbDictionaryIterator it(dict);
     for (; !it.done(); it.next()) {
         if (it.objectId() == objectId()) {

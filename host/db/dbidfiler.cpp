@@ -22,7 +22,7 @@ void HostIdFiler::keep(AcDb::FilerItemType type, Adesk::UInt64 handle)
     Acad::ErrorStatus HostIdFiler::write##Name(const AcDbObjectId& value)                      \
     {                                                                                          \
         keep(Tag, value.handle().value());                                                     \
-        return AcDbTaggedFiler::write##Name(value);                                            \
+        return HostTaggedFiler::write##Name(value);                                            \
     }
 
 HOST_ID_ITEM(SoftPointerId, AcDb::kItemSoftPointerId)
@@ -36,10 +36,10 @@ void HostIdFiler::rawItemsWritten(const Adesk::UInt8* data, std::size_t size)
     if (m_rawDamage.failed())
         return;
     const std::size_t start = buffer().size() - size;
-    AcDbTaggedFiler items(AcDb::kMemoryFiler, nullptr);
+    HostTaggedFiler items(AcDb::kMemoryFiler, nullptr);
     items.setView(data, size);
     while (!items.atEnd()) {
-        AcDbFilerItem item;
+        HostFilerItem item;
         if (!items.readItem(item)) {
             m_rawDamage = items.readFailure();
             m_rawDamage.itemIndex += itemsWritten();

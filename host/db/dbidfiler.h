@@ -5,7 +5,7 @@
 #include <vector>
 #include "db/dbtaggedfiler.h"
 
-class HostIdFiler : public AcDbTaggedFiler {
+class HostIdFiler : public HostTaggedFiler {
 public:
     struct Reference {
         int itemIndex;
@@ -13,13 +13,13 @@ public:
         Adesk::UInt64 handle;
     };
 
-    explicit HostIdFiler(AcDbDatabase* db) : AcDbTaggedFiler(AcDb::kIdFiler, db) {}
+    explicit HostIdFiler(AcDbDatabase* db) : HostTaggedFiler(AcDb::kIdFiler, db) {}
 
     // Every id written, null ones included, in record order.
     const std::vector<Reference>& references() const { return m_references; }
     // Raw items that did not split (a proxy's kept record), placed within the whole record;
     // the ids after them are not kept.
-    const AcDbReadFailure& rawDamage() const { return m_rawDamage; }
+    const HostReadFailure& rawDamage() const { return m_rawDamage; }
 
     Acad::ErrorStatus writeSoftPointerId(const AcDbObjectId& value) override;
     Acad::ErrorStatus writeHardPointerId(const AcDbObjectId& value) override;
@@ -33,5 +33,5 @@ private:
     void keep(AcDb::FilerItemType type, Adesk::UInt64 handle);
 
     std::vector<Reference> m_references;
-    AcDbReadFailure m_rawDamage;
+    HostReadFailure m_rawDamage;
 };

@@ -23,7 +23,7 @@ public:
     bool isOpen() const { return readers > 0 || writer || notifiers > 0; }
 };
 
-class AcDbObjectImpl {
+class HostObjectImpl {
 public:
     AcDbStub* stub = nullptr;      // null while the object is not in a database
     AcDbObjectId owner;
@@ -40,12 +40,12 @@ struct HostHeaderVariables {
     std::vector<Adesk::UInt8> extra;   // variables this host does not know, kept as read
 };
 
-class AcDbDatabaseImpl {
+class HostDatabaseImpl {
 public:
     // The layers of a new drawing.
     static std::map<std::u16string, Adesk::UInt16> defaultLayers() { return {{u"0", 7}}; }
 
-    explicit AcDbDatabaseImpl(AcDbDatabase* db) : self(db) {}
+    explicit HostDatabaseImpl(AcDbDatabase* db) : self(db) {}
 
     AcDbStub* findStub(Adesk::UInt64 handle) const;
     AcDbStub* reserveStub(Adesk::UInt64 handle);
@@ -71,24 +71,24 @@ public:
 
 // Lets host code read an object that nobody opened (saving, lookups inside the database):
 // counts as one reader while it lives, unless the object is readable already.
-class AcDbHostReadAccess {
+class HostReadAccess {
 public:
-    explicit AcDbHostReadAccess(const AcDbObject* obj);
-    ~AcDbHostReadAccess();
-    AcDbHostReadAccess(const AcDbHostReadAccess&) = delete;
-    AcDbHostReadAccess& operator=(const AcDbHostReadAccess&) = delete;
+    explicit HostReadAccess(const AcDbObject* obj);
+    ~HostReadAccess();
+    HostReadAccess(const HostReadAccess&) = delete;
+    HostReadAccess& operator=(const HostReadAccess&) = delete;
 
 private:
     AcDbStub* m_pStub = nullptr;
 };
 
 // The same for writing (the file reader fills new objects with it).
-class AcDbHostWriteAccess {
+class HostWriteAccess {
 public:
-    explicit AcDbHostWriteAccess(AcDbObject* obj);
-    ~AcDbHostWriteAccess();
-    AcDbHostWriteAccess(const AcDbHostWriteAccess&) = delete;
-    AcDbHostWriteAccess& operator=(const AcDbHostWriteAccess&) = delete;
+    explicit HostWriteAccess(AcDbObject* obj);
+    ~HostWriteAccess();
+    HostWriteAccess(const HostWriteAccess&) = delete;
+    HostWriteAccess& operator=(const HostWriteAccess&) = delete;
 
 private:
     AcDbStub* m_pStub = nullptr;

@@ -14,7 +14,7 @@
 
 ACRX_DEFINE_MEMBERS_HOST(AcDbObject)
 
-AcDbObject::AcDbObject() : m_pImpl(new AcDbObjectImpl) {}
+AcDbObject::AcDbObject() : m_pImpl(new HostObjectImpl) {}
 
 AcDbObject::~AcDbObject()
 {
@@ -173,7 +173,7 @@ AcRxObject* AcDbObject::clone() const
         delete made;
         return nullptr;
     }
-    AcDbMemoryFiler filer(database(), AcDb::kCopyFiler);
+    HostMemoryFiler filer(database(), AcDb::kCopyFiler);
     if (dwgOutFields(&filer) != Acad::eOk) {
         delete copy;
         return nullptr;
@@ -290,7 +290,7 @@ void hostAssertFailure(const char* what, const AcDbObject* object)
     std::abort();
 }
 
-AcDbHostReadAccess::AcDbHostReadAccess(const AcDbObject* obj)
+HostReadAccess::HostReadAccess(const AcDbObject* obj)
 {
     AcDbStub* stub = obj != nullptr ? obj->impl()->stub : nullptr;
     if (stub != nullptr && !stub->isOpen()) {
@@ -299,13 +299,13 @@ AcDbHostReadAccess::AcDbHostReadAccess(const AcDbObject* obj)
     }
 }
 
-AcDbHostReadAccess::~AcDbHostReadAccess()
+HostReadAccess::~HostReadAccess()
 {
     if (m_pStub != nullptr)
         --m_pStub->readers;
 }
 
-AcDbHostWriteAccess::AcDbHostWriteAccess(AcDbObject* obj)
+HostWriteAccess::HostWriteAccess(AcDbObject* obj)
 {
     AcDbStub* stub = obj != nullptr ? obj->impl()->stub : nullptr;
     if (stub != nullptr && !stub->writer) {
@@ -314,7 +314,7 @@ AcDbHostWriteAccess::AcDbHostWriteAccess(AcDbObject* obj)
     }
 }
 
-AcDbHostWriteAccess::~AcDbHostWriteAccess()
+HostWriteAccess::~HostWriteAccess()
 {
     if (m_pStub != nullptr)
         m_pStub->writer = false;

@@ -11,7 +11,7 @@ enum SaveType { kR12Save = 0, kR13Save = 1, kR14Save = 2, kR2000Save = 3, kR2004
 } // namespace AcDb
 
 class AcDbIdMapping;
-class AcDbObjectImpl;
+class HostObjectImpl;
 
 class AcDbObject : public AcGiDrawable, public AcHeapOperators {
 public:
@@ -60,10 +60,10 @@ public:
     AcDbObjectId extensionDictionary() const;
 
     // Host side: the database's bookkeeping of this object.
-    AcDbObjectImpl* impl() const { return m_pImpl.get(); }
+    HostObjectImpl* impl() const { return m_pImpl.get(); }
 
 private:
-    std::unique_ptr<AcDbObjectImpl> m_pImpl;
+    std::unique_ptr<HostObjectImpl> m_pImpl;
 };
 
 // Maps original ids to their clones during deep cloning.

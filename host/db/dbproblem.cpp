@@ -3,7 +3,7 @@
 
 #include "db/dbfiler.h"
 
-const char* acdbProblemCodeName(AcDb::ProblemCode code)
+const char* hostProblemCodeName(AcDb::ProblemCode code)
 {
     switch (code) {
     case AcDb::kProblemNone: return "none";
@@ -34,7 +34,7 @@ const char* acdbProblemCodeName(AcDb::ProblemCode code)
     return "unknown";
 }
 
-std::string AcDbReadFailure::itemLabel() const
+std::string HostReadFailure::itemLabel() const
 {
     if (itemIndex < 0)
         return std::string();
@@ -44,13 +44,13 @@ std::string AcDbReadFailure::itemLabel() const
     return label;
 }
 
-std::string AcDbReadFailure::text() const
+std::string HostReadFailure::text() const
 {
     const std::string label = itemLabel();
     return label.empty() ? detail : label + ": " + detail;
 }
 
-std::string AcDbReadFailure::placedText() const
+std::string HostReadFailure::placedText() const
 {
     std::string where = "item " + std::to_string(itemIndex) + " at byte " + std::to_string(offset);
     if (itemType != 0)
@@ -58,18 +58,18 @@ std::string AcDbReadFailure::placedText() const
     return where + ": " + detail;
 }
 
-void hostAddProblem(AcDbFileReport& report, AcDb::ProblemCode code, Adesk::UInt64 handle,
+void hostAddProblem(HostFileReport& report, AcDb::ProblemCode code, Adesk::UInt64 handle,
                     const std::u16string& className, std::string item, std::string reason)
 {
-    AcDbFileProblem p{AcDbHandle(handle), className, std::move(item), std::move(reason)};
+    HostFileProblem p{AcDbHandle(handle), className, std::move(item), std::move(reason)};
     p.code = code;
     report.problems.push_back(std::move(p));
 }
 
-void hostAddProblem(AcDbFileReport& report, Adesk::UInt64 handle, const std::u16string& className,
-                    const AcDbReadFailure& failure)
+void hostAddProblem(HostFileReport& report, Adesk::UInt64 handle, const std::u16string& className,
+                    const HostReadFailure& failure)
 {
-    AcDbFileProblem p{AcDbHandle(handle), className, failure.itemLabel(), failure.detail};
+    HostFileProblem p{AcDbHandle(handle), className, failure.itemLabel(), failure.detail};
     p.code = failure.code;
     p.itemIndex = failure.itemIndex;
     p.itemType = failure.itemType;

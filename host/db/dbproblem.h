@@ -35,11 +35,11 @@ enum ProblemCode {
 } // namespace AcDb
 
 // The code's stable name for scripts and JSON ("damaged-record").
-const char* acdbProblemCodeName(AcDb::ProblemCode code);
+const char* hostProblemCodeName(AcDb::ProblemCode code);
 
 // The first failed read of a filer: its code, which item (its index among the record's items,
 // where its tag lies, its type when known) and what was wrong with it.
-struct AcDbReadFailure {
+struct HostReadFailure {
     AcDb::ProblemCode code = AcDb::kProblemNone;
     int itemIndex = -1;        // -1: about no one item
     int itemType = 0;          // an AcDb::FilerItemType; 0 when not known
@@ -57,23 +57,23 @@ struct AcDbReadFailure {
 };
 
 // What reading a drawing found: one line per problem, naming handle, class, item and reason.
-struct AcDbFileProblem {
+struct HostFileProblem {
     AcDbHandle handle;
     std::u16string className;
     std::string item;      // "item 7 (int32)" or empty when not about one item
     std::string reason;
     AcDb::ProblemCode code = AcDb::kProblemNone;
-    int itemIndex = -1;    // the item's index and type, as in AcDbReadFailure
+    int itemIndex = -1;    // the item's index and type, as in HostReadFailure
     int itemType = 0;
 };
-struct AcDbFileReport {
-    std::vector<AcDbFileProblem> problems;
+struct HostFileReport {
+    std::vector<HostFileProblem> problems;
     int proxyCount = 0;
 };
 
 // Adds a problem about an object (handle 0: about the drawing) and no one item.
-void hostAddProblem(AcDbFileReport& report, AcDb::ProblemCode code, Adesk::UInt64 handle,
+void hostAddProblem(HostFileReport& report, AcDb::ProblemCode code, Adesk::UInt64 handle,
                     const std::u16string& className, std::string item, std::string reason);
 // Adds the problem of a failed read of the object's record.
-void hostAddProblem(AcDbFileReport& report, Adesk::UInt64 handle, const std::u16string& className,
-                    const AcDbReadFailure& failure);
+void hostAddProblem(HostFileReport& report, Adesk::UInt64 handle, const std::u16string& className,
+                    const HostReadFailure& failure);

@@ -15,9 +15,9 @@ ACRX_DEFINE_MEMBERS_HOST(AcDbProxyGroup)
 
 namespace {
 
-const AcDbFileClass& emptyClass()
+const HostFileClass& emptyClass()
 {
-    static const AcDbFileClass cls;
+    static const HostFileClass cls;
     return cls;
 }
 
@@ -32,8 +32,8 @@ const std::string& emptyText()
 // written with the matching call, ids resolved in the proxy's database.
 Acad::ErrorStatus writeItemsTyped(AcDbDatabase* db, const Adesk::UInt8* data, std::size_t size, AcDbDwgFiler* out)
 {
-    AcDbTaggedFiler types(AcDb::kFileFiler, db);
-    AcDbTaggedFiler in(AcDb::kFileFiler, db);
+    HostTaggedFiler types(AcDb::kFileFiler, db);
+    HostTaggedFiler in(AcDb::kFileFiler, db);
     types.setView(data, size);
     in.setView(data, size);
     while (!types.atEnd() && out->filerStatus() == Acad::eOk) {
@@ -84,7 +84,7 @@ Acad::ErrorStatus writeItemsTyped(AcDbDatabase* db, const Adesk::UInt8* data, st
 // Writes the kept record: the re-encoded common part (which may have been edited) and the
 // class's own items exactly as read; to a filer of the host's own as the bytes themselves.
 template <typename Base>
-Acad::ErrorStatus writeKept(const Base* self, const AcDbProxyContent* content, AcDbDwgFiler* filer)
+Acad::ErrorStatus writeKept(const Base* self, const HostProxyContent* content, AcDbDwgFiler* filer)
 {
     if (content == nullptr)
         return Acad::eNotApplicable;
@@ -94,7 +94,7 @@ Acad::ErrorStatus writeKept(const Base* self, const AcDbProxyContent* content, A
             return es;
         from = content->tailOffset;
     }
-    if (auto* tagged = dynamic_cast<AcDbTaggedFiler*>(filer)) {
+    if (auto* tagged = dynamic_cast<HostTaggedFiler*>(filer)) {
         tagged->writeRawItems(content->record.data() + from, content->record.size() - from);
         return filer->filerStatus();
     }
@@ -103,13 +103,13 @@ Acad::ErrorStatus writeKept(const Base* self, const AcDbProxyContent* content, A
 
 // Decodes the leading items into the proxy's own fields; they count as decoded only when they
 // encode back to the very same bytes.
-template <typename Base> void decodeCommon(Base* proxy, AcDbDatabase* db, AcDbProxyContent& content)
+template <typename Base> void decodeCommon(Base* proxy, AcDbDatabase* db, HostProxyContent& content)
 {
-    AcDbTaggedFiler in(AcDb::kFileFiler, db);
+    HostTaggedFiler in(AcDb::kFileFiler, db);
     in.setView(content.record.data(), content.record.size());
     if (proxy->Base::dwgInFields(&in) != Acad::eOk)
         return;
-    AcDbTaggedFiler out(AcDb::kFileFiler, db);
+    HostTaggedFiler out(AcDb::kFileFiler, db);
     if (proxy->Base::dwgOutFields(&out) != Acad::eOk)
         return;
     const std::vector<Adesk::UInt8>& again = out.buffer();
@@ -122,7 +122,7 @@ template <typename Base> void decodeCommon(Base* proxy, AcDbDatabase* db, AcDbPr
 
 // Whether the class a record was filed under derives from AcDbGroup, as far as the host knows
 // its parent.
-bool isGroupClass(const AcDbFileClass& cls)
+bool isGroupClass(const HostFileClass& cls)
 {
     if (cls.isEntity)
         return false;
@@ -132,22 +132,22 @@ bool isGroupClass(const AcDbFileClass& cls)
 
 } // namespace
 
-AcDbProxyKept::AcDbProxyKept() : m_pContent(std::make_unique<AcDbProxyContent>()) {}
-AcDbProxyKept::~AcDbProxyKept() = default;
-const AcDbFileClass& AcDbProxyKept::originalClass() const { return m_pContent ? m_pContent->fileClass : emptyClass(); }
-const ACHAR* AcDbProxyKept::originalClassName() const { return originalClass().name.c_str(); }
-int AcDbProxyKept::proxyFlags() const { return originalClass().proxyFlags; }
-const std::string& AcDbProxyKept::reason() const { return m_pContent ? m_pContent->reason : emptyText(); }
-void AcDbProxyKept::hostSetContent(std::unique_ptr<AcDbProxyContent> content) { m_pContent = std::move(content); }
+HostProxyKept::HostProxyKept() : m_pContent(std::make_unique<HostProxyContent>()) {}
+HostProxyKept::~HostProxyKept() = default;
+const HostFileClass& HostProxyKept::originalClass() const { return m_pContent ? m_pContent->fileClass : emptyClass(); }
+const ACHAR* HostProxyKept::originalClassName() const { return originalClass().name.c_str(); }
+int HostProxyKept::proxyFlags() const { return originalClass().proxyFlags; }
+const std::string& HostProxyKept::reason() const { return m_pContent ? m_pContent->reason : emptyText(); }
+void HostProxyKept::hostSetContent(std::unique_ptr<HostProxyContent> content) { m_pContent = std::move(content); }
 
-Acad::ErrorStatus AcDbProxyKept::eraseAllowed(Adesk::Boolean erasing) const
+Acad::ErrorStatus HostProxyKept::eraseAllowed(Adesk::Boolean erasing) const
 {
     return erasing && (proxyFlags() & AcDbProxy::kEraseAllowed) == 0 ? Acad::eNotAllowedForThisProxy : Acad::eOk;
 }
 
 AcDbProxyObject::AcDbProxyObject() = default;
 AcDbProxyObject::~AcDbProxyObject() = default;
-const ACHAR* AcDbProxyObject::originalClassName() const { return AcDbProxyKept::originalClassName(); }
+const ACHAR* AcDbProxyObject::originalClassName() const { return HostProxyKept::originalClassName(); }
 
 Acad::ErrorStatus AcDbProxyObject::dwgInFields(AcDbDwgFiler*) { return Acad::eNotApplicable; }
 
@@ -163,8 +163,8 @@ AcRxObject* AcDbProxyObject::clone() const
         return nullptr;
     try {
         auto copy = std::make_unique<AcDbProxyObject>();
-        auto content = std::make_unique<AcDbProxyContent>(*m_pContent);
-        AcDbProxyContent& c = *content;
+        auto content = std::make_unique<HostProxyContent>(*m_pContent);
+        HostProxyContent& c = *content;
         copy->hostSetContent(std::move(content));
         decodeCommon<AcDbObject>(copy.get(), database(), c);
         return copy.release();
@@ -200,10 +200,10 @@ AcRxObject* AcDbProxyGroup::clone() const
     try {
         // The copy takes the members this group holds now, then keeps the same class items.
         auto copy = std::make_unique<AcDbProxyGroup>();
-        AcDbTaggedFiler common(AcDb::kCopyFiler, database());
+        HostTaggedFiler common(AcDb::kCopyFiler, database());
         if (AcDbGroup::dwgOutFields(&common) != Acad::eOk)
             return nullptr;
-        auto content = std::make_unique<AcDbProxyContent>(*m_pContent);
+        auto content = std::make_unique<HostProxyContent>(*m_pContent);
         std::vector<Adesk::UInt8> record = common.takeBuffer();
         record.insert(record.end(), content->record.begin() + static_cast<std::ptrdiff_t>(content->tailOffset),
                       content->record.end());
@@ -226,7 +226,7 @@ Acad::ErrorStatus AcDbProxyGroup::subErase(Adesk::Boolean erasing)
 
 AcDbProxyEntity::AcDbProxyEntity() = default;
 AcDbProxyEntity::~AcDbProxyEntity() = default;
-const ACHAR* AcDbProxyEntity::originalClassName() const { return AcDbProxyKept::originalClassName(); }
+const ACHAR* AcDbProxyEntity::originalClassName() const { return HostProxyKept::originalClassName(); }
 
 bool AcDbProxyEntity::pendingTransform(AcGeMatrix3d& xform) const
 {
@@ -235,7 +235,7 @@ bool AcDbProxyEntity::pendingTransform(AcGeMatrix3d& xform) const
     return m_pContent->hasPendingTransform;
 }
 
-const std::vector<AcGiPrimitive>& AcDbProxyEntity::graphics() const
+const std::vector<HostPrimitive>& AcDbProxyEntity::graphics() const
 {
     assertReadEnabled();
     return m_pContent->primitives;
@@ -255,11 +255,11 @@ AcRxObject* AcDbProxyEntity::clone() const
         return nullptr;
     try {
         auto copy = std::make_unique<AcDbProxyEntity>();
-        auto content = std::make_unique<AcDbProxyContent>(*m_pContent);
-        AcDbProxyContent& c = *content;
+        auto content = std::make_unique<HostProxyContent>(*m_pContent);
+        HostProxyContent& c = *content;
         copy->hostSetContent(std::move(content));
         // The copy takes this proxy's current common fields, then keeps the same class items.
-        AcDbTaggedFiler common(AcDb::kCopyFiler, database());
+        HostTaggedFiler common(AcDb::kCopyFiler, database());
         if (c.commonDecoded && AcDbEntity::dwgOutFields(&common) == Acad::eOk) {
             std::vector<Adesk::UInt8> record = common.takeBuffer();
             record.insert(record.end(), c.record.begin() + static_cast<std::ptrdiff_t>(c.tailOffset), c.record.end());
@@ -283,7 +283,7 @@ Acad::ErrorStatus AcDbProxyEntity::subErase(Adesk::Boolean erasing)
 Adesk::Boolean AcDbProxyEntity::worldDraw(AcGiWorldDraw* mode)
 {
     assertReadEnabled();
-    acgiDrawRecording(m_pContent->primitives, mode, m_pContent->readColor, colorIndex(),
+    hostDrawRecording(m_pContent->primitives, mode, m_pContent->readColor, colorIndex(),
                       m_pContent->readLayer, layer());
     return Adesk::kTrue;
 }
@@ -293,8 +293,8 @@ Acad::ErrorStatus AcDbProxyEntity::transformBy(const AcGeMatrix3d& xform)
     if ((proxyFlags() & AcDbProxy::kTransformAllowed) == 0)
         return Acad::eNotAllowedForThisProxy;
     assertWriteEnabled();
-    AcDbProxyContent& c = *m_pContent;
-    acgiTransformRecording(c.primitives, xform);
+    HostProxyContent& c = *m_pContent;
+    hostTransformRecording(c.primitives, xform);
     c.graphicsEdited = true;
     c.pendingTransform = c.hasPendingTransform ? xform * c.pendingTransform : xform;
     c.hasPendingTransform = true;
@@ -310,12 +310,12 @@ void AcDbProxyEntity::list() const
 void AcDbProxyEntity::hostGraphicsBytes(std::vector<Adesk::UInt8>& out) const
 {
     if (m_pContent->graphicsEdited)
-        acgiWriteRecording(m_pContent->primitives, out);
+        hostWriteRecording(m_pContent->primitives, out);
     else
         out = m_pContent->graphics;
 }
 
-const AcDbProxyContent* hostProxyContentOf(const AcDbObject* obj)
+const HostProxyContent* hostProxyContentOf(const AcDbObject* obj)
 {
     if (const AcDbProxyEntity* ent = AcDbProxyEntity::cast(obj))
         return &ent->content();
@@ -328,13 +328,13 @@ const AcDbProxyContent* hostProxyContentOf(const AcDbObject* obj)
 
 int hostProxyFlagsOf(const AcDbObject* obj)
 {
-    const AcDbProxyContent* c = hostProxyContentOf(obj);
+    const HostProxyContent* c = hostProxyContentOf(obj);
     return c != nullptr ? c->fileClass.proxyFlags : -1;
 }
 
 bool hostProxyAllows(const AcDbEntity* ent, int operationBit)
 {
-    const AcDbProxyContent* c = hostProxyContentOf(ent);
+    const HostProxyContent* c = hostProxyContentOf(ent);
     if (c == nullptr)
         return true;
     // Common fields can change only where the proxy could decode them.
@@ -343,10 +343,10 @@ bool hostProxyAllows(const AcDbEntity* ent, int operationBit)
 
 Acad::ErrorStatus hostReadProxyRecord(const AcDbObject* proxy, AcDbObject* reader)
 {
-    const AcDbProxyContent* c = hostProxyContentOf(proxy);
+    const HostProxyContent* c = hostProxyContentOf(proxy);
     if (c == nullptr || reader == nullptr)
         return Acad::eNotApplicable;
-    AcDbTaggedFiler in(AcDb::kFileFiler, proxy->database());
+    HostTaggedFiler in(AcDb::kFileFiler, proxy->database());
     in.setView(c->record.data(), c->record.size());
     Acad::ErrorStatus es = reader->dwgInFields(&in);
     if (es == Acad::eOk)
@@ -356,7 +356,7 @@ Acad::ErrorStatus hostReadProxyRecord(const AcDbObject* proxy, AcDbObject* reade
     return es;
 }
 
-AcDbObject* hostMakeProxy(AcDbDatabase* db, std::unique_ptr<AcDbProxyContent> content)
+AcDbObject* hostMakeProxy(AcDbDatabase* db, std::unique_ptr<HostProxyContent> content)
 {
     try {
         if (content->fileClass.isEntity) {
@@ -368,7 +368,7 @@ AcDbObject* hostMakeProxy(AcDbDatabase* db, std::unique_ptr<AcDbProxyContent> co
             content->readColor = proxy->colorIndex();
             content->readLayer = proxy->layer();
             if (!content->graphics.empty() &&
-                !acgiReadRecording(content->graphics, content->primitives, content->graphicsError))
+                !hostReadRecording(content->graphics, content->primitives, content->graphicsError))
                 content->primitives.clear();
             proxy->hostSetContent(std::move(content));
             return proxy;

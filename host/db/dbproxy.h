@@ -30,8 +30,8 @@ enum AllowedOperationBit : int {
 } // namespace AcDbProxy
 
 // What a proxy keeps of the record it stands for.
-struct AcDbProxyContent {
-    AcDbFileClass fileClass;
+struct HostProxyContent {
+    HostFileClass fileClass;
     std::vector<Adesk::UInt8> record;     // as read, exactly
     // The leading AcDbObject (and AcDbEntity) items were decoded into the proxy's own fields and
     // re-encode to the same bytes; the class's own items start at tailOffset.
@@ -39,7 +39,7 @@ struct AcDbProxyContent {
     std::size_t tailOffset = 0;
     std::vector<Adesk::UInt8> graphics;   // proxy graphics as read
     bool graphicsEdited = false;          // primitives were transformed since reading
-    std::vector<AcGiPrimitive> primitives;
+    std::vector<HostPrimitive> primitives;
     bool hasPendingTransform = false;
     AcGeMatrix3d pendingTransform;
     std::string graphicsError;            // the stored graphics could not be decoded
@@ -50,26 +50,26 @@ struct AcDbProxyContent {
 };
 
 // What every proxy keeps of the record it stands for, and answers about it.
-class AcDbProxyKept {
+class HostProxyKept {
 public:
-    const AcDbFileClass& originalClass() const;
+    const HostFileClass& originalClass() const;
     const ACHAR* originalClassName() const;
     int proxyFlags() const;
     const std::string& reason() const;
     // Host side: the file reader hands over what it read.
-    void hostSetContent(std::unique_ptr<AcDbProxyContent> content);
-    const AcDbProxyContent& content() const { return *m_pContent; }
+    void hostSetContent(std::unique_ptr<HostProxyContent> content);
+    const HostProxyContent& content() const { return *m_pContent; }
 
 protected:
-    AcDbProxyKept();
-    ~AcDbProxyKept();
+    HostProxyKept();
+    ~HostProxyKept();
     // eOk, or eNotAllowedForThisProxy when erasing and the class's flags forbid it.
     Acad::ErrorStatus eraseAllowed(Adesk::Boolean erasing) const;
 
-    std::unique_ptr<AcDbProxyContent> m_pContent;
+    std::unique_ptr<HostProxyContent> m_pContent;
 };
 
-class AcDbProxyObject : public AcDbObject, public AcDbProxyKept {
+class AcDbProxyObject : public AcDbObject, public HostProxyKept {
 public:
     ACRX_DECLARE_MEMBERS(AcDbProxyObject);
     AcDbProxyObject();
@@ -87,7 +87,7 @@ public:
 // A record of a group class the host cannot read (its class derives from AcDbGroup): kept byte
 // for byte like any proxy object, and still a group holding its members, since its record
 // starts with the group's own items.
-class AcDbProxyGroup : public AcDbGroup, public AcDbProxyKept {
+class AcDbProxyGroup : public AcDbGroup, public HostProxyKept {
 public:
     ACRX_DECLARE_MEMBERS(AcDbProxyGroup);
     AcDbProxyGroup();
@@ -99,7 +99,7 @@ public:
     Acad::ErrorStatus subErase(Adesk::Boolean erasing) override;
 };
 
-class AcDbProxyEntity : public AcDbEntity, public AcDbProxyKept {
+class AcDbProxyEntity : public AcDbEntity, public HostProxyKept {
 public:
     ACRX_DECLARE_MEMBERS(AcDbProxyEntity);
     AcDbProxyEntity();
@@ -108,7 +108,7 @@ public:
     // The transform made on the proxy since the class last read it (identity: none).
     bool pendingTransform(AcGeMatrix3d& xform) const;
     // The stored graphics, moved by the transforms made on the proxy.
-    const std::vector<AcGiPrimitive>& graphics() const;
+    const std::vector<HostPrimitive>& graphics() const;
 
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
@@ -128,7 +128,7 @@ int hostProxyFlagsOf(const AcDbObject* obj);
 // forbids it).
 bool hostProxyAllows(const AcDbEntity* ent, int operationBit);
 // The proxy content of an object, or null for an object that is not a proxy.
-const AcDbProxyContent* hostProxyContentOf(const AcDbObject* obj);
+const HostProxyContent* hostProxyContentOf(const AcDbObject* obj);
 
 // Lets `reader`, an object of the proxy's class outside any database, read the record the proxy
 // keeps, as the drawing reader would have had it read: the proxy is left as it is. The result is
@@ -138,4 +138,4 @@ Acad::ErrorStatus hostReadProxyRecord(const AcDbObject* proxy, AcDbObject* reade
 
 // Makes a proxy for a record: decodes the leading common items when they are sound. A group
 // class's record whose group items decode becomes an AcDbProxyGroup.
-AcDbObject* hostMakeProxy(AcDbDatabase* db, std::unique_ptr<AcDbProxyContent> content);
+AcDbObject* hostMakeProxy(AcDbDatabase* db, std::unique_ptr<HostProxyContent> content);

@@ -106,7 +106,7 @@ Acad::ErrorStatus AcDbBlockTable::add(AcDbObjectId& recordId, AcDbBlockTableReco
         return Acad::eNoDatabase;
     const ACHAR* name = nullptr;
     {
-        AcDbHostReadAccess access(record);
+        HostReadAccess access(record);
         name = record->name();
         if (name[0] == 0)
             return Acad::eInvalidInput;
@@ -355,7 +355,7 @@ Acad::ErrorStatus acdbGetTextStyleId(AcDbDatabase* db, const ACHAR* name, AcDbOb
     auto* styles = AcDbDictionary::cast(hostObjectOf(db->textStyleTableId()));
     if (styles == nullptr)
         return Acad::eKeyNotFound;
-    AcDbHostReadAccess access(styles);
+    HostReadAccess access(styles);
     return styles->getAt(name, styleId);
 }
 
@@ -371,7 +371,7 @@ Acad::ErrorStatus acdbAddTextStyle(AcDbDatabase* db, AcDbTextStyleTableRecord* s
         return es;
     std::u16string name;
     {
-        AcDbHostReadAccess access(style);
+        HostReadAccess access(style);
         name = style->name();
     }
     Acad::ErrorStatus es = Acad::eInvalidInput;

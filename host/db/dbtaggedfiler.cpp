@@ -70,19 +70,19 @@ const char* AcDb::filerItemTypeName(FilerItemType type)
 
 void acdbFree(void* p) { AcHeapOperators::freeRawMem(p); }
 
-AcDbTaggedFiler::AcDbTaggedFiler(AcDb::FilerType type, AcDbDatabase* db) : m_type(type), m_pDb(db) {}
-AcDbTaggedFiler::~AcDbTaggedFiler() = default;
+HostTaggedFiler::HostTaggedFiler(AcDb::FilerType type, AcDbDatabase* db) : m_type(type), m_pDb(db) {}
+HostTaggedFiler::~HostTaggedFiler() = default;
 
-void AcDbTaggedFiler::setFilerStatus(Acad::ErrorStatus status) { m_status = status; }
+void HostTaggedFiler::setFilerStatus(Acad::ErrorStatus status) { m_status = status; }
 
-void AcDbTaggedFiler::resetFilerStatus()
+void HostTaggedFiler::resetFilerStatus()
 {
     m_status = Acad::eOk;
-    m_failure = AcDbReadFailure();
+    m_failure = HostReadFailure();
 }
 
 
-void AcDbTaggedFiler::setBuffer(std::vector<Adesk::UInt8> bytes)
+void HostTaggedFiler::setBuffer(std::vector<Adesk::UInt8> bytes)
 {
     m_bodyOrigins.clear();
     m_bytes = std::move(bytes);
@@ -90,7 +90,7 @@ void AcDbTaggedFiler::setBuffer(std::vector<Adesk::UInt8> bytes)
     rewind();
 }
 
-void AcDbTaggedFiler::setView(const Adesk::UInt8* data, std::size_t size)
+void HostTaggedFiler::setView(const Adesk::UInt8* data, std::size_t size)
 {
     m_bodyOrigins.clear();
     m_viewing = true;
@@ -98,7 +98,7 @@ void AcDbTaggedFiler::setView(const Adesk::UInt8* data, std::size_t size)
     rewind();
 }
 
-std::vector<Adesk::UInt8> AcDbTaggedFiler::takeBuffer()
+std::vector<Adesk::UInt8> HostTaggedFiler::takeBuffer()
 {
     m_bodyOrigins.clear();
     std::vector<Adesk::UInt8> out = std::move(m_bytes);
@@ -108,7 +108,7 @@ std::vector<Adesk::UInt8> AcDbTaggedFiler::takeBuffer()
     return out;
 }
 
-void AcDbTaggedFiler::rewind()
+void HostTaggedFiler::rewind()
 {
     if (m_viewing)
         m_in.rebind(m_in.data(), m_in.size(), 0);
@@ -118,20 +118,20 @@ void AcDbTaggedFiler::rewind()
     resetFilerStatus();
 }
 
-void AcDbTaggedFiler::followBuffer()
+void HostTaggedFiler::followBuffer()
 {
     if (!m_viewing)
         m_in.rebind(m_bytes.data(), m_bytes.size(), m_in.pos());
 }
 
-Acad::ErrorStatus AcDbTaggedFiler::itemAppended()
+Acad::ErrorStatus HostTaggedFiler::itemAppended()
 {
     followBuffer();
     ++m_iWritten;
     return m_status;
 }
 
-void AcDbTaggedFiler::fail(Acad::ErrorStatus status, AcDb::ProblemCode code, int itemType, std::string detail)
+void HostTaggedFiler::fail(Acad::ErrorStatus status, AcDb::ProblemCode code, int itemType, std::string detail)
 {
     if (m_status != Acad::eOk)
         return;
@@ -143,7 +143,7 @@ void AcDbTaggedFiler::fail(Acad::ErrorStatus status, AcDb::ProblemCode code, int
     m_failure.detail = std::move(detail);
 }
 
-void AcDbTaggedFiler::markDamaged(const char* reason)
+void HostTaggedFiler::markDamaged(const char* reason)
 {
     if (m_status != Acad::eOk)
         return;
@@ -154,7 +154,7 @@ void AcDbTaggedFiler::markDamaged(const char* reason)
         fail(Acad::eDwgObjectImproperlyRead, AcDb::kProblemDamagedRecord, 0, reason);
 }
 
-bool AcDbTaggedFiler::checkItem(AcDb::FilerItemType type, std::size_t size)
+bool HostTaggedFiler::checkItem(AcDb::FilerItemType type, std::size_t size)
 {
     if (m_status != Acad::eOk)
         return false;
@@ -179,7 +179,7 @@ bool AcDbTaggedFiler::checkItem(AcDb::FilerItemType type, std::size_t size)
     return true;
 }
 
-bool AcDbTaggedFiler::readPayload(AcDb::FilerItemType type, void* out, std::size_t size)
+bool HostTaggedFiler::readPayload(AcDb::FilerItemType type, void* out, std::size_t size)
 {
     if (!checkItem(type, size)) {
         std::memset(out, 0, size);
@@ -191,7 +191,7 @@ bool AcDbTaggedFiler::readPayload(AcDb::FilerItemType type, void* out, std::size
     return true;
 }
 
-Acad::ErrorStatus AcDbTaggedFiler::put(AcDb::FilerItemType type, const void* payload, std::size_t size)
+Acad::ErrorStatus HostTaggedFiler::put(AcDb::FilerItemType type, const void* payload, std::size_t size)
 {
     HostByteWriter w(m_bytes);
     w.num(static_cast<Adesk::UInt8>(type));
@@ -200,12 +200,12 @@ Acad::ErrorStatus AcDbTaggedFiler::put(AcDb::FilerItemType type, const void* pay
 }
 
 #define HOST_FIXED_ITEM(Name, Type, Tag)                                                       \
-    Acad::ErrorStatus AcDbTaggedFiler::read##Name(Type* value)                                 \
+    Acad::ErrorStatus HostTaggedFiler::read##Name(Type* value)                                 \
     {                                                                                          \
         readPayload(Tag, value, sizeof(Type));                                                 \
         return m_status;                                                                       \
     }                                                                                          \
-    Acad::ErrorStatus AcDbTaggedFiler::write##Name(Type value) { return put(Tag, &value, sizeof(Type)); }
+    Acad::ErrorStatus HostTaggedFiler::write##Name(Type value) { return put(Tag, &value, sizeof(Type)); }
 
 HOST_FIXED_ITEM(Int8, Adesk::Int8, AcDb::kItemInt8)
 HOST_FIXED_ITEM(Int16, Adesk::Int16, AcDb::kItemInt16)
@@ -218,7 +218,7 @@ HOST_FIXED_ITEM(UInt64, Adesk::UInt64, AcDb::kItemUInt64)
 HOST_FIXED_ITEM(Double, double, AcDb::kItemDouble)
 #undef HOST_FIXED_ITEM
 
-Acad::ErrorStatus AcDbTaggedFiler::readBool(bool* value)
+Acad::ErrorStatus HostTaggedFiler::readBool(bool* value)
 {
     Adesk::UInt8 b = 0;
     if (checkItem(AcDb::kItemBool, 1) && m_in.peek(b, kTagSize) && b > 1) {
@@ -234,17 +234,17 @@ Acad::ErrorStatus AcDbTaggedFiler::readBool(bool* value)
     return m_status;
 }
 
-Acad::ErrorStatus AcDbTaggedFiler::readBoolean(Adesk::Boolean* value) { return readBool(value); }
+Acad::ErrorStatus HostTaggedFiler::readBoolean(Adesk::Boolean* value) { return readBool(value); }
 
-Acad::ErrorStatus AcDbTaggedFiler::writeBool(bool value)
+Acad::ErrorStatus HostTaggedFiler::writeBool(bool value)
 {
     const Adesk::UInt8 b = value ? 1 : 0;
     return put(AcDb::kItemBool, &b, 1);
 }
 
-Acad::ErrorStatus AcDbTaggedFiler::writeBoolean(Adesk::Boolean value) { return writeBool(value); }
+Acad::ErrorStatus HostTaggedFiler::writeBoolean(Adesk::Boolean value) { return writeBool(value); }
 
-Acad::ErrorStatus AcDbTaggedFiler::readString(ACHAR** value)
+Acad::ErrorStatus HostTaggedFiler::readString(ACHAR** value)
 {
     *value = nullptr;
     Adesk::UInt32 units = 0;
@@ -269,7 +269,7 @@ Acad::ErrorStatus AcDbTaggedFiler::readString(ACHAR** value)
     return m_status;
 }
 
-Acad::ErrorStatus AcDbTaggedFiler::writeString(const ACHAR* value)
+Acad::ErrorStatus HostTaggedFiler::writeString(const ACHAR* value)
 {
     std::size_t units = 0;
     if (value != nullptr)
@@ -281,7 +281,7 @@ Acad::ErrorStatus AcDbTaggedFiler::writeString(const ACHAR* value)
     return itemAppended();
 }
 
-Acad::ErrorStatus AcDbTaggedFiler::readBytes(void* buffer, std::size_t size)
+Acad::ErrorStatus HostTaggedFiler::readBytes(void* buffer, std::size_t size)
 {
     if (size > 0)
         std::memset(buffer, 0, size);
@@ -305,7 +305,7 @@ Acad::ErrorStatus AcDbTaggedFiler::readBytes(void* buffer, std::size_t size)
     return m_status;
 }
 
-Acad::ErrorStatus AcDbTaggedFiler::writeBytes(const void* buffer, std::size_t size)
+Acad::ErrorStatus HostTaggedFiler::writeBytes(const void* buffer, std::size_t size)
 {
     if (size > 0xFFFFFFFFu) {
         if (m_status == Acad::eOk) {
@@ -321,7 +321,7 @@ Acad::ErrorStatus AcDbTaggedFiler::writeBytes(const void* buffer, std::size_t si
     return itemAppended();
 }
 
-bool AcDbTaggedFiler::readItem(AcDb::FilerItemType& type, const Adesk::UInt8*& payload, std::size_t& size)
+bool HostTaggedFiler::readItem(AcDb::FilerItemType& type, const Adesk::UInt8*& payload, std::size_t& size)
 {
     if (m_status != Acad::eOk)
         return false;
@@ -359,7 +359,7 @@ bool AcDbTaggedFiler::readItem(AcDb::FilerItemType& type, const Adesk::UInt8*& p
     return true;
 }
 
-bool AcDbTaggedFiler::readItem(AcDbFilerItem& item)
+bool HostTaggedFiler::readItem(HostFilerItem& item)
 {
     const std::size_t offset = m_in.pos();
     const Adesk::UInt8* payload = nullptr;
@@ -371,7 +371,7 @@ bool AcDbTaggedFiler::readItem(AcDbFilerItem& item)
     return true;
 }
 
-Acad::ErrorStatus AcDbTaggedFiler::readAcDbHandle(AcDbHandle* value)
+Acad::ErrorStatus HostTaggedFiler::readAcDbHandle(AcDbHandle* value)
 {
     Adesk::UInt64 v = 0;
     readPayload(AcDb::kItemHandle, &v, sizeof v);
@@ -379,13 +379,13 @@ Acad::ErrorStatus AcDbTaggedFiler::readAcDbHandle(AcDbHandle* value)
     return m_status;
 }
 
-Acad::ErrorStatus AcDbTaggedFiler::writeAcDbHandle(const AcDbHandle& value)
+Acad::ErrorStatus HostTaggedFiler::writeAcDbHandle(const AcDbHandle& value)
 {
     const Adesk::UInt64 v = value.value();
     return put(AcDb::kItemHandle, &v, sizeof v);
 }
 
-AcDbObjectId AcDbTaggedFiler::idFromHandle(const AcDbHandle& handle)
+AcDbObjectId HostTaggedFiler::idFromHandle(const AcDbHandle& handle)
 {
     AcDbDatabase* db = m_pDb != nullptr ? m_pDb : m_pIdDb;
     AcDbObjectId id;
@@ -395,7 +395,7 @@ AcDbObjectId AcDbTaggedFiler::idFromHandle(const AcDbHandle& handle)
     return id;
 }
 
-Acad::ErrorStatus AcDbTaggedFiler::readId(AcDb::FilerItemType type, AcDbObjectId* value)
+Acad::ErrorStatus HostTaggedFiler::readId(AcDb::FilerItemType type, AcDbObjectId* value)
 {
     Adesk::UInt64 v = 0;
     value->setNull();
@@ -404,7 +404,7 @@ Acad::ErrorStatus AcDbTaggedFiler::readId(AcDb::FilerItemType type, AcDbObjectId
     return m_status;
 }
 
-Acad::ErrorStatus AcDbTaggedFiler::writeId(AcDb::FilerItemType type, const AcDbObjectId& value)
+Acad::ErrorStatus HostTaggedFiler::writeId(AcDb::FilerItemType type, const AcDbObjectId& value)
 {
     if (m_pDb == nullptr && m_pIdDb == nullptr)
         m_pIdDb = value.database();
@@ -412,16 +412,16 @@ Acad::ErrorStatus AcDbTaggedFiler::writeId(AcDb::FilerItemType type, const AcDbO
     return put(type, &v, sizeof v);
 }
 
-Acad::ErrorStatus AcDbTaggedFiler::readSoftPointerId(AcDbObjectId* value) { return readId(AcDb::kItemSoftPointerId, value); }
-Acad::ErrorStatus AcDbTaggedFiler::readHardPointerId(AcDbObjectId* value) { return readId(AcDb::kItemHardPointerId, value); }
-Acad::ErrorStatus AcDbTaggedFiler::readSoftOwnershipId(AcDbObjectId* value) { return readId(AcDb::kItemSoftOwnershipId, value); }
-Acad::ErrorStatus AcDbTaggedFiler::readHardOwnershipId(AcDbObjectId* value) { return readId(AcDb::kItemHardOwnershipId, value); }
-Acad::ErrorStatus AcDbTaggedFiler::writeSoftPointerId(const AcDbObjectId& value) { return writeId(AcDb::kItemSoftPointerId, value); }
-Acad::ErrorStatus AcDbTaggedFiler::writeHardPointerId(const AcDbObjectId& value) { return writeId(AcDb::kItemHardPointerId, value); }
-Acad::ErrorStatus AcDbTaggedFiler::writeSoftOwnershipId(const AcDbObjectId& value) { return writeId(AcDb::kItemSoftOwnershipId, value); }
-Acad::ErrorStatus AcDbTaggedFiler::writeHardOwnershipId(const AcDbObjectId& value) { return writeId(AcDb::kItemHardOwnershipId, value); }
+Acad::ErrorStatus HostTaggedFiler::readSoftPointerId(AcDbObjectId* value) { return readId(AcDb::kItemSoftPointerId, value); }
+Acad::ErrorStatus HostTaggedFiler::readHardPointerId(AcDbObjectId* value) { return readId(AcDb::kItemHardPointerId, value); }
+Acad::ErrorStatus HostTaggedFiler::readSoftOwnershipId(AcDbObjectId* value) { return readId(AcDb::kItemSoftOwnershipId, value); }
+Acad::ErrorStatus HostTaggedFiler::readHardOwnershipId(AcDbObjectId* value) { return readId(AcDb::kItemHardOwnershipId, value); }
+Acad::ErrorStatus HostTaggedFiler::writeSoftPointerId(const AcDbObjectId& value) { return writeId(AcDb::kItemSoftPointerId, value); }
+Acad::ErrorStatus HostTaggedFiler::writeHardPointerId(const AcDbObjectId& value) { return writeId(AcDb::kItemHardPointerId, value); }
+Acad::ErrorStatus HostTaggedFiler::writeSoftOwnershipId(const AcDbObjectId& value) { return writeId(AcDb::kItemSoftOwnershipId, value); }
+Acad::ErrorStatus HostTaggedFiler::writeHardOwnershipId(const AcDbObjectId& value) { return writeId(AcDb::kItemHardOwnershipId, value); }
 
-Acad::ErrorStatus AcDbTaggedFiler::readPoint2d(AcGePoint2d* value)
+Acad::ErrorStatus HostTaggedFiler::readPoint2d(AcGePoint2d* value)
 {
     double xy[2];
     readPayload(AcDb::kItemPoint2d, xy, sizeof xy);
@@ -429,7 +429,7 @@ Acad::ErrorStatus AcDbTaggedFiler::readPoint2d(AcGePoint2d* value)
     return m_status;
 }
 
-Acad::ErrorStatus AcDbTaggedFiler::readPoint3d(AcGePoint3d* value)
+Acad::ErrorStatus HostTaggedFiler::readPoint3d(AcGePoint3d* value)
 {
     double xyz[3];
     readPayload(AcDb::kItemPoint3d, xyz, sizeof xyz);
@@ -437,7 +437,7 @@ Acad::ErrorStatus AcDbTaggedFiler::readPoint3d(AcGePoint3d* value)
     return m_status;
 }
 
-Acad::ErrorStatus AcDbTaggedFiler::readVector3d(AcGeVector3d* value)
+Acad::ErrorStatus HostTaggedFiler::readVector3d(AcGeVector3d* value)
 {
     double xyz[3];
     readPayload(AcDb::kItemVector3d, xyz, sizeof xyz);
@@ -445,25 +445,25 @@ Acad::ErrorStatus AcDbTaggedFiler::readVector3d(AcGeVector3d* value)
     return m_status;
 }
 
-Acad::ErrorStatus AcDbTaggedFiler::writePoint2d(const AcGePoint2d& value)
+Acad::ErrorStatus HostTaggedFiler::writePoint2d(const AcGePoint2d& value)
 {
     const double xy[2] = {value.x, value.y};
     return put(AcDb::kItemPoint2d, xy, sizeof xy);
 }
 
-Acad::ErrorStatus AcDbTaggedFiler::writePoint3d(const AcGePoint3d& value)
+Acad::ErrorStatus HostTaggedFiler::writePoint3d(const AcGePoint3d& value)
 {
     const double xyz[3] = {value.x, value.y, value.z};
     return put(AcDb::kItemPoint3d, xyz, sizeof xyz);
 }
 
-Acad::ErrorStatus AcDbTaggedFiler::writeVector3d(const AcGeVector3d& value)
+Acad::ErrorStatus HostTaggedFiler::writeVector3d(const AcGeVector3d& value)
 {
     const double xyz[3] = {value.x, value.y, value.z};
     return put(AcDb::kItemVector3d, xyz, sizeof xyz);
 }
 
-Acad::ErrorStatus AcDbTaggedFiler::writeRawItems(const Adesk::UInt8* data, std::size_t size)
+Acad::ErrorStatus HostTaggedFiler::writeRawItems(const Adesk::UInt8* data, std::size_t size)
 {
     HostByteWriter(m_bytes).raw(data, size);
     followBuffer();
@@ -471,17 +471,17 @@ Acad::ErrorStatus AcDbTaggedFiler::writeRawItems(const Adesk::UInt8* data, std::
     return m_status;
 }
 
-void AcDbTaggedFiler::rawItemsWritten(const Adesk::UInt8*, std::size_t) {}
+void HostTaggedFiler::rawItemsWritten(const Adesk::UInt8*, std::size_t) {}
 
 std::size_t hostFilerBytesLeft(const AcDbDwgFiler* filer, std::size_t unknown)
 {
-    const auto* tagged = dynamic_cast<const AcDbTaggedFiler*>(filer);
+    const auto* tagged = dynamic_cast<const HostTaggedFiler*>(filer);
     return tagged != nullptr ? tagged->bytesLeft() : unknown;
 }
 
 Acad::ErrorStatus hostMarkDamaged(AcDbDwgFiler* filer, const char* reason)
 {
-    if (auto* tagged = dynamic_cast<AcDbTaggedFiler*>(filer))
+    if (auto* tagged = dynamic_cast<HostTaggedFiler*>(filer))
         tagged->markDamaged(reason);
     else if (filer->filerStatus() == Acad::eOk)
         filer->setFilerStatus(Acad::eDwgObjectImproperlyRead);
@@ -490,17 +490,17 @@ Acad::ErrorStatus hostMarkDamaged(AcDbDwgFiler* filer, const char* reason)
 
 void hostNoteBodyOrigin(AcDbDwgFiler* filer, bool fromOutside)
 {
-    if (auto* tagged = dynamic_cast<AcDbTaggedFiler*>(filer))
+    if (auto* tagged = dynamic_cast<HostTaggedFiler*>(filer))
         tagged->noteBodyOrigin(fromOutside);
 }
 
 bool hostBodyFromOutside(const AcDbDwgFiler* filer)
 {
-    const auto* tagged = dynamic_cast<const AcDbTaggedFiler*>(filer);
+    const auto* tagged = dynamic_cast<const HostTaggedFiler*>(filer);
     return tagged == nullptr || tagged->bodyFromOutside();
 }
 
-bool AcDbFilerItem::get(bool& value) const
+bool HostFilerItem::get(bool& value) const
 {
     Adesk::UInt8 b = 0;
     if (!fixed(AcDb::kItemBool, b))
@@ -509,7 +509,7 @@ bool AcDbFilerItem::get(bool& value) const
     return true;
 }
 
-bool AcDbFilerItem::get(std::u16string& value) const
+bool HostFilerItem::get(std::u16string& value) const
 {
     HostByteReader r(payload);
     return type == AcDb::kItemString && r.text(value);
@@ -518,12 +518,12 @@ bool AcDbFilerItem::get(std::u16string& value) const
 namespace {
 
 // The coordinates of a point or vector item of the wanted type.
-bool coordinatesOf(const AcDbFilerItem& item, AcDb::FilerItemType wanted, double* xyz, std::size_t count)
+bool coordinatesOf(const HostFilerItem& item, AcDb::FilerItemType wanted, double* xyz, std::size_t count)
 {
     return item.type == wanted && HostByteReader(item.payload).raw(xyz, count * sizeof(double));
 }
 
-template <typename T> bool threeCoordinatesOf(const AcDbFilerItem& item, AcDb::FilerItemType wanted, T& value)
+template <typename T> bool threeCoordinatesOf(const HostFilerItem& item, AcDb::FilerItemType wanted, T& value)
 {
     double xyz[3];
     if (!coordinatesOf(item, wanted, xyz, 3))
@@ -534,7 +534,7 @@ template <typename T> bool threeCoordinatesOf(const AcDbFilerItem& item, AcDb::F
 
 } // namespace
 
-bool AcDbFilerItem::get(AcGePoint2d& value) const
+bool HostFilerItem::get(AcGePoint2d& value) const
 {
     double xy[2];
     if (!coordinatesOf(*this, AcDb::kItemPoint2d, xy, 2))
@@ -543,10 +543,10 @@ bool AcDbFilerItem::get(AcGePoint2d& value) const
     return true;
 }
 
-bool AcDbFilerItem::get(AcGePoint3d& value) const { return threeCoordinatesOf(*this, AcDb::kItemPoint3d, value); }
-bool AcDbFilerItem::get(AcGeVector3d& value) const { return threeCoordinatesOf(*this, AcDb::kItemVector3d, value); }
+bool HostFilerItem::get(AcGePoint3d& value) const { return threeCoordinatesOf(*this, AcDb::kItemPoint3d, value); }
+bool HostFilerItem::get(AcGeVector3d& value) const { return threeCoordinatesOf(*this, AcDb::kItemVector3d, value); }
 
-bool AcDbFilerItem::getHandle(Adesk::UInt64& value) const
+bool HostFilerItem::getHandle(Adesk::UInt64& value) const
 {
     switch (type) {
     case AcDb::kItemHandle:
@@ -560,21 +560,21 @@ bool AcDbFilerItem::getHandle(Adesk::UInt64& value) const
     }
 }
 
-bool AcDbFilerItem::getBlock(const Adesk::UInt8*& data, std::size_t& size) const
+bool HostFilerItem::getBlock(const Adesk::UInt8*& data, std::size_t& size) const
 {
     HostByteReader r(payload);
     return type == AcDb::kItemBytes && r.block(data, size);
 }
 
-bool acdbDecodeTaggedRecord(const std::vector<Adesk::UInt8>& record, std::vector<AcDbFilerItem>& items,
+bool hostDecodeTaggedRecord(const std::vector<Adesk::UInt8>& record, std::vector<HostFilerItem>& items,
                             std::string& error)
 {
     items.clear();
     error.clear();
-    AcDbTaggedFiler filer(AcDb::kMemoryFiler, nullptr);
+    HostTaggedFiler filer(AcDb::kMemoryFiler, nullptr);
     filer.setView(record.data(), record.size());
     while (!filer.atEnd()) {
-        AcDbFilerItem item;
+        HostFilerItem item;
         if (!filer.readItem(item)) {
             error = filer.readFailure().placedText();
             return false;

@@ -8,12 +8,12 @@
 #include "db/dbfiler.h"
 #include "db/dbproblem.h"
 
-struct AcDbFilerItem;
+struct HostFilerItem;
 
-class AcDbTaggedFiler : public AcDbDwgFiler {
+class HostTaggedFiler : public AcDbDwgFiler {
 public:
-    AcDbTaggedFiler(AcDb::FilerType type, AcDbDatabase* db);
-    ~AcDbTaggedFiler() override;
+    HostTaggedFiler(AcDb::FilerType type, AcDbDatabase* db);
+    ~HostTaggedFiler() override;
 
     Acad::ErrorStatus filerStatus() const override { return m_status; }
     AcDb::FilerType filerType() const override { return m_type; }
@@ -37,7 +37,7 @@ public:
     // Zero-based index of the next item to read, and after a failure the first failing item:
     // as fields, and as one line ("item 4 (int32): found double").
     int itemIndex() const { return m_iItem; }
-    const AcDbReadFailure& readFailure() const { return m_failure; }
+    const HostReadFailure& readFailure() const { return m_failure; }
     std::string failure() const { return m_failure.text(); }
 
     // Reads the next item whatever its type: the payload is seen where it lies (valid while the
@@ -45,7 +45,7 @@ public:
     // the item ("unknown type tag 99", "cut off").
     bool readItem(AcDb::FilerItemType& type, const Adesk::UInt8*& payload, std::size_t& size);
     // The same with the payload copied, and where the item's tag lies.
-    bool readItem(AcDbFilerItem& item);
+    bool readItem(HostFilerItem& item);
     // Marks the record being read as damaged, with a reason when there is one; the first failure
     // is kept.
     void markDamaged(const char* reason);
@@ -135,19 +135,19 @@ private:
     bool m_viewing = false;
     int m_iItem = 0;
     int m_iWritten = 0;
-    AcDbReadFailure m_failure;
+    HostReadFailure m_failure;
     std::map<std::size_t, bool> m_bodyOrigins;
 };
 
 // The filer that tests and cloning use.
-class AcDbMemoryFiler : public AcDbTaggedFiler {
+class HostMemoryFiler : public HostTaggedFiler {
 public:
-    explicit AcDbMemoryFiler(AcDbDatabase* db = nullptr, AcDb::FilerType type = AcDb::kMemoryFiler)
-        : AcDbTaggedFiler(type, db) {}
+    explicit HostMemoryFiler(AcDbDatabase* db = nullptr, AcDb::FilerType type = AcDb::kMemoryFiler)
+        : HostTaggedFiler(type, db) {}
 };
 
 // One decoded item of a tagged record (for dump and diff), with its value read by type.
-struct AcDbFilerItem {
+struct HostFilerItem {
     AcDb::FilerItemType type;
     std::size_t offset;          // of the tag within the record
     std::vector<Adesk::UInt8> payload;
@@ -180,5 +180,5 @@ private:
     }
 };
 // Splits a record into its items; false (with the items before the fault) for a damaged record.
-bool acdbDecodeTaggedRecord(const std::vector<Adesk::UInt8>& record, std::vector<AcDbFilerItem>& items,
+bool hostDecodeTaggedRecord(const std::vector<Adesk::UInt8>& record, std::vector<HostFilerItem>& items,
                             std::string& error);

@@ -39,7 +39,7 @@ extern "C" __attribute__((visibility("default"))) Acad::ErrorStatus hostkitExcha
         return Acad::eInvalidInput;
     try {
         silenceModellerMessages();
-        return job->format == AcDbBodyExportFormat::kStep ? hostexchange::writeStep(*job)
+        return job->format == HostBodyExportFormat::kStep ? hostexchange::writeStep(*job)
                                                           : hostexchange::writeStl(*job);
     } catch (const Standard_Failure&) {
         return Acad::eGeneralModelingFailure;

@@ -117,7 +117,7 @@ void nameNewProducts(const Handle(StepData_StepModel)& model, int& seen, const s
 
 Acad::ErrorStatus writeStep(const HostExchangeJob& job)
 {
-    const bool inches = job.units == AcDbExportUnits::kInches;
+    const bool inches = job.units == HostExportUnits::kInches;
     // The translator's settings are process-wide, so they are set for every export, and only
     // once the writer has made them (its first construction sets their defaults).
     STEPControl_Writer writer;

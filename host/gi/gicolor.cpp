@@ -2,7 +2,7 @@
 #include <cmath>
 #include "gi/giwriters.h"
 
-void acgiColorIndexToRgb(Adesk::UInt16 colorIndex, int& r, int& g, int& b)
+void hostColorIndexToRgb(Adesk::UInt16 colorIndex, int& r, int& g, int& b)
 {
     struct Rgb { int r, g, b; };
     static const Rgb kBase[10] = {{0, 0, 0},       {255, 0, 0},   {255, 255, 0}, {0, 255, 0},

@@ -21,52 +21,52 @@ int encodedChannel(double linear)
     return std::clamp(int(std::floor(c * 255.0)), 0, 255);
 }
 
-double relativeLuminance(const AcGiRgb& c)
+double relativeLuminance(const HostRgb& c)
 {
     return 0.2126 * linearChannel(c.r) + 0.7152 * linearChannel(c.g) + 0.0722 * linearChannel(c.b);
 }
 
 } // namespace
 
-double acgiContrastRatio(const AcGiRgb& a, const AcGiRgb& b)
+double hostContrastRatio(const HostRgb& a, const HostRgb& b)
 {
     const double la = relativeLuminance(a);
     const double lb = relativeLuminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-AcGiRgb acgiBackgroundRgb(AcGiBackground background)
+HostRgb hostBackgroundRgb(HostBackground background)
 {
-    return background == AcGiBackground::kDark ? AcGiRgb{0, 0, 0} : AcGiRgb{255, 255, 255};
+    return background == HostBackground::kDark ? HostRgb{0, 0, 0} : HostRgb{255, 255, 255};
 }
 
-AcGiRgb acgiDarkenedForWhite(const AcGiRgb& colour)
+HostRgb hostDarkenedForWhite(const HostRgb& colour)
 {
-    const AcGiRgb white{255, 255, 255};
-    if (acgiContrastRatio(colour, white) >= kAcGiLeastContrast)
+    const HostRgb white{255, 255, 255};
+    if (hostContrastRatio(colour, white) >= kAcGiLeastContrast)
         return colour;
     // Against white (luminance 1) the ratio is 1.05 / (L + 0.05): the luminance it may have at most.
     const double most = 1.05 / kAcGiLeastContrast - 0.05;
     const double k = most / relativeLuminance(colour);
-    AcGiRgb dark{encodedChannel(linearChannel(colour.r) * k), encodedChannel(linearChannel(colour.g) * k),
+    HostRgb dark{encodedChannel(linearChannel(colour.r) * k), encodedChannel(linearChannel(colour.g) * k),
                  encodedChannel(linearChannel(colour.b) * k)};
     // Rounding down already keeps it dark enough; this only guards the arithmetic's last bit.
-    while (acgiContrastRatio(dark, white) < kAcGiLeastContrast && (dark.r > 0 || dark.g > 0 || dark.b > 0))
+    while (hostContrastRatio(dark, white) < kAcGiLeastContrast && (dark.r > 0 || dark.g > 0 || dark.b > 0))
         dark = {std::max(0, dark.r - 1), std::max(0, dark.g - 1), std::max(0, dark.b - 1)};
     return dark;
 }
 
-AcGiRgb acgiDrawnRgb(Adesk::UInt16 colorIndex, AcGiBackground background)
+HostRgb hostDrawnRgb(Adesk::UInt16 colorIndex, HostBackground background)
 {
     // Index 7 (and what shows as 7) is the background's opposite.
-    if (background == AcGiBackground::kDark && (colorIndex == 0 || colorIndex == 7 || colorIndex > 255))
+    if (background == HostBackground::kDark && (colorIndex == 0 || colorIndex == 7 || colorIndex > 255))
         return {255, 255, 255};
-    AcGiRgb c;
-    acgiColorIndexToRgb(colorIndex, c.r, c.g, c.b);
-    return background == AcGiBackground::kLight ? acgiDarkenedForWhite(c) : c;
+    HostRgb c;
+    hostColorIndexToRgb(colorIndex, c.r, c.g, c.b);
+    return background == HostBackground::kLight ? hostDarkenedForWhite(c) : c;
 }
 
-std::string acgiRgbHex(const AcGiRgb& colour)
+std::string hostRgbHex(const HostRgb& colour)
 {
     char buf[8];
     std::snprintf(buf, sizeof buf, "#%02x%02x%02x", colour.r & 0xff, colour.g & 0xff, colour.b & 0xff);

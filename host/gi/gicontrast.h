@@ -4,9 +4,9 @@
 #include <string>
 #include "rx/adesk.h"
 
-enum class AcGiBackground { kLight, kDark };
+enum class HostBackground { kLight, kDark };
 
-struct AcGiRgb {
+struct HostRgb {
     int r = 0;
     int g = 0;
     int b = 0;
@@ -14,20 +14,20 @@ struct AcGiRgb {
 
 // The contrast ratio of two colours (1 to 21) from their relative luminances, as web
 // accessibility guidelines define it.
-double acgiContrastRatio(const AcGiRgb& a, const AcGiRgb& b);
+double hostContrastRatio(const HostRgb& a, const HostRgb& b);
 
 // The least contrast a drawn colour keeps against a light background.
 constexpr double kAcGiLeastContrast = 3.0;
 
-AcGiRgb acgiBackgroundRgb(AcGiBackground background);
+HostRgb hostBackgroundRgb(HostBackground background);
 
 // `colour` as it is when it reads against white by at least kAcGiLeastContrast, else darkened
 // (every channel's light scaled down alike, so the hue stays) just enough to.
-AcGiRgb acgiDarkenedForWhite(const AcGiRgb& colour);
+HostRgb hostDarkenedForWhite(const HostRgb& colour);
 
 // What a picture draws for a colour index: on the light background 7 is black and the others
 // darkened where they would not read; on the dark one every colour as it is, 7 white.
-AcGiRgb acgiDrawnRgb(Adesk::UInt16 colorIndex, AcGiBackground background);
+HostRgb hostDrawnRgb(Adesk::UInt16 colorIndex, HostBackground background);
 
 // "#rrggbb".
-std::string acgiRgbHex(const AcGiRgb& colour);
+std::string hostRgbHex(const HostRgb& colour);

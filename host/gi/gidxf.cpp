@@ -19,7 +19,7 @@ namespace {
 // Extended data strings hold at most 255 bytes; a cut never splits a \U+XXXX escape.
 std::string xdataText(const std::u16string& text)
 {
-    std::string out = acgiDxfText(text);
+    std::string out = hostDxfText(text);
     constexpr std::size_t kMax = 255;
     if (out.size() <= kMax)
         return out;
@@ -138,13 +138,13 @@ struct OwnBlock {
 
 class DxfWriter {
 public:
-    DxfWriter(const std::vector<AcGiEntityRecording>& entities, const AcGiDxfOptions& options)
+    DxfWriter(const std::vector<HostEntityRecording>& entities, const HostDxfOptions& options)
         : m_entities(entities), m_options(options), m_layerColors(options.layerColors)
     {
         m_layers.push_back("0");
-        for (const AcGiEntityRecording& e : entities) {
+        for (const HostEntityRecording& e : entities) {
             addLayer(e.layer);
-            for (const AcGiPrimitive& p : e.primitives)
+            for (const HostPrimitive& p : e.primitives)
                 addLayer(p.layer);
         }
         for (Adesk::UInt64* h : {&m_vportTable, &m_ltypeTable, &m_layerTable, &m_styleTable, &m_viewTable,
@@ -156,7 +156,7 @@ public:
         for (std::size_t i = 0; i < m_layers.size(); ++i)
             m_layerHandles.push_back(m_handles.take());
         for (std::size_t i = 0; i < entities.size(); ++i) {
-            const AcGiEntityRecording& e = entities[i];
+            const HostEntityRecording& e = entities[i];
             if (options.ownBlocks.count(e.handle) == 0)
                 continue;
             OwnBlock b;
@@ -221,8 +221,8 @@ private:
         out.integer(70, m_options.luprec >= 0 && m_options.luprec <= 8 ? m_options.luprec : 4);
         AcGePoint3d minPt, maxPt;
         bool any = false;
-        for (const AcGiEntityRecording& e : m_entities)
-            acgiGrowRecordingExtents(e.primitives, minPt, maxPt, any);
+        for (const HostEntityRecording& e : m_entities)
+            hostGrowRecordingExtents(e.primitives, minPt, maxPt, any);
         if (any) {
             out.tag(9, "$EXTMIN");
             out.point(10, minPt);
@@ -393,7 +393,7 @@ private:
         out.tag(0, "ENDSEC");
     }
 
-    void insert(DxfOut& out, const AcGiEntityRecording& e, const OwnBlock& b)
+    void insert(DxfOut& out, const HostEntityRecording& e, const OwnBlock& b)
     {
         out.tag(0, "INSERT");
         out.handle(5, m_handles.take());
@@ -432,7 +432,7 @@ private:
     }
 
     // The common part of a model-space entity; returns its handle.
-    Adesk::UInt64 entityHead(DxfOut& out, const char* type, const AcGiPrimitive& p, Adesk::UInt64 owner = 0)
+    Adesk::UInt64 entityHead(DxfOut& out, const char* type, const HostPrimitive& p, Adesk::UInt64 owner = 0)
     {
         const Adesk::UInt64 h = m_handles.take();
         out.tag(0, type);
@@ -452,23 +452,23 @@ private:
             out.point(210, AcGePoint3d(ocs.az.x, ocs.az.y, ocs.az.z));
     }
 
-    void primitive(DxfOut& out, const AcGiPrimitive& p)
+    void primitive(DxfOut& out, const HostPrimitive& p)
     {
         if (p.points.empty())
             return;
         switch (p.kind) {
-        case AcGiPrimitive::kPolyline:
-        case AcGiPrimitive::kPolygon:
-            polyline(out, p, p.points, p.kind == AcGiPrimitive::kPolygon);
+        case HostPrimitive::kPolyline:
+        case HostPrimitive::kPolygon:
+            polyline(out, p, p.points, p.kind == HostPrimitive::kPolygon);
             break;
-        case AcGiPrimitive::kMesh:
+        case HostPrimitive::kMesh:
             mesh(out, p);
             break;
-        case AcGiPrimitive::kCircle:
-        case AcGiPrimitive::kArc:
+        case HostPrimitive::kCircle:
+        case HostPrimitive::kArc:
             arc(out, p);
             break;
-        case AcGiPrimitive::kText:
+        case HostPrimitive::kText:
             text(out, p);
             break;
         }
@@ -476,7 +476,7 @@ private:
 
     // In the XY plane at one height: LWPOLYLINE (coordinates kept exactly, the height as its
     // elevation); otherwise a 3-D POLYLINE with its vertices.
-    void polyline(DxfOut& out, const AcGiPrimitive& p, const std::vector<AcGePoint3d>& pts, bool closed)
+    void polyline(DxfOut& out, const HostPrimitive& p, const std::vector<AcGePoint3d>& pts, bool closed)
     {
         // A polyline through one point only (a node) is a point, as the SVG draws it.
         if (!closed && std::all_of(pts.begin(), pts.end(), [&](const AcGePoint3d& q) { return q == pts.front(); })) {
@@ -506,7 +506,7 @@ private:
     }
 
     // A POLYLINE's own part, before its vertices; returns its handle.
-    Adesk::UInt64 polylineHead(DxfOut& out, const AcGiPrimitive& p, const char* subclass, int flags)
+    Adesk::UInt64 polylineHead(DxfOut& out, const HostPrimitive& p, const char* subclass, int flags)
     {
         const Adesk::UInt64 owner = entityHead(out, "POLYLINE", p);
         out.tag(100, subclass);
@@ -516,7 +516,7 @@ private:
         return owner;
     }
 
-    void vertex(DxfOut& out, const AcGiPrimitive& p, Adesk::UInt64 owner, const char* subclass, const AcGePoint3d& at,
+    void vertex(DxfOut& out, const HostPrimitive& p, Adesk::UInt64 owner, const char* subclass, const AcGePoint3d& at,
                 int flags)
     {
         entityHead(out, "VERTEX", p, owner);
@@ -526,7 +526,7 @@ private:
         out.integer(70, flags);
     }
 
-    void seqend(DxfOut& out, const AcGiPrimitive& p, Adesk::UInt64 owner)
+    void seqend(DxfOut& out, const HostPrimitive& p, Adesk::UInt64 owner)
     {
         out.tag(0, "SEQEND");
         out.handle(5, m_handles.take());
@@ -535,9 +535,9 @@ private:
         out.tag(8, m_layerNames.name(p.layer));
     }
 
-    static bool hasFaces(const AcGiPrimitive& p)
+    static bool hasFaces(const HostPrimitive& p)
     {
-        return p.kind == AcGiPrimitive::kMesh && acgiMeshFaceCount(p.rows, p.columns) > 0 &&
+        return p.kind == HostPrimitive::kMesh && hostMeshFaceCount(p.rows, p.columns) > 0 &&
                p.points.size() == std::size_t(p.rows) * p.columns;
     }
 
@@ -545,10 +545,10 @@ private:
     // that draw no surface show); the faces of its meshes after them, gathered by traits into
     // polyface meshes, which other viewers draw as the surface they are (3DFACEs with hidden
     // edges read there as hatched strips).
-    void entity(DxfOut& out, const AcGiEntityRecording& e)
+    void entity(DxfOut& out, const HostEntityRecording& e)
     {
-        std::vector<const AcGiPrimitive*> meshes;
-        for (const AcGiPrimitive& p : e.primitives) {
+        std::vector<const HostPrimitive*> meshes;
+        for (const HostPrimitive& p : e.primitives) {
             if (hasFaces(p))
                 meshes.push_back(&p);
             primitive(out, p);
@@ -557,7 +557,7 @@ private:
         for (std::size_t i = 0; i < meshes.size(); ++i) {
             if (done[i])
                 continue;
-            std::vector<const AcGiPrimitive*> group;
+            std::vector<const HostPrimitive*> group;
             for (std::size_t j = i; j < meshes.size(); ++j)
                 if (!done[j] && sameTraits(*meshes[i], *meshes[j])) {
                     group.push_back(meshes[j]);
@@ -567,7 +567,7 @@ private:
         }
     }
 
-    static bool sameTraits(const AcGiPrimitive& a, const AcGiPrimitive& b)
+    static bool sameTraits(const HostPrimitive& a, const HostPrimitive& b)
     {
         return a.color == b.color && a.layer == b.layer && a.lineWeight == b.lineWeight;
     }
@@ -581,7 +581,7 @@ private:
 
     // The visible faces of meshes sharing their traits, vertices shared by position. The format
     // counts vertices and faces in 16 bits: a larger mesh is written as several.
-    void polyface(DxfOut& out, const std::vector<const AcGiPrimitive*>& meshes)
+    void polyface(DxfOut& out, const std::vector<const HostPrimitive*>& meshes)
     {
         constexpr std::size_t kMaxCount = 32767;
         std::vector<AcGePoint3d> vertices;
@@ -600,19 +600,19 @@ private:
                 vertices.push_back(p);
             return found.first->second;
         };
-        for (const AcGiPrimitive* m : meshes) {
+        for (const HostPrimitive* m : meshes) {
             const auto at = [&](Adesk::UInt64 r, Adesk::UInt64 c) { return m->points[std::size_t(r * m->columns + c)]; };
             for (Adesk::UInt64 r = 0; r + 1 < m->rows; ++r)
                 for (Adesk::UInt64 c = 0; c + 1 < m->columns; ++c) {
-                    if (!acgiMeshFaceVisible(*m, r * (m->columns - 1) + c))
+                    if (!hostMeshFaceVisible(*m, r * (m->columns - 1) + c))
                         continue;
                     if (vertices.size() + 4 > kMaxCount || faces.size() + 1 > kMaxCount)
                         flush();
                     const AcGePoint3d corner[4] = {at(r, c), at(r, c + 1), at(r + 1, c + 1), at(r + 1, c)};
-                    const bool visible[4] = {acgiMeshEdgeVisible(*m, acgiMeshRowEdge(*m, r, c)),
-                                             acgiMeshEdgeVisible(*m, acgiMeshColumnEdge(*m, r, c + 1)),
-                                             acgiMeshEdgeVisible(*m, acgiMeshRowEdge(*m, r + 1, c)),
-                                             acgiMeshEdgeVisible(*m, acgiMeshColumnEdge(*m, r, c))};
+                    const bool visible[4] = {hostMeshEdgeVisible(*m, hostMeshRowEdge(*m, r, c)),
+                                             hostMeshEdgeVisible(*m, hostMeshColumnEdge(*m, r, c + 1)),
+                                             hostMeshEdgeVisible(*m, hostMeshRowEdge(*m, r + 1, c)),
+                                             hostMeshEdgeVisible(*m, hostMeshColumnEdge(*m, r, c))};
                     long long n[4];
                     for (int k = 0; k < 4; ++k)
                         n[k] = number(corner[k]);
@@ -629,7 +629,7 @@ private:
         flush();
     }
 
-    void polyfaceEntity(DxfOut& out, const AcGiPrimitive& traits, const std::vector<AcGePoint3d>& vertices,
+    void polyfaceEntity(DxfOut& out, const HostPrimitive& traits, const std::vector<AcGePoint3d>& vertices,
                         const std::vector<PolyfaceFace>& faces)
     {
         const Adesk::UInt64 owner = polylineHead(out, traits, "AcDbPolyFaceMesh", 64);
@@ -649,21 +649,21 @@ private:
     }
 
     // A mesh as LINEs along its visible edges.
-    void mesh(DxfOut& out, const AcGiPrimitive& m)
+    void mesh(DxfOut& out, const HostPrimitive& m)
     {
         if (m.points.size() != std::size_t(m.rows) * m.columns)
             return;
         const auto at = [&](Adesk::UInt64 r, Adesk::UInt64 c) { return m.points[std::size_t(r * m.columns + c)]; };
         for (Adesk::UInt64 r = 0; r < m.rows; ++r)
             for (Adesk::UInt64 c = 0; c < m.columns; ++c) {
-                if (c + 1 < m.columns && acgiMeshEdgeVisible(m, acgiMeshRowEdge(m, r, c)))
+                if (c + 1 < m.columns && hostMeshEdgeVisible(m, hostMeshRowEdge(m, r, c)))
                     line(out, m, at(r, c), at(r, c + 1));
-                if (r + 1 < m.rows && acgiMeshEdgeVisible(m, acgiMeshColumnEdge(m, r, c)))
+                if (r + 1 < m.rows && hostMeshEdgeVisible(m, hostMeshColumnEdge(m, r, c)))
                     line(out, m, at(r, c), at(r + 1, c));
             }
     }
 
-    void line(DxfOut& out, const AcGiPrimitive& p, const AcGePoint3d& a, const AcGePoint3d& b)
+    void line(DxfOut& out, const HostPrimitive& p, const AcGePoint3d& a, const AcGePoint3d& b)
     {
         entityHead(out, "LINE", p);
         out.tag(100, "AcDbLine");
@@ -677,9 +677,9 @@ private:
     // ARC runs anticlockwise about its extrusion from its start angle to its end, so a clockwise
     // arc is written from its end to its start. A plan arc or circle is written about +Z, facing
     // down or not: readers without 3-D apply no extrusion to the angles.
-    void arc(DxfOut& out, const AcGiPrimitive& p)
+    void arc(DxfOut& out, const HostPrimitive& p)
     {
-        const bool circle = p.kind == AcGiPrimitive::kCircle || std::fabs(p.sweep) >= kAcGeTwoPi;
+        const bool circle = p.kind == HostPrimitive::kCircle || std::fabs(p.sweep) >= kAcGeTwoPi;
         if (!circle && p.sweep == 0.0)
             return;   // a zero sweep draws nothing; as an ARC it would read as a whole circle
         const bool plan = isPlan(p.normal);
@@ -700,7 +700,7 @@ private:
 
     // A plan text facing down is written facing up and upside down (mirrored about its
     // baseline), the same letters in the same place for readers that apply no extrusion.
-    void text(DxfOut& out, const AcGiPrimitive& p)
+    void text(DxfOut& out, const HostPrimitive& p)
     {
         const bool facingDown = isPlan(p.normal) && p.normal.z < 0.0;
         const Ocs ocs(facingDown ? AcGeVector3d::kZAxis : p.normal);
@@ -708,7 +708,7 @@ private:
         out.tag(100, "AcDbText");
         out.point(10, ocs.toOcs(p.points.front()));
         out.num(40, p.height);
-        out.tag(1, acgiDxfText(p.text));
+        out.tag(1, hostDxfText(p.text));
         out.num(50, degrees360(ocs.angleOf(p.direction)));
         out.num(41, p.widthFactor);
         out.num(51, degrees360(p.oblique));
@@ -719,11 +719,11 @@ private:
         out.tag(100, "AcDbText");
     }
 
-    const std::vector<AcGiEntityRecording>& m_entities;
-    const AcGiDxfOptions& m_options;
+    const std::vector<HostEntityRecording>& m_entities;
+    const HostDxfOptions& m_options;
     const std::map<std::u16string, Adesk::UInt16>& m_layerColors;
-    AcGiDxfNames m_layerNames{{"0"}};
-    AcGiDxfNames m_blockNames{{"*MODEL_SPACE", "*PAPER_SPACE"}};
+    HostDxfNames m_layerNames{{"0"}};
+    HostDxfNames m_blockNames{{"*MODEL_SPACE", "*PAPER_SPACE"}};
     std::vector<std::string> m_layers;
     std::map<std::string, int> m_layerColorOf;
     std::vector<Adesk::UInt64> m_layerHandles;
@@ -739,7 +739,7 @@ private:
 
 } // namespace
 
-void acgiWriteDxf(const std::vector<AcGiEntityRecording>& entities, const AcGiDxfOptions& options, std::ostream& out)
+void hostWriteDxf(const std::vector<HostEntityRecording>& entities, const HostDxfOptions& options, std::ostream& out)
 {
     DxfWriter(entities, options).write(out);
 }

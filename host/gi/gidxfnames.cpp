@@ -21,7 +21,7 @@ std::u16string folded(const std::u16string& name)
 
 } // namespace
 
-std::string acgiDxfText(const std::u16string& text)
+std::string hostDxfText(const std::u16string& text)
 {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -43,7 +43,7 @@ std::string acgiDxfText(const std::u16string& text)
     return out;
 }
 
-AcGiDxfNames::AcGiDxfNames(const std::vector<std::string>& reserved)
+HostDxfNames::HostDxfNames(const std::vector<std::string>& reserved)
 {
     for (const std::string& r : reserved) {
         m_reserved[folded(std::u16string(r.begin(), r.end()))] = true;
@@ -51,7 +51,7 @@ AcGiDxfNames::AcGiDxfNames(const std::vector<std::string>& reserved)
     }
 }
 
-const std::string& AcGiDxfNames::name(const std::u16string& original, const std::string& emptyAs)
+const std::string& HostDxfNames::name(const std::u16string& original, const std::string& emptyAs)
 {
     const auto given = m_given.find(original);
     if (given != m_given.end())
@@ -80,6 +80,6 @@ const std::string& AcGiDxfNames::name(const std::u16string& original, const std:
         }
     m_taken[folded(unique)] = true;
     if (unique != wanted)
-        m_renamed.emplace_back(original, acgiDxfText(unique));
-    return m_given.emplace(original, acgiDxfText(unique)).first->second;
+        m_renamed.emplace_back(original, hostDxfText(unique));
+    return m_given.emplace(original, hostDxfText(unique)).first->second;
 }

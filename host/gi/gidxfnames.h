@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-class AcGiDxfNames {
+class HostDxfNames {
 public:
     // `reserved` names (ASCII) are taken already but for themselves (the layer "0").
-    explicit AcGiDxfNames(const std::vector<std::string>& reserved = {});
+    explicit HostDxfNames(const std::vector<std::string>& reserved = {});
     // The name `original` is written as (as the file's bytes): the same for the same original,
     // an empty original as `emptyAs`; characters a name may not hold become '_', and a name that
     // cleans to one already taken gets "_2", "_3", ... .
@@ -29,4 +29,4 @@ private:
 // Text in the file's code page, Windows-1252: ASCII and the Latin-1 letters as bytes, other
 // characters of the basic plane as \U+XXXX (which DXF readers decode), control characters as
 // spaces, and what the code page cannot hold (outside the basic plane, unpaired halves) as '?'.
-std::string acgiDxfText(const std::u16string& text);
+std::string hostDxfText(const std::u16string& text);

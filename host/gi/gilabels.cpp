@@ -22,12 +22,12 @@ constexpr double kFarthest = 160.0;
 // Boxes (and points) by the grid cells they touch.
 class Grid {
 public:
-    void add(const AcGiLabelBox& b, int index)
+    void add(const HostLabelBox& b, int index)
     {
         forCells(b, [&](std::int64_t key) { m_cells[key].push_back(index); });
     }
     template <class F>
-    void near(const AcGiLabelBox& b, F&& visit) const
+    void near(const HostLabelBox& b, F&& visit) const
     {
         forCells(b, [&](std::int64_t key) {
             const auto it = m_cells.find(key);
@@ -39,7 +39,7 @@ public:
 
 private:
     template <class F>
-    static void forCells(const AcGiLabelBox& b, F&& f)
+    static void forCells(const HostLabelBox& b, F&& f)
     {
         const auto cell = [](double v) { return std::int64_t(std::floor(v / kCell)); };
         for (std::int64_t cx = cell(b.x); cx <= cell(b.x + b.width); ++cx)
@@ -49,18 +49,18 @@ private:
     std::unordered_map<std::int64_t, std::vector<int>> m_cells;
 };
 
-AcGiLabelBox grown(const AcGiLabelBox& b, double by)
+HostLabelBox grown(const HostLabelBox& b, double by)
 {
     return {b.x - by, b.y - by, b.width + 2.0 * by, b.height + 2.0 * by};
 }
 
-bool contains(const AcGiLabelBox& b, double x, double y)
+bool contains(const HostLabelBox& b, double x, double y)
 {
     return x >= b.x && x <= b.x + b.width && y >= b.y && y <= b.y + b.height;
 }
 
 // Whether the segment p-q passes through the box (Liang-Barsky clipping).
-bool segmentCrosses(const AcGiLabelBox& b, double px, double py, double qx, double qy)
+bool segmentCrosses(const HostLabelBox& b, double px, double py, double qx, double qy)
 {
     double t0 = 0.0, t1 = 1.0;
     const double dx = qx - px, dy = qy - py;
@@ -85,18 +85,18 @@ bool segmentCrosses(const AcGiLabelBox& b, double px, double py, double qx, doub
 
 } // namespace
 
-bool acgiLabelBoxesOverlap(const AcGiLabelBox& a, const AcGiLabelBox& b)
+bool hostLabelBoxesOverlap(const HostLabelBox& a, const HostLabelBox& b)
 {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-std::vector<AcGiPlacedLabel> acgiPlaceLabels(const std::vector<AcGiLabelRequest>& requests, double areaWidth,
-                                             double areaHeight, const std::vector<AcGiLabelBox>& keepClear)
+std::vector<HostPlacedLabel> hostPlaceLabels(const std::vector<HostLabelRequest>& requests, double areaWidth,
+                                             double areaHeight, const std::vector<HostLabelBox>& keepClear)
 {
-    std::vector<AcGiPlacedLabel> placed(requests.size());
+    std::vector<HostPlacedLabel> placed(requests.size());
     Grid boxes;
     Grid anchors;
-    const auto usable = [](const AcGiLabelRequest& r) {
+    const auto usable = [](const HostLabelRequest& r) {
         return std::isfinite(r.anchorX) && std::isfinite(r.anchorY) && std::fabs(r.anchorX) < 1e9 && std::fabs(r.anchorY) < 1e9 &&
                r.width >= 0.0 && r.width < 1e4 && r.height >= 0.0 && r.height < 1e4;
     };
@@ -105,58 +105,58 @@ std::vector<AcGiPlacedLabel> acgiPlaceLabels(const std::vector<AcGiLabelRequest>
             anchors.add({requests[i].anchorX, requests[i].anchorY, 0.0, 0.0}, int(i));
     Grid clear;
     for (std::size_t i = 0; i < keepClear.size(); ++i) {
-        const AcGiLabelBox& k = keepClear[i];
+        const HostLabelBox& k = keepClear[i];
         if (usable({k.x, k.y, k.width, k.height}))
             clear.add(k, int(i));
     }
 
-    const auto free = [&](const AcGiLabelBox& b, bool bleed) {
+    const auto free = [&](const HostLabelBox& b, bool bleed) {
         if (b.x < 0.0 || b.x + b.width > areaWidth || (!bleed && (b.y < 0.0 || b.y + b.height > areaHeight)))
             return false;
         bool clear = true;
-        const AcGiLabelBox wide = grown(b, kGap);
-        boxes.near(wide, [&](int j) { clear = clear && !acgiLabelBoxesOverlap(wide, placed[std::size_t(j)].box); });
+        const HostLabelBox wide = grown(b, kGap);
+        boxes.near(wide, [&](int j) { clear = clear && !hostLabelBoxesOverlap(wide, placed[std::size_t(j)].box); });
         return clear;
     };
     // What makes a free spot worse: other anchors it hides, boxes its leader runs through.
-    const auto penalty = [&](std::size_t self, const AcGiLabelBox& b, bool leader) {
+    const auto penalty = [&](std::size_t self, const HostLabelBox& b, bool leader) {
         int n = 0;
         anchors.near(b, [&](int j) {
             if (std::size_t(j) != self && contains(b, requests[std::size_t(j)].anchorX, requests[std::size_t(j)].anchorY))
                 ++n;
         });
-        clear.near(b, [&](int j) { n += acgiLabelBoxesOverlap(b, keepClear[std::size_t(j)]) ? 1 : 0; });
+        clear.near(b, [&](int j) { n += hostLabelBoxesOverlap(b, keepClear[std::size_t(j)]) ? 1 : 0; });
         if (leader) {
             const double ax = requests[self].anchorX, ay = requests[self].anchorY;
             const double ex = std::clamp(ax, b.x, b.x + b.width), ey = std::clamp(ay, b.y, b.y + b.height);
-            const AcGiLabelBox span{std::min(ax, ex), std::min(ay, ey), std::fabs(ex - ax), std::fabs(ey - ay)};
+            const HostLabelBox span{std::min(ax, ex), std::min(ay, ey), std::fabs(ex - ax), std::fabs(ey - ay)};
             boxes.near(span, [&](int j) { n += segmentCrosses(placed[std::size_t(j)].box, ax, ay, ex, ey) ? 1 : 0; });
         }
         return n;
     };
 
     const auto finish = [&](std::size_t i) {
-        AcGiPlacedLabel& place = placed[i];
+        HostPlacedLabel& place = placed[i];
         place.leaderX = std::clamp(requests[i].anchorX, place.box.x, place.box.x + place.box.width);
         place.leaderY = std::clamp(requests[i].anchorY, place.box.y, place.box.y + place.box.height);
         boxes.add(grown(place.box, kGap), int(i));
     };
     std::vector<std::size_t> shelved;
     for (std::size_t i = 0; i < requests.size(); ++i) {
-        const AcGiLabelRequest& r = requests[i];
+        const HostLabelRequest& r = requests[i];
         if (!usable(r)) {
             placed[i].box = {r.anchorX, r.anchorY, r.width, r.height};
             continue;
         }
         const double w = r.width, h = r.height;
-        const AcGiLabelBox beside[4] = {{r.anchorX + kBeside, r.anchorY - kBeside - h, w, h},
+        const HostLabelBox beside[4] = {{r.anchorX + kBeside, r.anchorY - kBeside - h, w, h},
                                         {r.anchorX + kBeside, r.anchorY + kBeside, w, h},
                                         {r.anchorX - kBeside - w, r.anchorY - kBeside - h, w, h},
                                         {r.anchorX - kBeside - w, r.anchorY + kBeside, w, h}};
-        AcGiPlacedLabel& place = placed[i];
+        HostPlacedLabel& place = placed[i];
         place.box = beside[0];
         bool found = false;
-        for (const AcGiLabelBox& b : beside) {
+        for (const HostLabelBox& b : beside) {
             if (free(b, false) && penalty(i, b, false) == 0) {
                 place.box = b;
                 found = true;
@@ -173,7 +173,7 @@ std::vector<AcGiPlacedLabel> acgiPlaceLabels(const std::vector<AcGiLabelRequest>
                     const double ux = std::cos(a), uy = -std::sin(a);
                     const double reach = std::fabs(ux) * w / 2.0 + std::fabs(uy) * h / 2.0;
                     const double cx = r.anchorX + ux * (d + reach), cy = r.anchorY + uy * (d + reach);
-                    const AcGiLabelBox b{cx - w / 2.0, cy - h / 2.0, w, h};
+                    const HostLabelBox b{cx - w / 2.0, cy - h / 2.0, w, h};
                     if (!free(b, bleed))
                         continue;
                     const int p = penalty(i, b, true);

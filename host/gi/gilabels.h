@@ -4,22 +4,22 @@
 #include <vector>
 
 // In picture pixels, y down.
-struct AcGiLabelBox {
+struct HostLabelBox {
     double x = 0.0;       // top-left corner
     double y = 0.0;
     double width = 0.0;
     double height = 0.0;
 };
 
-struct AcGiLabelRequest {
+struct HostLabelRequest {
     double anchorX = 0.0;   // the point the label names
     double anchorY = 0.0;
     double width = 0.0;     // of its box
     double height = 0.0;
 };
 
-struct AcGiPlacedLabel {
-    AcGiLabelBox box;
+struct HostPlacedLabel {
+    HostLabelBox box;
     bool moved = false;      // away from its anchor: draw the leader
     double leaderX = 0.0;    // where the leader meets the box (the box's point nearest the anchor)
     double leaderY = 0.0;
@@ -34,8 +34,8 @@ struct AcGiPlacedLabel {
 // of the anchors from left to right. The caller makes room for the boxes outside the area.
 // `keepClear` are boxes of the picture a label should not cover (the drawing's own texts): a spot
 // that covers one counts as one that hides an anchor.
-std::vector<AcGiPlacedLabel> acgiPlaceLabels(const std::vector<AcGiLabelRequest>& requests, double areaWidth,
-                                             double areaHeight, const std::vector<AcGiLabelBox>& keepClear = {});
+std::vector<HostPlacedLabel> hostPlaceLabels(const std::vector<HostLabelRequest>& requests, double areaWidth,
+                                             double areaHeight, const std::vector<HostLabelBox>& keepClear = {});
 
 // Whether two boxes share more than their edges.
-bool acgiLabelBoxesOverlap(const AcGiLabelBox& a, const AcGiLabelBox& b);
+bool hostLabelBoxesOverlap(const HostLabelBox& a, const HostLabelBox& b);

@@ -28,14 +28,14 @@ void addTriangle(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& 
 
 } // namespace
 
-void acgiMeshFaces(const AcGiPrimitive& m, std::vector<std::vector<AcGePoint3d>>& faces)
+void hostMeshFaces(const HostPrimitive& m, std::vector<std::vector<AcGePoint3d>>& faces)
 {
-    if (m.kind != AcGiPrimitive::kMesh || m.points.size() != std::size_t(m.rows) * m.columns)
+    if (m.kind != HostPrimitive::kMesh || m.points.size() != std::size_t(m.rows) * m.columns)
         return;
     const auto at = [&](Adesk::UInt64 r, Adesk::UInt64 c) { return m.points[std::size_t(r * m.columns + c)]; };
     for (Adesk::UInt64 r = 0; r + 1 < m.rows; ++r)
         for (Adesk::UInt64 c = 0; c + 1 < m.columns; ++c) {
-            if (!acgiMeshFaceVisible(m, r * (m.columns - 1) + c))
+            if (!hostMeshFaceVisible(m, r * (m.columns - 1) + c))
                 continue;
             std::vector<AcGePoint3d> corners;
             for (const AcGePoint3d& p : {at(r, c), at(r, c + 1), at(r + 1, c + 1), at(r + 1, c)})

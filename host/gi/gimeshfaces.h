@@ -7,4 +7,4 @@
 // corners lie in one plane as one polygon of four corners, any other as two triangles; repeated
 // corners are merged (a quad with two corners alike is a triangle) and faces without area are
 // left out. Corners keep the mesh's order, so faces keep its orientation.
-void acgiMeshFaces(const AcGiPrimitive& mesh, std::vector<std::vector<AcGePoint3d>>& faces);
+void hostMeshFaces(const HostPrimitive& mesh, std::vector<std::vector<AcGePoint3d>>& faces);

@@ -121,30 +121,30 @@ private:
 const char* kindName(int kind)
 {
     switch (kind) {
-    case AcGiPrimitive::kPolyline: return "polyline";
-    case AcGiPrimitive::kPolygon: return "polygon";
-    case AcGiPrimitive::kMesh: return "mesh";
-    case AcGiPrimitive::kCircle: return "circle";
-    case AcGiPrimitive::kArc: return "arc";
-    case AcGiPrimitive::kText: return "text";
+    case HostPrimitive::kPolyline: return "polyline";
+    case HostPrimitive::kPolygon: return "polygon";
+    case HostPrimitive::kMesh: return "mesh";
+    case HostPrimitive::kCircle: return "circle";
+    case HostPrimitive::kArc: return "arc";
+    case HostPrimitive::kText: return "text";
     default: return "unknown";
     }
 }
 
-void writePrimitive(ByteWriter& w, const AcGiPrimitive& p)
+void writePrimitive(ByteWriter& w, const HostPrimitive& p)
 {
     w.u8(p.kind);
     w.u16(p.color);
     w.text(p.layer);
     w.i32(p.lineWeight);
     switch (p.kind) {
-    case AcGiPrimitive::kPolyline:
-    case AcGiPrimitive::kPolygon:
+    case HostPrimitive::kPolyline:
+    case HostPrimitive::kPolygon:
         w.u32(Adesk::UInt32(p.points.size()));
         for (const AcGePoint3d& pt : p.points)
             w.point(pt);
         break;
-    case AcGiPrimitive::kMesh: {
+    case HostPrimitive::kMesh: {
         // An inconsistent mesh is written empty rather than as bytes no reader accepts.
         const bool consistent = p.points.size() == Adesk::UInt64(p.rows) * p.columns;
         w.u32(consistent ? p.rows : 0);
@@ -155,21 +155,21 @@ void writePrimitive(ByteWriter& w, const AcGiPrimitive& p)
         const auto visibility = [&](const std::vector<Adesk::UInt8>& v, Adesk::UInt64 expected) {
             w.bytes(consistent && v.size() == expected ? v : std::vector<Adesk::UInt8>());
         };
-        visibility(p.edgeVisibility, acgiMeshEdgeCount(p.rows, p.columns));
-        visibility(p.faceVisibility, acgiMeshFaceCount(p.rows, p.columns));
+        visibility(p.edgeVisibility, hostMeshEdgeCount(p.rows, p.columns));
+        visibility(p.faceVisibility, hostMeshFaceCount(p.rows, p.columns));
         break;
     }
-    case AcGiPrimitive::kCircle:
-    case AcGiPrimitive::kArc:
+    case HostPrimitive::kCircle:
+    case HostPrimitive::kArc:
         w.point(p.points.empty() ? AcGePoint3d() : p.points.front());
         w.f64(p.radius);
         w.vector(p.normal);
-        if (p.kind == AcGiPrimitive::kArc) {
+        if (p.kind == HostPrimitive::kArc) {
             w.vector(p.startVector);
             w.f64(p.sweep);
         }
         break;
-    case AcGiPrimitive::kText:
+    case HostPrimitive::kText:
         w.point(p.points.empty() ? AcGePoint3d() : p.points.front());
         w.vector(p.normal);
         w.vector(p.direction);
@@ -181,11 +181,11 @@ void writePrimitive(ByteWriter& w, const AcGiPrimitive& p)
     }
 }
 
-void readPrimitive(ByteReader& r, AcGiPrimitive& p)
+void readPrimitive(ByteReader& r, HostPrimitive& p)
 {
     const Adesk::UInt8 kind = r.u8();
-    p.kind = AcGiPrimitive::Kind(kind);
-    if (r.ok() && (kind < AcGiPrimitive::kPolyline || kind > AcGiPrimitive::kText)) {
+    p.kind = HostPrimitive::Kind(kind);
+    if (r.ok() && (kind < HostPrimitive::kPolyline || kind > HostPrimitive::kText)) {
         r.fail("unknown primitive kind " + std::to_string(kind));
         return;
     }
@@ -193,24 +193,24 @@ void readPrimitive(ByteReader& r, AcGiPrimitive& p)
     p.layer = r.text("layer name");
     p.lineWeight = r.i32();
     switch (p.kind) {
-    case AcGiPrimitive::kPolyline:
-    case AcGiPrimitive::kPolygon:
+    case HostPrimitive::kPolyline:
+    case HostPrimitive::kPolygon:
         p.points = r.points(r.u32(), "point");
         break;
-    case AcGiPrimitive::kMesh: {
+    case HostPrimitive::kMesh: {
         p.rows = r.u32();
         p.columns = r.u32();
         p.points = r.points(Adesk::UInt64(p.rows) * p.columns, "mesh vertex");
-        p.edgeVisibility = r.bytes(acgiMeshEdgeCount(p.rows, p.columns), "edge visibility");
-        p.faceVisibility = r.bytes(acgiMeshFaceCount(p.rows, p.columns), "face visibility");
+        p.edgeVisibility = r.bytes(hostMeshEdgeCount(p.rows, p.columns), "edge visibility");
+        p.faceVisibility = r.bytes(hostMeshFaceCount(p.rows, p.columns), "face visibility");
         break;
     }
-    case AcGiPrimitive::kCircle:
-    case AcGiPrimitive::kArc:
+    case HostPrimitive::kCircle:
+    case HostPrimitive::kArc:
         p.points = {r.point()};
         p.radius = r.f64();
         p.normal = r.vector();
-        if (p.kind == AcGiPrimitive::kArc) {
+        if (p.kind == HostPrimitive::kArc) {
             p.startVector = r.vector();
             p.sweep = r.f64();
         } else {
@@ -219,7 +219,7 @@ void readPrimitive(ByteReader& r, AcGiPrimitive& p)
             p.sweep = kAcGeTwoPi;
         }
         break;
-    case AcGiPrimitive::kText:
+    case HostPrimitive::kText:
         p.points = {r.point()};
         p.normal = r.vector();
         p.direction = r.vector();
@@ -233,7 +233,7 @@ void readPrimitive(ByteReader& r, AcGiPrimitive& p)
 
 } // namespace
 
-void acgiWriteRecording(const std::vector<AcGiPrimitive>& prims, std::vector<Adesk::UInt8>& out)
+void hostWriteRecording(const std::vector<HostPrimitive>& prims, std::vector<Adesk::UInt8>& out)
 {
     out.clear();
     ByteWriter w(out);
@@ -241,11 +241,11 @@ void acgiWriteRecording(const std::vector<AcGiPrimitive>& prims, std::vector<Ade
         w.u8(b);
     w.u16(kVersion);
     w.u32(Adesk::UInt32(prims.size()));
-    for (const AcGiPrimitive& p : prims)
+    for (const HostPrimitive& p : prims)
         writePrimitive(w, p);
 }
 
-bool acgiReadRecording(const std::vector<Adesk::UInt8>& in, std::vector<AcGiPrimitive>& prims,
+bool hostReadRecording(const std::vector<Adesk::UInt8>& in, std::vector<HostPrimitive>& prims,
                        std::string& error)
 {
     prims.clear();
@@ -259,9 +259,9 @@ bool acgiReadRecording(const std::vector<Adesk::UInt8>& in, std::vector<AcGiPrim
         r.fail("unsupported proxy graphics version " + std::to_string(version));
     const Adesk::UInt32 count = r.u32();
     r.fits(count, kMinPrimitiveBytes, "primitive");
-    std::vector<AcGiPrimitive> read;
+    std::vector<HostPrimitive> read;
     for (Adesk::UInt32 i = 0; i < count && r.ok(); ++i) {
-        AcGiPrimitive p;
+        HostPrimitive p;
         readPrimitive(r, p);
         if (!r.ok()) {
             error = "proxy graphics: primitive " + std::to_string(i) + " (" + kindName(p.kind) + "): " + r.error();

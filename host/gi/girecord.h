@@ -9,7 +9,7 @@
 
 class AcDbEntity;
 
-struct AcGiPrimitive {
+struct HostPrimitive {
     enum Kind : Adesk::UInt8 { kPolyline = 1, kPolygon = 2, kMesh = 3, kCircle = 4, kArc = 5, kText = 6 };
     Kind kind = kPolyline;
     Adesk::UInt16 color = AcDb::kColorByLayer;   // colour index in force; 0 = by block
@@ -39,21 +39,21 @@ struct AcGiPrimitive {
 };
 
 // What one entity drew.
-struct AcGiEntityRecording {
+struct HostEntityRecording {
     AcDbHandle handle;
     std::u16string className;
     std::u16string layer = u"0";       // the entity's own layer (SVG groups by it)
     std::u16string name;               // what the entity is called, where it has a name (a fitting's)
-    std::vector<AcGiPrimitive> primitives;
+    std::vector<HostPrimitive> primitives;
 };
 
 // Records world draws, and viewport draws for the view set (top until another is set). Whether
 // it draws for a drag is the editor's (acedIsDragging), the one switch the host program sets.
-class AcGiRecordingDraw : public AcGiViewportDraw {
+class HostRecordingDraw : public AcGiViewportDraw {
 public:
-    explicit AcGiRecordingDraw(AcDbDatabase* db = nullptr,
+    explicit HostRecordingDraw(AcDbDatabase* db = nullptr,
                                AcGiRegenType::Type regen = AcGiRegenType::kAcGiStandardDisplay);
-    ~AcGiRecordingDraw() override;
+    ~HostRecordingDraw() override;
 
     AcGiRegenType::Type regenType() const override;
     AcGiSubEntityTraits& subEntityTraits() const override;
@@ -71,8 +71,8 @@ public:
     // traits: its saveAs when this drawer makes proxy graphics, else its worldDraw and, where
     // that answered false and a view was set, its viewportDraw for that view.
     void recordEntity(AcDbEntity& entity);
-    const std::vector<AcGiPrimitive>& primitives() const;
-    std::vector<AcGiPrimitive> takePrimitives();
+    const std::vector<HostPrimitive>& primitives() const;
+    std::vector<HostPrimitive> takePrimitives();
     void clear();
 
 private:
@@ -81,16 +81,16 @@ private:
 };
 
 // Proxy graphics: the binary form of a recording kept in the drawing file.
-void acgiWriteRecording(const std::vector<AcGiPrimitive>& prims, std::vector<Adesk::UInt8>& out);
-bool acgiReadRecording(const std::vector<Adesk::UInt8>& in, std::vector<AcGiPrimitive>& prims,
+void hostWriteRecording(const std::vector<HostPrimitive>& prims, std::vector<Adesk::UInt8>& out);
+bool hostReadRecording(const std::vector<Adesk::UInt8>& in, std::vector<HostPrimitive>& prims,
                        std::string& error);
 // Draws recorded graphics again; primitives recorded in `readColor` and `readLayer` (the
 // entity's own when it was recorded) are drawn in `color` and `layer`, so they follow changes.
-void acgiDrawRecording(const std::vector<AcGiPrimitive>& prims, AcGiWorldDraw* mode, Adesk::UInt16 readColor,
+void hostDrawRecording(const std::vector<HostPrimitive>& prims, AcGiWorldDraw* mode, Adesk::UInt16 readColor,
                        Adesk::UInt16 color, const std::u16string& readLayer, const ACHAR* layer);
 // Applies a transform to recorded graphics (a proxy moved without its class).
-void acgiTransformRecording(std::vector<AcGiPrimitive>& prims, const AcGeMatrix3d& xform);
+void hostTransformRecording(std::vector<HostPrimitive>& prims, const AcGeMatrix3d& xform);
 // Bounds of recorded graphics; false when nothing was drawn.
-bool acgiRecordingExtents(const std::vector<AcGiPrimitive>& prims, AcGePoint3d& minPt, AcGePoint3d& maxPt);
+bool hostRecordingExtents(const std::vector<HostPrimitive>& prims, AcGePoint3d& minPt, AcGePoint3d& maxPt);
 // The same over several recordings in turn: `any` (false at first) tells that the bounds hold a point.
-void acgiGrowRecordingExtents(const std::vector<AcGiPrimitive>& prims, AcGePoint3d& minPt, AcGePoint3d& maxPt, bool& any);
+void hostGrowRecordingExtents(const std::vector<HostPrimitive>& prims, AcGePoint3d& minPt, AcGePoint3d& maxPt, bool& any);

@@ -23,7 +23,7 @@ AcGeVector3d unitOrZero(const AcGeVector3d& v)
 
 } // namespace
 
-struct AcGiRecordingDraw::Impl {
+struct HostRecordingDraw::Impl {
     class Traits : public AcGiSubEntityTraits {
     public:
         void setColor(Adesk::UInt16 c) override { m_color = c; }
@@ -53,14 +53,14 @@ struct AcGiRecordingDraw::Impl {
 
     class Geometry : public AcGiWorldGeometry {
     public:
-        explicit Geometry(AcGiRecordingDraw& owner) : m_owner(owner) {}
+        explicit Geometry(HostRecordingDraw& owner) : m_owner(owner) {}
 
         Adesk::Boolean circle(const AcGePoint3d& center, double radius, const AcGeVector3d& normal) const override
         {
             const AcGeVector3d n = unitOrZero(normal);
             if (!(radius > 0.0) || n.isZeroLength())
                 return false;
-            AcGiPrimitive& p = add(AcGiPrimitive::kCircle);
+            HostPrimitive& p = add(HostPrimitive::kCircle);
             p.points = {center};
             p.radius = radius;
             p.normal = n;
@@ -77,7 +77,7 @@ struct AcGiRecordingDraw::Impl {
                 addPolyline({p1, p2, p3});
                 return false;
             }
-            AcGiPrimitive& p = add(AcGiPrimitive::kCircle);
+            HostPrimitive& p = add(HostPrimitive::kCircle);
             p.points = {center};
             p.radius = (p1 - center).length();
             p.normal = normal;
@@ -121,7 +121,7 @@ struct AcGiRecordingDraw::Impl {
         {
             if (nbPoints == 0 || pVertexList == nullptr)
                 return false;
-            add(AcGiPrimitive::kPolyline).points.assign(pVertexList, pVertexList + nbPoints);
+            add(HostPrimitive::kPolyline).points.assign(pVertexList, pVertexList + nbPoints);
             return false;
         }
 
@@ -129,7 +129,7 @@ struct AcGiRecordingDraw::Impl {
         {
             if (nbPoints == 0 || pVertexList == nullptr)
                 return false;
-            AcGiPrimitive& p = add(AcGiPrimitive::kPolygon);
+            HostPrimitive& p = add(HostPrimitive::kPolygon);
             p.points.assign(pVertexList, pVertexList + nbPoints);
             return false;
         }
@@ -140,23 +140,23 @@ struct AcGiRecordingDraw::Impl {
         {
             if (rows == 0 || columns == 0 || pVertexList == nullptr)
                 return false;
-            AcGiPrimitive& p = add(AcGiPrimitive::kMesh);
+            HostPrimitive& p = add(HostPrimitive::kMesh);
             p.rows = rows;
             p.columns = columns;
             p.points.assign(pVertexList, pVertexList + std::size_t(rows) * columns);
             if (pEdgeData != nullptr && pEdgeData->visibility() != nullptr)
                 p.edgeVisibility.assign(pEdgeData->visibility(),
-                                        pEdgeData->visibility() + acgiMeshEdgeCount(rows, columns));
+                                        pEdgeData->visibility() + hostMeshEdgeCount(rows, columns));
             if (pFaceData != nullptr && pFaceData->visibility() != nullptr)
                 p.faceVisibility.assign(pFaceData->visibility(),
-                                        pFaceData->visibility() + acgiMeshFaceCount(rows, columns));
+                                        pFaceData->visibility() + hostMeshFaceCount(rows, columns));
             return false;
         }
 
         Adesk::Boolean text(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
                             double height, double width, double oblique, const ACHAR* pMsg) const override
         {
-            addText(position, normal, direction, height, width, oblique, acgiDisplayText(pMsg, -1, false));
+            addText(position, normal, direction, height, width, oblique, hostDisplayText(pMsg, -1, false));
             return false;
         }
 
@@ -165,7 +165,7 @@ struct AcGiRecordingDraw::Impl {
                             const AcGiTextStyle& style) const override
         {
             addText(position, normal, direction, style.textSize(), style.xScale(), style.obliquingAngle(),
-                    acgiDisplayText(pMsg, length, raw));
+                    hostDisplayText(pMsg, length, raw));
             return false;
         }
 
@@ -193,10 +193,10 @@ struct AcGiRecordingDraw::Impl {
         }
 
     private:
-        AcGiPrimitive& add(AcGiPrimitive::Kind kind) const
+        HostPrimitive& add(HostPrimitive::Kind kind) const
         {
             Impl& impl = *m_owner.m_pImpl;
-            AcGiPrimitive& p = impl.newPrimitive();
+            HostPrimitive& p = impl.newPrimitive();
             p.kind = kind;
             p.color = impl.traits.m_color;
             p.layer = impl.traits.m_layer;
@@ -206,13 +206,13 @@ struct AcGiRecordingDraw::Impl {
 
         void addPolyline(std::initializer_list<AcGePoint3d> pts) const
         {
-            add(AcGiPrimitive::kPolyline).points.assign(pts);
+            add(HostPrimitive::kPolyline).points.assign(pts);
         }
 
         void addArc(const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
                     const AcGeVector3d& startVector, double sweep, AcGi::ArcType arcType) const
         {
-            AcGiPrimitive& p = add(AcGiPrimitive::kArc);
+            HostPrimitive& p = add(HostPrimitive::kArc);
             p.points = {center};
             p.radius = radius;
             p.normal = normal;
@@ -220,9 +220,9 @@ struct AcGiRecordingDraw::Impl {
             p.sweep = sweep;
             if (arcType == AcGi::kAcGiArcSimple)
                 return;
-            const AcGiArcFrame frame = acgiArcFrame(p);
-            const AcGePoint3d s = acgiArcPoint(p, frame, 0.0);
-            const AcGePoint3d e = acgiArcPoint(p, frame, sweep);
+            const HostArcFrame frame = hostArcFrame(p);
+            const AcGePoint3d s = hostArcPoint(p, frame, 0.0);
+            const AcGePoint3d e = hostArcPoint(p, frame, sweep);
             if (arcType == AcGi::kAcGiArcSector)
                 addPolyline({e, center, s});
             else
@@ -238,7 +238,7 @@ struct AcGiRecordingDraw::Impl {
             AcGeVector3d d = inPlaneUnit(direction, n);
             if (d.isZeroLength())
                 d = n.perpVector().normal();
-            AcGiPrimitive& p = add(AcGiPrimitive::kText);
+            HostPrimitive& p = add(HostPrimitive::kText);
             p.points = {position};
             p.normal = n;
             p.direction = d;
@@ -266,7 +266,7 @@ struct AcGiRecordingDraw::Impl {
             return true;
         }
 
-        AcGiRecordingDraw& m_owner;
+        HostRecordingDraw& m_owner;
     };
 
     class Viewport : public AcGiViewport {
@@ -279,15 +279,15 @@ struct AcGiRecordingDraw::Impl {
         bool set = false;   // a view was chosen: entities also draw what depends on it
     };
 
-    explicit Impl(AcGiRecordingDraw& owner) : geometry(owner) {}
+    explicit Impl(HostRecordingDraw& owner) : geometry(owner) {}
 
     // A drawer drawn into again and again (a redraw) lends the arrays of the primitives it
     // cleared to the ones it records next, so that recording the same picture allocates nothing.
-    AcGiPrimitive& newPrimitive()
+    HostPrimitive& newPrimitive()
     {
-        AcGiPrimitive& p = prims.emplace_back();
+        HostPrimitive& p = prims.emplace_back();
         if (nextSpare < spare.size()) {
-            AcGiPrimitive& old = spare[nextSpare++];
+            HostPrimitive& old = spare[nextSpare++];
             p.points.swap(old.points);
             p.points.clear();
             p.edgeVisibility.swap(old.edgeVisibility);
@@ -313,44 +313,44 @@ struct AcGiRecordingDraw::Impl {
     Context context;
     Viewport viewport;
     AcGiRegenType::Type regen = AcGiRegenType::kAcGiStandardDisplay;
-    std::vector<AcGiPrimitive> prims;
-    std::vector<AcGiPrimitive> spare;   // the cleared picture, whose arrays are lent out
+    std::vector<HostPrimitive> prims;
+    std::vector<HostPrimitive> spare;   // the cleared picture, whose arrays are lent out
     std::size_t nextSpare = 0;
 };
 
-AcGiRecordingDraw::AcGiRecordingDraw(AcDbDatabase* db, AcGiRegenType::Type regen)
+HostRecordingDraw::HostRecordingDraw(AcDbDatabase* db, AcGiRegenType::Type regen)
     : m_pImpl(new Impl(*this))
 {
     m_pImpl->context.db = db;
     m_pImpl->regen = regen;
 }
 
-AcGiRecordingDraw::~AcGiRecordingDraw()
+HostRecordingDraw::~HostRecordingDraw()
 {
 }
 
-AcGiRegenType::Type AcGiRecordingDraw::regenType() const { return m_pImpl->regen; }
-AcGiSubEntityTraits& AcGiRecordingDraw::subEntityTraits() const { return m_pImpl->traits; }
-AcGiWorldGeometry& AcGiRecordingDraw::geometry() const { return m_pImpl->geometry; }
-AcGiContext* AcGiRecordingDraw::context() { return &m_pImpl->context; }
-const AcGiContext* AcGiRecordingDraw::context() const { return &m_pImpl->context; }
-const AcGiViewport& AcGiRecordingDraw::viewport() const { return m_pImpl->viewport; }
+AcGiRegenType::Type HostRecordingDraw::regenType() const { return m_pImpl->regen; }
+AcGiSubEntityTraits& HostRecordingDraw::subEntityTraits() const { return m_pImpl->traits; }
+AcGiWorldGeometry& HostRecordingDraw::geometry() const { return m_pImpl->geometry; }
+AcGiContext* HostRecordingDraw::context() { return &m_pImpl->context; }
+const AcGiContext* HostRecordingDraw::context() const { return &m_pImpl->context; }
+const AcGiViewport& HostRecordingDraw::viewport() const { return m_pImpl->viewport; }
 
-void AcGiRecordingDraw::setView(const AcGeVector3d& towardViewer, const AcGeVector3d& up)
+void HostRecordingDraw::setView(const AcGeVector3d& towardViewer, const AcGeVector3d& up)
 {
     m_pImpl->viewport.towardViewer = unitOrZero(towardViewer);
     m_pImpl->viewport.up = unitOrZero(up);
     m_pImpl->viewport.set = true;
 }
 
-void AcGiRecordingDraw::beginEntity(Adesk::UInt16 color, const ACHAR* layer, int lineWeight)
+void HostRecordingDraw::beginEntity(Adesk::UInt16 color, const ACHAR* layer, int lineWeight)
 {
     m_pImpl->traits.setColor(color);
     m_pImpl->traits.setLayerName(layer);
     m_pImpl->traits.setLineWeight(lineWeight);
 }
 
-void AcGiRecordingDraw::recordEntity(AcDbEntity& entity)
+void HostRecordingDraw::recordEntity(AcDbEntity& entity)
 {
     clear();
     beginEntity(entity.colorIndex(), entity.layer(), static_cast<int>(entity.lineWeight()));
@@ -360,13 +360,13 @@ void AcGiRecordingDraw::recordEntity(AcDbEntity& entity)
         entity.viewportDraw(this);
 }
 
-const std::vector<AcGiPrimitive>& AcGiRecordingDraw::primitives() const { return m_pImpl->prims; }
+const std::vector<HostPrimitive>& HostRecordingDraw::primitives() const { return m_pImpl->prims; }
 
-std::vector<AcGiPrimitive> AcGiRecordingDraw::takePrimitives()
+std::vector<HostPrimitive> HostRecordingDraw::takePrimitives()
 {
-    std::vector<AcGiPrimitive> out;
+    std::vector<HostPrimitive> out;
     out.swap(m_pImpl->prims);
     return out;
 }
 
-void AcGiRecordingDraw::clear() { m_pImpl->clear(); }
+void HostRecordingDraw::clear() { m_pImpl->clear(); }

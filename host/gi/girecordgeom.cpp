@@ -3,9 +3,9 @@
 #include <cmath>
 #include "gi/giprimgeom.h"
 
-std::vector<AcGePoint3d> acgiSampleArc(const AcGiPrimitive& prim, double sweep, double stepRadians)
+std::vector<AcGePoint3d> hostSampleArc(const HostPrimitive& prim, double sweep, double stepRadians)
 {
-    const AcGiArcFrame frame = acgiArcFrame(prim);
+    const HostArcFrame frame = hostArcFrame(prim);
     const double span = std::fabs(sweep);
     const int steps = std::max(1, std::min(4096, int(std::ceil(span / std::max(stepRadians, 1e-3)))));
     std::vector<AcGePoint3d> pts;
@@ -61,14 +61,14 @@ void grow(const AcGePoint3d& p, AcGePoint3d& minPt, AcGePoint3d& maxPt, bool& an
 }
 
 // True extents of an arc: its ends and, per axis, the angles where that coordinate peaks.
-void growArc(const AcGiPrimitive& p, AcGePoint3d& minPt, AcGePoint3d& maxPt, bool& any)
+void growArc(const HostPrimitive& p, AcGePoint3d& minPt, AcGePoint3d& maxPt, bool& any)
 {
-    const AcGiArcFrame frame = acgiArcFrame(p);
-    double sweep = p.kind == AcGiPrimitive::kCircle ? kAcGeTwoPi : p.sweep;
+    const HostArcFrame frame = hostArcFrame(p);
+    double sweep = p.kind == HostPrimitive::kCircle ? kAcGeTwoPi : p.sweep;
     if (std::fabs(sweep) > kAcGeTwoPi)
         sweep = sweep < 0.0 ? -kAcGeTwoPi : kAcGeTwoPi;
-    grow(acgiArcPoint(p, frame, 0.0), minPt, maxPt, any);
-    grow(acgiArcPoint(p, frame, sweep), minPt, maxPt, any);
+    grow(hostArcPoint(p, frame, 0.0), minPt, maxPt, any);
+    grow(hostArcPoint(p, frame, sweep), minPt, maxPt, any);
     for (unsigned int axis = 0; axis < 3; ++axis) {
         const double peak = std::atan2(frame.yAxis[axis], frame.xAxis[axis]);
         for (double t : {peak, peak + kAcGePi}) {
@@ -79,29 +79,29 @@ void growArc(const AcGiPrimitive& p, AcGePoint3d& minPt, AcGePoint3d& maxPt, boo
             if (sweep < 0.0 && t > 0.0)
                 t -= kAcGeTwoPi;
             if (std::fabs(t) <= std::fabs(sweep))
-                grow(acgiArcPoint(p, frame, t), minPt, maxPt, any);
+                grow(hostArcPoint(p, frame, t), minPt, maxPt, any);
         }
     }
 }
 
 } // namespace
 
-void acgiTransformRecording(std::vector<AcGiPrimitive>& prims, const AcGeMatrix3d& xform)
+void hostTransformRecording(std::vector<HostPrimitive>& prims, const AcGeMatrix3d& xform)
 {
-    for (AcGiPrimitive& p : prims) {
+    for (HostPrimitive& p : prims) {
         for (AcGePoint3d& pt : p.points)
             pt.transformBy(xform);
         double scale = 1.0;
         switch (p.kind) {
-        case AcGiPrimitive::kCircle:
-        case AcGiPrimitive::kArc:
+        case HostPrimitive::kCircle:
+        case HostPrimitive::kArc:
             transformFrame(xform, p.startVector, p.normal, p.startVector, p.normal, scale);
             p.radius *= scale;
             // A circle's start vector always follows from its normal (the proxy form relies on it).
-            if (p.kind == AcGiPrimitive::kCircle)
+            if (p.kind == HostPrimitive::kCircle)
                 p.startVector = p.normal.perpVector().normal();
             break;
-        case AcGiPrimitive::kText: {
+        case HostPrimitive::kText: {
             const AcGeVector3d up = p.normal.crossProduct(p.direction);
             const double upScale = (xform * up).length();
             transformFrame(xform, p.direction, p.normal, p.direction, p.normal, scale);
@@ -118,23 +118,23 @@ void acgiTransformRecording(std::vector<AcGiPrimitive>& prims, const AcGeMatrix3
     }
 }
 
-bool acgiRecordingExtents(const std::vector<AcGiPrimitive>& prims, AcGePoint3d& minPt, AcGePoint3d& maxPt)
+bool hostRecordingExtents(const std::vector<HostPrimitive>& prims, AcGePoint3d& minPt, AcGePoint3d& maxPt)
 {
     bool any = false;
-    acgiGrowRecordingExtents(prims, minPt, maxPt, any);
+    hostGrowRecordingExtents(prims, minPt, maxPt, any);
     return any;
 }
 
-void acgiGrowRecordingExtents(const std::vector<AcGiPrimitive>& prims, AcGePoint3d& minPt, AcGePoint3d& maxPt, bool& any)
+void hostGrowRecordingExtents(const std::vector<HostPrimitive>& prims, AcGePoint3d& minPt, AcGePoint3d& maxPt, bool& any)
 {
-    for (const AcGiPrimitive& p : prims) {
+    for (const HostPrimitive& p : prims) {
         switch (p.kind) {
-        case AcGiPrimitive::kCircle:
-        case AcGiPrimitive::kArc:
+        case HostPrimitive::kCircle:
+        case HostPrimitive::kArc:
             if (!p.points.empty())
                 growArc(p, minPt, maxPt, any);
             break;
-        case AcGiPrimitive::kText: {
+        case HostPrimitive::kText: {
             if (p.points.empty())
                 break;
             // The text's box: each character 0.6 of the height wide, times the width factor.

@@ -1,29 +1,29 @@
 // Recorded graphics drawn again: a proxy's, or a solid's whose body cannot be drawn.
 #include "gi/girecord.h"
 
-void acgiDrawRecording(const std::vector<AcGiPrimitive>& prims, AcGiWorldDraw* mode, Adesk::UInt16 readColor,
+void hostDrawRecording(const std::vector<HostPrimitive>& prims, AcGiWorldDraw* mode, Adesk::UInt16 readColor,
                        Adesk::UInt16 color, const std::u16string& readLayer, const ACHAR* layerName)
 {
     if (mode == nullptr)
         return;
     AcGiSubEntityTraits& traits = mode->subEntityTraits();
     AcGiWorldGeometry& geom = mode->geometry();
-    for (const AcGiPrimitive& p : prims) {
+    for (const HostPrimitive& p : prims) {
         // Primitives drawn in the entity's own colour and layer follow changes made to the proxy.
         traits.setColor(p.color == readColor ? color : p.color);
         traits.setLayerName(p.layer == readLayer ? layerName : p.layer.c_str());
         traits.setLineWeight(p.lineWeight);
         const auto n = static_cast<Adesk::UInt32>(p.points.size());
         switch (p.kind) {
-        case AcGiPrimitive::kPolyline:
+        case HostPrimitive::kPolyline:
             if (n > 0)
                 geom.polyline(n, p.points.data());
             break;
-        case AcGiPrimitive::kPolygon:
+        case HostPrimitive::kPolygon:
             if (n > 0)
                 geom.polygon(n, p.points.data());
             break;
-        case AcGiPrimitive::kMesh: {
+        case HostPrimitive::kMesh: {
             if (static_cast<Adesk::UInt64>(p.rows) * p.columns != n || n == 0)
                 break;
             std::vector<Adesk::UInt8> edges = p.edgeVisibility;
@@ -38,15 +38,15 @@ void acgiDrawRecording(const std::vector<AcGiPrimitive>& prims, AcGiWorldDraw* m
                       faces.empty() ? nullptr : &faceData);
             break;
         }
-        case AcGiPrimitive::kCircle:
+        case HostPrimitive::kCircle:
             if (n > 0)
                 geom.circle(p.points.front(), p.radius, p.normal);
             break;
-        case AcGiPrimitive::kArc:
+        case HostPrimitive::kArc:
             if (n > 0)
                 geom.circularArc(p.points.front(), p.radius, p.normal, p.startVector, p.sweep);
             break;
-        case AcGiPrimitive::kText:
+        case HostPrimitive::kText:
             if (n > 0) {
                 // The text was recorded as shown: drawn raw, so that its %% codes are not read twice.
                 AcGiTextStyle style;

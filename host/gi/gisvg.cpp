@@ -23,7 +23,7 @@ struct Projector {
     AcGeVector3d right;
     AcGeVector3d up;
 
-    explicit Projector(AcGiView view) { acgiViewAxes(view, right, up); }
+    explicit Projector(HostView view) { hostViewAxes(view, right, up); }
     Projector(const AcGeVector3d& r, const AcGeVector3d& u) : right(r), up(u) {}
     Vec2 point(const AcGePoint3d& p) const { return {p.asVector().dotProduct(right), p.asVector().dotProduct(up)}; }
     Vec2 vector(const AcGeVector3d& v) const { return {v.dotProduct(right), v.dotProduct(up)}; }
@@ -46,23 +46,23 @@ struct Bounds {
     }
 };
 
-bool isPlanView(AcGiView view, const AcGeVector3d& normal)
+bool isPlanView(HostView view, const AcGeVector3d& normal)
 {
-    return view == AcGiView::kTop && std::fabs(normal.x) < 1e-12 && std::fabs(normal.y) < 1e-12;
+    return view == HostView::kTop && std::fabs(normal.x) < 1e-12 && std::fabs(normal.y) < 1e-12;
 }
 
-double clampedSweep(const AcGiPrimitive& p)
+double clampedSweep(const HostPrimitive& p)
 {
-    if (p.kind == AcGiPrimitive::kCircle)
+    if (p.kind == HostPrimitive::kCircle)
         return kAcGeTwoPi;
     return std::max(-kAcGeTwoPi, std::min(kAcGeTwoPi, p.sweep));
 }
 
 // Exact screen bounds of an arc: the projection is c + r (cos t X + sin t Y) with X, Y the
 // projected in-plane axes, so each screen axis peaks where tan t = Y/X.
-void addArcBounds(const Projector& proj, const AcGiPrimitive& p, Bounds& b)
+void addArcBounds(const Projector& proj, const HostPrimitive& p, Bounds& b)
 {
-    const AcGiArcFrame frame = acgiArcFrame(p);
+    const HostArcFrame frame = hostArcFrame(p);
     const Vec2 c = proj.point(p.points.front());
     const Vec2 X = proj.vector(frame.xAxis * p.radius);
     const Vec2 Y = proj.vector(frame.yAxis * p.radius);
@@ -83,7 +83,7 @@ void addArcBounds(const Projector& proj, const AcGiPrimitive& p, Bounds& b)
     }
 }
 
-std::vector<AcGePoint3d> textCorners(const AcGiPrimitive& p)
+std::vector<AcGePoint3d> textCorners(const HostPrimitive& p)
 {
     const AcGePoint3d& at = p.points.front();
     const AcGeVector3d along = p.direction * (double(p.text.size()) * 0.6 * p.height * p.widthFactor);
@@ -91,16 +91,16 @@ std::vector<AcGePoint3d> textCorners(const AcGiPrimitive& p)
     return {at, at + along, at + up, at + along + up};
 }
 
-void addBounds(const Projector& proj, const AcGiPrimitive& p, Bounds& b)
+void addBounds(const Projector& proj, const HostPrimitive& p, Bounds& b)
 {
     if (p.points.empty())
         return;
     switch (p.kind) {
-    case AcGiPrimitive::kCircle:
-    case AcGiPrimitive::kArc:
+    case HostPrimitive::kCircle:
+    case HostPrimitive::kArc:
         addArcBounds(proj, p, b);
         break;
-    case AcGiPrimitive::kText:
+    case HostPrimitive::kText:
         for (const AcGePoint3d& q : textCorners(p))
             b.add(proj.point(q));
         break;
@@ -113,13 +113,13 @@ void addBounds(const Projector& proj, const AcGiPrimitive& p, Bounds& b)
 
 class SvgWriter {
 public:
-    SvgWriter(const AcGiSvgOptions& options, const AcGiSvgFrame& frame)
+    SvgWriter(const HostSvgOptions& options, const HostSvgFrame& frame)
         : m_options(options), m_proj(frame.right, frame.up), m_frame(frame)
     {
         m_snap = std::max(frame.width, frame.height) * 1e-12;
     }
 
-    void primitive(const AcGiPrimitive& p, std::ostream& out) const
+    void primitive(const HostPrimitive& p, std::ostream& out) const
     {
         if (p.points.empty())
             return;
@@ -128,20 +128,20 @@ public:
             return;
         }
         switch (p.kind) {
-        case AcGiPrimitive::kPolyline:
-        case AcGiPrimitive::kPolygon: {
-            const char* tag = p.kind == AcGiPrimitive::kPolygon ? "polygon" : "polyline";
+        case HostPrimitive::kPolyline:
+        case HostPrimitive::kPolygon: {
+            const char* tag = p.kind == HostPrimitive::kPolygon ? "polygon" : "polyline";
             out << std::string("<") + tag + " points=\"" + pointList(p.points) + "\"" + stroke(p) + "/>\n";
             break;
         }
-        case AcGiPrimitive::kMesh:
+        case HostPrimitive::kMesh:
             mesh(p, out);
             break;
-        case AcGiPrimitive::kCircle:
-        case AcGiPrimitive::kArc:
+        case HostPrimitive::kCircle:
+        case HostPrimitive::kArc:
             arc(p, out);
             break;
-        case AcGiPrimitive::kText:
+        case HostPrimitive::kText:
             text(p, out);
             break;
         }
@@ -149,10 +149,10 @@ public:
 
     // The point the entity's label names: of what it drew, the point nearest the middle of its
     // extents on the picture, so that the label sits on its geometry, curved or not, in any view.
-    bool labelAnchor(const AcGiEntityRecording& e, Vec2& anchor) const
+    bool labelAnchor(const HostEntityRecording& e, Vec2& anchor) const
     {
         Bounds b;
-        for (const AcGiPrimitive& p : e.primitives)
+        for (const HostPrimitive& p : e.primitives)
             addBounds(m_proj, p, b);
         if (b.empty())
             return false;
@@ -172,31 +172,31 @@ public:
             for (std::size_t i = 0; i < pts.size(); ++i)
                 consider(screen(pts[i]), screen(pts[i + 1 < pts.size() ? i + 1 : (closed ? 0 : i)]));
         };
-        for (const AcGiPrimitive& p : e.primitives) {
+        for (const HostPrimitive& p : e.primitives) {
             if (p.points.empty())
                 continue;
             switch (p.kind) {
-            case AcGiPrimitive::kPolyline:
-            case AcGiPrimitive::kPolygon:
-                path(p.points, p.kind == AcGiPrimitive::kPolygon);
+            case HostPrimitive::kPolyline:
+            case HostPrimitive::kPolygon:
+                path(p.points, p.kind == HostPrimitive::kPolygon);
                 break;
-            case AcGiPrimitive::kMesh:
+            case HostPrimitive::kMesh:
                 if (p.points.size() != std::size_t(p.rows) * p.columns)
                     break;
                 for (Adesk::UInt32 r = 0; r < p.rows; ++r)
                     for (Adesk::UInt32 c = 0; c + 1 < p.columns; ++c)
-                        if (acgiMeshEdgeVisible(p, acgiMeshRowEdge(p, r, c)))
+                        if (hostMeshEdgeVisible(p, hostMeshRowEdge(p, r, c)))
                             consider(screen(p.points[std::size_t(r) * p.columns + c]), screen(p.points[std::size_t(r) * p.columns + c + 1]));
                 for (Adesk::UInt32 r = 0; r + 1 < p.rows; ++r)
                     for (Adesk::UInt32 c = 0; c < p.columns; ++c)
-                        if (acgiMeshEdgeVisible(p, acgiMeshColumnEdge(p, r, c)))
+                        if (hostMeshEdgeVisible(p, hostMeshColumnEdge(p, r, c)))
                             consider(screen(p.points[std::size_t(r) * p.columns + c]), screen(p.points[std::size_t(r + 1) * p.columns + c]));
                 break;
-            case AcGiPrimitive::kCircle:
-            case AcGiPrimitive::kArc:
-                path(acgiSampleArc(p, clampedSweep(p), kAcGePi / 36.0), false);
+            case HostPrimitive::kCircle:
+            case HostPrimitive::kArc:
+                path(hostSampleArc(p, clampedSweep(p), kAcGePi / 36.0), false);
                 break;
-            case AcGiPrimitive::kText: {
+            case HostPrimitive::kText: {
                 const std::vector<AcGePoint3d> c = textCorners(p);   // at, along, up, along + up
                 path({c[0], c[1], c[3], c[2]}, true);
                 break;
@@ -209,16 +209,16 @@ public:
     // Where the handles of the entities go: each in a box on its anchor or moved off it with a
     // leader; a picture too low for its labels holds some above or below its drawing area.
     struct LabelPlan {
-        std::vector<AcGiLabelRequest> requests;
+        std::vector<HostLabelRequest> requests;
         std::vector<std::string> texts;
-        std::vector<AcGiPlacedLabel> placed;
+        std::vector<HostPlacedLabel> placed;
         double top = 0.0;      // the picture's extent with the boxes, in its own units
         double bottom = 0.0;
     };
-    LabelPlan planLabels(const std::vector<AcGiEntityRecording>& entities) const
+    LabelPlan planLabels(const std::vector<HostEntityRecording>& entities) const
     {
         LabelPlan plan;
-        for (const AcGiEntityRecording& e : entities) {
+        for (const HostEntityRecording& e : entities) {
             Vec2 at;
             if (!labelAnchor(e, at) || at.x < 0.0 || at.y < 0.0 || at.x > m_frame.width || at.y > m_frame.height)
                 continue;
@@ -227,10 +227,10 @@ public:
                                      kLabelFontSize + 2.0 * kLabelPad});
         }
         // The drawing's texts stay readable: the labels keep off their boxes where they can.
-        std::vector<AcGiLabelBox> textBoxes;
-        for (const AcGiEntityRecording& e : entities) {
-            for (const AcGiPrimitive& p : e.primitives) {
-                if (p.kind != AcGiPrimitive::kText || p.points.empty())
+        std::vector<HostLabelBox> textBoxes;
+        for (const HostEntityRecording& e : entities) {
+            for (const HostPrimitive& p : e.primitives) {
+                if (p.kind != HostPrimitive::kText || p.points.empty())
                     continue;
                 Bounds b;
                 for (const AcGePoint3d& q : textCorners(p))
@@ -243,9 +243,9 @@ public:
                     textBoxes.push_back({x0, y0, x1 - x0, y1 - y0});
             }
         }
-        plan.placed = acgiPlaceLabels(plan.requests, m_frame.width, m_frame.height, textBoxes);
+        plan.placed = hostPlaceLabels(plan.requests, m_frame.width, m_frame.height, textBoxes);
         plan.bottom = m_frame.height;
-        for (const AcGiPlacedLabel& p : plan.placed) {
+        for (const HostPlacedLabel& p : plan.placed) {
             plan.top = std::min(plan.top, p.box.y - kLabelPad);
             plan.bottom = std::max(plan.bottom, p.box.y + p.box.height + kLabelPad);
         }
@@ -254,16 +254,16 @@ public:
 
     void writeLabels(const LabelPlan& plan, std::ostream& out) const
     {
-        const std::vector<AcGiLabelRequest>& requests = plan.requests;
+        const std::vector<HostLabelRequest>& requests = plan.requests;
         const std::vector<std::string>& texts = plan.texts;
-        const std::vector<AcGiPlacedLabel>& placed = plan.placed;
-        const bool light = m_options.background == AcGiBackground::kLight;
+        const std::vector<HostPlacedLabel>& placed = plan.placed;
+        const bool light = m_options.background == HostBackground::kLight;
         const std::string ink = light ? "#404040" : "#d0d0d0";
-        const std::string paper = acgiRgbHex(acgiBackgroundRgb(m_options.background));
+        const std::string paper = hostRgbHex(hostBackgroundRgb(m_options.background));
         out << "<g class=\"labels\" font-size=\"" + num(kLabelFontSize) +
                    "\" font-family=\"DejaVu Sans Mono, monospace\">\n";
         for (std::size_t i = 0; i < placed.size(); ++i) {
-            const AcGiLabelBox& b = placed[i].box;
+            const HostLabelBox& b = placed[i].box;
             const std::string ax = num(requests[i].anchorX), ay = num(requests[i].anchorY);
             out << "<g class=\"label\" data-handle=\"" + texts[i] + "\" data-anchor=\"" + ax + "," + ay + "\">";
             if (placed[i].moved)
@@ -284,10 +284,10 @@ public:
         out << "<g class=\"legend\" font-size=\"12\" font-family=\"sans-serif\">\n";
         double y = top + kLegendRow;
         for (const std::u16string& layer : layers) {
-            AcGiPrimitive p;
+            HostPrimitive p;
             p.layer = layer;
             out << "<line x1=\"10\" y1=\"" + num(y - 4.0) + "\" x2=\"34\" y2=\"" + num(y - 4.0) + "\" stroke=\"" + rgb(p) +
-                   "\" stroke-width=\"3\"/><text x=\"42\" y=\"" + num(y) + "\" fill=\"" + acgiRgbHex(acgiDrawnRgb(7, m_options.background)) + "\">" + acgiXmlEscape(layer) +
+                   "\" stroke-width=\"3\"/><text x=\"42\" y=\"" + num(y) + "\" fill=\"" + hostRgbHex(hostDrawnRgb(7, m_options.background)) + "\">" + hostXmlEscape(layer) +
                    "</text>\n";
             y += kLegendRow;
         }
@@ -341,25 +341,25 @@ private:
         return s;
     }
 
-    std::string rgb(const AcGiPrimitive& p) const
+    std::string rgb(const HostPrimitive& p) const
     {
         Adesk::UInt16 index = p.color;
         if (index == AcDb::kColorByLayer) {
             const auto it = m_options.layerColors.find(p.layer);
             index = it != m_options.layerColors.end() ? it->second : 7;
         }
-        return acgiRgbHex(acgiDrawnRgb(index, m_options.background));
+        return hostRgbHex(hostDrawnRgb(index, m_options.background));
     }
 
     // Lineweights are hundredths of a millimetre; at 96 px per inch, never thinner than 1 px.
-    std::string stroke(const AcGiPrimitive& p) const
+    std::string stroke(const HostPrimitive& p) const
     {
         const double px = p.lineWeight > 0 ? std::max(1.0, p.lineWeight / 100.0 * 96.0 / 25.4) : 1.0;
         return " fill=\"none\" stroke=\"" + rgb(p) + "\" stroke-width=\"" + hostGeneralText(px, 3) +
                "\" vector-effect=\"non-scaling-stroke\" stroke-linecap=\"round\" stroke-linejoin=\"round\"";
     }
 
-    void mesh(const AcGiPrimitive& m, std::ostream& out) const
+    void mesh(const HostPrimitive& m, std::ostream& out) const
     {
         if (m.points.size() != std::size_t(m.rows) * m.columns)
             return;
@@ -372,17 +372,17 @@ private:
         };
         for (Adesk::UInt32 r = 0; r < m.rows; ++r)
             for (Adesk::UInt32 c = 0; c + 1 < m.columns; ++c)
-                if (acgiMeshEdgeVisible(m, acgiMeshRowEdge(m, r, c)))
+                if (hostMeshEdgeVisible(m, hostMeshRowEdge(m, r, c)))
                     edge(std::size_t(r) * m.columns + c, std::size_t(r) * m.columns + c + 1);
         for (Adesk::UInt32 r = 0; r + 1 < m.rows; ++r)
             for (Adesk::UInt32 c = 0; c < m.columns; ++c)
-                if (acgiMeshEdgeVisible(m, acgiMeshColumnEdge(m, r, c)))
+                if (hostMeshEdgeVisible(m, hostMeshColumnEdge(m, r, c)))
                     edge(std::size_t(r) * m.columns + c, std::size_t(r + 1) * m.columns + c);
         if (!d.empty())
             out << "<path d=\"" + d + "\"" + stroke(m) + "/>\n";
     }
 
-    void arc(const AcGiPrimitive& p, std::ostream& out) const
+    void arc(const HostPrimitive& p, std::ostream& out) const
     {
         const double sweep = clampedSweep(p);
         const bool full = std::fabs(sweep) >= kAcGeTwoPi - 1e-12;
@@ -396,22 +396,22 @@ private:
             // down, that is the SVG's negative sweep.
             const bool positive = (sweep >= 0.0) != (p.normal.z > 0.0);
             const int pieces = std::max(1, int(std::ceil(std::fabs(sweep) / (kAcGePi / 2.0) - 1e-9)));
-            const AcGiArcFrame frame = acgiArcFrame(p);
-            std::string d = "M" + xy(screen(acgiArcPoint(p, frame, 0.0)));
+            const HostArcFrame frame = hostArcFrame(p);
+            std::string d = "M" + xy(screen(hostArcPoint(p, frame, 0.0)));
             for (int i = 1; i <= pieces; ++i)
                 d += " A" + num(p.radius * m_frame.scale) + "," + num(p.radius * m_frame.scale) + " 0 0 " + (positive ? "1 " : "0 ") +
-                     xy(screen(acgiArcPoint(p, frame, sweep * i / pieces)));
+                     xy(screen(hostArcPoint(p, frame, sweep * i / pieces)));
             out << "<path d=\"" + d + "\"" + stroke(p) + "/>\n";
             return;
         }
         // Another plane: the arc of the ellipse the circle projects to, unless seen edge-on.
-        const AcGiArcFrame frame = acgiArcFrame(p);
+        const HostArcFrame frame = hostArcFrame(p);
         const Vec2 X = screenVector(frame.xAxis * p.radius);
         const Vec2 Y = screenVector(frame.yAxis * p.radius);
         const Axes axes = principalAxes(X, Y);
         if (axes.rb < axes.ra * 1e-6) {
             // Edge-on, the arc covers a segment of the line along the major axis: its two ends.
-            const std::vector<AcGePoint3d> pts = acgiSampleArc(p, sweep, kAcGePi / 90.0);
+            const std::vector<AcGePoint3d> pts = hostSampleArc(p, sweep, kAcGePi / 90.0);
             const auto along = [&](const AcGePoint3d& q) {
                 const Vec2 v = screen(q);
                 return (v.x - c.x) * axes.a.x + (v.y - c.y) * axes.a.y;
@@ -426,9 +426,9 @@ private:
         const bool positive = (X.x * Y.y - X.y * Y.x > 0.0) == (sweep >= 0.0);
         const int pieces = std::max(1, int(std::ceil(std::fabs(sweep) / (kAcGePi / 2.0) - 1e-9)));
         const std::string radii = num(axes.ra) + "," + num(axes.rb) + " " + axes.angle + " 0 " + (positive ? "1 " : "0 ");
-        std::string d = "M" + xy(screen(acgiArcPoint(p, frame, 0.0)));
+        std::string d = "M" + xy(screen(hostArcPoint(p, frame, 0.0)));
         for (int i = 1; i <= pieces; ++i)
-            d += " A" + radii + xy(screen(acgiArcPoint(p, frame, sweep * i / pieces)));
+            d += " A" + radii + xy(screen(hostArcPoint(p, frame, sweep * i / pieces)));
         out << "<path d=\"" + d + "\"" + stroke(p) + "/>\n";
     }
 
@@ -455,13 +455,13 @@ private:
     }
 
     // A whole circle: a circle in plan, else the ellipse it projects to (a line when seen edge-on).
-    void ellipse(const AcGiPrimitive& p, const Vec2& c, std::ostream& out) const
+    void ellipse(const HostPrimitive& p, const Vec2& c, std::ostream& out) const
     {
         if (isPlanView(m_options.view, p.normal)) {
             out << "<circle cx=\"" + num(c.x) + "\" cy=\"" + num(c.y) + "\" r=\"" + num(p.radius * m_frame.scale) + "\"" + stroke(p) + "/>\n";
             return;
         }
-        const AcGiArcFrame frame = acgiArcFrame(p);
+        const HostArcFrame frame = hostArcFrame(p);
         const Axes axes = principalAxes(screenVector(frame.xAxis * p.radius), screenVector(frame.yAxis * p.radius));
         const Vec2& a = axes.a;
         const double ra = axes.ra;
@@ -477,7 +477,7 @@ private:
 
     // Text placed by a matrix: its x axis along the projected baseline (times the width factor),
     // its y axis down the projected up direction, slanted by the obliquing angle.
-    void text(const AcGiPrimitive& p, std::ostream& out) const
+    void text(const HostPrimitive& p, std::ostream& out) const
     {
         const Vec2 at = screen(p.points.front());
         const Vec2 d = screenVector(p.direction * (p.height * p.widthFactor));
@@ -496,13 +496,13 @@ private:
         }
         out << "<text x=\"0\" y=\"0\" font-size=\"" + num(size) + "\" font-family=\"sans-serif\" fill=\"" + rgb(p) +
                "\" xml:space=\"preserve\" transform=\"" + m + num(at.x) + " " + num(at.y) + ")\">" +
-               acgiXmlEscape(p.text) + "</text>\n";
+               hostXmlEscape(p.text) + "</text>\n";
     }
 
     // A point, or a polyline drawn through one point only (a node, a point without thickness).
-    static bool isPoint(const AcGiPrimitive& p)
+    static bool isPoint(const HostPrimitive& p)
     {
-        if (p.kind != AcGiPrimitive::kPolyline)
+        if (p.kind != HostPrimitive::kPolyline)
             return false;
         for (const AcGePoint3d& q : p.points)
             if (!(q == p.points.front()))
@@ -511,27 +511,27 @@ private:
     }
 
     // A dot of 7 pixels, whatever the zoom: a round-capped stroke of no length that keeps its width.
-    void marker(const AcGiPrimitive& p, std::ostream& out) const
+    void marker(const HostPrimitive& p, std::ostream& out) const
     {
         out << "<path class=\"point\" d=\"M" + xy(screen(p.points.front())) + " h0\" fill=\"none\" stroke=\"" + rgb(p) +
                "\" stroke-width=\"7\" stroke-linecap=\"round\" vector-effect=\"non-scaling-stroke\"/>\n";
     }
 
-    const AcGiSvgOptions& m_options;
+    const HostSvgOptions& m_options;
     Projector m_proj;
-    AcGiSvgFrame m_frame;
+    HostSvgFrame m_frame;
     double m_snap = 0.0;
 };
 
 } // namespace
 
-void acgiViewAxes(AcGiView view, AcGeVector3d& right, AcGeVector3d& up)
+void hostViewAxes(HostView view, AcGeVector3d& right, AcGeVector3d& up)
 {
     switch (view) {
-    case AcGiView::kTop: right = {1, 0, 0}; up = {0, 1, 0}; return;
-    case AcGiView::kFront: right = {1, 0, 0}; up = {0, 0, 1}; return;
-    case AcGiView::kRight: right = {0, 1, 0}; up = {0, 0, 1}; return;
-    case AcGiView::kIso:
+    case HostView::kTop: right = {1, 0, 0}; up = {0, 1, 0}; return;
+    case HostView::kFront: right = {1, 0, 0}; up = {0, 0, 1}; return;
+    case HostView::kRight: right = {0, 1, 0}; up = {0, 0, 1}; return;
+    case HostView::kIso:
         // Seen from (1, -1, 1): x runs to the lower right, y to the upper right, z up.
         right = AcGeVector3d(1, 1, 0) / std::sqrt(2.0);
         up = AcGeVector3d(-1, 1, 2) / std::sqrt(6.0);
@@ -539,7 +539,7 @@ void acgiViewAxes(AcGiView view, AcGeVector3d& right, AcGeVector3d& up)
     }
 }
 
-std::string acgiXmlEscape(const std::u16string& text)
+std::string hostXmlEscape(const std::u16string& text)
 {
     const std::string utf8 = hostWideToUtf8(text);
     std::string out;
@@ -563,14 +563,14 @@ std::string acgiXmlEscape(const std::u16string& text)
     return out;
 }
 
-bool acgiViewBounds(const std::vector<AcGiEntityRecording>& entities, AcGiView view, double box[4])
+bool hostViewBounds(const std::vector<HostEntityRecording>& entities, HostView view, double box[4])
 {
     AcGeVector3d right, up;
-    acgiViewAxes(view, right, up);
+    hostViewAxes(view, right, up);
     const Projector proj(right, up);
     Bounds bounds;
-    for (const AcGiEntityRecording& e : entities)
-        for (const AcGiPrimitive& p : e.primitives)
+    for (const HostEntityRecording& e : entities)
+        for (const HostPrimitive& p : e.primitives)
             addBounds(proj, p, bounds);
     if (bounds.empty()) {
         box[0] = box[1] = box[2] = box[3] = 0.0;
@@ -583,10 +583,10 @@ bool acgiViewBounds(const std::vector<AcGiEntityRecording>& entities, AcGiView v
     return true;
 }
 
-AcGiSvgFrame acgiSvgFrame(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options)
+HostSvgFrame hostSvgFrame(const std::vector<HostEntityRecording>& entities, const HostSvgOptions& options)
 {
-    AcGiSvgFrame frame;
-    acgiViewAxes(options.view, frame.right, frame.up);
+    HostSvgFrame frame;
+    hostViewAxes(options.view, frame.right, frame.up);
     double x0, y0, x1, y1;
     if (options.hasWindow) {
         x0 = std::min(options.window[0], options.window[2]);
@@ -595,7 +595,7 @@ AcGiSvgFrame acgiSvgFrame(const std::vector<AcGiEntityRecording>& entities, cons
         y1 = std::max(options.window[1], options.window[3]);
     } else {
         double box[4] = {0.0, 0.0, 0.0, 0.0};
-        acgiViewBounds(entities, options.view, box);
+        hostViewBounds(entities, options.view, box);
         const double w = box[2] - box[0];
         const double h = box[3] - box[1];
         const double size = std::max(w, h);
@@ -617,25 +617,25 @@ AcGiSvgFrame acgiSvgFrame(const std::vector<AcGiEntityRecording>& entities, cons
 
 namespace {
 
-void writeLayers(const std::vector<AcGiEntityRecording>& entities, const SvgWriter& writer, std::ostream& out)
+void writeLayers(const std::vector<HostEntityRecording>& entities, const SvgWriter& writer, std::ostream& out)
 {
     std::vector<std::u16string> layers;
-    std::map<std::u16string, std::vector<const AcGiEntityRecording*>> byLayer;
-    for (const AcGiEntityRecording& e : entities) {
+    std::map<std::u16string, std::vector<const HostEntityRecording*>> byLayer;
+    for (const HostEntityRecording& e : entities) {
         auto& members = byLayer[e.layer];
         if (members.empty())
             layers.push_back(e.layer);
         members.push_back(&e);
     }
     for (const std::u16string& layer : layers) {
-        const std::string layerAttr = acgiXmlEscape(layer);
+        const std::string layerAttr = hostXmlEscape(layer);
         out << "<g data-layer=\"" + layerAttr + "\">\n";
-        for (const AcGiEntityRecording* e : byLayer[layer]) {
+        for (const HostEntityRecording* e : byLayer[layer]) {
             const std::string handle = e->handle.asHex();
-            const std::string cls = acgiXmlEscape(e->className);
+            const std::string cls = hostXmlEscape(e->className);
             out << "<g data-handle=\"" + handle + "\" data-class=\"" + cls + "\" data-layer=\"" + layerAttr + "\"><title>" +
-                   handle + " " + cls + (e->name.empty() ? "" : " " + acgiXmlEscape(e->name)) + "</title>\n";
-            for (const AcGiPrimitive& p : e->primitives)
+                   handle + " " + cls + (e->name.empty() ? "" : " " + hostXmlEscape(e->name)) + "</title>\n";
+            for (const HostPrimitive& p : e->primitives)
                 writer.primitive(p, out);
             out << "</g>\n";
         }
@@ -645,8 +645,8 @@ void writeLayers(const std::vector<AcGiEntityRecording>& entities, const SvgWrit
 
 } // namespace
 
-void acgiWriteSvgLayers(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options,
-                        const AcGiSvgFrame& frame, std::ostream& out)
+void hostWriteSvgLayers(const std::vector<HostEntityRecording>& entities, const HostSvgOptions& options,
+                        const HostSvgFrame& frame, std::ostream& out)
 {
     const SvgWriter writer(options, frame);
     writeLayers(entities, writer, out);
@@ -654,11 +654,11 @@ void acgiWriteSvgLayers(const std::vector<AcGiEntityRecording>& entities, const 
         writer.writeLabels(writer.planLabels(entities), out);
 }
 
-void acgiWriteSvg(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options, std::ostream& out)
+void hostWriteSvg(const std::vector<HostEntityRecording>& entities, const HostSvgOptions& options, std::ostream& out)
 {
-    const AcGiSvgFrame frame = acgiSvgFrame(entities, options);
+    const HostSvgFrame frame = hostSvgFrame(entities, options);
     std::vector<std::u16string> layers;
-    for (const AcGiEntityRecording& e : entities)
+    for (const HostEntityRecording& e : entities)
         if (std::find(layers.begin(), layers.end(), e.layer) == layers.end())
             layers.push_back(e.layer);
     const SvgWriter writer(options, frame);
@@ -676,7 +676,7 @@ void acgiWriteSvg(const std::vector<AcGiEntityRecording>& entities, const AcGiSv
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(int(frame.width)) +
                       "\" height=\"" + std::to_string(std::max(1, int(std::lround(height)))) + "\" viewBox=\"0 " + top + " " + w + " " + h +
-                      "\">\n<rect x=\"0\" y=\"" + top + "\" width=\"" + w + "\" height=\"" + h + "\" fill=\"" + acgiRgbHex(acgiBackgroundRgb(options.background)) + "\"/>\n";
+                      "\">\n<rect x=\"0\" y=\"" + top + "\" width=\"" + w + "\" height=\"" + h + "\" fill=\"" + hostRgbHex(hostBackgroundRgb(options.background)) + "\"/>\n";
     writeLayers(entities, writer, out);
     if (options.labels)
         writer.writeLabels(labels, out);

@@ -3,7 +3,7 @@
 #include "db/dbsymtb.h"
 #include "gi/giprimgeom.h"
 
-std::u16string acgiDisplayText(const ACHAR* text, int length, bool raw)
+std::u16string hostDisplayText(const ACHAR* text, int length, bool raw)
 {
     std::u16string in;
     if (text != nullptr) {
@@ -46,7 +46,7 @@ void AcGiTextStyle::setStyleName(const ACHAR* name)
 AcGePoint2d AcGiTextStyle::extents(const ACHAR* text, bool /*penups*/, int len, bool raw,
                                    AcGiWorldDraw* /*ctxt*/) const
 {
-    const std::u16string shown = acgiDisplayText(text, len, raw);
+    const std::u16string shown = hostDisplayText(text, len, raw);
     return AcGePoint2d(double(shown.size()) * 0.6 * m_dSize * m_dXScale, m_dSize);
 }
 

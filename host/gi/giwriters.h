@@ -9,13 +9,13 @@
 #include "gi/gicontrast.h"
 #include "gi/girecord.h"
 
-enum class AcGiView { kTop, kFront, kRight, kIso };
+enum class HostView { kTop, kFront, kRight, kIso };
 
 // The view's screen axes in world coordinates (right, up); the viewer looks along -(right x up).
-void acgiViewAxes(AcGiView view, AcGeVector3d& right, AcGeVector3d& up);
+void hostViewAxes(HostView view, AcGeVector3d& right, AcGeVector3d& up);
 
-struct AcGiSvgOptions {
-    AcGiView view = AcGiView::kTop;
+struct HostSvgOptions {
+    HostView view = HostView::kTop;
     int sizePx = 1024;                                  // width of the picture
     std::map<std::u16string, Adesk::UInt16> layerColors;   // resolves colour 256 (by layer)
     // A fixed window in the view's plane (x along the view's right axis, y along its up axis, in
@@ -24,13 +24,13 @@ struct AcGiSvgOptions {
     double window[4] = {0.0, 0.0, 0.0, 0.0};            // x0, y0, x1, y1
     bool labels = false;                                // each entity's handle beside it
     bool legend = false;                                // the layers and their colours, below
-    AcGiBackground background = AcGiBackground::kLight; // light: colours darkened to read on it
+    HostBackground background = HostBackground::kLight; // light: colours darkened to read on it
 };
 
 // Where the picture puts a world point: user units are the picture's pixels, y down, counted
 // from the window's top-left corner (so numbers stay small however far the drawing is from the
 // origin): x = ((p . right) - originX) * scale, y = (originY - (p . up)) * scale.
-struct AcGiSvgFrame {
+struct HostSvgFrame {
     AcGeVector3d right;
     AcGeVector3d up;
     double originX = 0.0;
@@ -39,10 +39,10 @@ struct AcGiSvgFrame {
     double width = 1.0;     // of the drawing area, in pixels
     double height = 1.0;
 };
-AcGiSvgFrame acgiSvgFrame(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options);
+HostSvgFrame hostSvgFrame(const std::vector<HostEntityRecording>& entities, const HostSvgOptions& options);
 // What the entities draw, along the view's right and up axes: x0, y0, x1, y1 (all 0 and false
 // when they draw nothing).
-bool acgiViewBounds(const std::vector<AcGiEntityRecording>& entities, AcGiView view, double box[4]);
+bool hostViewBounds(const std::vector<HostEntityRecording>& entities, HostView view, double box[4]);
 
 // The writers put their text into `out` as they make it, entity by entity, so that a large
 // drawing's text is never held whole; whoever wants it as a string writes into an ostringstream.
@@ -51,15 +51,15 @@ bool acgiViewBounds(const std::vector<AcGiEntityRecording>& entities, AcGiView v
 // in it one group per entity in draw order (data-handle, data-class, data-layer and a title of
 // handle, class and name), arcs as arcs, meshes as visible edges, points as dots of a fixed
 // size on screen; the labels and the legend when asked for.
-void acgiWriteSvg(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options, std::ostream& out);
+void hostWriteSvg(const std::vector<HostEntityRecording>& entities, const HostSvgOptions& options, std::ostream& out);
 // The layer groups alone, for a page that holds the drawing inside its own <svg>.
-void acgiWriteSvgLayers(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options,
-                        const AcGiSvgFrame& frame, std::ostream& out);
+void hostWriteSvgLayers(const std::vector<HostEntityRecording>& entities, const HostSvgOptions& options,
+                        const HostSvgFrame& frame, std::ostream& out);
 
 // Text made safe inside XML and HTML (UTF-8, markup characters as entities, no control characters).
-std::string acgiXmlEscape(const std::u16string& text);
+std::string hostXmlEscape(const std::u16string& text);
 
-struct AcGiDxfOptions {
+struct HostDxfOptions {
     std::map<std::u16string, Adesk::UInt16> layerColors;   // the layer table's colours
     int insunits = 1;      // $INSUNITS: 1 inches, 4 millimetres
     int measurement = 0;   // $MEASUREMENT: 0 imperial, 1 metric
@@ -78,7 +78,7 @@ struct AcGiDxfOptions {
 // with its layer and colour, a mesh's visible edges as lines; the faces of each entity's meshes
 // (shells, shading) as one polyface mesh per layer and colour, its hidden edges hidden, for the
 // readers that draw surfaces.
-void acgiWriteDxf(const std::vector<AcGiEntityRecording>& entities, const AcGiDxfOptions& options, std::ostream& out);
+void hostWriteDxf(const std::vector<HostEntityRecording>& entities, const HostDxfOptions& options, std::ostream& out);
 
 // RGB of a colour index (the standard 256-entry table); 7 is black on the light background.
-void acgiColorIndexToRgb(Adesk::UInt16 colorIndex, int& r, int& g, int& b);
+void hostColorIndexToRgb(Adesk::UInt16 colorIndex, int& r, int& g, int& b);

@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <set>
 
-extern "C" int acrxHostApiVersion() { return kHostApiVersion; }
+extern "C" int hostApiVersion() { return kHostApiVersion; }
 
 struct AcRxDynamicLinker::Impl {
-    std::vector<AcRxLoadedModule> modules;
+    std::vector<HostLoadedModule> modules;
     // The module whose entry point is running: lock and MDI calls arrive during kInitAppMsg.
-    AcRxLoadedModule* initialising = nullptr;
+    HostLoadedModule* initialising = nullptr;
 
-    AcRxLoadedModule* find(void* appId)
+    HostLoadedModule* find(void* appId)
     {
         if (initialising != nullptr && initialising->handle == appId)
             return initialising;
@@ -60,8 +60,8 @@ bool AcRxDynamicLinker::loadModule(const std::string& path, std::string& error)
         error = path + ": not a loadable module (" + (why != nullptr ? why : "unknown reason") + ")";
         return false;
     }
-    auto entry = reinterpret_cast<AcRxEntryPointFn>(dlsym(handle, "acrxEntryPoint"));
-    auto version = reinterpret_cast<AcRxGetApiVersionFn>(dlsym(handle, "acrxGetApiVersion"));
+    auto entry = reinterpret_cast<HostEntryPointFn>(dlsym(handle, "acrxEntryPoint"));
+    auto version = reinterpret_cast<HostGetApiVersionFn>(dlsym(handle, "acrxGetApiVersion"));
     if (entry == nullptr || version == nullptr) {
         dlclose(handle);
         error = path + ": not a plug-in (acrxEntryPoint or acrxGetApiVersion is missing)";
@@ -73,7 +73,7 @@ bool AcRxDynamicLinker::loadModule(const std::string& path, std::string& error)
                 std::to_string(kHostApiVersion);
         return false;
     }
-    AcRxLoadedModule module;
+    HostLoadedModule module;
     module.path = path;
     module.handle = handle;
     const auto classesBefore = namesIn(acrxClassDictionary());
@@ -95,10 +95,10 @@ bool AcRxDynamicLinker::loadModule(const std::string& path, std::string& error)
 bool AcRxDynamicLinker::unloadModule(const std::string& path)
 {
     auto it = std::find_if(m_pImpl->modules.begin(), m_pImpl->modules.end(),
-                           [&](const AcRxLoadedModule& m) { return m.path == path; });
+                           [&](const HostLoadedModule& m) { return m.path == path; });
     if (it == m_pImpl->modules.end())
         return false;
-    auto entry = reinterpret_cast<AcRxEntryPointFn>(dlsym(it->handle, "acrxEntryPoint"));
+    auto entry = reinterpret_cast<HostEntryPointFn>(dlsym(it->handle, "acrxEntryPoint"));
     if (entry != nullptr)
         entry(AcRx::kUnloadAppMsg, it->handle);
     if (!it->unlocked)
@@ -121,7 +121,7 @@ void AcRxDynamicLinker::unloadAll()
         unloadModule(*p);
 }
 
-const std::vector<AcRxLoadedModule>& AcRxDynamicLinker::loadedModules() const { return m_pImpl->modules; }
+const std::vector<HostLoadedModule>& AcRxDynamicLinker::loadedModules() const { return m_pImpl->modules; }
 
 void AcRxDynamicLinker::sendLoadDwgMessage()
 {
@@ -132,7 +132,7 @@ void AcRxDynamicLinker::sendLoadDwgMessage()
     for (void* handle : handles) {
         if (m_pImpl->find(handle) == nullptr)
             continue;
-        auto entry = reinterpret_cast<AcRxEntryPointFn>(dlsym(handle, "acrxEntryPoint"));
+        auto entry = reinterpret_cast<HostEntryPointFn>(dlsym(handle, "acrxEntryPoint"));
         if (entry != nullptr)
             entry(AcRx::kLoadDwgMsg, handle);
     }
@@ -140,7 +140,7 @@ void AcRxDynamicLinker::sendLoadDwgMessage()
 
 bool AcRxDynamicLinker::unlockApplication(void* appId)
 {
-    AcRxLoadedModule* m = m_pImpl->find(appId);
+    HostLoadedModule* m = m_pImpl->find(appId);
     if (m == nullptr)
         return false;
     m->unlocked = true;
@@ -149,7 +149,7 @@ bool AcRxDynamicLinker::unlockApplication(void* appId)
 
 bool AcRxDynamicLinker::lockApplication(void* appId)
 {
-    AcRxLoadedModule* m = m_pImpl->find(appId);
+    HostLoadedModule* m = m_pImpl->find(appId);
     if (m == nullptr)
         return false;
     m->unlocked = false;
@@ -158,7 +158,7 @@ bool AcRxDynamicLinker::lockApplication(void* appId)
 
 bool AcRxDynamicLinker::registerAppMDIAware(void* appId)
 {
-    AcRxLoadedModule* m = m_pImpl->find(appId);
+    HostLoadedModule* m = m_pImpl->find(appId);
     if (m == nullptr)
         return false;
     m->mdiAware = true;
@@ -167,7 +167,7 @@ bool AcRxDynamicLinker::registerAppMDIAware(void* appId)
 
 bool AcRxDynamicLinker::registerAppNotMDIAware(void* appId)
 {
-    AcRxLoadedModule* m = m_pImpl->find(appId);
+    HostLoadedModule* m = m_pImpl->find(appId);
     if (m == nullptr)
         return false;
     m->mdiAware = false;

@@ -30,15 +30,15 @@ enum AppRetCode : int { kRetOK = 0, kRetError = 3 };
 // Every plug-in exports these, with C linkage:
 //   AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId);
 //   int acrxGetApiVersion();
-using AcRxEntryPointFn = AcRx::AppRetCode (*)(AcRx::AppMsgCode, void*);
-using AcRxGetApiVersionFn = int (*)();
+using HostEntryPointFn = AcRx::AppRetCode (*)(AcRx::AppMsgCode, void*);
+using HostGetApiVersionFn = int (*)();
 constexpr int kHostApiVersion = 18;
 
 // The API version this host speaks; plug-ins re-export it as their acrxGetApiVersion.
-extern "C" int acrxHostApiVersion();
+extern "C" int hostApiVersion();
 
 // What the host knows of one loaded plug-in.
-struct AcRxLoadedModule {
+struct HostLoadedModule {
     std::string path;
     void* handle = nullptr;           // dlopen handle; the appId passed to the entry point
     bool unlocked = false;            // the plug-in allowed itself to be unloaded
@@ -60,7 +60,7 @@ public:
     // locked (it stays mapped) or not loaded.
     bool unloadModule(const std::string& path);
     void unloadAll();
-    const std::vector<AcRxLoadedModule>& loadedModules() const;
+    const std::vector<HostLoadedModule>& loadedModules() const;
     // Sends kLoadDwgMsg to every loaded plug-in, first loaded first: a drawing was opened and is
     // the working database.
     void sendLoadDwgMessage();

@@ -72,7 +72,7 @@ struct RingPair {
     AcDb3dSolid outside;
     RingPair()
     {
-        AcDbMemoryFiler filer;
+        HostMemoryFiler filer;
         EXPECT_EQ(here->dwgOutFields(&filer), Acad::eOk);   // the ring becomes what its bytes read back as
         filer.rewind();
         EXPECT_EQ(outside.dwgInFields(&filer), Acad::eOk);
@@ -145,7 +145,7 @@ const StepCase kSteps[] = {
     {"clean", [](AcDb3dSolid& s) { return StepResult{s.cleanBody(), {volumeOf(s), double(s.numFaces())}}; }},
     {"massProps",
      [](AcDb3dSolid& s) {
-         AcDbMassProps p;
+         HostMassProps p;
          return StepResult{s.getMassProps(p), {p.volume, p.centroid.x, p.centroid.y, p.centroid.z}};
      }},
     {"area",
@@ -176,12 +176,12 @@ const StepCase kSteps[] = {
      }},
     {"silhouette",
      [](AcDb3dSolid& s) {
-         AcGiRecordingDraw draw;
+         HostRecordingDraw draw;
          draw.setView(AcGeVector3d(1, 2, 3), AcGeVector3d(0, 0, 1));
          s.viewportDraw(&draw);
          EXPECT_FALSE(draw.primitives().empty()) << "a ring seen at a slant has an outline";
          StepResult r;
-         for (const AcGiPrimitive& p : draw.primitives())
+         for (const HostPrimitive& p : draw.primitives())
              for (const AcGePoint3d& q : p.points)
                  r.figures.insert(r.figures.end(), {q.x, q.y, q.z});
          r.figures.push_back(double(draw.primitives().size()));
@@ -237,9 +237,9 @@ TEST(BodyCopies, AreFromOutsideExactlyWhenTheirSourceIs)
     EXPECT_FALSE(copyIsFromOutside(*pair.here)) << "a copy of a body made here runs its steps here";
     EXPECT_TRUE(copyIsFromOutside(pair.outside)) << "a copy of a body read from bytes stays bounded";
 
-    AcDbMemoryFiler written(nullptr, AcDb::kCopyFiler);
+    HostMemoryFiler written(nullptr, AcDb::kCopyFiler);
     ASSERT_EQ(pair.here->dwgOutFields(&written), Acad::eOk);
-    AcDbMemoryFiler handedOver(nullptr, AcDb::kCopyFiler);
+    HostMemoryFiler handedOver(nullptr, AcDb::kCopyFiler);
     handedOver.setBuffer(written.buffer());
     AcDb3dSolid read;
     ASSERT_EQ(read.dwgInFields(&handedOver), Acad::eOk);

@@ -111,7 +111,7 @@ TEST(DeferredUnion, PendingUnionsGoWithTheBodyWhereverItIsUsed)
     EXPECT_NEAR(extents.maxPoint().x, 110 + 3 * 8 + 20, 1e-6);
 
     auto filed = uniteRings(places, false);
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     ASSERT_EQ(filed->dwgOutFields(&filer), Acad::eOk);
     filer.rewind();
     AcDb3dSolid readBack;

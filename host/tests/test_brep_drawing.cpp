@@ -77,7 +77,7 @@ TEST(BodyDrawing, SavedBodiesReopenWithTheirVolumeBoxAndValidityAndSaveIdentical
     const std::vector<Adesk::UInt8> first = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path);
 
     AcDbDatabase back(false);
-    AcDbFileReport report;
+    HostFileReport report;
     ASSERT_EQ(back.readDwgFile(path.c_str(), &report), Acad::eOk);
     EXPECT_TRUE(report.problems.empty());
     EXPECT_EQ(report.proxyCount, 0);
@@ -102,7 +102,7 @@ TEST(BodyDrawing, SavedBodiesReopenWithTheirVolumeBoxAndValidityAndSaveIdentical
 
     // The second save writes every record and every proxy graphics block as the first did.
     ASSERT_EQ(back.saveAs(path.c_str()), Acad::eOk);
-    AcDbFileImage firstImage, secondImage;
+    HostFileImage firstImage, secondImage;
     bool crcOk = false;
     std::string error;
     ASSERT_EQ(hostReadFileImage(first, firstImage, crcOk, error), Acad::eOk) << error;
@@ -112,8 +112,8 @@ TEST(BodyDrawing, SavedBodiesReopenWithTheirVolumeBoxAndValidityAndSaveIdentical
     ASSERT_EQ(secondImage.objects.size(), firstImage.objects.size());
     for (std::size_t i = 0; i < firstImage.objects.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "object " << i);
-        const AcDbFileObject& a = firstImage.objects[i];
-        const AcDbFileObject& b = secondImage.objects[i];
+        const HostFileObject& a = firstImage.objects[i];
+        const HostFileObject& b = secondImage.objects[i];
         EXPECT_EQ(b.handle, a.handle);
         EXPECT_EQ(b.ownerHandle, a.ownerHandle);
         EXPECT_EQ(b.classIndex, a.classIndex);

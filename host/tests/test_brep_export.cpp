@@ -85,18 +85,18 @@ int count(const TopoDS_Shape& shape, TopAbs_ShapeEnum type)
     return n;
 }
 
-AcDbExportPart bodyPart(const char* name, const AcDbEntity* ent)
+HostExportPart bodyPart(const char* name, const AcDbEntity* ent)
 {
-    AcDbExportPart part;
+    HostExportPart part;
     part.name = name;
     part.body = ent;
     return part;
 }
 
 // An open shell: a unit square of two triangles and a quad beside it.
-AcDbExportPart shellPart()
+HostExportPart shellPart()
 {
-    AcDbExportPart part;
+    HostExportPart part;
     part.name = "3C SAGenFitting DUCT";
     part.faces = {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {{0, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}}};
     return part;
@@ -107,14 +107,14 @@ TEST_F(ExportTest, StepDeclaresTheUnitAndReadsBackAsTheSameSolid)
     AcDb3dSolid box;
     ASSERT_EQ(box.createBox(2, 3, 4), Acad::eOk);   // centred on the origin
     struct Case {
-        AcDbExportUnits units;
+        HostExportUnits units;
         const char* unit;
         double toMillimetres;
     };
-    for (const Case& c : {Case{AcDbExportUnits::kInches, "INCH", 25.4}, Case{AcDbExportUnits::kMillimetres, "MM", 1.0}}) {
+    for (const Case& c : {Case{HostExportUnits::kInches, "INCH", 25.4}, Case{HostExportUnits::kMillimetres, "MM", 1.0}}) {
         SCOPED_TRACE(c.unit);
         const std::string path = file("box.step");
-        ASSERT_EQ(acdbExportBodies({bodyPart("2A AcDb3dSolid SOLIDS", &box)}, AcDbBodyExportFormat::kStep, c.units,
+        ASSERT_EQ(hostExportBodies({bodyPart("2A AcDb3dSolid SOLIDS", &box)}, HostBodyExportFormat::kStep, c.units,
                                    path.c_str()),
                   Acad::eOk);
         const StepBack same = readStep(path, c.unit);
@@ -143,8 +143,8 @@ TEST_F(ExportTest, StepHoldsOneProductPerPartWithSolidsSurfacesAndShells)
     AcDbSweptSurface flex;
     ASSERT_EQ(flex.createSweptSurface(&profile, path.get()), Acad::eOk);
     const std::string out = file("all.step");
-    ASSERT_EQ(acdbExportBodies({bodyPart("1 Ny3DSolid SOLIDS", sweep.get()), bodyPart("2 Ny3DFlex FLEX", &flex), shellPart()},
-                               AcDbBodyExportFormat::kStep, AcDbExportUnits::kInches, out.c_str()),
+    ASSERT_EQ(hostExportBodies({bodyPart("1 Ny3DSolid SOLIDS", sweep.get()), bodyPart("2 Ny3DFlex FLEX", &flex), shellPart()},
+                               HostBodyExportFormat::kStep, HostExportUnits::kInches, out.c_str()),
               Acad::eOk);
     const StepBack back = readStep(out, "INCH");
     EXPECT_EQ(back.products, (std::vector<std::string>{"1 Ny3DSolid SOLIDS", "2 Ny3DFlex FLEX", "3C SAGenFitting DUCT"}));
@@ -173,11 +173,11 @@ TEST_F(ExportTest, StepProductNamesReadBackAsTheyWere)
         ASSERT_EQ(boxes[i].createBox(1 + i, 1, 1), Acad::eOk);
     const std::vector<std::string> names = {"7 AcDb3dSolid '); /* x", "8 AcDb3dSolid a\\b \\X\\ c ' , d",
                                             "9 AcDb3dSolid ''", "10 AcDb3dSolid Caf\xc3\xa9 \xe2\x82\xac"};
-    std::vector<AcDbExportPart> parts;
+    std::vector<HostExportPart> parts;
     for (std::size_t i = 0; i < names.size(); ++i)
         parts.push_back(bodyPart(names[i].c_str(), &boxes[i]));
     const std::string out = file("names.step");
-    ASSERT_EQ(acdbExportBodies(parts, AcDbBodyExportFormat::kStep, AcDbExportUnits::kInches, out.c_str()), Acad::eOk);
+    ASSERT_EQ(hostExportBodies(parts, HostBodyExportFormat::kStep, HostExportUnits::kInches, out.c_str()), Acad::eOk);
     const StepBack back = readStep(out, "INCH");
     std::vector<std::string> expected = names;
     expected[0] = "7 AcDb3dSolid \xe2\x80\x99); / * x";
@@ -191,7 +191,7 @@ TEST_F(ExportTest, StlSolidsStayClosedAndShellsOpenWithNothingDegenerate)
     auto torus = ring(10);
     AcDb3dSolid ball;
     ASSERT_EQ(ball.createSphere(7.5), Acad::eOk);
-    const std::vector<AcDbExportPart> parts = {bodyPart("1 AcDb3dSolid A", torus.get()), bodyPart("2 AcDb3dSolid B", &ball),
+    const std::vector<HostExportPart> parts = {bodyPart("1 AcDb3dSolid A", torus.get()), bodyPart("2 AcDb3dSolid B", &ball),
                                                shellPart()};
     struct Case {
         const char* name;
@@ -206,7 +206,7 @@ TEST_F(ExportTest, StlSolidsStayClosedAndShellsOpenWithNothingDegenerate)
         const Case& c = cases[i];
         SCOPED_TRACE(c.name);
         const std::string out = file(("part" + std::to_string(i) + ".stl").c_str());
-        ASSERT_EQ(acdbExportBodies({parts[i]}, AcDbBodyExportFormat::kStl, AcDbExportUnits::kInches, out.c_str()), Acad::eOk);
+        ASSERT_EQ(hostExportBodies({parts[i]}, HostBodyExportFormat::kStl, HostExportUnits::kInches, out.c_str()), Acad::eOk);
         std::ifstream in(out);
         std::string first;
         std::getline(in, first);
@@ -226,7 +226,7 @@ TEST_F(ExportTest, StlSolidsStayClosedAndShellsOpenWithNothingDegenerate)
     }
     // All of them: one solid, which admesh reads whole.
     const std::string all = file("all.stl");
-    ASSERT_EQ(acdbExportBodies(parts, AcDbBodyExportFormat::kStl, AcDbExportUnits::kInches, all.c_str()), Acad::eOk);
+    ASSERT_EQ(hostExportBodies(parts, HostBodyExportFormat::kStl, HostExportUnits::kInches, all.c_str()), Acad::eOk);
     std::ifstream in(all);
     std::string line;
     int solids = 0, ends = 0;
@@ -249,19 +249,19 @@ TEST_F(ExportTest, EmptyOrInvalidBodiesAreLeftOutAndNothingIsAnError)
     ASSERT_EQ(box.createBox(1, 1, 1), Acad::eOk);
     std::vector<int> leftOut;
     const std::string some = file("some.step");
-    EXPECT_EQ(acdbExportBodies({bodyPart("1", &empty), bodyPart("2", &box), AcDbExportPart{"3", nullptr, {}}},
-                               AcDbBodyExportFormat::kStep, AcDbExportUnits::kInches, some.c_str(), &leftOut),
+    EXPECT_EQ(hostExportBodies({bodyPart("1", &empty), bodyPart("2", &box), HostExportPart{"3", nullptr, {}}},
+                               HostBodyExportFormat::kStep, HostExportUnits::kInches, some.c_str(), &leftOut),
               Acad::eOk);
     EXPECT_EQ(leftOut, (std::vector<int>{0, 2}));
     EXPECT_EQ(readStep(some, "INCH").products, std::vector<std::string>{"2"});
 
-    for (AcDbBodyExportFormat format : {AcDbBodyExportFormat::kStep, AcDbBodyExportFormat::kStl}) {
+    for (HostBodyExportFormat format : {HostBodyExportFormat::kStep, HostBodyExportFormat::kStl}) {
         const std::string none = file("none.out");
-        EXPECT_EQ(acdbExportBodies({bodyPart("1", &empty)}, format, AcDbExportUnits::kInches, none.c_str()),
+        EXPECT_EQ(hostExportBodies({bodyPart("1", &empty)}, format, HostExportUnits::kInches, none.c_str()),
                   Acad::eInvalidInput);
         EXPECT_FALSE(fs::exists(none));
-        EXPECT_EQ(acdbExportBodies({bodyPart("2", &box)}, format, AcDbExportUnits::kInches, nullptr), Acad::eInvalidInput);
-        EXPECT_EQ(acdbExportBodies({bodyPart("2", &box)}, format, AcDbExportUnits::kInches, file("no/such/dir/box").c_str()),
+        EXPECT_EQ(hostExportBodies({bodyPart("2", &box)}, format, HostExportUnits::kInches, nullptr), Acad::eInvalidInput);
+        EXPECT_EQ(hostExportBodies({bodyPart("2", &box)}, format, HostExportUnits::kInches, file("no/such/dir/box").c_str()),
                   Acad::eFileAccessErr);
     }
 }

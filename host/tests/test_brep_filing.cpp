@@ -24,7 +24,7 @@ public:
 
 void expectSameSolid(const AcDb3dSolid& a, const AcDb3dSolid& b)
 {
-    AcDbMassProps pa, pb;
+    HostMassProps pa, pb;
     ASSERT_EQ(a.getMassProps(pa), Acad::eOk);
     ASSERT_EQ(b.getMassProps(pb), Acad::eOk);
     EXPECT_NEAR(pb.volume, pa.volume, 1e-9 * pa.volume);
@@ -42,7 +42,7 @@ TEST(BodyFiling, SolidRecordReadsBackTheSameBody)
 {
     auto solid = roundSweep(10, {{0, 0}, {0, 100}, {60, 100}});
     ASSERT_TRUE(solid->checkValid());
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     ASSERT_EQ(solid->dwgOutFields(&filer), Acad::eOk);
     filer.rewind();
     AcDb3dSolid back;
@@ -54,18 +54,18 @@ TEST(BodyFiling, SolidRecordReadsBackTheSameBody)
 TEST(BodyFiling, ARecordReadBackWritesTheSameBytes)
 {
     auto solid = roundSweep(10, {{0, 0}, {0, 100}, {60, 100}});
-    AcDbMemoryFiler first;
+    HostMemoryFiler first;
     ASSERT_EQ(solid->dwgOutFields(&first), Acad::eOk);
     first.rewind();
     AcDb3dSolid back;
     ASSERT_EQ(back.dwgInFields(&first), Acad::eOk);
-    AcDbMemoryFiler second;
+    HostMemoryFiler second;
     ASSERT_EQ(back.dwgOutFields(&second), Acad::eOk);
     EXPECT_EQ(second.buffer(), first.buffer());
 
     // A changed body is written from its new shape.
     ASSERT_EQ(back.transformBy(AcGeMatrix3d::translation(AcGeVector3d(5, 0, 0))), Acad::eOk);
-    AcDbMemoryFiler moved;
+    HostMemoryFiler moved;
     ASSERT_EQ(back.dwgOutFields(&moved), Acad::eOk);
     EXPECT_NE(moved.buffer(), first.buffer());
     moved.rewind();
@@ -86,7 +86,7 @@ TEST(BodyFiling, CloneCarriesTheBody)
     expectSameSolid(*solid, *cloned);
     // The copy is its own: moving it leaves the original.
     ASSERT_EQ(cloned->transformBy(AcGeMatrix3d::translation(AcGeVector3d(90, 0, 0))), Acad::eOk);
-    AcDbMassProps a, b;
+    HostMassProps a, b;
     solid->getMassProps(a);
     cloned->getMassProps(b);
     EXPECT_NEAR(b.centroid.x - a.centroid.x, 90.0, 1e-6);
@@ -97,7 +97,7 @@ TEST(BodyFiling, RegionRecordReadsBack)
     AcDbCircle circle(AcGePoint3d(1, 2, 3), AcGeVector3d(0, 0, 1), 4);
     auto region = regionOf(&circle);
     ASSERT_TRUE(region);
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     ASSERT_EQ(region->dwgOutFields(&filer), Acad::eOk);
     filer.rewind();
     AcDbRegion back;
@@ -110,11 +110,11 @@ TEST(BodyFiling, RegionRecordReadsBack)
 TEST(BodyFiling, EmptySolidIsACountOfZero)
 {
     BodyFiling empty;
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     ASSERT_EQ(empty.hostWriteKeptGeometry(&filer), Acad::eOk);
-    std::vector<AcDbFilerItem> items;
+    std::vector<HostFilerItem> items;
     std::string error;
-    ASSERT_TRUE(acdbDecodeTaggedRecord(filer.buffer(), items, error)) << error;
+    ASSERT_TRUE(hostDecodeTaggedRecord(filer.buffer(), items, error)) << error;
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].type, AcDb::kItemInt32);
 
@@ -131,7 +131,7 @@ Adesk::UInt32 crcOf(const std::vector<char>& bytes)
 }
 
 // A shape block as the writer files it: count, bytes, checksum of the bytes.
-void writeBlock(AcDbMemoryFiler& f, const std::vector<char>& bytes)
+void writeBlock(HostMemoryFiler& f, const std::vector<char>& bytes)
 {
     f.writeInt32(static_cast<Adesk::Int32>(bytes.size()));
     f.writeBytes(bytes.data(), bytes.size());
@@ -142,11 +142,11 @@ TEST(BodyFiling, BlockIsACountThenTheShapeBytes)
 {
     BodyFiling box;
     box.createBox(1, 2, 3);
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     ASSERT_EQ(box.hostWriteKeptGeometry(&filer), Acad::eOk);
-    std::vector<AcDbFilerItem> items;
+    std::vector<HostFilerItem> items;
     std::string error;
-    ASSERT_TRUE(acdbDecodeTaggedRecord(filer.buffer(), items, error)) << error;
+    ASSERT_TRUE(hostDecodeTaggedRecord(filer.buffer(), items, error)) << error;
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].type, AcDb::kItemInt32);
     EXPECT_EQ(items[1].type, AcDb::kItemBytes);
@@ -165,14 +165,14 @@ TEST(BodyFiling, BlockIsACountThenTheShapeBytes)
 
 struct DamageCase {
     const char* name;
-    std::function<void(AcDbMemoryFiler&)> write;
+    std::function<void(HostMemoryFiler&)> write;
 };
 
 class DamagedBodyTest : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(DamagedBodyTest, AnswersAnErrorAndKeepsTheBody)
 {
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     GetParam().write(filer);
     filer.rewind();
     BodyFiling solid;
@@ -186,7 +186,7 @@ std::vector<char> boxBytes()
 {
     BodyFiling box;
     box.createBox(1, 1, 1);
-    AcDbMemoryFiler f;
+    HostMemoryFiler f;
     box.hostWriteKeptGeometry(&f);
     f.rewind();
     Adesk::Int32 n = 0;
@@ -199,24 +199,24 @@ std::vector<char> boxBytes()
 INSTANTIATE_TEST_SUITE_P(
     Records, DamagedBodyTest,
     ::testing::Values(
-        DamageCase{"negativeCount", [](AcDbMemoryFiler& f) { f.writeInt32(-5); }},
-        DamageCase{"countBeyondTheRecord", [](AcDbMemoryFiler& f) {
+        DamageCase{"negativeCount", [](HostMemoryFiler& f) { f.writeInt32(-5); }},
+        DamageCase{"countBeyondTheRecord", [](HostMemoryFiler& f) {
                        f.writeInt32(0x7fffffff);
                        f.writeBytes("abc", 3);
                    }},
-        DamageCase{"countWithoutBlock", [](AcDbMemoryFiler& f) { f.writeInt32(10); }},
-        DamageCase{"blockOfAnotherSize", [](AcDbMemoryFiler& f) {
+        DamageCase{"countWithoutBlock", [](HostMemoryFiler& f) { f.writeInt32(10); }},
+        DamageCase{"blockOfAnotherSize", [](HostMemoryFiler& f) {
                        const std::vector<char> b = boxBytes();
                        f.writeInt32(static_cast<Adesk::Int32>(b.size() - 1));
                        f.writeBytes(b.data(), b.size());
                    }},
-        DamageCase{"notAShape", [](AcDbMemoryFiler& f) { writeBlock(f, std::vector<char>(300, 'x')); }},
-        DamageCase{"truncatedShape", [](AcDbMemoryFiler& f) {
+        DamageCase{"notAShape", [](HostMemoryFiler& f) { writeBlock(f, std::vector<char>(300, 'x')); }},
+        DamageCase{"truncatedShape", [](HostMemoryFiler& f) {
                        const std::vector<char> b = boxBytes();
                        writeBlock(f, std::vector<char>(b.begin(), b.begin() + b.size() / 2));
                    }},
         // Damaged bytes never reach the modeller's reader, which trusts what it reads.
-        DamageCase{"changedByteInTheShape", [](AcDbMemoryFiler& f) {
+        DamageCase{"changedByteInTheShape", [](HostMemoryFiler& f) {
                        std::vector<char> b = boxBytes();
                        const Adesk::UInt32 checksum = crcOf(b);
                        b[b.size() / 2] ^= 0x5A;
@@ -224,12 +224,12 @@ INSTANTIATE_TEST_SUITE_P(
                        f.writeBytes(b.data(), b.size());
                        f.writeUInt32(checksum);
                    }},
-        DamageCase{"missingChecksum", [](AcDbMemoryFiler& f) {
+        DamageCase{"missingChecksum", [](HostMemoryFiler& f) {
                        const std::vector<char> b = boxBytes();
                        f.writeInt32(static_cast<Adesk::Int32>(b.size()));
                        f.writeBytes(b.data(), b.size());
                    }},
-        DamageCase{"doubleForCount", [](AcDbMemoryFiler& f) { f.writeDouble(3.0); }}),
+        DamageCase{"doubleForCount", [](HostMemoryFiler& f) { f.writeDouble(3.0); }}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -58,11 +58,11 @@ TopoDS_Shape readBox()
 {
     AcDb3dSolid box;
     box.createBox(1, 1, 1);
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     box.dwgOutFields(&filer);
-    std::vector<AcDbFilerItem> items;
+    std::vector<HostFilerItem> items;
     std::string error;
-    acdbDecodeTaggedRecord(filer.buffer(), items, error);
+    hostDecodeTaggedRecord(filer.buffer(), items, error);
     const std::vector<Adesk::UInt8>& block = items[items.size() - 2].payload;
     std::istringstream in(std::string(block.begin() + 4, block.end()), std::ios::in | std::ios::binary);
     TopoDS_Shape shape;
@@ -91,14 +91,14 @@ public:
 // The record a solid with `bytes` as its body block files, and `solid` reading it.
 std::vector<Adesk::UInt8> forgedRecord(const std::vector<char>& bytes)
 {
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     ForgedSolid(bytes).dwgOutFields(&filer);
     return filer.buffer();
 }
 
 Acad::ErrorStatus readRecord(AcDb3dSolid& solid, const std::vector<Adesk::UInt8>& record)
 {
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     filer.setBuffer(record);
     return solid.dwgInFields(&filer);
 }
@@ -181,14 +181,14 @@ TEST_P(ForgedBodyTest, IsReportedNeverModelledAndSavedUnchanged)
     EXPECT_EQ(solid.getVolume(volume), Acad::eGeneralModelingFailure);
     AcDbExtents extents;
     EXPECT_NE(solid.getGeomExtents(extents), Acad::eOk);
-    AcGiRecordingDraw draw;
+    HostRecordingDraw draw;
     solid.worldDraw(&draw);
     EXPECT_TRUE(draw.primitives().empty());   // nothing kept from a file to draw instead
     const ducttest::ScratchFolder dir("forged-export");
     const std::string stl = dir / "forged.stl";
     std::vector<int> leftOut;
-    EXPECT_NE(acdbExportBodies({AcDbExportPart{"forged", &solid, {}}}, AcDbBodyExportFormat::kStl,
-                               AcDbExportUnits::kInches, stl.c_str(), &leftOut),
+    EXPECT_NE(hostExportBodies({HostExportPart{"forged", &solid, {}}}, HostBodyExportFormat::kStl,
+                               HostExportUnits::kInches, stl.c_str(), &leftOut),
               Acad::eOk);
     EXPECT_EQ(leftOut, std::vector<int>{0});
     EXPECT_NE(std::remove(stl.c_str()), 0);
@@ -201,7 +201,7 @@ TEST_P(ForgedBodyTest, IsReportedNeverModelledAndSavedUnchanged)
     EXPECT_EQ(tool.booleanOper(AcDb::kBoolUnite, &solid), Acad::eGeneralModelingFailure);
     EXPECT_FALSE(tool.isNull());
 
-    AcDbMemoryFiler out;
+    HostMemoryFiler out;
     ASSERT_EQ(solid.dwgOutFields(&out), Acad::eOk);
     EXPECT_EQ(out.buffer(), record);
 }
@@ -232,7 +232,7 @@ TEST_F(ForgedBodyStep, ThatRunsOutOfTimeIsAnsweredReportedAndLosesNothing)
     AcDb3dSolid solid;
     ASSERT_EQ(readRecord(solid, record), Acad::eOk);
     ASSERT_TRUE(solid.checkValid()) << "the checks of a read body let it through: " << solid.hostBodyProblem();
-    AcGiRecordingDraw before;
+    HostRecordingDraw before;
     solid.worldDraw(&before);
     EXPECT_FALSE(before.primitives().empty());
 
@@ -241,7 +241,7 @@ TEST_F(ForgedBodyStep, ThatRunsOutOfTimeIsAnsweredReportedAndLosesNothing)
     EXPECT_EQ(area, -1.0);
     EXPECT_NE(solid.hostBodyProblem().find("did not finish"), std::string::npos) << solid.hostBodyProblem();
     EXPECT_FALSE(solid.checkValid());
-    AcGiRecordingDraw after;
+    HostRecordingDraw after;
     solid.worldDraw(&after);
     EXPECT_TRUE(after.primitives().empty()) << "drawn from what the file kept (nothing here)";
 
@@ -251,7 +251,7 @@ TEST_F(ForgedBodyStep, ThatRunsOutOfTimeIsAnsweredReportedAndLosesNothing)
     EXPECT_EQ(tool.booleanOper(AcDb::kBoolUnite, &solid), Acad::eGeneralModelingFailure);
     EXPECT_FALSE(tool.isNull());
     EXPECT_FALSE(solid.isNull());
-    AcDbMemoryFiler out;
+    HostMemoryFiler out;
     ASSERT_EQ(solid.dwgOutFields(&out), Acad::eOk);
     EXPECT_EQ(out.buffer(), record);
 }
@@ -267,14 +267,14 @@ struct BoundedStepCase {
 const BoundedStepCase kBoundedSteps[] = {
     {"silhouette",
      [](AcDb3dSolid& s) {
-         AcGiRecordingDraw draw;
+         HostRecordingDraw draw;
          draw.setView(AcGeVector3d(1, 1, 1), AcGeVector3d(0, 0, 1));
          s.viewportDraw(&draw);   // answers nothing: what it drew tells
          return std::make_pair(Acad::eGeneralModelingFailure, !draw.primitives().empty());
      }},
     {"massProps",
      [](AcDb3dSolid& s) {
-         AcDbMassProps props;
+         HostMassProps props;
          props.volume = -1.0;
          const Acad::ErrorStatus es = s.getMassProps(props);
          return std::make_pair(es, props.volume != -1.0);
@@ -324,7 +324,7 @@ TEST_P(ForgedBodyBoundedStep, ThatRunsOutOfTimeIsAnsweredReportedAndLosesNothing
     EXPECT_FALSE(solid.checkValid());
     double volume = -1.0;
     EXPECT_EQ(solid.getVolume(volume), Acad::eGeneralModelingFailure) << "later steps fail at once";
-    AcDbMemoryFiler out;
+    HostMemoryFiler out;
     ASSERT_EQ(solid.dwgOutFields(&out), Acad::eOk);
     EXPECT_EQ(out.buffer(), record);
 }
@@ -376,7 +376,7 @@ TEST(ForgedBodyCheck, ThatNeverEndsSpendsTheBudgetAndTheNextBodyIsServedAgain)
     AcDb3dSolid soundAgain;
     ASSERT_EQ(readRecord(soundAgain, forgedRecord(bodyBytesOf(readBox()))), Acad::eOk);
     EXPECT_TRUE(soundAgain.checkValid());
-    AcDbMassProps props;
+    HostMassProps props;
     ASSERT_EQ(soundAgain.getMassProps(props), Acad::eOk);
     EXPECT_NEAR(props.volume, 1.0, 1e-9);
     EXPECT_NEAR(props.centroid.x, 0.0, 1e-9) << "the box is centred on the origin";
@@ -390,7 +390,7 @@ TEST(ForgedBodyDrawing, DrawsTheGraphicsTheFileKeptAndSavesTheRecordUnchanged)
     auto* forged = new ForgedSolid(kForgeries[0].bytes());
     forged->setColorIndex(3);
     const AcDbObjectId id = ducttest::appendToModelSpace(db, forged);
-    AcGiRecordingDraw kept(nullptr, AcGiRegenType::kAcGiSaveWorldDrawForProxy);
+    HostRecordingDraw kept(nullptr, AcGiRegenType::kAcGiSaveWorldDrawForProxy);
     {
         AcDbEntity* ent = nullptr;
         ASSERT_EQ(acdbOpenAcDbEntity(ent, id, AcDb::kForRead), Acad::eOk);
@@ -404,7 +404,7 @@ TEST(ForgedBodyDrawing, DrawsTheGraphicsTheFileKeptAndSavesTheRecordUnchanged)
     const std::string first = dir.file("first.drw"), second = dir.file("second.drw");
     ASSERT_EQ(db.saveAs(first.c_str()), Acad::eOk);
     AcDbDatabase reread(false);
-    AcDbFileReport report;
+    HostFileReport report;
     ASSERT_EQ(reread.readDwgFile(first.c_str(), &report), Acad::eOk);
     AcDbObjectId readId;
     ASSERT_EQ(reread.getAcDbObjectId(readId, false, id.handle()), Acad::eOk);
@@ -412,7 +412,7 @@ TEST(ForgedBodyDrawing, DrawsTheGraphicsTheFileKeptAndSavesTheRecordUnchanged)
     ASSERT_EQ(acdbOpenAcDbEntity(ent, readId, AcDb::kForRead), Acad::eOk);
     ASSERT_NE(AcDb3dSolid::cast(ent), nullptr);
     EXPECT_FALSE(AcDb3dSolid::cast(ent)->checkValid());
-    AcGiRecordingDraw draw(&reread);
+    HostRecordingDraw draw(&reread);
     draw.beginEntity(ent->colorIndex(), ent->layer(), static_cast<int>(ent->lineWeight()));
     ent->worldDraw(&draw);
     ent->close();
@@ -424,7 +424,7 @@ TEST(ForgedBodyDrawing, DrawsTheGraphicsTheFileKeptAndSavesTheRecordUnchanged)
     }
 
     ASSERT_EQ(reread.saveAs(second.c_str()), Acad::eOk);
-    AcDbFileImage a, b;
+    HostFileImage a, b;
     bool ok = false;
     std::string error;
     ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(first), a, ok, error), Acad::eOk);
@@ -527,7 +527,7 @@ TEST_P(ForgedBodyStructure, PastTheCapsIsADamagedRecordKeptAsItWas)
     const std::string first = dir.file("first.drw"), second = dir.file("second.drw");
     ASSERT_EQ(db.saveAs(first.c_str()), Acad::eOk);
     AcDbDatabase reread(false);
-    AcDbFileReport report;
+    HostFileReport report;
     ASSERT_EQ(reread.readDwgFile(first.c_str(), &report), Acad::eOk);
     ASSERT_EQ(report.problems.size(), 1u);
     EXPECT_NE(report.problems.front().reason.find(GetParam().reason), std::string::npos) << report.problems.front().reason;
@@ -535,12 +535,12 @@ TEST_P(ForgedBodyStructure, PastTheCapsIsADamagedRecordKeptAsItWas)
     ASSERT_EQ(reread.getAcDbObjectId(readId, false, id.handle()), Acad::eOk);
     AcDbEntity* ent = nullptr;
     ASSERT_EQ(acdbOpenAcDbEntity(ent, readId, AcDb::kForRead), Acad::eOk);
-    AcGiRecordingDraw draw(&reread);
+    HostRecordingDraw draw(&reread);
     ent->worldDraw(&draw);
     ent->close();
     EXPECT_FALSE(draw.primitives().empty()) << "the box outline the file kept";
     ASSERT_EQ(reread.saveAs(second.c_str()), Acad::eOk);
-    AcDbFileImage a, b;
+    HostFileImage a, b;
     bool ok = false;
     std::string error;
     ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(first), a, ok, error), Acad::eOk);

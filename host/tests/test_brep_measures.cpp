@@ -43,7 +43,7 @@ class MeasuresTest : public ::testing::TestWithParam<BodyCase> {};
 TEST_P(MeasuresTest, EqualTheModellersOwnCallsExactly)
 {
     auto solid = GetParam().make();
-    AcDbBody* body = solid->body();
+    HostBody* body = solid->body();
     ASSERT_NE(body, nullptr);
     GProp_GProps expected;
     BRepGProp::VolumeProperties(body->shape(), expected, 1e-9);
@@ -52,7 +52,7 @@ TEST_P(MeasuresTest, EqualTheModellersOwnCallsExactly)
     double x0, y0, z0, x1, y1, z1;
     expectedBox.Get(x0, y0, z0, x1, y1, z1);
 
-    AcDbMassProps props;
+    HostMassProps props;
     ASSERT_EQ(solid->getMassProps(props), Acad::eOk);
     EXPECT_GT(props.volume, 0.0);
     EXPECT_EQ(props.volume, expected.Mass());
@@ -159,7 +159,7 @@ TEST(BodyValidity, IsCheckedAgainAfterTheShapeChanges)
     AcDb3dSolid solid;
     ASSERT_EQ(solid.createBox(1, 2, 3), Acad::eOk);
     const TopoDS_Shape box = solid.body()->shape();
-    AcDbBody body(box);
+    HostBody body(box);
     EXPECT_TRUE(body.valid());
     body.setShape(bowTie());
     EXPECT_FALSE(body.valid()) << "a self-crossing face";

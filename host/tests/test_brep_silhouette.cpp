@@ -10,15 +10,15 @@
 namespace {
 
 // Every point the outline passes through (arcs sampled), in the view's plane.
-std::vector<std::pair<double, double>> outlinePoints(const std::vector<AcGiPrimitive>& prims, AcGiView view)
+std::vector<std::pair<double, double>> outlinePoints(const std::vector<HostPrimitive>& prims, HostView view)
 {
     AcGeVector3d right, up;
-    acgiViewAxes(view, right, up);
+    hostViewAxes(view, right, up);
     std::vector<std::pair<double, double>> pts;
-    for (const AcGiPrimitive& p : prims) {
+    for (const HostPrimitive& p : prims) {
         std::vector<AcGePoint3d> along = p.points;
-        if (p.kind == AcGiPrimitive::kArc || p.kind == AcGiPrimitive::kCircle)
-            along = acgiSampleArc(p, p.kind == AcGiPrimitive::kCircle ? kAcGeTwoPi : p.sweep, 0.1);
+        if (p.kind == HostPrimitive::kArc || p.kind == HostPrimitive::kCircle)
+            along = hostSampleArc(p, p.kind == HostPrimitive::kCircle ? kAcGeTwoPi : p.sweep, 0.1);
         for (const AcGePoint3d& q : along)
             pts.emplace_back(q.asVector().dotProduct(right), q.asVector().dotProduct(up));
     }
@@ -27,14 +27,14 @@ std::vector<std::pair<double, double>> outlinePoints(const std::vector<AcGiPrimi
 
 struct Drawn {
     bool wantsViewport = true;
-    std::vector<AcGiPrimitive> outline;   // what viewportDraw added
+    std::vector<HostPrimitive> outline;   // what viewportDraw added
 };
 
-Drawn drawIn(AcDb3dSolid& solid, AcGiView view)
+Drawn drawIn(AcDb3dSolid& solid, HostView view)
 {
     AcGeVector3d right, up;
-    acgiViewAxes(view, right, up);
-    AcGiRecordingDraw draw;
+    hostViewAxes(view, right, up);
+    HostRecordingDraw draw;
     draw.setView(right.crossProduct(up), up);
     Drawn d;
     d.wantsViewport = !solid.worldDraw(&draw);
@@ -49,7 +49,7 @@ TEST(SolidOutline, ACylinderSeenFromTheSideShowsTwoParallelLines)
     // Radius 2, axis along z from -5 to 5.
     AcDb3dSolid cylinder;
     ASSERT_EQ(cylinder.createFrustum(10, 2, 2, 2), Acad::eOk);
-    for (const AcGiView view : {AcGiView::kFront, AcGiView::kRight}) {
+    for (const HostView view : {HostView::kFront, HostView::kRight}) {
         SCOPED_TRACE(int(view));
         const Drawn d = drawIn(cylinder, view);
         EXPECT_TRUE(d.wantsViewport);
@@ -74,7 +74,7 @@ TEST(SolidOutline, ASphereShowsItsGreatCircleInEveryView)
 {
     AcDb3dSolid ball;
     ASSERT_EQ(ball.createSphere(1.5), Acad::eOk);
-    for (const AcGiView view : {AcGiView::kTop, AcGiView::kFront, AcGiView::kRight, AcGiView::kIso}) {
+    for (const HostView view : {HostView::kTop, HostView::kFront, HostView::kRight, HostView::kIso}) {
         SCOPED_TRACE(int(view));
         const Drawn d = drawIn(ball, view);
         EXPECT_TRUE(d.wantsViewport);
@@ -94,11 +94,11 @@ TEST(SolidOutline, AFlatBodyAsksForNoViewportDrawing)
 {
     AcDb3dSolid box;
     ASSERT_EQ(box.createBox(1, 2, 3), Acad::eOk);
-    const Drawn d = drawIn(box, AcGiView::kIso);
+    const Drawn d = drawIn(box, HostView::kIso);
     EXPECT_FALSE(d.wantsViewport);
     EXPECT_TRUE(d.outline.empty());
     AcDb3dSolid empty;
-    const Drawn none = drawIn(empty, AcGiView::kTop);
+    const Drawn none = drawIn(empty, HostView::kTop);
     EXPECT_FALSE(none.wantsViewport);
     EXPECT_TRUE(none.outline.empty());
 }

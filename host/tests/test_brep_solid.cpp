@@ -203,12 +203,12 @@ TEST(SolidSweep, MovesWithTransformBy)
 {
     const double d = 10.0;
     auto solid = roundSweep(d, {{0, 0}, {0, 100}, {60, 100}});
-    AcDbMassProps before;
+    HostMassProps before;
     ASSERT_EQ(solid->getMassProps(before), Acad::eOk);
     AcGeMatrix3d m = AcGeMatrix3d::translation(AcGeVector3d(30, -20, 5)) *
                      AcGeMatrix3d::rotation(kPi / 2, AcGeVector3d(0, 0, 1));
     ASSERT_EQ(solid->transformBy(m), Acad::eOk);
-    AcDbMassProps after;
+    HostMassProps after;
     ASSERT_EQ(solid->getMassProps(after), Acad::eOk);
     expectRelNear(after.volume, before.volume, 1e-9);
     const AcGePoint3d expected = m * before.centroid;
@@ -227,7 +227,7 @@ TEST(SolidSweep, PathIsCarriedToTheProfile)
     // The same path drawn elsewhere gives the same solid, placed at the profile.
     auto here = roundSweep(10, {{0, 0}, {0, 100}, {60, 100}});
     auto away = roundSweep(10, {{500, 300}, {500, 400}, {560, 400}});
-    AcDbMassProps a, b;
+    HostMassProps a, b;
     ASSERT_EQ(here->getMassProps(a), Acad::eOk);
     ASSERT_EQ(away->getMassProps(b), Acad::eOk);
     expectRelNear(b.volume, a.volume, 1e-9);
@@ -266,7 +266,7 @@ TEST_P(KeptVolumeTest, AgreesWithTheAdaptiveIntegration)
     ASSERT_EQ(solid->transformBy(c.move), Acad::eOk);
     EXPECT_EQ(solid->body()->hasMadeVolume(), c.kept);
     const double first = volumeOf(*solid);
-    AcDbMassProps props;
+    HostMassProps props;
     ASSERT_EQ(solid->getMassProps(props), Acad::eOk);
     expectRelNear(first, props.volume, 1e-9);
     // A stretch converts the faces to splines, whose integration is further off.
@@ -421,7 +421,7 @@ TEST(SolidQueries, EmptySolidAnswersErrors)
 {
     AcDb3dSolid s;
     double v = 0.0;
-    AcDbMassProps props;
+    HostMassProps props;
     EXPECT_TRUE(s.isNull());
     EXPECT_FALSE(s.checkValid());
     EXPECT_EQ(s.numFaces(), 0);
@@ -432,10 +432,10 @@ TEST(SolidQueries, EmptySolidAnswersErrors)
     EXPECT_EQ(s.transformBy(AcGeMatrix3d::translation(AcGeVector3d(1, 0, 0))), Acad::eOk);
 }
 
-int countKind(const std::vector<AcGiPrimitive>& prims, AcGiPrimitive::Kind kind)
+int countKind(const std::vector<HostPrimitive>& prims, HostPrimitive::Kind kind)
 {
     int n = 0;
-    for (const AcGiPrimitive& p : prims)
+    for (const HostPrimitive& p : prims)
         n += p.kind == kind ? 1 : 0;
     return n;
 }
@@ -443,15 +443,15 @@ int countKind(const std::vector<AcGiPrimitive>& prims, AcGiPrimitive::Kind kind)
 TEST(SolidDraw, EdgesAsCirclesAndLinesShadingWithHiddenEdges)
 {
     auto solid = roundSweep(10, {{0, 0}, {0, 100}, {60, 100}});
-    AcGiRecordingDraw draw;
+    HostRecordingDraw draw;
     EXPECT_FALSE(solid->worldDraw(&draw)) << "a round body leaves its outline to the viewport draw";
     const auto& prims = draw.primitives();
     // The two end caps are full circles; the seams are straight lines.
-    EXPECT_EQ(countKind(prims, AcGiPrimitive::kCircle), 2);
-    EXPECT_GE(countKind(prims, AcGiPrimitive::kPolyline), 2);
+    EXPECT_EQ(countKind(prims, HostPrimitive::kCircle), 2);
+    EXPECT_GE(countKind(prims, HostPrimitive::kPolyline), 2);
     int meshes = 0;
-    for (const AcGiPrimitive& p : prims) {
-        if (p.kind != AcGiPrimitive::kMesh)
+    for (const HostPrimitive& p : prims) {
+        if (p.kind != HostPrimitive::kMesh)
             continue;
         ++meshes;
         ASSERT_EQ(p.points.size(), 4u);
@@ -460,8 +460,8 @@ TEST(SolidDraw, EdgesAsCirclesAndLinesShadingWithHiddenEdges)
         EXPECT_FALSE(p.edgeVisibility.empty());
     }
     EXPECT_GT(meshes, 20);
-    for (const AcGiPrimitive& p : prims) {
-        if (p.kind == AcGiPrimitive::kCircle) {
+    for (const HostPrimitive& p : prims) {
+        if (p.kind == HostPrimitive::kCircle) {
             EXPECT_NEAR(p.radius, 5.0, 1e-9);
         }
     }
@@ -479,11 +479,11 @@ TEST_P(SolidOutlineTest, ProxyGraphicsAndDragsKeepOnlyTheEdges)
 {
     auto solid = ring(10);
     const HostDraggingScope dragging(GetParam().dragging);
-    AcGiRecordingDraw draw(nullptr, GetParam().regen);
+    HostRecordingDraw draw(nullptr, GetParam().regen);
     solid->worldDraw(&draw);
-    EXPECT_EQ(countKind(draw.primitives(), AcGiPrimitive::kMesh), 0);
+    EXPECT_EQ(countKind(draw.primitives(), HostPrimitive::kMesh), 0);
     // The ring's three edges are circles about the axis.
-    EXPECT_EQ(countKind(draw.primitives(), AcGiPrimitive::kCircle), 3);
+    EXPECT_EQ(countKind(draw.primitives(), HostPrimitive::kCircle), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -511,16 +511,16 @@ TEST(SolidDraw, WithoutRunawayBudgetLeftDrawsTheEdgesOnly)
 {
     hostSetRunawayBudget(0);
     auto starved = roundSweep(10, {{0, 0}, {0, 100}});
-    AcGiRecordingDraw edgesOnly;
+    HostRecordingDraw edgesOnly;
     starved->worldDraw(&edgesOnly);
     hostSetRunawayBudget(hostbrep::kRunawayBudgetSeconds);
-    EXPECT_EQ(countKind(edgesOnly.primitives(), AcGiPrimitive::kMesh), 0);
-    EXPECT_EQ(countKind(edgesOnly.primitives(), AcGiPrimitive::kCircle), 2);
+    EXPECT_EQ(countKind(edgesOnly.primitives(), HostPrimitive::kMesh), 0);
+    EXPECT_EQ(countKind(edgesOnly.primitives(), HostPrimitive::kCircle), 2);
     EXPECT_NE(starved->hostBodyProblem().find("meshing"), std::string::npos) << starved->hostBodyProblem();
 
     auto fed = roundSweep(10, {{0, 0}, {0, 100}});
-    AcGiRecordingDraw shaded;
+    HostRecordingDraw shaded;
     fed->worldDraw(&shaded);
-    EXPECT_GT(countKind(shaded.primitives(), AcGiPrimitive::kMesh), 0);
+    EXPECT_GT(countKind(shaded.primitives(), HostPrimitive::kMesh), 0);
     EXPECT_TRUE(fed->hostBodyProblem().empty()) << fed->hostBodyProblem();
 }

@@ -73,7 +73,7 @@ TEST_F(SweptSurfaceTest, RecordReadsBackBodyAndPath)
 {
     AcDbSweptSurface surface;
     ASSERT_EQ(surface.createSweptSurface(&m_profile, &m_spline), Acad::eOk);
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     ASSERT_EQ(surface.dwgOutFields(&filer), Acad::eOk);
     filer.rewind();
     AcDbSweptSurface back;
@@ -93,11 +93,11 @@ TEST_F(SweptSurfaceTest, NewerOrDamagedRecordsChangeNothing)
 {
     AcDbSweptSurface surface;
     ASSERT_EQ(surface.createSweptSurface(&m_profile, &m_spline), Acad::eOk);
-    AcDbMemoryFiler good;
+    HostMemoryFiler good;
     ASSERT_EQ(surface.dwgOutFields(&good), Acad::eOk);
-    std::vector<AcDbFilerItem> items;
+    std::vector<HostFilerItem> items;
     std::string error;
-    ASSERT_TRUE(acdbDecodeTaggedRecord(good.buffer(), items, error)) << error;
+    ASSERT_TRUE(hostDecodeTaggedRecord(good.buffer(), items, error)) << error;
     // The surface's own items close the record: version, body count, body, body checksum, point
     // count, points.
     const std::size_t own = 5 + 4;
@@ -106,7 +106,7 @@ TEST_F(SweptSurfaceTest, NewerOrDamagedRecordsChangeNothing)
     const std::size_t countAt = items[items.size() - 5].offset;
 
     auto readInto = [&](std::vector<Adesk::UInt8> bytes, AcDbSweptSurface& target) {
-        AcDbMemoryFiler f;
+        HostMemoryFiler f;
         f.setBuffer(std::move(bytes));
         return target.dwgInFields(&f);
     };

@@ -248,7 +248,7 @@ TEST(DbDatabase, DatabaseDefaultsResetTheCommonProperties)
 template <class... T>
 constexpr bool noneCopyable = ((!std::is_copy_constructible_v<T> && !std::is_copy_assignable_v<T>) && ...);
 static_assert(noneCopyable<AcRxClass, AcRxDictionary, AcRxDynamicLinker, AcDbObject, AcDbIdMapping, AcDbDatabase,
-                           AcDbBlockTable, AcDbBlockTableRecord, AcDbDictionary, AcDbGroup, AcGiRecordingDraw,
+                           AcDbBlockTable, AcDbBlockTableRecord, AcDbDictionary, AcDbGroup, HostRecordingDraw,
                            AcDbCircle, AcDbLine>,
               "classes that own their state are not copyable");
 

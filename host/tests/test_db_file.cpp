@@ -97,7 +97,7 @@ TEST_F(DbFile, ReopenedDrawingSavesByteIdentical)
     const std::string path = savedDrawing();
     const std::vector<Adesk::UInt8> first = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path);
     AcDbDatabase db(false);
-    AcDbFileReport report;
+    HostFileReport report;
     ASSERT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eOk);
     EXPECT_TRUE(report.problems.empty());
     EXPECT_EQ(report.proxyCount, 0);
@@ -141,7 +141,7 @@ TEST_F(DbFile, UnregisteredClassesBecomeProxiesAndComeBackWhenRegistered)
     hkUnregisterTestClasses();
     {
         AcDbDatabase db(false);
-        AcDbFileReport report;
+        HostFileReport report;
         ASSERT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eOk);
         EXPECT_TRUE(report.problems.empty());
         EXPECT_EQ(report.proxyCount, 2);   // the widget and the note
@@ -161,7 +161,7 @@ TEST_F(DbFile, UnregisteredClassesBecomeProxiesAndComeBackWhenRegistered)
     }
     hkRegisterTestClasses();
     AcDbDatabase db(false);
-    AcDbFileReport report;
+    HostFileReport report;
     ASSERT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eOk);
     EXPECT_EQ(report.proxyCount, 0);
     HkWidget* w = nullptr;
@@ -176,7 +176,7 @@ TEST_F(DbFile, KeptRecordOfAProxyReadsIntoAnObjectOfItsClass)
     const std::vector<Adesk::UInt8> first = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path);
     hkUnregisterTestClasses();
     AcDbDatabase db(false);
-    AcDbFileReport report;
+    HostFileReport report;
     ASSERT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eOk);
     AcDbDictionary* named = nullptr;
     ASSERT_EQ(db.getNamedObjectsDictionary(named, AcDb::kForRead), Acad::eOk);
@@ -225,7 +225,7 @@ TEST_F(DbFile, RecordAnsweringMakeMeProxyRoundTripsUnchanged)
     const std::vector<Adesk::UInt8> first = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path);
 
     AcDbDatabase back(false);
-    AcDbFileReport report;
+    HostFileReport report;
     ASSERT_EQ(back.readDwgFile(path.c_str(), &report), Acad::eOk);
     EXPECT_TRUE(report.problems.empty());
     EXPECT_EQ(report.proxyCount, 1);
@@ -326,9 +326,9 @@ TEST_F(DbFile, EditsMadeOnAProxyReachTheClassWhenItReturns)
 }
 
 // Damage done to a saved drawing through its container, so that only the intended fault is in it.
-void damage(const std::string& path, const std::function<void(AcDbFileImage&)>& change)
+void damage(const std::string& path, const std::function<void(HostFileImage&)>& change)
 {
-    AcDbFileImage image;
+    HostFileImage image;
     bool crcOk = false;
     std::string error;
     ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), image, crcOk, error), Acad::eOk) << error;
@@ -338,26 +338,26 @@ void damage(const std::string& path, const std::function<void(AcDbFileImage&)>& 
     hkWriteBytes(path, bytes);
 }
 
-AcDbFileObject& objectOfClass(AcDbFileImage& image, const std::u16string& cls)
+HostFileObject& objectOfClass(HostFileImage& image, const std::u16string& cls)
 {
-    for (AcDbFileObject& o : image.objects)
+    for (HostFileObject& o : image.objects)
         if (image.classes[o.classIndex].name == cls)
             return o;
     return image.objects.front();
 }
 
 // The offset of the widget's own first item (its version), after the common entity items.
-std::size_t widgetOwnItem(const AcDbFileObject& o, std::size_t k)
+std::size_t widgetOwnItem(const HostFileObject& o, std::size_t k)
 {
-    std::vector<AcDbFilerItem> items;
+    std::vector<HostFilerItem> items;
     std::string error;
-    acdbDecodeTaggedRecord(o.record, items, error);
+    hostDecodeTaggedRecord(o.record, items, error);
     return items.at(7 + k).offset;   // reactor count, 6 entity fields
 }
 
 struct DamagedRecord {
     const char* name;
-    std::function<void(AcDbFileImage&)> change;
+    std::function<void(HostFileImage&)> change;
     const char* item;
     const char* reason;
 };
@@ -366,27 +366,27 @@ TEST_F(DbFile, DamagedRecordBecomesAReportedProxyAndTheRestOpens)
 {
     const DamagedRecord cases[] = {
         {"record cut in the middle",
-         [](AcDbFileImage& im) {
-             AcDbFileObject& w = objectOfClass(im, u"HkWidget");
+         [](HostFileImage& im) {
+             HostFileObject& w = objectOfClass(im, u"HkWidget");
              w.record.resize(widgetOwnItem(w, 1) + 10);
          },
          "item 8 (point3d)", "cut off (24 bytes needed, 9 left)"},
         {"item of the wrong type",
-         [](AcDbFileImage& im) {
-             AcDbFileObject& w = objectOfClass(im, u"HkWidget");
+         [](HostFileImage& im) {
+             HostFileObject& w = objectOfClass(im, u"HkWidget");
              w.record[widgetOwnItem(w, 2)] = AcDb::kItemUInt32;
          },
          "item 9 (int32)", "found uint32"},
         {"count past the record",
-         [](AcDbFileImage& im) {
-             AcDbFileObject& w = objectOfClass(im, u"HkWidget");
+         [](HostFileImage& im) {
+             HostFileObject& w = objectOfClass(im, u"HkWidget");
              const Adesk::UInt32 huge = 0x7FFFFFFF;
              std::memcpy(w.record.data() + widgetOwnItem(w, 3) + 1, &huge, 4);
          },
          "item 14 (point3d)", "past the end of the record"},
         {"items the class does not read",
-         [](AcDbFileImage& im) {
-             AcDbFileObject& w = objectOfClass(im, u"HkWidget");
+         [](HostFileImage& im) {
+             HostFileObject& w = objectOfClass(im, u"HkWidget");
              w.record.insert(w.record.end(), {AcDb::kItemBool, 1});
          },
          "item 14", "the record holds 2 bytes of items after what the class reads"},
@@ -397,10 +397,10 @@ TEST_F(DbFile, DamagedRecordBecomesAReportedProxyAndTheRestOpens)
         damage(path, c.change);
         const std::vector<Adesk::UInt8> damaged = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path);
         AcDbDatabase db(false);
-        AcDbFileReport report;
+        HostFileReport report;
         ASSERT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eOk);
         ASSERT_EQ(report.problems.size(), 1u);
-        const AcDbFileProblem& p = report.problems[0];
+        const HostFileProblem& p = report.problems[0];
         EXPECT_EQ(p.className, u"HkWidget");
         EXPECT_EQ(p.item, c.item);
         EXPECT_EQ(p.reason, c.reason);
@@ -412,8 +412,8 @@ TEST_F(DbFile, DamagedRecordBecomesAReportedProxyAndTheRestOpens)
         // Nothing is lost: the damaged record is written back as it was.
         ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
         EXPECT_EQ(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), damaged);
-        AcDbFileReport audit;
-        ASSERT_EQ(acdbAuditDrawingFile(path.c_str(), audit), Acad::eOk);
+        HostFileReport audit;
+        ASSERT_EQ(hostAuditDrawingFile(path.c_str(), audit), Acad::eOk);
         ASSERT_EQ(audit.problems.size(), 1u) << audit.problems.back().item << ": " << audit.problems.back().reason;
         EXPECT_EQ(audit.problems[0].item, c.item);
     }
@@ -439,10 +439,10 @@ TEST_F(DbFile, DamagedHostRecordBecomesAReportedProxyAndTheRestOpens)
     for (const DamagedHostRecord& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = savedDrawing();
-        damage(path, [&c](AcDbFileImage& im) {
+        damage(path, [&c](HostFileImage& im) {
             // The last object of the class: for dictionaries, the drawing's own HK_NOTES.
-            AcDbFileObject* target = nullptr;
-            for (AcDbFileObject& o : im.objects)
+            HostFileObject* target = nullptr;
+            for (HostFileObject& o : im.objects)
                 if (im.classes[o.classIndex].name == c.className)
                     target = &o;
             ASSERT_NE(target, nullptr);
@@ -450,7 +450,7 @@ TEST_F(DbFile, DamagedHostRecordBecomesAReportedProxyAndTheRestOpens)
         });
         const std::vector<Adesk::UInt8> damaged = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path);
         AcDbDatabase db(false);
-        AcDbFileReport report;
+        HostFileReport report;
         ASSERT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eOk);
         ASSERT_EQ(report.problems.size(), 1u);
         EXPECT_EQ(report.problems[0].className, c.className);
@@ -475,20 +475,20 @@ TEST_F(DbFile, DamagedHostRecordBecomesAReportedProxyAndTheRestOpens)
 TEST_F(DbFile, HandleThatPointsNowhereIsReportedAndOpensAsAnError)
 {
     const std::string path = savedDrawing();
-    damage(path, [](AcDbFileImage& im) {
-        AcDbFileObject& note = objectOfClass(im, u"HkNote");
+    damage(path, [](HostFileImage& im) {
+        HostFileObject& note = objectOfClass(im, u"HkNote");
         const Adesk::UInt64 nowhere = 0x999;
         std::memcpy(note.record.data() + note.record.size() - 8, &nowhere, 8);
     });
     AcDbDatabase db(false);
-    AcDbFileReport report;
+    HostFileReport report;
     ASSERT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eOk);
     ASSERT_EQ(report.problems.size(), 1u);
     EXPECT_EQ(report.problems[0].handle.value(), 0x999u);
     EXPECT_EQ(report.problems[0].reason, "referenced but not in the drawing");
 
-    AcDbFileReport audit;
-    ASSERT_EQ(acdbAuditDrawingFile(path.c_str(), audit), Acad::eOk);
+    HostFileReport audit;
+    ASSERT_EQ(hostAuditDrawingFile(path.c_str(), audit), Acad::eOk);
     ASSERT_EQ(audit.problems.size(), 1u);
     EXPECT_EQ(audit.problems[0].className, u"HkNote");
     EXPECT_EQ(audit.problems[0].item, "item 2 (softPointerId)");
@@ -541,7 +541,7 @@ TEST_F(DbFile, DamagedContainerGivesOneClearError)
         c.change(bytes);
         hkWriteBytes(path, bytes);
         AcDbDatabase db(false);
-        AcDbFileReport report;
+        HostFileReport report;
         EXPECT_EQ(db.readDwgFile(path.c_str(), &report), c.status);
         ASSERT_EQ(report.problems.size(), 1u);
         EXPECT_EQ(report.problems[0].reason.rfind(c.reasonStart, 0), 0u) << report.problems[0].reason;
@@ -552,9 +552,9 @@ TEST_F(DbFile, DamagedContainerGivesOneClearError)
 TEST_F(DbFile, ClassIndexPastTheClassTableIsAContainerError)
 {
     const std::string path = savedDrawing();
-    damage(path, [](AcDbFileImage& im) { im.objects[3].classIndex = 99; });
+    damage(path, [](HostFileImage& im) { im.objects[3].classIndex = 99; });
     AcDbDatabase db(false);
-    AcDbFileReport report;
+    HostFileReport report;
     EXPECT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eFilerError);
     ASSERT_EQ(report.problems.size(), 1u);
     EXPECT_NE(report.problems[0].reason.find("class index 99 is past the class table"), std::string::npos);
@@ -567,7 +567,7 @@ TEST_F(DbFile, ChangedBytesShowAsAChecksumMismatch)
     bytes[bytes.size() - 1] ^= 0xFF;
     hkWriteBytes(path, bytes);
     AcDbDatabase db(false);
-    AcDbFileReport report;
+    HostFileReport report;
     ASSERT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eOk);
     ASSERT_EQ(report.problems.size(), 1u);
     EXPECT_EQ(report.problems[0].reason.rfind("checksum mismatch", 0), 0u);
@@ -600,8 +600,8 @@ TEST_F(DbFile, InterruptedSaveLeavesTheOldFileIntact)
 TEST_F(DbFile, AuditOfASoundDrawingFindsNothingAndOfAnErasedTargetFindsIt)
 {
     const std::string path = savedDrawing();
-    AcDbFileReport report;
-    ASSERT_EQ(acdbAuditDrawingFile(path.c_str(), report), Acad::eOk);
+    HostFileReport report;
+    ASSERT_EQ(hostAuditDrawingFile(path.c_str(), report), Acad::eOk);
     EXPECT_TRUE(report.problems.empty());
 
     AcDbDatabase db(false);
@@ -611,8 +611,8 @@ TEST_F(DbFile, AuditOfASoundDrawingFindsNothingAndOfAnErasedTargetFindsIt)
     const AcDbHandle widget = w->handle();
     w->erase();
     w->close();
-    AcDbFileReport inMemory;
-    EXPECT_EQ(acdbAuditDatabase(&db, inMemory), 1);   // the note's link (the group drops erased members)
+    HostFileReport inMemory;
+    EXPECT_EQ(hostAuditDatabase(&db, inMemory), 1);   // the note's link (the group drops erased members)
     ASSERT_EQ(inMemory.problems.size(), 1u);
     EXPECT_EQ(inMemory.problems[0].className, u"HkNote");
     EXPECT_EQ(inMemory.problems[0].reason, "names handle " + widget.asHex() + ", which was erased");
@@ -622,7 +622,7 @@ TEST_F(DbFile, AuditOfASoundDrawingFindsNothingAndOfAnErasedTargetFindsIt)
 // auditing) the file reports for it, in report order; a caller tells them apart by code alone.
 struct CodedDamage {
     const char* name;
-    std::function<void(AcDbFileImage&)> change;            // through the container, or
+    std::function<void(HostFileImage&)> change;            // through the container, or
     std::function<void(std::vector<Adesk::UInt8>&)> bytes;   // the file's bytes
     bool audit;
     std::vector<AcDb::ProblemCode> codes;
@@ -634,44 +634,44 @@ struct CodedDamage {
 TEST_F(DbFile, EachKindOfDamageIsReportedWithItsCode)
 {
     using namespace AcDb;
-    const auto widget = [](AcDbFileImage& im) -> AcDbFileObject& { return objectOfClass(im, u"HkWidget"); };
+    const auto widget = [](HostFileImage& im) -> HostFileObject& { return objectOfClass(im, u"HkWidget"); };
     const CodedDamage cases[] = {
-        {"record cut", [&](AcDbFileImage& im) { widget(im).record.resize(widgetOwnItem(widget(im), 1) + 10); },
+        {"record cut", [&](HostFileImage& im) { widget(im).record.resize(widgetOwnItem(widget(im), 1) + 10); },
          nullptr, false, {kProblemDamagedRecord}, 8, kItemPoint3d},
-        {"item of the wrong type", [&](AcDbFileImage& im) { widget(im).record[widgetOwnItem(widget(im), 2)] = kItemUInt32; },
+        {"item of the wrong type", [&](HostFileImage& im) { widget(im).record[widgetOwnItem(widget(im), 2)] = kItemUInt32; },
          nullptr, false, {kProblemDamagedRecord}, 9, kItemInt32},
-        {"items the class does not read", [&](AcDbFileImage& im) { widget(im).record.insert(widget(im).record.end(), {kItemBool, 1}); },
+        {"items the class does not read", [&](HostFileImage& im) { widget(im).record.insert(widget(im).record.end(), {kItemBool, 1}); },
          nullptr, false, {kProblemTrailingItems}, 14, 0},
         // The class's reader marks the record damaged with its own reason, after the version.
         {"a value the class refuses",
-         [&](AcDbFileImage& im) { std::memset(widget(im).record.data() + widgetOwnItem(widget(im), 0) + 1, 0, 4); },
+         [&](HostFileImage& im) { std::memset(widget(im).record.data() + widgetOwnItem(widget(im), 0) + 1, 0, 4); },
          nullptr, false, {kProblemDamagedRecord}, 8, 0, "version below 1"},
         {"damaged record with damaged graphics",
-         [&](AcDbFileImage& im) {
+         [&](HostFileImage& im) {
              widget(im).record[widgetOwnItem(widget(im), 2)] = kItemUInt32;
              widget(im).graphics.at(0) = 'X';
          },
          nullptr, false, {kProblemDamagedRecord, kProblemDamagedGraphics}, 9, kItemInt32},
         {"reference to no object, read",
-         [](AcDbFileImage& im) {
-             AcDbFileObject& note = objectOfClass(im, u"HkNote");
+         [](HostFileImage& im) {
+             HostFileObject& note = objectOfClass(im, u"HkNote");
              const Adesk::UInt64 nowhere = 0x999;
              std::memcpy(note.record.data() + note.record.size() - 8, &nowhere, 8);
          },
          nullptr, false, {kProblemDanglingReference}, -1, 0},
         {"reference to no object, audited",
-         [](AcDbFileImage& im) {
-             AcDbFileObject& note = objectOfClass(im, u"HkNote");
+         [](HostFileImage& im) {
+             HostFileObject& note = objectOfClass(im, u"HkNote");
              const Adesk::UInt64 nowhere = 0x999;
              std::memcpy(note.record.data() + note.record.size() - 8, &nowhere, 8);
          },
          nullptr, true, {kProblemDanglingReference}, 2, kItemSoftPointerId},
         // The object moves to a new handle, so what referred to its old one points nowhere.
-        {"handle used twice", [](AcDbFileImage& im) { im.objects.back().handle = im.objects.front().handle; },
+        {"handle used twice", [](HostFileImage& im) { im.objects.back().handle = im.objects.front().handle; },
          nullptr, false, {kProblemDuplicateHandle, kProblemDanglingReference}, -1, 0},
-        {"null handle", [](AcDbFileImage& im) { im.objects.back().handle = 0; }, nullptr, false,
+        {"null handle", [](HostFileImage& im) { im.objects.back().handle = 0; }, nullptr, false,
          {kProblemNullHandle, kProblemDanglingReference}, -1, 0},
-        {"damaged header", [](AcDbFileImage& im) { im.header.at(0) = 99; }, nullptr, false,
+        {"damaged header", [](HostFileImage& im) { im.header.at(0) = 99; }, nullptr, false,
          {kProblemDamagedHeader, kProblemMissingRoot, kProblemMissingRoot, kProblemMissingRoot, kProblemMissingRoot,
           kProblemMissingRoot},
          -1, 0},
@@ -683,7 +683,7 @@ TEST_F(DbFile, EachKindOfDamageIsReportedWithItsCode)
          {kProblemTruncatedFile}, -1, 0},
         {"bytes after the end", nullptr, [](std::vector<Adesk::UInt8>& b) { b.push_back(0); }, false,
          {kProblemDamagedContainer}, -1, 0},
-        {"class index past the table", [](AcDbFileImage& im) { im.objects[3].classIndex = 99; }, nullptr, false,
+        {"class index past the table", [](HostFileImage& im) { im.objects[3].classIndex = 99; }, nullptr, false,
          {kProblemDamagedContainer}, -1, 0},
     };
     for (const CodedDamage& c : cases) {
@@ -696,17 +696,17 @@ TEST_F(DbFile, EachKindOfDamageIsReportedWithItsCode)
             c.bytes(bytes);
             hkWriteBytes(path, bytes);
         }
-        AcDbFileReport report;
+        HostFileReport report;
         AcDbDatabase db(false);
         if (c.audit)
-            acdbAuditDrawingFile(path.c_str(), report);
+            hostAuditDrawingFile(path.c_str(), report);
         else
             db.readDwgFile(path.c_str(), &report);
         std::vector<AcDb::ProblemCode> codes;
         std::string lines;
-        for (const AcDbFileProblem& p : report.problems) {
+        for (const HostFileProblem& p : report.problems) {
             codes.push_back(p.code);
-            lines += std::string(acdbProblemCodeName(p.code)) + " " + p.item + ": " + p.reason + "\n";
+            lines += std::string(hostProblemCodeName(p.code)) + " " + p.item + ": " + p.reason + "\n";
         }
         EXPECT_EQ(codes, c.codes) << lines;
         if (!report.problems.empty()) {
@@ -787,7 +787,7 @@ TEST_F(DbFile, ADrawingWrittenInManyRunsHasTheChecksumOfTheWholeFile)
     std::memcpy(&crc, bytes.data() + bytes.size() - 4, 4);
     EXPECT_EQ(crc, hostCrc32(bytes.data(), bytes.size() - 4));
     AcDbDatabase db(false);
-    AcDbFileReport report;
+    HostFileReport report;
     ASSERT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eOk);
     EXPECT_TRUE(report.problems.empty()) << report.problems.front().reason;
     EXPECT_EQ(hkModelSpace(db).length(), 20000);
@@ -796,7 +796,7 @@ TEST_F(DbFile, ADrawingWrittenInManyRunsHasTheChecksumOfTheWholeFile)
 TEST(DbFileMissing, MissingFileIsFileNotFound)
 {
     AcDbDatabase db(false);
-    AcDbFileReport report;
+    HostFileReport report;
     EXPECT_EQ(db.readDwgFile("/nonexistent/dir/x.drw", &report), Acad::eFileNotFound);
     EXPECT_EQ(report.problems.size(), 1u);
 }

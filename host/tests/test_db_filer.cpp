@@ -11,7 +11,7 @@ namespace {
 TEST(DbFiler, EveryItemTypeRoundTripsWithItsTag)
 {
     AcDbDatabase db;
-    AcDbMemoryFiler out(&db);
+    HostMemoryFiler out(&db);
     const Adesk::UInt8 block[5] = {1, 2, 3, 4, 5};
     out.writeInt8(-5);
     out.writeInt16(-300);
@@ -34,15 +34,15 @@ TEST(DbFiler, EveryItemTypeRoundTripsWithItsTag)
     out.writePoint3d(AcGePoint3d(1, 2, 3));
     out.writeVector3d(AcGeVector3d(0, 0, 1));
 
-    std::vector<AcDbFilerItem> items;
+    std::vector<HostFilerItem> items;
     std::string error;
-    ASSERT_TRUE(acdbDecodeTaggedRecord(out.buffer(), items, error)) << error;
+    ASSERT_TRUE(hostDecodeTaggedRecord(out.buffer(), items, error)) << error;
     ASSERT_EQ(items.size(), 20u);
     for (std::size_t i = 0; i < items.size(); ++i)
         EXPECT_EQ(items[i].type, static_cast<AcDb::FilerItemType>(i + 1)) << i;
     EXPECT_EQ(items[10].payload.size(), 4u + 5u * 2u);   // count + UTF-16 code units
 
-    AcDbMemoryFiler in(&db);
+    HostMemoryFiler in(&db);
     in.setBuffer(out.buffer());
     Adesk::Int8 i8; Adesk::Int16 i16; Adesk::Int32 i32; Adesk::Int64 i64;
     Adesk::UInt8 u8; Adesk::UInt16 u16; Adesk::UInt32 u32; Adesk::UInt64 u64;
@@ -70,7 +70,7 @@ TEST(DbFiler, EveryItemTypeRoundTripsWithItsTag)
 
 TEST(DbFiler, ItemLayoutIsTagThenLittleEndianPayload)
 {
-    AcDbMemoryFiler f;
+    HostMemoryFiler f;
     f.writeInt32(0x01020304);
     f.writeString(u"A");
     const std::vector<Adesk::UInt8> expected = {AcDb::kItemInt32, 4, 3, 2, 1,
@@ -81,18 +81,18 @@ TEST(DbFiler, ItemLayoutIsTagThenLittleEndianPayload)
 // Each bad read: the status, the failure text, a zero value, and every later read failing too.
 struct BadRead {
     const char* name;
-    void (*write)(AcDbMemoryFiler&);
+    void (*write)(HostMemoryFiler&);
     Acad::ErrorStatus status;
     const char* failure;
 };
 
 const BadRead kBadReads[] = {
-    {"wrong type", [](AcDbMemoryFiler& f) { f.writeDouble(1.5); f.writeInt32(42); }, Acad::eDwgObjectImproperlyRead,
+    {"wrong type", [](HostMemoryFiler& f) { f.writeDouble(1.5); f.writeInt32(42); }, Acad::eDwgObjectImproperlyRead,
      "item 0 (int32): found double"},
-    {"past the end", [](AcDbMemoryFiler&) {}, Acad::eEndOfFile, "item 0 (int32): past the end of the record"},
-    {"cut payload", [](AcDbMemoryFiler& f) { f.setBuffer({AcDb::kItemInt32, 7, 0}); },
+    {"past the end", [](HostMemoryFiler&) {}, Acad::eEndOfFile, "item 0 (int32): past the end of the record"},
+    {"cut payload", [](HostMemoryFiler& f) { f.setBuffer({AcDb::kItemInt32, 7, 0}); },
      Acad::eEndOfFile, "item 0 (int32): cut off (4 bytes needed, 2 left)"},
-    {"unknown tag", [](AcDbMemoryFiler& f) { f.setBuffer({99, 0, 0, 0, 0, AcDb::kItemInt32, 42, 0, 0, 0}); },
+    {"unknown tag", [](HostMemoryFiler& f) { f.setBuffer({99, 0, 0, 0, 0, AcDb::kItemInt32, 42, 0, 0, 0}); },
      Acad::eDwgObjectImproperlyRead,
      "item 0 (int32): found unknown tag 99"},
 };
@@ -101,7 +101,7 @@ TEST(DbFiler, BadReadsFailWithZeroValuesAndStayFailed)
 {
     for (const BadRead& c : kBadReads) {
         SCOPED_TRACE(c.name);
-        AcDbMemoryFiler f;
+        HostMemoryFiler f;
         c.write(f);   // where a good item follows the bad one, it is not read any more
         f.rewind();
         Adesk::Int32 v = 99;
@@ -117,7 +117,7 @@ TEST(DbFiler, BadReadsFailWithZeroValuesAndStayFailed)
 
 TEST(DbFiler, StringWithCountPastTheRecordFailsWithoutAllocating)
 {
-    AcDbMemoryFiler f;
+    HostMemoryFiler f;
     f.setBuffer({AcDb::kItemString, 0xFF, 0xFF, 0xFF, 0x7F, 'A', 0});
     ACHAR* s = reinterpret_cast<ACHAR*>(1);
     EXPECT_EQ(f.readString(&s), Acad::eEndOfFile);
@@ -127,7 +127,7 @@ TEST(DbFiler, StringWithCountPastTheRecordFailsWithoutAllocating)
 
 TEST(DbFiler, ByteBlockOfAnotherSizeIsAnError)
 {
-    AcDbMemoryFiler f;
+    HostMemoryFiler f;
     const Adesk::UInt8 four[4] = {1, 2, 3, 4};
     f.writeBytes(four, 4);
     f.rewind();
@@ -140,7 +140,7 @@ TEST(DbFiler, ByteBlockOfAnotherSizeIsAnError)
 
 TEST(DbFiler, BoolOtherThanZeroOrOneIsDamage)
 {
-    AcDbMemoryFiler f;
+    HostMemoryFiler f;
     f.setBuffer({AcDb::kItemBool, 2});
     bool b = true;
     EXPECT_EQ(f.readBool(&b), Acad::eDwgObjectImproperlyRead);
@@ -153,23 +153,23 @@ TEST(DbFiler, MarkingDamageKeepsTheReasonAndTheFirstFailure)
 {
     struct Case {
         const char* name;
-        void (*before)(AcDbMemoryFiler&);
+        void (*before)(HostMemoryFiler&);
         const char* reason;
         Acad::ErrorStatus status;
         AcDb::ProblemCode code;
         const char* failure;
     };
     const Case cases[] = {
-        {"with a reason", [](AcDbMemoryFiler& f) { Adesk::Int32 v; f.readInt32(&v); }, "radius below zero",
+        {"with a reason", [](HostMemoryFiler& f) { Adesk::Int32 v; f.readInt32(&v); }, "radius below zero",
          Acad::eDwgObjectImproperlyRead, AcDb::kProblemDamagedRecord, "item 1: radius below zero"},
-        {"without a reason", [](AcDbMemoryFiler& f) { Adesk::Int32 v; f.readInt32(&v); }, nullptr,
+        {"without a reason", [](HostMemoryFiler& f) { Adesk::Int32 v; f.readInt32(&v); }, nullptr,
          Acad::eDwgObjectImproperlyRead, AcDb::kProblemNone, ""},
-        {"after a failed read", [](AcDbMemoryFiler& f) { double d; f.readDouble(&d); }, "radius below zero",
+        {"after a failed read", [](HostMemoryFiler& f) { double d; f.readDouble(&d); }, "radius below zero",
          Acad::eDwgObjectImproperlyRead, AcDb::kProblemDamagedRecord, "item 0 (double): found int32"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AcDbMemoryFiler f;
+        HostMemoryFiler f;
         f.writeInt32(1);
         f.writeInt32(2);
         f.rewind();
@@ -184,15 +184,15 @@ TEST(DbFiler, MarkingDamageKeepsTheReasonAndTheFirstFailure)
 // filer owns its bytes or reads them where they lie.
 TEST(DbFiler, BytesLeftFollowTheReadPosition)
 {
-    AcDbMemoryFiler out;
+    HostMemoryFiler out;
     out.writeInt32(7);
     out.writeDouble(1.5);
     const std::vector<Adesk::UInt8> bytes = out.buffer();
-    AcDbMemoryFiler owned;
+    HostMemoryFiler owned;
     owned.setBuffer(bytes);
-    AcDbMemoryFiler viewing;
+    HostMemoryFiler viewing;
     viewing.setView(bytes.data(), bytes.size());
-    for (AcDbMemoryFiler* f : {&owned, &viewing}) {
+    for (HostMemoryFiler* f : {&owned, &viewing}) {
         EXPECT_EQ(hostFilerBytesLeft(f), 14u);
         Adesk::Int32 v = 0;
         f->readInt32(&v);
@@ -209,7 +209,7 @@ TEST(DbFiler, BytesLeftFollowTheReadPosition)
 TEST(DbFiler, ReadingAnUnknownHandleReservesAnEntry)
 {
     AcDbDatabase db;
-    AcDbMemoryFiler f(&db);
+    HostMemoryFiler f(&db);
     f.setBuffer({AcDb::kItemSoftPointerId, 0x99, 0x09, 0, 0, 0, 0, 0, 0});
     AcDbObjectId id;
     ASSERT_EQ(f.readSoftPointerId(&id), Acad::eOk);
@@ -224,14 +224,14 @@ TEST(DbFiler, ReadingAnUnknownHandleReservesAnEntry)
 
 TEST(DbFiler, DecodeReportsWhereARecordIsDamaged)
 {
-    AcDbMemoryFiler f;
+    HostMemoryFiler f;
     f.writeInt32(1);
     f.writeString(u"abc");
     std::vector<Adesk::UInt8> bytes = f.buffer();
     bytes.resize(bytes.size() - 2);
-    std::vector<AcDbFilerItem> items;
+    std::vector<HostFilerItem> items;
     std::string error;
-    EXPECT_FALSE(acdbDecodeTaggedRecord(bytes, items, error));
+    EXPECT_FALSE(hostDecodeTaggedRecord(bytes, items, error));
     EXPECT_EQ(items.size(), 1u);
     EXPECT_EQ(error, "item 1 at byte 5 (string): cut off (3 code units announced)");
 }

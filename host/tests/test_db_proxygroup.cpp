@@ -93,7 +93,7 @@ TEST_F(DbProxyGroup, AGroupOfAnUnknownClassIsAProxyThatStillHoldsItsMembers)
     const std::string path = savedWithoutTheClass();
     const std::vector<Adesk::UInt8> first = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path);
     AcDbDatabase db(false);
-    AcDbFileReport report;
+    HostFileReport report;
     ASSERT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eOk);
     EXPECT_TRUE(report.problems.empty());
     EXPECT_EQ(report.proxyCount, 1);
@@ -136,7 +136,7 @@ TEST_F(DbProxyGroup, MembersChangedOnTheProxyReachTheClassWithItsOwnItemsKept)
     }
     registerTeam();
     AcDbDatabase db(false);
-    AcDbFileReport report;
+    HostFileReport report;
     ASSERT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eOk);
     EXPECT_EQ(report.proxyCount, 0);
     HkTeam* team = nullptr;

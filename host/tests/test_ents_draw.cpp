@@ -16,7 +16,7 @@ TEST(EntityDraw, PointIsAZeroLengthPolyline)
     AcDbPoint point(AcGePoint3d(1, 2, 3));
     const auto prims = record(point);
     ASSERT_EQ(prims.size(), 1u);
-    EXPECT_EQ(prims[0].kind, AcGiPrimitive::kPolyline);
+    EXPECT_EQ(prims[0].kind, HostPrimitive::kPolyline);
     ASSERT_EQ(prims[0].points.size(), 2u);
     EXPECT_TRUE(ducttest::isNear(prims[0].points[0], AcGePoint3d(1, 2, 3)));
     EXPECT_TRUE(ducttest::isNear(prims[0].points[1], AcGePoint3d(1, 2, 3)));
@@ -28,8 +28,8 @@ TEST(EntityDraw, FaceIsAMeshKeepingHiddenEdges)
                   true, true);
     const auto prims = record(face);
     ASSERT_EQ(prims.size(), 1u);
-    const AcGiPrimitive& mesh = prims[0];
-    EXPECT_EQ(mesh.kind, AcGiPrimitive::kMesh);
+    const HostPrimitive& mesh = prims[0];
+    EXPECT_EQ(mesh.kind, HostPrimitive::kMesh);
     EXPECT_EQ(mesh.rows, 2u);
     EXPECT_EQ(mesh.columns, 2u);
     ASSERT_EQ(mesh.points.size(), 4u);
@@ -50,21 +50,21 @@ TEST(EntityDraw, LineCircleAndArc)
     AcDbLine line(AcGePoint3d(1, 2, 0), AcGePoint3d(5, 6, 0));
     auto prims = record(line);
     ASSERT_EQ(prims.size(), 1u);
-    EXPECT_EQ(prims[0].kind, AcGiPrimitive::kPolyline);
+    EXPECT_EQ(prims[0].kind, HostPrimitive::kPolyline);
     ASSERT_EQ(prims[0].points.size(), 2u);
     EXPECT_TRUE(ducttest::isNear(prims[0].points[1], AcGePoint3d(5, 6, 0)));
 
     AcDbCircle circle(AcGePoint3d(10, 20, 0), AcGeVector3d(0, 0, 1), 5.0);
     prims = record(circle);
     ASSERT_EQ(prims.size(), 1u);
-    EXPECT_EQ(prims[0].kind, AcGiPrimitive::kCircle);
+    EXPECT_EQ(prims[0].kind, HostPrimitive::kCircle);
     EXPECT_TRUE(ducttest::isNear(prims[0].points[0], AcGePoint3d(10, 20, 0)));
     EXPECT_DOUBLE_EQ(prims[0].radius, 5.0);
 
     AcDbArc arc(AcGePoint3d(0, 0, 0), 2.0, kPi / 2.0, kPi);
     prims = record(arc);
     ASSERT_EQ(prims.size(), 1u);
-    EXPECT_EQ(prims[0].kind, AcGiPrimitive::kArc);
+    EXPECT_EQ(prims[0].kind, HostPrimitive::kArc);
     EXPECT_DOUBLE_EQ(prims[0].radius, 2.0);
     EXPECT_TRUE(ducttest::isNear(prims[0].startVector, AcGeVector3d(0, 1, 0)));
     EXPECT_NEAR(prims[0].sweep, kPi / 2.0, 1e-12);
@@ -75,7 +75,7 @@ TEST(EntityDraw, EllipseChordsLieOnTheEllipse)
     AcDbEllipse ellipse(AcGePoint3d(1, 1, 0), AcGeVector3d(0, 0, 1), AcGeVector3d(4, 0, 0), 0.5);
     const auto prims = record(ellipse);
     ASSERT_EQ(prims.size(), 1u);
-    EXPECT_EQ(prims[0].kind, AcGiPrimitive::kPolyline);
+    EXPECT_EQ(prims[0].kind, HostPrimitive::kPolyline);
     ASSERT_EQ(prims[0].points.size(), 65u);
     EXPECT_TRUE(ducttest::isNear(prims[0].points.front(), AcGePoint3d(5, 1, 0)));
     EXPECT_TRUE(ducttest::isNear(prims[0].points[16], AcGePoint3d(1, 3, 0)));
@@ -99,17 +99,17 @@ TEST(EntityDraw, PolylineDrawsLineRunsAndArcs)
     pl.setElevation(2.0);
     const auto prims = record(pl);
     ASSERT_EQ(prims.size(), 3u);
-    EXPECT_EQ(prims[0].kind, AcGiPrimitive::kPolyline);
+    EXPECT_EQ(prims[0].kind, HostPrimitive::kPolyline);
     ASSERT_EQ(prims[0].points.size(), 3u);
     EXPECT_TRUE(ducttest::isNear(prims[0].points[0], AcGePoint3d(0, 0, 2)));
     EXPECT_TRUE(ducttest::isNear(prims[0].points[2], AcGePoint3d(10, 10, 2)));
-    EXPECT_EQ(prims[1].kind, AcGiPrimitive::kArc);
+    EXPECT_EQ(prims[1].kind, HostPrimitive::kArc);
     EXPECT_TRUE(ducttest::isNear(prims[1].points[0], AcGePoint3d(5, 10, 2)));
     EXPECT_DOUBLE_EQ(prims[1].radius, 5.0);
     EXPECT_TRUE(ducttest::isNear(prims[1].startVector, AcGeVector3d(1, 0, 0)));
     EXPECT_NEAR(prims[1].sweep, kPi, 1e-12);
     EXPECT_TRUE(ducttest::isNear(prims[1].normal, AcGeVector3d(0, 0, 1)));
-    EXPECT_EQ(prims[2].kind, AcGiPrimitive::kPolyline);
+    EXPECT_EQ(prims[2].kind, HostPrimitive::kPolyline);
     ASSERT_EQ(prims[2].points.size(), 2u);
     EXPECT_TRUE(ducttest::isNear(prims[2].points[0], AcGePoint3d(0, 10, 2)));
     EXPECT_TRUE(ducttest::isNear(prims[2].points[1], AcGePoint3d(0, 0, 2)));
@@ -121,7 +121,7 @@ TEST(EntityDraw, TextAtItsPositionAlongItsRotation)
     text.setWidthFactor(0.5);
     const auto prims = record(text);
     ASSERT_EQ(prims.size(), 1u);
-    EXPECT_EQ(prims[0].kind, AcGiPrimitive::kText);
+    EXPECT_EQ(prims[0].kind, HostPrimitive::kText);
     EXPECT_TRUE(ducttest::isNear(prims[0].points[0], AcGePoint3d(2, 3, 0)));
     EXPECT_TRUE(ducttest::isNear(prims[0].direction, AcGeVector3d(0, 1, 0)));
     EXPECT_EQ(prims[0].text, u"AB");
@@ -179,10 +179,10 @@ TEST(EntityDraw, LeaderLineAndArrowhead)
     leader.setDimscale(1.5);
     const auto prims = record(leader);
     ASSERT_EQ(prims.size(), 2u);
-    EXPECT_EQ(prims[0].kind, AcGiPrimitive::kPolyline);
+    EXPECT_EQ(prims[0].kind, HostPrimitive::kPolyline);
     ASSERT_EQ(prims[0].points.size(), 2u);
     EXPECT_TRUE(ducttest::isNear(prims[0].points[0], AcGePoint3d(0, 4.5, 0)));
-    EXPECT_EQ(prims[1].kind, AcGiPrimitive::kPolygon);
+    EXPECT_EQ(prims[1].kind, HostPrimitive::kPolygon);
     ASSERT_EQ(prims[1].points.size(), 3u);
     EXPECT_TRUE(ducttest::isNear(prims[1].points[0], AcGePoint3d(0, 4.5, 0)));
     EXPECT_TRUE(entstest::samePointSet({prims[1].points[1], prims[1].points[2]},

@@ -116,7 +116,7 @@ std::vector<FilingCase> filingCases()
 
 std::vector<Adesk::UInt8> recordOf(const AcDbEntity& ent)
 {
-    AcDbMemoryFiler filer;
+    HostMemoryFiler filer;
     EXPECT_EQ(ent.dwgOutFields(&filer), Acad::eOk);
     return filer.buffer();
 }
@@ -134,7 +134,7 @@ TEST_P(EntityFiling, RoundTripKeepsEveryField)
     ASSERT_NE(first, recordOf(*GetParam().makeEmpty()));
 
     EntityPtr copy = GetParam().makeEmpty();
-    AcDbMemoryFiler in;
+    HostMemoryFiler in;
     in.setBuffer(first);
     ASSERT_EQ(copy->dwgInFields(&in), Acad::eOk);
     EXPECT_TRUE(in.atEnd());
@@ -151,7 +151,7 @@ TEST_P(EntityFiling, TruncatedRecordFailsAndChangesNothing)
     const std::vector<Adesk::UInt8> baseOnly = recordOf(AcDbEntity());
     // Cuts inside the entity's own fields (the common fields are the base class's concern).
     for (std::size_t cut = baseOnly.size(); cut < full.size(); ++cut) {
-        AcDbMemoryFiler in;
+        HostMemoryFiler in;
         in.setBuffer(std::vector<Adesk::UInt8>(full.begin(), full.begin() + static_cast<long>(cut)));
         EXPECT_NE(target->dwgInFields(&in), Acad::eOk) << "cut at " << cut;
         ASSERT_EQ(recordOf(*target), before) << "cut at " << cut;
@@ -175,12 +175,12 @@ INSTANTIATE_TEST_SUITE_P(HostEntities, EntityFiling, ::testing::ValuesIn(filingC
 
 TEST(EntityFilingDamage, HugeVertexCountIsRefusedWithoutReading)
 {
-    AcDbMemoryFiler out;
+    HostMemoryFiler out;
     AcDbEntity().dwgOutFields(&out);
     out.writeUInt32(0xFFFFFFFFu);
     out.writePoint2d(AcGePoint2d(1.0, 1.0));
     AcDbPolyline pl;
-    AcDbMemoryFiler in;
+    HostMemoryFiler in;
     in.setBuffer(out.buffer());
     EXPECT_NE(pl.dwgInFields(&in), Acad::eOk);
     EXPECT_NE(in.filerStatus(), Acad::eOk);
@@ -189,13 +189,13 @@ TEST(EntityFilingDamage, HugeVertexCountIsRefusedWithoutReading)
 
 TEST(EntityFilingDamage, ZeroNormalIsRefused)
 {
-    AcDbMemoryFiler out;
+    HostMemoryFiler out;
     AcDbEntity().dwgOutFields(&out);
     out.writePoint3d(AcGePoint3d(1, 2, 3));
     out.writeVector3d(AcGeVector3d(0, 0, 0));
     out.writeDouble(5.0);
     AcDbCircle circle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 1.0);
-    AcDbMemoryFiler in;
+    HostMemoryFiler in;
     in.setBuffer(out.buffer());
     EXPECT_NE(circle.dwgInFields(&in), Acad::eOk);
     EXPECT_DOUBLE_EQ(circle.radius(), 1.0);
@@ -204,13 +204,13 @@ TEST(EntityFilingDamage, ZeroNormalIsRefused)
 TEST(EntityFilingDamage, TextAlignmentOutOfRangeIsRefused)
 {
     AcDbText text(AcGePoint3d(1, 1, 0), u"kept");
-    AcDbMemoryFiler out;
+    HostMemoryFiler out;
     text.dwgOutFields(&out);
     std::vector<Adesk::UInt8> bytes = out.buffer();
     // The last item is the vertical mode: tag, then two bytes little-endian.
     bytes[bytes.size() - 2] = 9;
     AcDbText target;
-    AcDbMemoryFiler in;
+    HostMemoryFiler in;
     in.setBuffer(bytes);
     EXPECT_NE(target.dwgInFields(&in), Acad::eOk);
     EXPECT_EQ(std::u16string(target.textStringConst()), u"");
@@ -218,12 +218,12 @@ TEST(EntityFilingDamage, TextAlignmentOutOfRangeIsRefused)
 
 TEST(EntityFilingDamage, FieldOfWrongTypeFails)
 {
-    AcDbMemoryFiler out;
+    HostMemoryFiler out;
     AcDbEntity().dwgOutFields(&out);
     out.writeDouble(1.0);   // a line starts with a point
     out.writePoint3d(AcGePoint3d(1, 1, 1));
     AcDbLine line(AcGePoint3d(1, 2, 3), AcGePoint3d(4, 5, 6));
-    AcDbMemoryFiler in;
+    HostMemoryFiler in;
     in.setBuffer(out.buffer());
     EXPECT_NE(line.dwgInFields(&in), Acad::eOk);
     EXPECT_TRUE(ducttest::isNear(line.startPoint(), AcGePoint3d(1, 2, 3)));

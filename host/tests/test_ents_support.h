@@ -16,9 +16,9 @@ namespace entstest {
 constexpr double kPi = 3.141592653589793;
 constexpr double kTol = 1.0e-9;
 
-inline std::vector<AcGiPrimitive> record(AcDbEntity& ent)
+inline std::vector<HostPrimitive> record(AcDbEntity& ent)
 {
-    AcGiRecordingDraw draw;
+    HostRecordingDraw draw;
     ent.worldDraw(&draw);
     return draw.takePrimitives();
 }

@@ -6,31 +6,31 @@
 
 namespace {
 
-const AcGiRgb kWhite{255, 255, 255};
+const HostRgb kWhite{255, 255, 255};
 
 TEST(GiContrast, RatiosOfKnownPairs)
 {
-    EXPECT_NEAR(acgiContrastRatio({0, 0, 0}, kWhite), 21.0, 1e-9);
-    EXPECT_NEAR(acgiContrastRatio(kWhite, {0, 0, 0}), 21.0, 1e-9) << "the order does not matter";
-    EXPECT_NEAR(acgiContrastRatio({119, 119, 119}, kWhite), 4.48, 0.01);
-    EXPECT_NEAR(acgiContrastRatio({255, 255, 0}, kWhite), 1.07, 0.01);
-    EXPECT_DOUBLE_EQ(acgiContrastRatio({10, 200, 30}, {10, 200, 30}), 1.0);
+    EXPECT_NEAR(hostContrastRatio({0, 0, 0}, kWhite), 21.0, 1e-9);
+    EXPECT_NEAR(hostContrastRatio(kWhite, {0, 0, 0}), 21.0, 1e-9) << "the order does not matter";
+    EXPECT_NEAR(hostContrastRatio({119, 119, 119}, kWhite), 4.48, 0.01);
+    EXPECT_NEAR(hostContrastRatio({255, 255, 0}, kWhite), 1.07, 0.01);
+    EXPECT_DOUBLE_EQ(hostContrastRatio({10, 200, 30}, {10, 200, 30}), 1.0);
 }
 
 TEST(GiContrast, EveryIndexReadsOnWhiteAndKeepsItsHue)
 {
     for (int index = 0; index <= 256; ++index) {
         SCOPED_TRACE(index);
-        AcGiRgb table;
-        acgiColorIndexToRgb(Adesk::UInt16(index), table.r, table.g, table.b);
-        const AcGiRgb drawn = acgiDrawnRgb(Adesk::UInt16(index), AcGiBackground::kLight);
-        EXPECT_GE(acgiContrastRatio(drawn, kWhite), kAcGiLeastContrast);
-        if (acgiContrastRatio(table, kWhite) >= kAcGiLeastContrast) {
-            EXPECT_EQ(acgiRgbHex(drawn), acgiRgbHex(table)) << "already legible: as it is";
+        HostRgb table;
+        hostColorIndexToRgb(Adesk::UInt16(index), table.r, table.g, table.b);
+        const HostRgb drawn = hostDrawnRgb(Adesk::UInt16(index), HostBackground::kLight);
+        EXPECT_GE(hostContrastRatio(drawn, kWhite), kAcGiLeastContrast);
+        if (hostContrastRatio(table, kWhite) >= kAcGiLeastContrast) {
+            EXPECT_EQ(hostRgbHex(drawn), hostRgbHex(table)) << "already legible: as it is";
             continue;
         }
         // Darkened just enough, every channel alike: no lighter channel, the same order of channels.
-        EXPECT_LT(acgiContrastRatio(drawn, kWhite), kAcGiLeastContrast + 0.1);
+        EXPECT_LT(hostContrastRatio(drawn, kWhite), kAcGiLeastContrast + 0.1);
         EXPECT_LE(drawn.r, table.r);
         EXPECT_LE(drawn.g, table.g);
         EXPECT_LE(drawn.b, table.b);
@@ -57,11 +57,11 @@ TEST(GiContrast, LightColoursDarkenedDarkBackgroundAsTheyAre)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
-        EXPECT_EQ(acgiRgbHex(acgiDrawnRgb(c.index, AcGiBackground::kLight)), c.light);
-        EXPECT_EQ(acgiRgbHex(acgiDrawnRgb(c.index, AcGiBackground::kDark)), c.dark);
+        EXPECT_EQ(hostRgbHex(hostDrawnRgb(c.index, HostBackground::kLight)), c.light);
+        EXPECT_EQ(hostRgbHex(hostDrawnRgb(c.index, HostBackground::kDark)), c.dark);
     }
-    EXPECT_EQ(acgiRgbHex(acgiBackgroundRgb(AcGiBackground::kLight)), "#ffffff");
-    EXPECT_EQ(acgiRgbHex(acgiBackgroundRgb(AcGiBackground::kDark)), "#000000");
+    EXPECT_EQ(hostRgbHex(hostBackgroundRgb(HostBackground::kLight)), "#ffffff");
+    EXPECT_EQ(hostRgbHex(hostBackgroundRgb(HostBackground::kDark)), "#000000");
 }
 
 } // namespace

@@ -13,29 +13,29 @@
 constexpr double kGiTestPi = 3.14159265358979323846;
 
 // The writers' text, whole.
-inline std::string giSvgText(const std::vector<AcGiEntityRecording>& drawing, const AcGiSvgOptions& options)
+inline std::string giSvgText(const std::vector<HostEntityRecording>& drawing, const HostSvgOptions& options)
 {
     std::ostringstream out;
-    acgiWriteSvg(drawing, options, out);
+    hostWriteSvg(drawing, options, out);
     return out.str();
 }
 
-inline std::string giDxfText(const std::vector<AcGiEntityRecording>& drawing, const AcGiDxfOptions& options)
+inline std::string giDxfText(const std::vector<HostEntityRecording>& drawing, const HostDxfOptions& options)
 {
     std::ostringstream out;
-    acgiWriteDxf(drawing, options, out);
+    hostWriteDxf(drawing, options, out);
     return out.str();
 }
 
 // Where the drawing sits: the far-from-origin tests move it by a large offset.
-inline std::vector<AcGiEntityRecording> giSampleDrawing(const AcGeVector3d& offset = AcGeVector3d())
+inline std::vector<HostEntityRecording> giSampleDrawing(const AcGeVector3d& offset = AcGeVector3d())
 {
-    AcGiRecordingDraw draw;
+    HostRecordingDraw draw;
     AcGiWorldGeometry& g = draw.geometry();
-    std::vector<AcGiEntityRecording> entities;
+    std::vector<HostEntityRecording> entities;
     const auto P = [&](double x, double y, double z) { return AcGePoint3d(x, y, z) + offset; };
     const auto finish = [&](Adesk::UInt64 handle, const char16_t* cls, const char16_t* layer) {
-        AcGiEntityRecording e;
+        HostEntityRecording e;
         e.handle = AcDbHandle(handle);
         e.className = cls;
         e.layer = layer;
@@ -99,7 +99,7 @@ inline std::vector<AcGiEntityRecording> giSampleDrawing(const AcGeVector3d& offs
 
 // Two primitives alike bit for bit in everything their kind uses; their unit vectors (normal,
 // start vector, direction) within `unitTolerance`.
-inline void expectSamePrimitive(const AcGiPrimitive& a, const AcGiPrimitive& b, double unitTolerance = 0.0)
+inline void expectSamePrimitive(const HostPrimitive& a, const HostPrimitive& b, double unitTolerance = 0.0)
 {
     const auto expectUnit = [unitTolerance](const AcGeVector3d& u, const AcGeVector3d& v) {
         EXPECT_NEAR(u.x, v.x, unitTolerance);
@@ -121,13 +121,13 @@ inline void expectSamePrimitive(const AcGiPrimitive& a, const AcGiPrimitive& b, 
     EXPECT_EQ(a.columns, b.columns);
     EXPECT_EQ(a.edgeVisibility, b.edgeVisibility);
     EXPECT_EQ(a.faceVisibility, b.faceVisibility);
-    if (a.kind == AcGiPrimitive::kCircle || a.kind == AcGiPrimitive::kArc) {
+    if (a.kind == HostPrimitive::kCircle || a.kind == HostPrimitive::kArc) {
         EXPECT_EQ(a.radius, b.radius);
         expectUnit(a.normal, b.normal);
         EXPECT_EQ(a.sweep, b.sweep);
         expectUnit(a.startVector, b.startVector);
     }
-    if (a.kind == AcGiPrimitive::kText) {
+    if (a.kind == HostPrimitive::kText) {
         EXPECT_EQ(a.text, b.text);
         expectUnit(a.direction, b.direction);
         EXPECT_EQ(a.height, b.height);
@@ -137,10 +137,10 @@ inline void expectSamePrimitive(const AcGiPrimitive& a, const AcGiPrimitive& b, 
     }
 }
 
-inline std::vector<AcGiPrimitive> giAllPrimitives(const std::vector<AcGiEntityRecording>& entities)
+inline std::vector<HostPrimitive> giAllPrimitives(const std::vector<HostEntityRecording>& entities)
 {
-    std::vector<AcGiPrimitive> all;
-    for (const AcGiEntityRecording& e : entities)
+    std::vector<HostPrimitive> all;
+    for (const HostEntityRecording& e : entities)
         all.insert(all.end(), e.primitives.begin(), e.primitives.end());
     return all;
 }

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 // Writes the drawing as DXF and reads it back with ezdxf (host/tests/read_dxf.py).
-json readBack(const std::vector<AcGiEntityRecording>& drawing, const AcGiDxfOptions& options)
+json readBack(const std::vector<HostEntityRecording>& drawing, const HostDxfOptions& options)
 {
     const ducttest::ScratchFolder scratch("gi-dxf");
     const fs::path path = scratch / "drawing.dxf";
@@ -32,10 +32,10 @@ json readBack(const std::vector<AcGiEntityRecording>& drawing, const AcGiDxfOpti
     return json::parse(output);
 }
 
-json readBack(const std::vector<AcGiEntityRecording>& drawing, const std::map<std::u16string, Adesk::UInt16>& layerColors = {},
+json readBack(const std::vector<HostEntityRecording>& drawing, const std::map<std::u16string, Adesk::UInt16>& layerColors = {},
               std::vector<std::pair<std::u16string, std::string>>* renamed = nullptr)
 {
-    AcGiDxfOptions options;
+    HostDxfOptions options;
     options.layerColors = layerColors;
     options.renamedLayers = renamed;
     return readBack(drawing, options);
@@ -57,7 +57,7 @@ void expectExact(const json& got, const AcGePoint3d& want)
     EXPECT_EQ(got[2].get<double>(), want.z);
 }
 
-AcGePoint3d arcPointAt(const AcGiPrimitive& p, double t)
+AcGePoint3d arcPointAt(const HostPrimitive& p, double t)
 {
     const AcGeVector3d y = p.normal.crossProduct(p.startVector);
     return p.points.front() + p.startVector * (p.radius * std::cos(t)) + y * (p.radius * std::sin(t));
@@ -65,7 +65,7 @@ AcGePoint3d arcPointAt(const AcGiPrimitive& p, double t)
 
 // The same points: an arc that runs clockwise about the extrusion it is written with is written
 // from its end to its start.
-void expectArc(const json& e, const AcGiPrimitive& arc)
+void expectArc(const json& e, const HostPrimitive& arc)
 {
     EXPECT_EQ(e["type"], "ARC");
     expectPoint(e["center"], arc.points.front());
@@ -100,12 +100,12 @@ TEST(GiDxf, LayerNamesAreMadeValidAndKeptApart)
         {u"duct", "duct_2", true},                       // DUCT in another case
         {u"Caf\u00e9", "Caf\xe9", false},                // Latin-1 as the code page's byte
     };
-    std::vector<AcGiEntityRecording> drawing;
+    std::vector<HostEntityRecording> drawing;
     for (const auto& c : cases) {
-        AcGiEntityRecording e;
+        HostEntityRecording e;
         e.layer = c.layer;
-        AcGiPrimitive p;
-        p.kind = AcGiPrimitive::kPolyline;
+        HostPrimitive p;
+        p.kind = HostPrimitive::kPolyline;
         p.layer = c.layer;
         p.points = {AcGePoint3d(0, drawing.size(), 0), AcGePoint3d(1, drawing.size(), 0)};
         e.primitives.push_back(p);
@@ -132,7 +132,7 @@ TEST(GiDxf, LayerNamesAreMadeValidAndKeptApart)
 
 TEST(GiDxf, EzdxfReadsEveryKindWithoutAuditErrors)
 {
-    const std::vector<AcGiEntityRecording> drawing = giSampleDrawing(AcGeVector3d(1e6, 2e6, 0));
+    const std::vector<HostEntityRecording> drawing = giSampleDrawing(AcGeVector3d(1e6, 2e6, 0));
     const json doc = readBack(drawing, {{u"Ducts", 1}, {u"Mesh", 140}});
     ASSERT_TRUE(doc.contains("entities"));
     EXPECT_EQ(doc["version"], "AC1015");
@@ -161,7 +161,7 @@ TEST(GiDxf, EzdxfReadsEveryKindWithoutAuditErrors)
         EXPECT_EQ(e["owner"], doc["modelspace_handle"]);
     }
 
-    const AcGiPrimitive& flat = drawing[0].primitives[0];
+    const HostPrimitive& flat = drawing[0].primitives[0];
     EXPECT_EQ(ents[0]["layer"], "Ducts");
     EXPECT_EQ(ents[0]["color"], 1);
     EXPECT_EQ(ents[0]["lineweight"], 35);
@@ -172,7 +172,7 @@ TEST(GiDxf, EzdxfReadsEveryKindWithoutAuditErrors)
     EXPECT_TRUE(ents[1]["closed"].get<bool>());
     EXPECT_EQ(ents[1]["color"], 256);
 
-    const AcGiPrimitive& rise = drawing[1].primitives[0];
+    const HostPrimitive& rise = drawing[1].primitives[0];
     ASSERT_EQ(ents[2]["points"].size(), rise.points.size());
     for (std::size_t i = 0; i < rise.points.size(); ++i) {
         expectExact(ents[2]["points"][i], rise.points[i]);
@@ -187,7 +187,7 @@ TEST(GiDxf, EzdxfReadsEveryKindWithoutAuditErrors)
         EXPECT_EQ(ents[3 + i]["lineweight"], 50);
     }
 
-    const AcGiPrimitive& tilted = drawing[3].primitives[1];
+    const HostPrimitive& tilted = drawing[3].primitives[1];
     expectPoint(ents[7]["center"], tilted.points.front());
     EXPECT_DOUBLE_EQ(ents[7]["radius"].get<double>(), 2.0);
     expectPoint(ents[7]["extrusion"], AcGePoint3d(tilted.normal.x, tilted.normal.y, tilted.normal.z), 1e-15);
@@ -241,7 +241,7 @@ TEST(GiDxf, EzdxfReadsEveryKindWithoutAuditErrors)
     for (const json& owner : mesh["vertex_owners"])
         EXPECT_EQ(owner, mesh["handle"]);
 
-    const AcGiPrimitive& text = drawing[5].primitives[0];
+    const HostPrimitive& text = drawing[5].primitives[0];
     EXPECT_EQ(ents[19]["text"], "Duct <A> & \"B\" 90\xC2\xB0 \xC3\xBC \xE2\x8C\x80" "25");
     expectPoint(ents[19]["insert"], text.points.front());
     EXPECT_DOUBLE_EQ(ents[19]["height"].get<double>(), 2.5);
@@ -254,7 +254,7 @@ TEST(GiDxf, ShadingTrianglesOfAnEntityBecomeOnePolyfaceWithHiddenEdges)
 {
     // As a solid's shading is drawn: each triangle a 2 x 2 mesh whose last two corners
     // coincide, every edge hidden; two triangles share an edge.
-    AcGiRecordingDraw draw;
+    HostRecordingDraw draw;
     draw.beginEntity(5, u"Solids", -1);
     Adesk::UInt8 hiddenEdges[4] = {AcGi::kAcGiInvisible, AcGi::kAcGiInvisible, AcGi::kAcGiInvisible, AcGi::kAcGiInvisible};
     AcGiEdgeData edgeData;
@@ -266,7 +266,7 @@ TEST(GiDxf, ShadingTrianglesOfAnEntityBecomeOnePolyfaceWithHiddenEdges)
     const AcGePoint3d edge[2] = {a, b};
     draw.geometry().polyline(2, edge);
     draw.geometry().mesh(2, 2, second, &edgeData);
-    std::vector<AcGiEntityRecording> drawing(1);
+    std::vector<HostEntityRecording> drawing(1);
     drawing[0].layer = u"Solids";
     drawing[0].primitives = draw.takePrimitives();
 
@@ -293,13 +293,13 @@ TEST(GiDxf, AMeshPastTheFormatsCountsIsSplitIntoPolyfacesThatHoldEveryFace)
     for (Adesk::UInt32 r = 0; r < 2; ++r)
         for (Adesk::UInt32 c = 0; c < kColumns; ++c)
             grid.push_back(AcGePoint3d(c, r, 0.001 * c));
-    AcGiRecordingDraw draw;
+    HostRecordingDraw draw;
     draw.geometry().mesh(2, kColumns, grid.data());
-    std::vector<AcGiEntityRecording> drawing(1);
+    std::vector<HostEntityRecording> drawing(1);
     drawing[0].primitives = draw.takePrimitives();
 
     // Read by scanning the text: the counts (groups 71 and 72) after each polyface's subclass.
-    std::istringstream dxf(giDxfText(drawing, AcGiDxfOptions()));
+    std::istringstream dxf(giDxfText(drawing, HostDxfOptions()));
     std::string code, value;
     int polyfaces = 0;
     int countsToRead = 0;   // the header's two counts; face records reuse the codes
@@ -335,8 +335,8 @@ TEST(GiDxf, ArcsOfAnyNormalAndSweepKeepTheirPoints)
         {"near the arbitrary-axis limit", {0.01, 0.012, 1}, 2.0},
         {"just past it", {0.02, 0, 1}, 2.0},
     };
-    std::vector<AcGiEntityRecording> drawing(1);
-    AcGiRecordingDraw draw;
+    std::vector<HostEntityRecording> drawing(1);
+    HostRecordingDraw draw;
     for (const auto& c : cases) {
         const AcGeVector3d start = c.normal.perpVector().normal().rotateBy(0.4, c.normal.normal());
         draw.geometry().circularArc(AcGePoint3d(3e5, -7, 12), 4.5, c.normal, start, c.sweep);
@@ -357,10 +357,10 @@ TEST(GiDxf, ArcsOfAnyNormalAndSweepKeepTheirPoints)
 
 TEST(GiDxf, APlanTextFacingDownIsWrittenFacingUpAndUpsideDown)
 {
-    AcGiRecordingDraw draw;
+    HostRecordingDraw draw;
     const AcGeVector3d direction(0, -1, 0);
     draw.geometry().text(AcGePoint3d(-40, -2, 0), AcGeVector3d(0, 0, -1), direction, 2.0, 1.0, 0.0, u"F");
-    std::vector<AcGiEntityRecording> drawing(1);
+    std::vector<HostEntityRecording> drawing(1);
     drawing[0].primitives = draw.takePrimitives();
     const json doc = readBack(drawing);
     ASSERT_TRUE(doc.contains("entities"));
@@ -375,11 +375,11 @@ TEST(GiDxf, APlanTextFacingDownIsWrittenFacingUpAndUpsideDown)
 
 TEST(GiDxf, EntitiesOfTheirOwnAreBlocksWithOneInsertCarryingTheirIdentity)
 {
-    std::vector<AcGiEntityRecording> drawing = giSampleDrawing();
+    std::vector<HostEntityRecording> drawing = giSampleDrawing();
     drawing[0].className = u"Bad/Class:Name";   // a proxy's class comes from the drawing
     drawing[4].name = u"ELBOW";
     drawing[5].name = std::u16string(300, u'\u2300');   // written as \U+2300, past what extended data holds
-    AcGiDxfOptions options;
+    HostDxfOptions options;
     options.appName = "TESTAPP";
     options.lunits = 4;
     options.luprec = 3;

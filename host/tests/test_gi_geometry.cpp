@@ -8,15 +8,15 @@
 
 namespace {
 
-AcGePoint3d arcPointAt(const AcGiPrimitive& p, double t)
+AcGePoint3d arcPointAt(const HostPrimitive& p, double t)
 {
     const AcGeVector3d y = p.normal.crossProduct(p.startVector);
     return p.points.front() + p.startVector * (p.radius * std::cos(t)) + y * (p.radius * std::sin(t));
 }
 
-std::vector<AcGiPrimitive> drawn(void (*draw)(AcGiWorldGeometry&))
+std::vector<HostPrimitive> drawn(void (*draw)(AcGiWorldGeometry&))
 {
-    AcGiRecordingDraw recorder;
+    HostRecordingDraw recorder;
     draw(recorder.geometry());
     return recorder.takePrimitives();
 }
@@ -50,12 +50,12 @@ TEST(GiRecordingGeometry, ExtentsAreTheTrueBoundsOfEachKind)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AcGePoint3d lo, hi;
-        ASSERT_TRUE(acgiRecordingExtents(drawn(c.draw), lo, hi));
+        ASSERT_TRUE(hostRecordingExtents(drawn(c.draw), lo, hi));
         EXPECT_TRUE(ducttest::isNear(lo, c.min, 1e-12));
         EXPECT_TRUE(ducttest::isNear(hi, c.max, 1e-12));
     }
     AcGePoint3d lo, hi;
-    EXPECT_FALSE(acgiRecordingExtents({}, lo, hi));
+    EXPECT_FALSE(hostRecordingExtents({}, lo, hi));
 }
 
 TEST(GiRecordingGeometry, TransformMovesEveryPointWhereTheTransformPutsIt)
@@ -69,24 +69,24 @@ TEST(GiRecordingGeometry, TransformMovesEveryPointWhereTheTransformPutsIt)
         const char* name;
         AcGeMatrix3d xform;
     } cases[] = {{"rotation", rotate}, {"mirror", mirror}, {"scale and move", scaleAndMove}};
-    const std::vector<AcGiPrimitive> original = giAllPrimitives(giSampleDrawing());
+    const std::vector<HostPrimitive> original = giAllPrimitives(giSampleDrawing());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<AcGiPrimitive> moved = original;
-        acgiTransformRecording(moved, c.xform);
+        std::vector<HostPrimitive> moved = original;
+        hostTransformRecording(moved, c.xform);
         ASSERT_EQ(moved.size(), original.size());
         for (std::size_t i = 0; i < original.size(); ++i) {
-            const AcGiPrimitive& a = original[i];
-            const AcGiPrimitive& b = moved[i];
+            const HostPrimitive& a = original[i];
+            const HostPrimitive& b = moved[i];
             ASSERT_EQ(a.points.size(), b.points.size());
             for (std::size_t k = 0; k < a.points.size(); ++k)
                 EXPECT_TRUE(ducttest::isNear(c.xform * a.points[k], b.points[k]));
-            if (a.kind == AcGiPrimitive::kArc) {
+            if (a.kind == HostPrimitive::kArc) {
                 // The same parameter lands on the image of the original's point.
                 for (double t : {0.0, 0.5 * a.sweep, a.sweep, 0.3})
                     EXPECT_TRUE(ducttest::isNear(c.xform * arcPointAt(a, t), arcPointAt(b, t)));
             }
-            if (a.kind == AcGiPrimitive::kCircle) {
+            if (a.kind == HostPrimitive::kCircle) {
                 // Images of the original's points lie on the new circle.
                 EXPECT_NEAR(b.startVector.dotProduct(b.normal), 0.0, 1e-12);
                 for (double t : {0.0, 1.0, 2.0, 4.0}) {
@@ -95,7 +95,7 @@ TEST(GiRecordingGeometry, TransformMovesEveryPointWhereTheTransformPutsIt)
                     EXPECT_NEAR(r.dotProduct(b.normal), 0.0, 1e-9);
                 }
             }
-            if (a.kind == AcGiPrimitive::kText) {
+            if (a.kind == HostPrimitive::kText) {
                 const AcGeVector3d along = c.xform * a.direction * (a.height * a.widthFactor);
                 EXPECT_NEAR(b.height * b.widthFactor, along.length(), 1e-9);
                 EXPECT_NEAR((b.direction - along.normal()).length(), 0.0, 1e-12);
@@ -109,22 +109,22 @@ TEST(GiRecordingGeometry, TransformMovesEveryPointWhereTheTransformPutsIt)
 // Sampled points turn by recurrence; each stays on the arc where its angle puts it, ends exact.
 TEST(GiRecordingGeometry, SampledArcPointsAreWhereTheirAnglesPutThem)
 {
-    AcGiPrimitive arc;
-    arc.kind = AcGiPrimitive::kArc;
+    HostPrimitive arc;
+    arc.kind = HostPrimitive::kArc;
     arc.points = {AcGePoint3d(1e4, -2e3, 7.5)};
     arc.radius = 250.0;
     arc.normal = AcGeVector3d(1, 2, 2) / 3.0;
     arc.startVector = arc.normal.perpVector().normal();
-    const AcGiArcFrame frame = acgiArcFrame(arc);
+    const HostArcFrame frame = hostArcFrame(arc);
     for (const double sweep : {kAcGeTwoPi, -kAcGeTwoPi, 1.0, -0.3, 1e-4, 5.0})
         for (const double step : {kAcGePi / 90.0, 1e-3, 0.7}) {
-            const std::vector<AcGePoint3d> pts = acgiSampleArc(arc, sweep, step);
+            const std::vector<AcGePoint3d> pts = hostSampleArc(arc, sweep, step);
             ASSERT_GE(pts.size(), 2u);
             const double n = double(pts.size() - 1);
             for (std::size_t i = 0; i < pts.size(); ++i)
-                ASSERT_LT(pts[i].distanceTo(acgiArcPoint(arc, frame, sweep * double(i) / n)), 1e-12 * arc.radius)
+                ASSERT_LT(pts[i].distanceTo(hostArcPoint(arc, frame, sweep * double(i) / n)), 1e-12 * arc.radius)
                     << sweep << " " << step << " " << i;
-            EXPECT_TRUE(pts.back() == acgiArcPoint(arc, frame, sweep));
-            EXPECT_TRUE(pts.front() == acgiArcPoint(arc, frame, 0.0));
+            EXPECT_TRUE(pts.back() == hostArcPoint(arc, frame, sweep));
+            EXPECT_TRUE(pts.front() == hostArcPoint(arc, frame, 0.0));
         }
 }

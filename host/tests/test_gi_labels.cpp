@@ -8,32 +8,32 @@
 
 namespace {
 
-void expectApartAndInside(const std::vector<AcGiPlacedLabel>& placed, double width, double height)
+void expectApartAndInside(const std::vector<HostPlacedLabel>& placed, double width, double height)
 {
     for (std::size_t i = 0; i < placed.size(); ++i) {
-        const AcGiLabelBox& b = placed[i].box;
+        const HostLabelBox& b = placed[i].box;
         EXPECT_GE(b.x, 0.0) << i;
         EXPECT_GE(b.y, 0.0) << i;
         EXPECT_LE(b.x + b.width, width) << i;
         EXPECT_LE(b.y + b.height, height) << i;
         for (std::size_t j = 0; j < i; ++j)
-            EXPECT_FALSE(acgiLabelBoxesOverlap(b, placed[j].box)) << i << " overlaps " << j;
+            EXPECT_FALSE(hostLabelBoxesOverlap(b, placed[j].box)) << i << " overlaps " << j;
     }
 }
 
 // Within the area's width; above or below it where it has no room left.
-void expectApartInColumn(const std::vector<AcGiPlacedLabel>& placed, double width)
+void expectApartInColumn(const std::vector<HostPlacedLabel>& placed, double width)
 {
     for (std::size_t i = 0; i < placed.size(); ++i) {
         EXPECT_GE(placed[i].box.x, 0.0) << i;
         EXPECT_LE(placed[i].box.x + placed[i].box.width, width) << i;
         for (std::size_t j = 0; j < i; ++j)
-            EXPECT_FALSE(acgiLabelBoxesOverlap(placed[i].box, placed[j].box)) << i << " overlaps " << j;
+            EXPECT_FALSE(hostLabelBoxesOverlap(placed[i].box, placed[j].box)) << i << " overlaps " << j;
     }
 }
 
 // The distance from the anchor to the nearest point of the box.
-double reach(const AcGiLabelRequest& r, const AcGiLabelBox& b)
+double reach(const HostLabelRequest& r, const HostLabelBox& b)
 {
     const double dx = std::max({b.x - r.anchorX, 0.0, r.anchorX - (b.x + b.width)});
     const double dy = std::max({b.y - r.anchorY, 0.0, r.anchorY - (b.y + b.height)});
@@ -42,8 +42,8 @@ double reach(const AcGiLabelRequest& r, const AcGiLabelBox& b)
 
 TEST(GiLabels, LabelsOnOneSpotFanOutWithLeaders)
 {
-    std::vector<AcGiLabelRequest> requests(12, AcGiLabelRequest{200.0, 150.0, 20.0, 14.0});
-    const std::vector<AcGiPlacedLabel> placed = acgiPlaceLabels(requests, 400.0, 300.0);
+    std::vector<HostLabelRequest> requests(12, HostLabelRequest{200.0, 150.0, 20.0, 14.0});
+    const std::vector<HostPlacedLabel> placed = hostPlaceLabels(requests, 400.0, 300.0);
     ASSERT_EQ(placed.size(), requests.size());
     expectApartAndInside(placed, 400.0, 300.0);
     // The first four take the spots beside the point, from its upper right; the rest move.
@@ -58,7 +58,7 @@ TEST(GiLabels, LabelsOnOneSpotFanOutWithLeaders)
         EXPECT_TRUE(placed[i].moved);
         EXPECT_LT(reach(requests[i], placed[i].box), 80.0) << "moved no further than it must";
         // The leader ends on the box's edge, at its point nearest the anchor.
-        const AcGiLabelBox& b = placed[i].box;
+        const HostLabelBox& b = placed[i].box;
         const double ex = placed[i].leaderX, ey = placed[i].leaderY;
         EXPECT_TRUE(ex == b.x || ex == b.x + b.width || ey == b.y || ey == b.y + b.height);
         EXPECT_NEAR(std::hypot(ex - 200.0, ey - 150.0), reach(requests[i], b), 1e-9);
@@ -73,7 +73,7 @@ TEST(GiLabels, AnAnchorAtTheEdgeKeepsItsLabelInThePicture)
     } cases[] = {{5.0, 150.0, true, false}, {395.0, 150.0, false, false}, {200.0, 2.0, true, true}, {398.0, 298.0, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
-        const std::vector<AcGiPlacedLabel> placed = acgiPlaceLabels({{c.x, c.y, 30.0, 14.0}}, 400.0, 300.0);
+        const std::vector<HostPlacedLabel> placed = hostPlaceLabels({{c.x, c.y, 30.0, 14.0}}, 400.0, 300.0);
         expectApartAndInside(placed, 400.0, 300.0);
         EXPECT_FALSE(placed[0].moved) << "one of the four spots beside it fits";
         EXPECT_EQ(placed[0].box.x > c.x, c.right);
@@ -85,14 +85,14 @@ TEST(GiLabels, ADenseCloudOfLabelsNeverOverlaps)
 {
     std::mt19937 random(26);
     std::uniform_real_distribution<double> x(0.0, 600.0), y(0.0, 400.0);
-    std::vector<AcGiLabelRequest> requests;
+    std::vector<HostLabelRequest> requests;
     for (int i = 0; i < 300; ++i)
         requests.push_back({x(random), y(random), 13.0 + 7.0 * (i % 3), 15.0});
-    const std::vector<AcGiPlacedLabel> placed = acgiPlaceLabels(requests, 600.0, 400.0);
+    const std::vector<HostPlacedLabel> placed = hostPlaceLabels(requests, 600.0, 400.0);
     // A third of the picture is label: the last few find room only above or below it.
     expectApartInColumn(placed, 600.0);
     int moved = 0, outside = 0;
-    for (const AcGiPlacedLabel& p : placed) {
+    for (const HostPlacedLabel& p : placed) {
         moved += p.moved ? 1 : 0;
         outside += p.box.y < 0.0 || p.box.y + p.box.height > 400.0 ? 1 : 0;
     }
@@ -104,10 +104,10 @@ TEST(GiLabels, ADenseCloudOfLabelsNeverOverlaps)
 TEST(GiLabels, APictureTooLowForItsLabelsHoldsThemAboveAndBelow)
 {
     // A strip 20 pixels high: the labels go above and below it, near their points.
-    std::vector<AcGiLabelRequest> strip;
+    std::vector<HostLabelRequest> strip;
     for (int i = 0; i < 40; ++i)
         strip.push_back({10.0 + 7.0 * i, 10.0, 20.0, 14.0});
-    const std::vector<AcGiPlacedLabel> placed = acgiPlaceLabels(strip, 300.0, 20.0);
+    const std::vector<HostPlacedLabel> placed = hostPlaceLabels(strip, 300.0, 20.0);
     expectApartInColumn(placed, 300.0);
     int outside = 0;
     for (std::size_t i = 0; i < placed.size(); ++i) {
@@ -117,8 +117,8 @@ TEST(GiLabels, APictureTooLowForItsLabelsHoldsThemAboveAndBelow)
     EXPECT_GT(outside, 20);
 
     // More labels on one point than fit within reach of it: the rest in rows below everything.
-    const std::vector<AcGiLabelRequest> pile(400, AcGiLabelRequest{50.0, 10.0, 20.0, 14.0});
-    const std::vector<AcGiPlacedLabel> piled = acgiPlaceLabels(pile, 100.0, 20.0);
+    const std::vector<HostLabelRequest> pile(400, HostLabelRequest{50.0, 10.0, 20.0, 14.0});
+    const std::vector<HostPlacedLabel> piled = hostPlaceLabels(pile, 100.0, 20.0);
     expectApartInColumn(piled, 100.0);
     EXPECT_GT(piled.back().box.y, 160.0) << "on the rows below";
 }
@@ -126,8 +126,8 @@ TEST(GiLabels, APictureTooLowForItsLabelsHoldsThemAboveAndBelow)
 TEST(GiLabels, UnusableRequestsAreLeftWhereTheyAsk)
 {
     const double inf = std::numeric_limits<double>::infinity();
-    const std::vector<AcGiPlacedLabel> placed =
-        acgiPlaceLabels({{inf, 5.0, 10.0, 10.0}, {std::nan(""), 5.0, 10.0, 10.0}, {5e12, 5.0, 10.0, 10.0}, {20.0, 20.0, 10.0, 10.0}},
+    const std::vector<HostPlacedLabel> placed =
+        hostPlaceLabels({{inf, 5.0, 10.0, 10.0}, {std::nan(""), 5.0, 10.0, 10.0}, {5e12, 5.0, 10.0, 10.0}, {20.0, 20.0, 10.0, 10.0}},
                         100.0, 100.0);
     ASSERT_EQ(placed.size(), 4u);
     EXPECT_FALSE(placed[0].moved);
@@ -138,11 +138,11 @@ TEST(GiLabels, UnusableRequestsAreLeftWhereTheyAsk)
 TEST(GiLabels, LabelsKeepOffTheDrawingsTexts)
 {
     // A text box around the anchor: every spot beside it would cover the text.
-    const AcGiLabelBox text{160.0, 130.0, 80.0, 40.0};
-    const std::vector<AcGiPlacedLabel> placed = acgiPlaceLabels({{200.0, 150.0, 20.0, 14.0}}, 400.0, 300.0, {text});
+    const HostLabelBox text{160.0, 130.0, 80.0, 40.0};
+    const std::vector<HostPlacedLabel> placed = hostPlaceLabels({{200.0, 150.0, 20.0, 14.0}}, 400.0, 300.0, {text});
     EXPECT_TRUE(placed[0].moved);
-    EXPECT_FALSE(acgiLabelBoxesOverlap(placed[0].box, text));
-    const std::vector<AcGiPlacedLabel> free = acgiPlaceLabels({{200.0, 150.0, 20.0, 14.0}}, 400.0, 300.0);
+    EXPECT_FALSE(hostLabelBoxesOverlap(placed[0].box, text));
+    const std::vector<HostPlacedLabel> free = hostPlaceLabels({{200.0, 150.0, 20.0, 14.0}}, 400.0, 300.0);
     EXPECT_FALSE(free[0].moved) << "without the text it stays beside its point";
 }
 

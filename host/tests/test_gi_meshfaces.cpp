@@ -6,10 +6,10 @@
 
 namespace {
 
-AcGiPrimitive quadMesh(const AcGePoint3d (&corners)[4], bool hidden = false)
+HostPrimitive quadMesh(const AcGePoint3d (&corners)[4], bool hidden = false)
 {
-    AcGiPrimitive m;
-    m.kind = AcGiPrimitive::kMesh;
+    HostPrimitive m;
+    m.kind = HostPrimitive::kMesh;
     m.rows = 2;
     m.columns = 2;
     // Row by row: (0,0) (0,1) (1,0) (1,1); the face runs (0,0) (0,1) (1,1) (1,0).
@@ -39,7 +39,7 @@ TEST(GiMeshFaces, QuadsTrianglesAndFacesWithoutArea)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::vector<AcGePoint3d>> faces;
-        acgiMeshFaces(quadMesh(c.corners, c.hidden), faces);
+        hostMeshFaces(quadMesh(c.corners, c.hidden), faces);
         ASSERT_EQ(faces.size(), c.sizes.size());
         for (std::size_t i = 0; i < faces.size(); ++i) {
             EXPECT_EQ(faces[i].size(), c.sizes[i]);
@@ -50,16 +50,16 @@ TEST(GiMeshFaces, QuadsTrianglesAndFacesWithoutArea)
 
 TEST(GiMeshFaces, OtherPrimitivesGiveNothing)
 {
-    AcGiPrimitive line;
+    HostPrimitive line;
     line.points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
     std::vector<std::vector<AcGePoint3d>> faces;
-    acgiMeshFaces(line, faces);
-    AcGiPrimitive strip;
-    strip.kind = AcGiPrimitive::kMesh;
+    hostMeshFaces(line, faces);
+    HostPrimitive strip;
+    strip.kind = HostPrimitive::kMesh;
     strip.rows = 1;
     strip.columns = 3;
     strip.points = line.points;
-    acgiMeshFaces(strip, faces);
+    hostMeshFaces(strip, faces);
     EXPECT_TRUE(faces.empty());
 }
 

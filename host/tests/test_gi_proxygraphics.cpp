@@ -35,13 +35,13 @@ std::vector<Adesk::UInt8> concat(std::vector<Adesk::UInt8> a, const std::vector<
 
 TEST(GiProxyGraphics, RoundTripsEveryKindOfPrimitiveExactly)
 {
-    const std::vector<AcGiPrimitive> prims = giAllPrimitives(giSampleDrawing(AcGeVector3d(1e7 + 0.1, -3.3, 0.7)));
+    const std::vector<HostPrimitive> prims = giAllPrimitives(giSampleDrawing(AcGeVector3d(1e7 + 0.1, -3.3, 0.7)));
     ASSERT_EQ(prims.size(), 10u);
     std::vector<Adesk::UInt8> bytes;
-    acgiWriteRecording(prims, bytes);
-    std::vector<AcGiPrimitive> back;
+    hostWriteRecording(prims, bytes);
+    std::vector<HostPrimitive> back;
     std::string error;
-    ASSERT_TRUE(acgiReadRecording(bytes, back, error)) << error;
+    ASSERT_TRUE(hostReadRecording(bytes, back, error)) << error;
     EXPECT_TRUE(error.empty());
     ASSERT_EQ(back.size(), prims.size());
     for (std::size_t i = 0; i < prims.size(); ++i) {
@@ -50,18 +50,18 @@ TEST(GiProxyGraphics, RoundTripsEveryKindOfPrimitiveExactly)
     }
 
     std::vector<Adesk::UInt8> none;
-    acgiWriteRecording({}, none);
-    EXPECT_TRUE(acgiReadRecording(none, back, error)) << error;
+    hostWriteRecording({}, none);
+    EXPECT_TRUE(hostReadRecording(none, back, error)) << error;
     EXPECT_TRUE(back.empty());
 }
 
 TEST(GiProxyGraphics, WritesTheDocumentedBytes)
 {
     // The example of the proxy graphics in docs/drawing-format.md.
-    AcGiPrimitive line;
+    HostPrimitive line;
     line.points = {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)};
     std::vector<Adesk::UInt8> bytes;
-    acgiWriteRecording({line}, bytes);
+    hostWriteRecording({line}, bytes);
     std::vector<Adesk::UInt8> expected = {'G', 'I', 'R', 'C', 1, 0, 1, 0, 0, 0,
                                           1, 0x00, 0x01, 1, 0, 0, 0, '0', 0, 0xff, 0xff, 0xff, 0xff,
                                           2, 0, 0, 0};
@@ -99,35 +99,35 @@ TEST(GiProxyGraphics, RefusesDamagedBytesWithAMessage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<AcGiPrimitive> prims(1);
+        std::vector<HostPrimitive> prims(1);
         std::string error;
-        EXPECT_FALSE(acgiReadRecording(c.bytes, prims, error));
+        EXPECT_FALSE(hostReadRecording(c.bytes, prims, error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_TRUE(prims.empty());
     }
     // The table's well-formed base reads.
-    std::vector<AcGiPrimitive> prims;
+    std::vector<HostPrimitive> prims;
     std::string error;
-    EXPECT_TRUE(acgiReadRecording(recordingBytes(1, polylineOfOne), prims, error)) << error;
-    EXPECT_TRUE(acgiReadRecording(recordingBytes(1, concat(meshHead, concat(meshPoints, concat(le32(4), concat({1, 0, 1, 1}, le32(0)))))), prims, error)) << error;
+    EXPECT_TRUE(hostReadRecording(recordingBytes(1, polylineOfOne), prims, error)) << error;
+    EXPECT_TRUE(hostReadRecording(recordingBytes(1, concat(meshHead, concat(meshPoints, concat(le32(4), concat({1, 0, 1, 1}, le32(0)))))), prims, error)) << error;
 }
 
 TEST(GiProxyGraphics, EveryTruncationAndEveryCorruptedByteIsHandled)
 {
     std::vector<Adesk::UInt8> bytes;
-    acgiWriteRecording(giAllPrimitives(giSampleDrawing()), bytes);
-    std::vector<AcGiPrimitive> prims;
+    hostWriteRecording(giAllPrimitives(giSampleDrawing()), bytes);
+    std::vector<HostPrimitive> prims;
     std::string error;
     for (std::size_t n = 0; n < bytes.size(); ++n) {
         const std::vector<Adesk::UInt8> cut(bytes.begin(), bytes.begin() + std::ptrdiff_t(n));
-        ASSERT_FALSE(acgiReadRecording(cut, prims, error)) << "cut at " << n;
+        ASSERT_FALSE(hostReadRecording(cut, prims, error)) << "cut at " << n;
         ASSERT_FALSE(error.empty());
     }
     // A changed byte either still reads (it was inside a value) or fails with a message.
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         std::vector<Adesk::UInt8> bad = bytes;
         bad[i] ^= 0xA5;
-        if (!acgiReadRecording(bad, prims, error)) {
+        if (!hostReadRecording(bad, prims, error)) {
             ASSERT_FALSE(error.empty()) << "byte " << i;
         }
     }

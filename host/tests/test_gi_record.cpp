@@ -22,7 +22,7 @@ void expectNear(const AcGeVector3d& a, const AcGeVector3d& b, double tol = 1e-12
     EXPECT_TRUE(ducttest::isNear(a, b, tol));
 }
 
-AcGePoint3d arcPointAt(const AcGiPrimitive& p, double t)
+AcGePoint3d arcPointAt(const HostPrimitive& p, double t)
 {
     const AcGeVector3d y = p.normal.crossProduct(p.startVector);
     return p.points.front() + p.startVector * (p.radius * std::cos(t)) + y * (p.radius * std::sin(t));
@@ -30,7 +30,7 @@ AcGePoint3d arcPointAt(const AcGiPrimitive& p, double t)
 
 TEST(GiRecordingDraw, RecordsTheTraitsInForceWithEachPrimitive)
 {
-    AcGiRecordingDraw draw;
+    HostRecordingDraw draw;
     draw.beginEntity(3, u"Ducts", 25);
     const AcGePoint3d pts[] = {{0, 0, 0}, {1, 0, 0}};
     draw.geometry().polyline(2, pts);
@@ -41,17 +41,17 @@ TEST(GiRecordingDraw, RecordsTheTraitsInForceWithEachPrimitive)
     draw.subEntityTraits().setLayerName(nullptr);
 
     ASSERT_EQ(draw.primitives().size(), 2u);
-    const AcGiPrimitive& first = draw.primitives()[0];
+    const HostPrimitive& first = draw.primitives()[0];
     EXPECT_EQ(first.color, 3);
     EXPECT_EQ(first.layer, u"Ducts");
     EXPECT_EQ(first.lineWeight, 25);
-    const AcGiPrimitive& second = draw.primitives()[1];
+    const HostPrimitive& second = draw.primitives()[1];
     EXPECT_EQ(second.color, 1);
     EXPECT_EQ(second.layer, u"Hidden");
     EXPECT_EQ(second.lineWeight, 50);
     EXPECT_EQ(std::u16string(draw.subEntityTraits().layerName()), u"0");
 
-    const std::vector<AcGiPrimitive> taken = draw.takePrimitives();
+    const std::vector<HostPrimitive> taken = draw.takePrimitives();
     EXPECT_EQ(taken.size(), 2u);
     EXPECT_TRUE(draw.primitives().empty());
 }
@@ -78,18 +78,18 @@ TEST(GiRecordingDraw, RecordsThreePointArcsInCentreForm)
     };
     for (const ThreePointCase& c : cases) {
         SCOPED_TRACE(c.name);
-        AcGiRecordingDraw draw;
+        HostRecordingDraw draw;
         draw.geometry().circularArc(c.start, c.mid, c.end);
         ASSERT_EQ(draw.primitives().size(), 1u);
-        const AcGiPrimitive& p = draw.primitives().front();
+        const HostPrimitive& p = draw.primitives().front();
         if (c.collinear) {
             // A polyline through the three points.
-            EXPECT_EQ(p.kind, AcGiPrimitive::kPolyline);
+            EXPECT_EQ(p.kind, HostPrimitive::kPolyline);
             ASSERT_EQ(p.points.size(), 3u);
             expectNear(p.points[1], c.mid);
             continue;
         }
-        ASSERT_EQ(p.kind, AcGiPrimitive::kArc);
+        ASSERT_EQ(p.kind, HostPrimitive::kArc);
         expectNear(p.points.front(), c.center, 1e-9);
         EXPECT_NEAR(p.radius, c.radius, 1e-9);
         expectNear(p.normal, c.normal);
@@ -109,18 +109,18 @@ TEST(GiRecordingDraw, RecordsThreePointArcsInCentreForm)
 
 TEST(GiRecordingDraw, RecordsCentreFormArcsWithAUnitInPlaneStartVector)
 {
-    AcGiRecordingDraw draw;
+    HostRecordingDraw draw;
     // A start vector with a part along the normal and a length other than one.
     draw.geometry().circularArc(AcGePoint3d(1, 2, 3), 2.0, AcGeVector3d(0, 0, 4), AcGeVector3d(0, 3, 5), -1.0,
                                 AcGi::kAcGiArcSector);
     ASSERT_EQ(draw.primitives().size(), 2u);
-    const AcGiPrimitive& arc = draw.primitives()[0];
-    EXPECT_EQ(arc.kind, AcGiPrimitive::kArc);
+    const HostPrimitive& arc = draw.primitives()[0];
+    EXPECT_EQ(arc.kind, HostPrimitive::kArc);
     expectNear(arc.normal, AcGeVector3d(0, 0, 1));
     expectNear(arc.startVector, AcGeVector3d(0, 1, 0));
     EXPECT_DOUBLE_EQ(arc.sweep, -1.0);
     // The sector closes through the centre.
-    const AcGiPrimitive& sides = draw.primitives()[1];
+    const HostPrimitive& sides = draw.primitives()[1];
     ASSERT_EQ(sides.points.size(), 3u);
     expectNear(sides.points[0], arcPointAt(arc, -1.0));
     expectNear(sides.points[1], AcGePoint3d(1, 2, 3));
@@ -129,17 +129,17 @@ TEST(GiRecordingDraw, RecordsCentreFormArcsWithAUnitInPlaneStartVector)
 
 TEST(GiRecordingDraw, RecordsCirclesOfBothForms)
 {
-    AcGiRecordingDraw draw;
+    HostRecordingDraw draw;
     draw.geometry().circle(AcGePoint3d(1, 1, 0), 2.0, AcGeVector3d(0, 0, -3));
     draw.geometry().circle(AcGePoint3d(4, 0, 0), AcGePoint3d(0, 4, 0), AcGePoint3d(-4, 0, 0));
     draw.geometry().circle(AcGePoint3d(0, 0, 0), 0.0, AcGeVector3d(0, 0, 1));   // nothing to draw
     ASSERT_EQ(draw.primitives().size(), 2u);
-    const AcGiPrimitive& a = draw.primitives()[0];
-    EXPECT_EQ(a.kind, AcGiPrimitive::kCircle);
+    const HostPrimitive& a = draw.primitives()[0];
+    EXPECT_EQ(a.kind, HostPrimitive::kCircle);
     EXPECT_DOUBLE_EQ(a.radius, 2.0);
     expectNear(a.normal, AcGeVector3d(0, 0, -1));
-    const AcGiPrimitive& b = draw.primitives()[1];
-    EXPECT_EQ(b.kind, AcGiPrimitive::kCircle);
+    const HostPrimitive& b = draw.primitives()[1];
+    EXPECT_EQ(b.kind, HostPrimitive::kCircle);
     expectNear(b.points.front(), AcGePoint3d(0, 0, 0));
     EXPECT_NEAR(b.radius, 4.0, 1e-12);
     expectNear(b.normal, AcGeVector3d(0, 0, 1));
@@ -147,10 +147,10 @@ TEST(GiRecordingDraw, RecordsCirclesOfBothForms)
 
 TEST(GiRecordingDraw, RecordsMeshVerticesAndVisibility)
 {
-    const std::vector<AcGiEntityRecording> drawing = giSampleDrawing();
+    const std::vector<HostEntityRecording> drawing = giSampleDrawing();
     ASSERT_EQ(drawing[4].primitives.size(), 1u);
-    const AcGiPrimitive* mesh = &drawing[4].primitives[0];
-    ASSERT_EQ(mesh->kind, AcGiPrimitive::kMesh);
+    const HostPrimitive* mesh = &drawing[4].primitives[0];
+    ASSERT_EQ(mesh->kind, HostPrimitive::kMesh);
     EXPECT_EQ(mesh->rows, 3u);
     EXPECT_EQ(mesh->columns, 3u);
     ASSERT_EQ(mesh->points.size(), 9u);
@@ -162,7 +162,7 @@ TEST(GiRecordingDraw, RecordsMeshVerticesAndVisibility)
     ASSERT_EQ(mesh->faceVisibility.size(), 4u);
     EXPECT_EQ(mesh->faceVisibility[3], AcGi::kAcGiInvisible);
 
-    AcGiRecordingDraw draw;
+    HostRecordingDraw draw;
     draw.geometry().mesh(2, 4, mesh->points.data());   // no edge or face data: all visible
     ASSERT_EQ(draw.primitives().size(), 1u);
     EXPECT_TRUE(draw.primitives()[0].edgeVisibility.empty());
@@ -172,7 +172,7 @@ TEST(GiRecordingDraw, RecordsMeshVerticesAndVisibility)
 
 TEST(GiRecordingDraw, RecordsTextOfBothForms)
 {
-    AcGiRecordingDraw draw;
+    HostRecordingDraw draw;
     AcGiTextStyle style;
     style.setTextSize(3.0);
     style.setXScale(0.75);
@@ -182,13 +182,13 @@ TEST(GiRecordingDraw, RecordsTextOfBothForms)
     draw.geometry().text(at, AcGeVector3d(0, 0, 1), AcGeVector3d(1, 0, 0), u"50%%c and more", 5, false, style);
     draw.geometry().text(at, AcGeVector3d(0, 0, 1), AcGeVector3d(1, 0, 0), u"50%%c", -1, true, style);
     ASSERT_EQ(draw.primitives().size(), 3u);
-    const AcGiPrimitive& plain = draw.primitives()[0];
+    const HostPrimitive& plain = draw.primitives()[0];
     EXPECT_EQ(plain.text, u"50\u2300");
     expectNear(plain.direction, AcGeVector3d(0, 1, 0));
     EXPECT_DOUBLE_EQ(plain.height, 1.5);
     EXPECT_DOUBLE_EQ(plain.widthFactor, 0.9);
     EXPECT_DOUBLE_EQ(plain.oblique, 0.1);
-    const AcGiPrimitive& styled = draw.primitives()[1];
+    const HostPrimitive& styled = draw.primitives()[1];
     EXPECT_EQ(styled.text, u"50\u2300");   // five characters of the message, then converted
     EXPECT_DOUBLE_EQ(styled.height, 3.0);
     EXPECT_DOUBLE_EQ(styled.widthFactor, 0.75);
@@ -262,7 +262,7 @@ TEST(GiRecordingDraw, DrawsANestedDrawableIntoTheSameRecording)
 {
     AcDbDatabase db;
     const HostDraggingScope dragging(true);
-    AcGiRecordingDraw draw(&db);
+    HostRecordingDraw draw(&db);
     EXPECT_TRUE(draw.isDragging());
     EXPECT_EQ(draw.context()->database(), &db);
     EXPECT_EQ(draw.regenType(), AcGiRegenType::kAcGiStandardDisplay);
@@ -296,7 +296,7 @@ TEST(GiRecordingDraw, NestedEntitiesDrawInTheirOwnPropertiesLikeBlockContents)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AcGiRecordingDraw draw;
+        HostRecordingDraw draw;
         draw.beginEntity(2, u"Outer", 25);
         AcDbLine line(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
         line.setLayer(c.layer);
@@ -306,11 +306,11 @@ TEST(GiRecordingDraw, NestedEntitiesDrawInTheirOwnPropertiesLikeBlockContents)
         const AcGePoint3d pts[] = {{0, 0, 0}, {0, 1, 0}};
         draw.geometry().polyline(2, pts);
         ASSERT_EQ(draw.primitives().size(), 2u);
-        const AcGiPrimitive& nested = draw.primitives()[0];
+        const HostPrimitive& nested = draw.primitives()[0];
         EXPECT_EQ(nested.layer, c.drawnLayer);
         EXPECT_EQ(nested.color, c.drawnColor);
         EXPECT_EQ(nested.lineWeight, c.drawnLineWeight);
-        const AcGiPrimitive& after = draw.primitives()[1];
+        const HostPrimitive& after = draw.primitives()[1];
         EXPECT_EQ(after.layer, u"Outer");
         EXPECT_EQ(after.color, 2);
         EXPECT_EQ(after.lineWeight, 25);
@@ -319,7 +319,7 @@ TEST(GiRecordingDraw, NestedEntitiesDrawInTheirOwnPropertiesLikeBlockContents)
 
 TEST(GiRecordingDraw, TheEditorsDragSwitchReachesADrawerMadeBeforeIt)
 {
-    AcGiRecordingDraw draw;
+    HostRecordingDraw draw;
     EXPECT_FALSE(draw.isDragging());
     {
         const HostDraggingScope dragging(true);
@@ -348,7 +348,7 @@ public:
 
 TEST(GiRecordingDraw, RecordingAnEntityStartsFromItsTraitsAndDrawsWhatTheDrawerIsFor)
 {
-    using K = AcGiPrimitive;
+    using K = HostPrimitive;
     struct Case {
         const char* name;
         AcGiRegenType::Type regen;
@@ -367,7 +367,7 @@ TEST(GiRecordingDraw, RecordingAnEntityStartsFromItsTraitsAndDrawsWhatTheDrawerI
         entity.setColorIndex(4);
         entity.setLayer(u"Ducts");
         entity.setLineWeight(AcDb::kLnWt035);
-        AcGiRecordingDraw draw(nullptr, c.regen);
+        HostRecordingDraw draw(nullptr, c.regen);
         if (c.view)
             draw.setView(AcGeVector3d(1, 0, 0), AcGeVector3d(0, 0, 1));
         const AcGePoint3d stale[] = {{5, 5, 5}, {6, 6, 6}};
@@ -375,7 +375,7 @@ TEST(GiRecordingDraw, RecordingAnEntityStartsFromItsTraitsAndDrawsWhatTheDrawerI
         draw.subEntityTraits().setColor(1);
         draw.recordEntity(entity);
         std::vector<K::Kind> kinds;
-        for (const AcGiPrimitive& p : draw.primitives()) {
+        for (const HostPrimitive& p : draw.primitives()) {
             kinds.push_back(p.kind);
             EXPECT_EQ(p.color, 4);
             EXPECT_EQ(p.layer, u"Ducts");

@@ -11,12 +11,12 @@ namespace {
 
 struct ReplayCase {
     const char* name;
-    std::function<void(AcGiRecordingDraw&)> draw;
+    std::function<void(HostRecordingDraw&)> draw;
 };
 
 const AcGePoint3d kTriangle[] = {{0, 0, 0}, {4, 0, 1}, {2, 3, 2}};
 
-void drawMesh(AcGiRecordingDraw& d, bool withVisibility)
+void drawMesh(HostRecordingDraw& d, bool withVisibility)
 {
     std::vector<AcGePoint3d> grid;
     for (int r = 0; r < 2; ++r)
@@ -33,27 +33,27 @@ void drawMesh(AcGiRecordingDraw& d, bool withVisibility)
 }
 
 const ReplayCase kReplayCases[] = {
-    {"polyline", [](AcGiRecordingDraw& d) { d.geometry().polyline(3, kTriangle); }},
-    {"polygon", [](AcGiRecordingDraw& d) { d.geometry().polygon(3, kTriangle); }},
-    {"meshWithVisibility", [](AcGiRecordingDraw& d) { drawMesh(d, true); }},
-    {"meshAllVisible", [](AcGiRecordingDraw& d) { drawMesh(d, false); }},
-    {"circleTilted", [](AcGiRecordingDraw& d) { d.geometry().circle({1, 2, 3}, 2.5, AcGeVector3d(1, 1, 1)); }},
-    {"circleThroughThreePoints", [](AcGiRecordingDraw& d) { d.geometry().circle({0, 0, 0}, {3, 1, 0}, {1, 4, 2}); }},
+    {"polyline", [](HostRecordingDraw& d) { d.geometry().polyline(3, kTriangle); }},
+    {"polygon", [](HostRecordingDraw& d) { d.geometry().polygon(3, kTriangle); }},
+    {"meshWithVisibility", [](HostRecordingDraw& d) { drawMesh(d, true); }},
+    {"meshAllVisible", [](HostRecordingDraw& d) { drawMesh(d, false); }},
+    {"circleTilted", [](HostRecordingDraw& d) { d.geometry().circle({1, 2, 3}, 2.5, AcGeVector3d(1, 1, 1)); }},
+    {"circleThroughThreePoints", [](HostRecordingDraw& d) { d.geometry().circle({0, 0, 0}, {3, 1, 0}, {1, 4, 2}); }},
     {"arcInAVerticalPlane",
-     [](AcGiRecordingDraw& d) { d.geometry().circularArc({5, 0, 1}, 3.0, {0, -1, 0}, {1, 0, 0.2}, 2.5); }},
+     [](HostRecordingDraw& d) { d.geometry().circularArc({5, 0, 1}, 3.0, {0, -1, 0}, {1, 0, 0.2}, 2.5); }},
     {"arcClockwiseThroughThreePoints",
-     [](AcGiRecordingDraw& d) { d.geometry().circularArc({50, 0, 0}, {55, -5, 0}, {60, 0, 0}); }},
+     [](HostRecordingDraw& d) { d.geometry().circularArc({50, 0, 0}, {55, -5, 0}, {60, 0, 0}); }},
     {"arcSector",
-     [](AcGiRecordingDraw& d) {
+     [](HostRecordingDraw& d) {
          d.geometry().circularArc({0, 0, 0}, 2.0, {0, 0, 1}, {0, 1, 0}, 1.25, AcGi::kAcGiArcSector);
      }},
     {"textWithDisplayCodes",
-     [](AcGiRecordingDraw& d) {
+     [](HostRecordingDraw& d) {
          // Shown as "%%d 25\u00b0": drawn again it must stay so, not become a second degree sign.
          d.geometry().text({1, 1, 0}, {0, 0, 1}, {1, 1, 0}, 2.5, 0.8, 0.2, u"%%%%%%d 25%%d");
      }},
     {"textInAStyle",
-     [](AcGiRecordingDraw& d) {
+     [](HostRecordingDraw& d) {
          AcGiTextStyle style;
          style.setTextSize(1.75);
          style.setXScale(1.2);
@@ -61,7 +61,7 @@ const ReplayCase kReplayCases[] = {
          d.geometry().text({0, 5, 2}, {0, 1, 1}, {1, 0, 0}, u"Raw %%c", -1, Adesk::kTrue, style);
      }},
     {"tracesOfOtherColoursLayersAndWeights",
-     [](AcGiRecordingDraw& d) {
+     [](HostRecordingDraw& d) {
          d.geometry().polyline(2, kTriangle);
          d.subEntityTraits().setColor(1);
          d.subEntityTraits().setLayerName(u"Hidden");
@@ -79,14 +79,14 @@ TEST_P(ReplayTest, RecordReplayRecordGivesTheSamePrimitives)
     const Adesk::UInt16 kColor = 3;
     const ACHAR* const kLayer = u"Ducts";
     const int kLineWeight = 35;
-    AcGiRecordingDraw first;
+    HostRecordingDraw first;
     first.beginEntity(kColor, kLayer, kLineWeight);
     GetParam().draw(first);
     ASSERT_FALSE(first.primitives().empty());
 
-    AcGiRecordingDraw second;
+    HostRecordingDraw second;
     second.beginEntity(kColor, kLayer, kLineWeight);
-    acgiDrawRecording(first.primitives(), &second, kColor, kColor, kLayer, kLayer);
+    hostDrawRecording(first.primitives(), &second, kColor, kColor, kLayer, kLayer);
 
     // The replay draws through the geometry, which makes the recorded unit vectors unit again:
     // that may move their last bits, and nothing else.
@@ -102,11 +102,11 @@ TEST_P(ReplayTest, RecordReplayRecordGivesTheSamePrimitives)
 // picture, what it records must keep nothing of that picture's.
 TEST_P(ReplayTest, ADrawerDrawnIntoAgainRecordsWhatAFreshOneDoes)
 {
-    AcGiRecordingDraw fresh;
+    HostRecordingDraw fresh;
     fresh.beginEntity(3, u"Ducts", 35);
     GetParam().draw(fresh);
 
-    AcGiRecordingDraw reused;
+    HostRecordingDraw reused;
     for (const ReplayCase& before : kReplayCases) {
         SCOPED_TRACE(before.name);
         reused.clear();

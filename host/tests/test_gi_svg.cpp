@@ -85,16 +85,16 @@ std::vector<std::pair<double, double>> coordinatePairs(const std::string& svg)
 
 TEST(GiSvg, EveryViewRendersWithAnSvgRenderer)
 {
-    const std::vector<AcGiEntityRecording> drawing = giSampleDrawing();
+    const std::vector<HostEntityRecording> drawing = giSampleDrawing();
     const ducttest::ScratchFolder scratch("gi-svg");
     const fs::path dir = scratch.path();
     const struct {
         const char* name;
-        AcGiView view;
-    } views[] = {{"top", AcGiView::kTop}, {"front", AcGiView::kFront}, {"right", AcGiView::kRight}, {"iso", AcGiView::kIso}};
+        HostView view;
+    } views[] = {{"top", HostView::kTop}, {"front", HostView::kFront}, {"right", HostView::kRight}, {"iso", HostView::kIso}};
     for (const auto& v : views) {
         SCOPED_TRACE(v.name);
-        AcGiSvgOptions options;
+        HostSvgOptions options;
         options.view = v.view;
         options.sizePx = 400;
         const fs::path svgPath = dir / (std::string(v.name) + ".svg");
@@ -113,7 +113,7 @@ TEST(GiSvg, EveryViewRendersWithAnSvgRenderer)
 
 TEST(GiSvg, GroupsByLayerAndEntityAndEscapesText)
 {
-    const std::string svg = giSvgText(giSampleDrawing(), AcGiSvgOptions());
+    const std::string svg = giSvgText(giSampleDrawing(), HostSvgOptions());
     EXPECT_EQ(countOf(svg, "<g data-layer="), 4u);
     EXPECT_NE(svg.find("<g data-layer=\"Arcs&amp;Bends\">\n<g data-handle=\"3C\" data-class=\"AcDbArc\" "
                        "data-layer=\"Arcs&amp;Bends\"><title>3C AcDbArc</title>"),
@@ -128,8 +128,8 @@ TEST(GiSvg, GroupsByLayerAndEntityAndEscapesText)
 
 TEST(GiSvg, DrawsEachKindAsTheViewAllows)
 {
-    const std::vector<AcGiEntityRecording> drawing = giSampleDrawing();
-    AcGiSvgOptions top;
+    const std::vector<HostEntityRecording> drawing = giSampleDrawing();
+    HostSvgOptions top;
     const std::string plan = giSvgText(drawing, top);
     // Arcs about +-Z as SVG arcs, the one in a vertical plane as a polyline.
     const std::string arcs = entityGroup(plan, "3C");
@@ -142,8 +142,8 @@ TEST(GiSvg, DrawsEachKindAsTheViewAllows)
     EXPECT_EQ(countOf(attribute(entityGroup(plan, "5E"), "d"), "M"), 10u);
     EXPECT_NE(plan.find("vector-effect=\"non-scaling-stroke\""), std::string::npos);
 
-    AcGiSvgOptions front;
-    front.view = AcGiView::kFront;
+    HostSvgOptions front;
+    front.view = HostView::kFront;
     const std::string elevation = giSvgText(drawing, front);
     // The plan arcs seen edge-on are polylines; the arc in the plane y = 0 faces the viewer and
     // is an arc of the ellipse it projects to (here a circle: equal radii), in two pieces, turning
@@ -164,7 +164,7 @@ TEST(GiSvg, DrawsEachKindAsTheViewAllows)
 
 TEST(GiSvg, YRunsUpAndColoursFollowTheTable)
 {
-    AcGiRecordingDraw draw;
+    HostRecordingDraw draw;
     draw.beginEntity(256, u"Walls", 0);
     const AcGePoint3d up[] = {{0, 0, 0}, {0, 10, 0}};
     draw.geometry().polyline(2, up);
@@ -172,13 +172,13 @@ TEST(GiSvg, YRunsUpAndColoursFollowTheTable)
     draw.geometry().polyline(2, up);
     draw.subEntityTraits().setColor(5);
     draw.geometry().polyline(2, up);
-    AcGiEntityRecording e;
+    HostEntityRecording e;
     e.handle = AcDbHandle(0xAB);
     e.className = u"AcDbLine";
     e.layer = u"Walls";
     e.primitives = draw.takePrimitives();
 
-    AcGiSvgOptions options;
+    HostSvgOptions options;
     options.layerColors[u"Walls"] = 3;
     const std::string svg = giSvgText({e}, options);
     const std::vector<std::pair<double, double>> pts = coordinatePairs(svg);
@@ -203,7 +203,7 @@ TEST(GiSvg, ColourIndexTable)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         int r = -1, g = -1, b = -1;
-        acgiColorIndexToRgb(c.index, r, g, b);
+        hostColorIndexToRgb(c.index, r, g, b);
         EXPECT_EQ(r, c.r);
         EXPECT_EQ(g, c.g);
         EXPECT_EQ(b, c.b);
@@ -212,12 +212,12 @@ TEST(GiSvg, ColourIndexTable)
 
 TEST(GiSvg, ViewBoxHoldsADrawingFarFromTheOrigin)
 {
-    const std::string near = giSvgText(giSampleDrawing(), AcGiSvgOptions());
-    const std::string far = giSvgText(giSampleDrawing(AcGeVector3d(3e7, -2e7, 5e6)), AcGiSvgOptions());
+    const std::string near = giSvgText(giSampleDrawing(), HostSvgOptions());
+    const std::string far = giSvgText(giSampleDrawing(AcGeVector3d(3e7, -2e7, 5e6)), HostSvgOptions());
     const ViewBox box = viewBoxOf(far);
     ASSERT_GT(box.width, 0);
     ASSERT_GT(box.height, 0);
-    EXPECT_EQ(box.width, AcGiSvgOptions().sizePx);   // user units are the picture's pixels
+    EXPECT_EQ(box.width, HostSvgOptions().sizePx);   // user units are the picture's pixels
     const std::vector<std::pair<double, double>> pts = coordinatePairs(far);
     ASSERT_GT(pts.size(), 20u);
     double minX = box.width, maxX = 0.0;
@@ -240,12 +240,12 @@ TEST(GiSvg, ViewBoxHoldsADrawingFarFromTheOrigin)
 }
 
 // One entity drawing one polyline through `pts` on `layer`.
-AcGiEntityRecording polylineEntity(Adesk::UInt64 handle, const char16_t* layer, std::vector<AcGePoint3d> pts)
+HostEntityRecording polylineEntity(Adesk::UInt64 handle, const char16_t* layer, std::vector<AcGePoint3d> pts)
 {
-    AcGiRecordingDraw draw;
+    HostRecordingDraw draw;
     draw.beginEntity(256, layer, -1);
     draw.geometry().polyline(Adesk::UInt32(pts.size()), pts.data());
-    AcGiEntityRecording e;
+    HostEntityRecording e;
     e.handle = AcDbHandle(handle);
     e.className = u"AcDbLine";
     e.layer = layer;
@@ -255,11 +255,11 @@ AcGiEntityRecording polylineEntity(Adesk::UInt64 handle, const char16_t* layer, 
 
 TEST(GiSvg, LayersInOrderOfFirstUseEntitiesInDrawOrderTitledWithTheirNames)
 {
-    std::vector<AcGiEntityRecording> drawing = {
+    std::vector<HostEntityRecording> drawing = {
         polylineEntity(0x10, u"A", {{0, 0, 0}, {1, 0, 0}}), polylineEntity(0x11, u"B", {{0, 1, 0}, {1, 1, 0}}),
         polylineEntity(0x12, u"A", {{0, 2, 0}, {1, 2, 0}})};
     drawing[2].name = u"ELBOW <90>";
-    const std::string svg = giSvgText(drawing, AcGiSvgOptions());
+    const std::string svg = giSvgText(drawing, HostSvgOptions());
     const std::size_t layerA = svg.find("<g data-layer=\"A\">");
     const std::size_t layerB = svg.find("<g data-layer=\"B\">");
     const std::size_t e10 = svg.find("data-handle=\"10\"");
@@ -276,11 +276,11 @@ TEST(GiSvg, LayersInOrderOfFirstUseEntitiesInDrawOrderTitledWithTheirNames)
 
 TEST(GiSvg, PointsAreDotsOfAFixedSizeOnScreen)
 {
-    const std::vector<AcGiEntityRecording> drawing = {
+    const std::vector<HostEntityRecording> drawing = {
         polylineEntity(0x20, u"Nodes", {{5, 5, 0}, {5, 5, 0}}), polylineEntity(0x21, u"Nodes", {{5, 5, 0}}),
         polylineEntity(0x22, u"Lines", {{0, 0, 0}, {10, 10, 0}}), polylineEntity(0x23, u"Lines", {{3, 3, 0}, {3, 3, 4}})};
-    AcGiSvgOptions front;
-    front.view = AcGiView::kTop;
+    HostSvgOptions front;
+    front.view = HostView::kTop;
     const std::string svg = giSvgText(drawing, front);
     for (const char* handle : {"20", "21"}) {
         const std::string group = entityGroup(svg, handle);
@@ -294,14 +294,14 @@ TEST(GiSvg, PointsAreDotsOfAFixedSizeOnScreen)
 
 TEST(GiSvg, AWindowFixesWhereEveryPointGoes)
 {
-    const AcGiEntityRecording line = polylineEntity(0x30, u"0", {{10, 20, 0}, {30, 25, 0}});
-    const AcGiEntityRecording far = polylineEntity(0x31, u"0", {{500, 500, 0}, {900, -300, 0}});
-    AcGiSvgOptions options;
+    const HostEntityRecording line = polylineEntity(0x30, u"0", {{10, 20, 0}, {30, 25, 0}});
+    const HostEntityRecording far = polylineEntity(0x31, u"0", {{500, 500, 0}, {900, -300, 0}});
+    HostSvgOptions options;
     options.sizePx = 400;
     options.hasWindow = true;
     const double window[4] = {10, 15, 50, 25};
     std::copy(window, window + 4, options.window);
-    const AcGiSvgFrame frame = acgiSvgFrame({line, far}, options);
+    const HostSvgFrame frame = hostSvgFrame({line, far}, options);
     EXPECT_DOUBLE_EQ(frame.width, 400.0);
     EXPECT_DOUBLE_EQ(frame.height, 100.0);   // the window's shape
     EXPECT_DOUBLE_EQ(frame.scale, 10.0);
@@ -315,9 +315,9 @@ TEST(GiSvg, AWindowFixesWhereEveryPointGoes)
 
 TEST(GiSvg, LabelsAndLegend)
 {
-    const std::vector<AcGiEntityRecording> drawing = {polylineEntity(0x40, u"Ducts", {{0, 0, 0}, {10, 0, 0}}),
+    const std::vector<HostEntityRecording> drawing = {polylineEntity(0x40, u"Ducts", {{0, 0, 0}, {10, 0, 0}}),
                                                       polylineEntity(0x41, u"Walls", {{0, 5, 0}, {10, 5, 0}})};
-    AcGiSvgOptions options;
+    HostSvgOptions options;
     options.layerColors[u"Walls"] = 1;
     const ViewBox plain = viewBoxOf(giSvgText(drawing, options));
     EXPECT_EQ(giSvgText(drawing, options).find("class=\"label\""), std::string::npos);
@@ -356,18 +356,18 @@ std::map<std::string, std::pair<double, double>> labelAnchors(const std::string&
 TEST(GiSvg, LabelsSitOnWhatTheEntityDraws)
 {
     // An L whose extents' middle (50, 50) is off the line, and a quarter circle about the origin.
-    std::vector<AcGiEntityRecording> drawing = {polylineEntity(0x50, u"0", {{20, 20, 0}, {80, 20, 0}, {80, 80, 0}})};
-    AcGiRecordingDraw draw;
+    std::vector<HostEntityRecording> drawing = {polylineEntity(0x50, u"0", {{20, 20, 0}, {80, 20, 0}, {80, 80, 0}})};
+    HostRecordingDraw draw;
     draw.beginEntity(256, u"0", -1);
     const AcGePoint3d centre(0, 0, 0);
     draw.geometry().circularArc(centre, 90.0, AcGeVector3d::kZAxis, AcGeVector3d::kXAxis, kGiTestPi / 2.0);
-    AcGiEntityRecording arc;
+    HostEntityRecording arc;
     arc.handle = AcDbHandle(0x51);
     arc.className = u"AcDbArc";
     arc.primitives = draw.takePrimitives();
     drawing.push_back(arc);
 
-    AcGiSvgOptions options;
+    HostSvgOptions options;
     options.labels = true;
     options.sizePx = 400;
     options.hasWindow = true;
@@ -452,12 +452,12 @@ double distanceToPath(const ScreenPoint& p, const std::vector<ScreenPoint>& path
     return best;
 }
 
-AcGiEntityRecording arcEntity(Adesk::UInt64 handle, const AcGeVector3d& normal, const AcGeVector3d& start, double sweep)
+HostEntityRecording arcEntity(Adesk::UInt64 handle, const AcGeVector3d& normal, const AcGeVector3d& start, double sweep)
 {
-    AcGiRecordingDraw draw;
+    HostRecordingDraw draw;
     draw.beginEntity(256, u"0", -1);
     draw.geometry().circularArc(AcGePoint3d(0, 0, 0), 1.0, normal, start, sweep);
-    AcGiEntityRecording e;
+    HostEntityRecording e;
     e.handle = AcDbHandle(handle);
     e.className = u"AcDbArc";
     e.primitives = draw.takePrimitives();
@@ -465,7 +465,7 @@ AcGiEntityRecording arcEntity(Adesk::UInt64 handle, const AcGeVector3d& normal, 
 }
 
 // Unit arcs about the origin in planes facing each view, and away from it, either way round.
-std::vector<AcGiEntityRecording> arcsFacingEveryView()
+std::vector<HostEntityRecording> arcsFacingEveryView()
 {
     const AcGeVector3d tilted = AcGeVector3d(1, -1, 1).normal();
     const struct {
@@ -474,7 +474,7 @@ std::vector<AcGiEntityRecording> arcsFacingEveryView()
     } planes[] = {{{0, 0, 1}, {1, 0, 0}},  {{0, 0, -1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}},
                   {{0, 1, 0}, {0, 0, 1}},  {{1, 0, 0}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}},
                   {tilted, tilted.perpVector().normal()}, {-tilted, AcGeVector3d(1, 1, 0).normal()}};
-    std::vector<AcGiEntityRecording> arcs;
+    std::vector<HostEntityRecording> arcs;
     Adesk::UInt64 handle = 0x100;
     for (const auto& plane : planes)
         for (const double sweep : {kGiTestPi / 2.0, -kGiTestPi / 2.0, 3.5, -1.0})
@@ -484,24 +484,24 @@ std::vector<AcGiEntityRecording> arcsFacingEveryView()
 
 TEST(GiSvg, ArcsTurnTheWayTheDrawingTurnsThemInEveryView)
 {
-    const std::vector<AcGiEntityRecording> arcs = arcsFacingEveryView();
-    for (const AcGiView view : {AcGiView::kTop, AcGiView::kFront, AcGiView::kRight, AcGiView::kIso}) {
+    const std::vector<HostEntityRecording> arcs = arcsFacingEveryView();
+    for (const HostView view : {HostView::kTop, HostView::kFront, HostView::kRight, HostView::kIso}) {
         SCOPED_TRACE(int(view));
-        AcGiSvgOptions options;
+        HostSvgOptions options;
         options.view = view;
         options.sizePx = 400;
         options.hasWindow = true;
         const double window[4] = {-2, -2, 2, 2};   // 100 pixels to the unit, the origin in the middle
         std::copy(window, window + 4, options.window);
         AcGeVector3d right, up;
-        acgiViewAxes(view, right, up);
+        hostViewAxes(view, right, up);
         const auto onPicture = [&](const AcGePoint3d& p) {
             return ScreenPoint{(p.asVector().dotProduct(right) + 2.0) * 100.0, (2.0 - p.asVector().dotProduct(up)) * 100.0};
         };
         const std::string svg = giSvgText(arcs, options);
         int checked = 0;
-        for (const AcGiEntityRecording& e : arcs) {
-            const AcGiPrimitive& p = e.primitives.at(0);
+        for (const HostEntityRecording& e : arcs) {
+            const HostPrimitive& p = e.primitives.at(0);
             if (std::fabs(p.normal.dotProduct(right.crossProduct(up))) < 0.1)
                 continue;   // seen edge-on: a line
             const std::string handle = e.handle.asHex();

@@ -71,17 +71,17 @@ std::vector<std::string> joined(std::vector<std::string> a, const std::vector<st
 void writeDemoWithADanglingEntry(const std::string& demo, const std::string& file)
 {
     const std::string raw = ducttest::fileBytes(demo);
-    AcDbFileImage image;
+    HostFileImage image;
     bool checksumOk = false;
     std::string error;
     ASSERT_EQ(hostReadFileImage(std::vector<Adesk::UInt8>(raw.begin(), raw.end()), image, checksumOk, error), Acad::eOk);
     bool found = false;
-    for (AcDbFileObject& o : image.objects) {
+    for (HostFileObject& o : image.objects) {
         if (image.classes[o.classIndex].name != u"AcDbBlockTableRecord")
             continue;
-        std::vector<AcDbFilerItem> items;
-        ASSERT_TRUE(acdbDecodeTaggedRecord(o.record, items, error)) << error;
-        for (const AcDbFilerItem& item : items) {
+        std::vector<HostFilerItem> items;
+        ASSERT_TRUE(hostDecodeTaggedRecord(o.record, items, error)) << error;
+        for (const HostFilerItem& item : items) {
             Adesk::UInt64 handle = 0;
             if (item.type == AcDb::kItemHardOwnershipId && item.getHandle(handle) && handle == 0xA) {
                 o.record[item.offset + 1] = 0xAD;   // 0xA -> 0xDEAD, little-endian

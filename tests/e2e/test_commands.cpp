@@ -232,7 +232,7 @@ TEST_F(CommandsTest, DiffSeesAProxysTransformAndStoredGraphics)
 // header variable and class entry were changed (and nothing else) differs in just those.
 TEST_F(CommandsTest, DiffComparesHeaderLayersAndClassEntries)
 {
-    AcDbFileImage image;
+    HostFileImage image;
     bool checksumOk = false;
     std::string error;
     const std::string bytes = ducttest::fileBytes(demo().drawing);
@@ -243,8 +243,8 @@ TEST_F(CommandsTest, DiffComparesHeaderLayersAndClassEntries)
     image.layers.back().color = image.layers.back().color == 1 ? 2 : 1;
     const std::string layer(image.layers.back().name.begin(), image.layers.back().name.end());
     // LUPREC's value is the fourth item: LUNITS name, value, LUPREC name, value (int32 tag 3).
-    std::vector<AcDbFilerItem> items;
-    ASSERT_TRUE(acdbDecodeTaggedRecord(image.header, items, error)) << error;
+    std::vector<HostFilerItem> items;
+    ASSERT_TRUE(hostDecodeTaggedRecord(image.header, items, error)) << error;
     ASSERT_GE(items.size(), 4u);
     image.header[items[3].offset + 1] ^= 1;
     std::size_t classIndex = image.classes.size();

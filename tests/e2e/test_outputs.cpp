@@ -339,12 +339,12 @@ void repointModelSpaceEntries(const std::string& file, const std::vector<std::pa
 {
     const std::string raw = ducttest::fileBytes(file);
     std::vector<Adesk::UInt8> bytes(raw.begin(), raw.end());
-    AcDbFileImage image;
+    HostFileImage image;
     bool checksumOk = false;
     std::string error;
     ASSERT_EQ(hostReadFileImage(bytes, image, checksumOk, error), Acad::eOk) << error;
     bool found = false;
-    for (AcDbFileObject& o : image.objects) {
+    for (HostFileObject& o : image.objects) {
         if (image.classes[o.classIndex].name != u"AcDbBlockTableRecord")
             continue;
         for (const auto& [from, target] : to)
@@ -439,12 +439,12 @@ TEST_F(OutputsTest, AnUnreadableBlockTableIsOneLineAndExitOne)
     {
         const std::string raw = ducttest::fileBytes(m_drawing);
         std::vector<Adesk::UInt8> bytes(raw.begin(), raw.end());
-        AcDbFileImage image;
+        HostFileImage image;
         bool checksumOk = false;
         std::string error;
         ASSERT_EQ(hostReadFileImage(bytes, image, checksumOk, error), Acad::eOk) << error;
         bool cut = false;
-        for (AcDbFileObject& o : image.objects)
+        for (HostFileObject& o : image.objects)
             if (image.classes[o.classIndex].name == u"AcDbBlockTable") {
                 o.record.resize(3);
                 cut = true;

@@ -156,7 +156,7 @@ std::map<std::string, std::string> laidOutRunLists(const std::string& drawing)
             if (acdbOpenAcDbEntity(ent, ids[i], AcDb::kForRead) != Acad::eOk)
                 continue;
             if (std::u16string(ent->isA()->name()) == u"TorvaDuct") {
-                AcGiRecordingDraw draw(&db);
+                HostRecordingDraw draw(&db);
                 draw.recordEntity(*ent);
                 std::string text;
                 hostSetCommandLineSink([&text](const std::string& utf8) { text += utf8; });

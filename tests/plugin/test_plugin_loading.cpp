@@ -48,13 +48,13 @@ protected:
         std::string error;
         ASSERT_TRUE(acrxDynamicLinker()->loadModule(enablerPath(), error)) << error;
     }
-    static const AcRxLoadedModule& module()
+    static const HostLoadedModule& module()
     {
         return acrxDynamicLinker()->loadedModules().front();
     }
-    static AcRxEntryPointFn entryPoint()
+    static HostEntryPointFn entryPoint()
     {
-        return reinterpret_cast<AcRxEntryPointFn>(dlsym(module().handle, "acrxEntryPoint"));
+        return reinterpret_cast<HostEntryPointFn>(dlsym(module().handle, "acrxEntryPoint"));
     }
 };
 

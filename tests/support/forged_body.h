@@ -11,7 +11,7 @@
 
 // What the binary shape form starts with: a byte block starting so, followed by a 32-bit item,
 // is a body block and its checksum.
-inline bool IsBodyBlock(const std::vector<AcDbFilerItem>& items, std::size_t i)
+inline bool IsBodyBlock(const std::vector<HostFilerItem>& items, std::size_t i)
 {
     static const char kMark[] = "\nOpen CASCADE Topology V";
     const std::size_t markLen = sizeof(kMark) - 1;
@@ -24,9 +24,9 @@ inline bool IsBodyBlock(const std::vector<AcDbFilerItem>& items, std::size_t i)
 inline int ForgeBodyBlocks(std::vector<Adesk::UInt8>& record,
                            const std::function<void(Adesk::UInt8* bytes, std::size_t size)>& change)
 {
-    std::vector<AcDbFilerItem> items;
+    std::vector<HostFilerItem> items;
     std::string error;
-    if (!acdbDecodeTaggedRecord(record, items, error))
+    if (!hostDecodeTaggedRecord(record, items, error))
         return 0;
     int changed = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -47,13 +47,13 @@ inline int ForgeBodyBlocks(std::vector<Adesk::UInt8>& record,
 inline int ForgeDrawingBodies(std::vector<Adesk::UInt8>& file,
                               const std::function<void(Adesk::UInt8* bytes, std::size_t size)>& change)
 {
-    AcDbFileImage image;
+    HostFileImage image;
     bool checksumOk = false;
     std::string error;
     if (hostReadFileImage(file, image, checksumOk, error) != Acad::eOk)
         return 0;
     int changed = 0;
-    for (AcDbFileObject& o : image.objects)
+    for (HostFileObject& o : image.objects)
         changed += ForgeBodyBlocks(o.record, change);
     file.clear();
     hostWriteFileImage(image, file);

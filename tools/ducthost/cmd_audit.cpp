@@ -76,9 +76,9 @@ AuditResult audit(const HostSession& session, AcDbDatabase* db)
 {
     AuditResult result;
     // The drawing as the session read it: reading the file again would hold it twice.
-    AcDbFileReport report = session.readReport(db);
-    acdbAuditReadDrawing(db, report);
-    for (const AcDbFileProblem& p : report.problems)
+    HostFileReport report = session.readReport(db);
+    hostAuditReadDrawing(db, report);
+    for (const HostFileProblem& p : report.problems)
         result.problems.push_back({p.handle.asHex(), hostWideToUtf8(p.className), p.item, p.reason, p.code});
     const std::vector<AcDbObjectId> ids = db->allObjectIds();
     Progress progress("auditing", ids.size());
@@ -107,7 +107,7 @@ nlohmann::ordered_json auditJson(const AuditResult& result)
                             {"class", p.className},
                             {"item", p.item},
                             {"reason", p.reason},
-                            {"code", acdbProblemCodeName(p.code)}});
+                            {"code", hostProblemCodeName(p.code)}});
     return {{"clean", result.problems.empty()},
             {"problems", problems},
             {"bodies", result.bodies},

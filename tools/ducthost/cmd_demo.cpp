@@ -26,7 +26,7 @@ namespace {
 // The builder of whichever loaded plug-in exports it; designapp is loaded when none does.
 DesignAppBuildDemoFn findDemoBuilder()
 {
-    for (const AcRxLoadedModule& m : acrxDynamicLinker()->loadedModules())
+    for (const HostLoadedModule& m : acrxDynamicLinker()->loadedModules())
         if (void* fn = dlsym(m.handle, "designappBuildDemo"))
             return reinterpret_cast<DesignAppBuildDemoFn>(fn);
     std::string error;
@@ -78,11 +78,11 @@ void addDemoCommand(CLI::App& app, CommandRunner& runner)
             const std::string svgPath = *dir + "/demo.svg";
             EntitySkips skips(svgPath);
             const auto recordings = recordEntities(db, modelSpaceEntityIds(db), skips, "rendering");
-            AcGiSvgOptions options;
-            options.view = AcGiView::kIso;
+            HostSvgOptions options;
+            options.view = HostView::kIso;
             options.layerColors = db->layerColors();
             OutputFile svg(svgPath);
-            acgiWriteSvg(recordings, options, svg.stream());
+            hostWriteSvg(recordings, options, svg.stream());
             saveDrawing(db, drawingPath);
             svg.commit();
 

@@ -18,13 +18,13 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-AcDbFileImage readImage(HostSession& session, const std::string& file)
+HostFileImage readImage(HostSession& session, const std::string& file)
 {
     std::ifstream in(session.readablePath(file), std::ios::binary);
     const std::vector<Adesk::UInt8> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad())
         throw UserError{inputName(file) + ": cannot be read"};
-    AcDbFileImage image;
+    HostFileImage image;
     bool checksumOk = true;
     std::string error;
     if (hostReadFileImage(bytes, image, checksumOk, error) != Acad::eOk)

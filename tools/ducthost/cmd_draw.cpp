@@ -30,7 +30,7 @@ void addDrawCommand(CLI::App& app, CommandRunner& runner)
             EntitySkips skips(args->file);
             JsonArrayPrinter entities("entities");
             forEachEntityRecording(db, ids, skips, "drawing",
-                                   [&entities](AcGiEntityRecording& rec) {
+                                   [&entities](HostEntityRecording& rec) {
                                        entities.add([&rec](JsonWriter& w) { writeRecordingJson(w, rec); });
                                    });
             entities.finish();

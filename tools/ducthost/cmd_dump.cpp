@@ -20,7 +20,7 @@ nlohmann::ordered_json objectJson(const AcDbObject* obj)
     const RecordClass rc = recordClassOf(obj);
     const RecordItems record = recordItemsOf(obj);
     nlohmann::ordered_json items = nlohmann::ordered_json::array();
-    for (const AcDbFilerItem& item : record.items)
+    for (const HostFilerItem& item : record.items)
         items.push_back({{"type", AcDb::filerItemTypeName(item.type)}, {"value", itemValueJson(item)}});
     nlohmann::ordered_json j = {{"handle", obj->handle().asHex()},
                         {"class", rc.name},

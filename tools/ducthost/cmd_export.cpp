@@ -108,9 +108,9 @@ nlohmann::ordered_json entityJson(const Exported& e)
 void exportDxf(HostSession& session, AcDbDatabase* db, const ExportArgs& args, const std::vector<Exported>& entities,
                EntitySkips& skips)
 {
-    AcGiDxfOptions options;
+    HostDxfOptions options;
     options.layerColors = db->layerColors();
-    const AcDbExportUnits units = drawingExportUnits(db);
+    const HostExportUnits units = drawingExportUnits(db);
     options.insunits = insunitsOf(units);
     options.measurement = measurementOf(units);
     options.lunits = db->lunits();
@@ -129,7 +129,7 @@ void exportDxf(HostSession& session, AcDbDatabase* db, const ExportArgs& args, c
     std::vector<std::pair<std::u16string, std::string>> renamed;
     options.renamedLayers = &renamed;
     OutputFile output(args.dxf);
-    acgiWriteDxf(recordings, options, output.stream());
+    hostWriteDxf(recordings, options, output.stream());
     output.commit();
     for (const auto& [original, written] : renamed)
         std::cerr << "ducthost: " << args.file << ": layer \"" << printableName(original) << "\" written as \""
@@ -138,7 +138,7 @@ void exportDxf(HostSession& session, AcDbDatabase* db, const ExportArgs& args, c
         return;
     // The drawing is closed: its ids are not to be used any more.
     std::set<std::string> recorded;
-    for (const AcGiEntityRecording& rec : recordings)
+    for (const HostEntityRecording& rec : recordings)
         recorded.insert(rec.handle.asHex());
     nlohmann::ordered_json exported = nlohmann::ordered_json::array();
     for (const Exported& e : entities)
@@ -192,20 +192,20 @@ std::string handleRanges(std::vector<const Exported*> entities)
 
 struct ShapePart {
     const Exported* entity = nullptr;
-    AcDbExportPart part;
+    HostExportPart part;
 };
 
 // Writes parts into one file; answers the indices into `parts` whose body was not valid.
 std::vector<int> writeParts(AcDbDatabase* db, const std::vector<ShapePart>& parts,
-                            AcDbBodyExportFormat format, const std::string& out)
+                            HostBodyExportFormat format, const std::string& out)
 {
-    std::vector<AcDbExportPart> toWrite;
+    std::vector<HostExportPart> toWrite;
     for (const ShapePart& p : parts)
         toWrite.push_back(p.part);
     OutputFile output(out);
     std::vector<int> invalid;
     int systemError = 0;
-    const Acad::ErrorStatus es = acdbExportBodies(toWrite, format, drawingExportUnits(db),
+    const Acad::ErrorStatus es = hostExportBodies(toWrite, format, drawingExportUnits(db),
                                                   output.temporaryPath().c_str(), &invalid, &systemError);
     if (es == Acad::eInvalidInput && invalid.size() == toWrite.size())
         return invalid;
@@ -218,7 +218,7 @@ std::vector<int> writeParts(AcDbDatabase* db, const std::vector<ShapePart>& part
 }
 
 void exportShapes(AcDbDatabase* db, const ExportArgs& args, const std::vector<Exported>& entities, EntitySkips& skips,
-                  AcDbBodyExportFormat format, const std::string& out)
+                  HostBodyExportFormat format, const std::string& out)
 {
     // Solids and surfaces are written from their bodies; every other entity from the faces of
     // the meshes it draws (a fitting's shells), so what is written is what is drawn.
@@ -227,10 +227,10 @@ void exportShapes(AcDbDatabase* db, const ExportArgs& args, const std::vector<Ex
         if (!hasBody(e.id))
             drawn.push_back(e.id);
     std::map<AcDbHandle, std::vector<std::vector<AcGePoint3d>>> facesByHandle;
-    for (const AcGiEntityRecording& rec : recordEntities(db, drawn, skips, "exporting")) {
+    for (const HostEntityRecording& rec : recordEntities(db, drawn, skips, "exporting")) {
         std::vector<std::vector<AcGePoint3d>>& faces = facesByHandle[rec.handle];
-        for (const AcGiPrimitive& prim : rec.primitives)
-            acgiMeshFaces(prim, faces);
+        for (const HostPrimitive& prim : rec.primitives)
+            hostMeshFaces(prim, faces);
     }
     std::vector<std::unique_ptr<OpenEntity>> opened;
     std::vector<ShapePart> parts;
@@ -300,7 +300,7 @@ void exportShapes(AcDbDatabase* db, const ExportArgs& args, const std::vector<Ex
     for (const Exported* e : invalid)
         invalidJson.push_back(entityJson(*e));
     printJson({{"file", args.file},
-               {"format", format == AcDbBodyExportFormat::kStep ? "step" : "stl"},
+               {"format", format == HostBodyExportFormat::kStep ? "step" : "stl"},
                {"output", args.stlEach.empty() ? out : args.stlEach},
                {"exported", std::move(exported)},
                {"noShape", std::move(noShapeJson)},
@@ -348,9 +348,9 @@ void addExportCommand(CLI::App& app, CommandRunner& runner)
             if (!args->dxf.empty())
                 exportDxf(session, db, *args, entities, skips);
             else if (!args->step.empty())
-                exportShapes(db, *args, entities, skips, AcDbBodyExportFormat::kStep, args->step);
+                exportShapes(db, *args, entities, skips, HostBodyExportFormat::kStep, args->step);
             else
-                exportShapes(db, *args, entities, skips, AcDbBodyExportFormat::kStl, args->stl);
+                exportShapes(db, *args, entities, skips, HostBodyExportFormat::kStl, args->stl);
             return skips.status();
         };
     });

@@ -50,7 +50,7 @@ nlohmann::ordered_json buildInfo(AcDbDatabase* db)
                              {"count", c.count},
                              {"proxy", c.cls.proxy}});
     nlohmann::ordered_json modules = nlohmann::ordered_json::array();
-    for (const AcRxLoadedModule& m : acrxDynamicLinker()->loadedModules())
+    for (const HostLoadedModule& m : acrxDynamicLinker()->loadedModules())
         modules.push_back(m.path);
     nlohmann::ordered_json header = {{"LUNITS", db->lunits()},
                              {"LUPREC", db->luprec()},

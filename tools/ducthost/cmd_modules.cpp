@@ -14,7 +14,7 @@ namespace {
 nlohmann::ordered_json modulesJson()
 {
     nlohmann::ordered_json modules = nlohmann::ordered_json::array();
-    for (const AcRxLoadedModule& m : acrxDynamicLinker()->loadedModules()) {
+    for (const HostLoadedModule& m : acrxDynamicLinker()->loadedModules()) {
         nlohmann::ordered_json classes = nlohmann::ordered_json::array();
         for (const auto& name : m.classes) {
             nlohmann::ordered_json c = {{"name", hostWideToUtf8(name)}};

@@ -38,8 +38,8 @@ std::string pictureFormat(const std::string& out, const std::string& format)
     return ext;
 }
 
-const std::map<std::string, AcGiView> kViews = {
-    {"top", AcGiView::kTop}, {"front", AcGiView::kFront}, {"right", AcGiView::kRight}, {"iso", AcGiView::kIso}};
+const std::map<std::string, HostView> kViews = {
+    {"top", HostView::kTop}, {"front", HostView::kFront}, {"right", HostView::kRight}, {"iso", HostView::kIso}};
 
 struct RenderArgs {
     std::string file;
@@ -193,11 +193,11 @@ void addRenderCommand(CLI::App& app, CommandRunner& runner)
             if (args->window.size() == 4 && (args->window[0] == args->window[2] || args->window[1] == args->window[3]))
                 throw UserError{"--window: the window has no area"};
             AcDbDatabase* db = session.openDrawing(args->file);
-            const AcGiView view = kViews.at(args->view);
+            const HostView view = kViews.at(args->view);
             EntitySkips skips(args->file);
             auto recordings = recordEntities(db, chosenEntities(db, *args), skips, "rendering", &view);
             nameRecordings(db, args->file, recordings);
-            AcGiSvgOptions options;
+            HostSvgOptions options;
             options.view = view;
             options.sizePx = args->size;
             options.layerColors = db->layerColors();
@@ -206,14 +206,14 @@ void addRenderCommand(CLI::App& app, CommandRunner& runner)
                 options.window[i] = args->window[i];
             options.labels = args->labels;
             options.legend = args->legend;
-            options.background = args->background == "dark" ? AcGiBackground::kDark : AcGiBackground::kLight;
+            options.background = args->background == "dark" ? HostBackground::kDark : HostBackground::kLight;
             SheetRequest sheet;
             if (!args->sheet.empty()) {
                 sheet.paper = findPaperSize(args->sheet);
                 sheet.landscape = args->landscape;
                 std::string why;
                 parseDrawingScale(args->scale, sheet.scale, why);
-                sheet.millimetres = drawingExportUnits(db) == AcDbExportUnits::kMillimetres;
+                sheet.millimetres = drawingExportUnits(db) == HostExportUnits::kMillimetres;
                 sheet.drawingName = args->file == "-" ? "standard input" : std::filesystem::path(args->file).stem().string();
                 sheet.date = todayUtc();
                 sheet.viewName = args->view;
@@ -227,7 +227,7 @@ void addRenderCommand(CLI::App& app, CommandRunner& runner)
                 if (sheet.paper != nullptr)
                     writeSheetSvg(recordings, options, sheet, to);
                 else
-                    acgiWriteSvg(recordings, options, to);
+                    hostWriteSvg(recordings, options, to);
             };
             OutputFile out(args->out);
             if (args->format == "svg") {
@@ -236,7 +236,7 @@ void addRenderCommand(CLI::App& app, CommandRunner& runner)
                 // The recordings go before the picture library reads the SVG, a part at a time.
                 SvgPicture picture(args->out);
                 writeSvg(picture.svg());
-                std::vector<AcGiEntityRecording>().swap(recordings);
+                std::vector<HostEntityRecording>().swap(recordings);
                 picture.render(args->format == "png" ? PictureFormat::kPng : PictureFormat::kPdf, out.stream());
             }
             out.commit();

@@ -28,7 +28,7 @@ bool unitsRecordValue(AcDbDatabase* db, Adesk::Int32& units)
     dict->close();
     if (es != Acad::eOk || record == nullptr)
         return false;
-    AcDbMemoryFiler filer(db);
+    HostMemoryFiler filer(db);
     const Acad::ErrorStatus written = record->dwgOutFields(&filer);
     record->close();
     if (written != Acad::eOk)
@@ -48,20 +48,20 @@ bool unitsRecordValue(AcDbDatabase* db, Adesk::Int32& units)
 
 } // namespace
 
-AcDbExportUnits drawingExportUnits(AcDbDatabase* db)
+HostExportUnits drawingExportUnits(AcDbDatabase* db)
 {
     Adesk::Int32 units = 0;
     if (unitsRecordValue(db, units))
-        return units == 0 ? AcDbExportUnits::kInches : AcDbExportUnits::kMillimetres;
-    return db->insunits() == kInsunitsMillimetres ? AcDbExportUnits::kMillimetres : AcDbExportUnits::kInches;
+        return units == 0 ? HostExportUnits::kInches : HostExportUnits::kMillimetres;
+    return db->insunits() == kInsunitsMillimetres ? HostExportUnits::kMillimetres : HostExportUnits::kInches;
 }
 
-int insunitsOf(AcDbExportUnits units)
+int insunitsOf(HostExportUnits units)
 {
-    return units == AcDbExportUnits::kMillimetres ? kInsunitsMillimetres : kInsunitsInches;
+    return units == HostExportUnits::kMillimetres ? kInsunitsMillimetres : kInsunitsInches;
 }
 
-int measurementOf(AcDbExportUnits units)
+int measurementOf(HostExportUnits units)
 {
-    return units == AcDbExportUnits::kMillimetres ? 1 : 0;
+    return units == HostExportUnits::kMillimetres ? 1 : 0;
 }

@@ -6,8 +6,8 @@
 // The design application's units record when the drawing holds one (read from its filed items,
 // so that the record serves as well when its class is not loaded and it is a proxy), else the
 // host's INSUNITS (4 millimetres, anything else inches, the host's default).
-AcDbExportUnits drawingExportUnits(AcDbDatabase* db);
+HostExportUnits drawingExportUnits(AcDbDatabase* db);
 
 // The DXF header's $INSUNITS and $MEASUREMENT for a unit.
-int insunitsOf(AcDbExportUnits units);
-int measurementOf(AcDbExportUnits units);
+int insunitsOf(HostExportUnits units);
+int measurementOf(HostExportUnits units);

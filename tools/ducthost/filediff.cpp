@@ -24,17 +24,17 @@ std::string hexFrom(const std::vector<Adesk::UInt8>& bytes, std::size_t from)
     return hex;
 }
 
-bool sameItem(const AcDbFilerItem& a, const AcDbFilerItem& b) { return a.type == b.type && a.payload == b.payload; }
+bool sameItem(const HostFilerItem& a, const HostFilerItem& b) { return a.type == b.type && a.payload == b.payload; }
 
-Json itemJson(const AcDbFilerItem* item) { return item != nullptr ? itemValueJson(*item) : Json(); }
+Json itemJson(const HostFilerItem* item) { return item != nullptr ? itemValueJson(*item) : Json(); }
 
 // The items that differ, by index; an item only one side has shows null on the other.
-Json changedItems(const std::vector<AcDbFilerItem>& a, const std::vector<AcDbFilerItem>& b)
+Json changedItems(const std::vector<HostFilerItem>& a, const std::vector<HostFilerItem>& b)
 {
     Json changes = Json::array();
     for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
-        const AcDbFilerItem* ia = i < a.size() ? &a[i] : nullptr;
-        const AcDbFilerItem* ib = i < b.size() ? &b[i] : nullptr;
+        const HostFilerItem* ia = i < a.size() ? &a[i] : nullptr;
+        const HostFilerItem* ib = i < b.size() ? &b[i] : nullptr;
         if (ia != nullptr && ib != nullptr && sameItem(*ia, *ib))
             continue;
         Json change = {{"index", i}, {"type", AcDb::filerItemTypeName((ia != nullptr ? ia : ib)->type)}};
@@ -63,7 +63,7 @@ Json bytesChange(const std::vector<Adesk::UInt8>& a, const std::vector<Adesk::UI
             {"atDifference", {{"a", hexFrom(a, at)}, {"b", hexFrom(b, at)}}}};
 }
 
-Json matrixJson(const AcDbFileEntry& entry)
+Json matrixJson(const HostFileEntry& entry)
 {
     if (!entry.hasPendingTransform)
         return nullptr;
@@ -73,7 +73,7 @@ Json matrixJson(const AcDbFileEntry& entry)
     return rows;
 }
 
-bool sameTransform(const AcDbFileEntry& a, const AcDbFileEntry& b)
+bool sameTransform(const HostFileEntry& a, const HostFileEntry& b)
 {
     if (a.hasPendingTransform != b.hasPendingTransform)
         return false;
@@ -86,7 +86,7 @@ bool sameTransform(const AcDbFileEntry& a, const AcDbFileEntry& b)
     return true;
 }
 
-Json classJson(const AcDbFileClass& cls)
+Json classJson(const HostFileClass& cls)
 {
     return {{"name", wideUtf8(cls.name)},
             {"parent", wideUtf8(cls.parentName)},
@@ -97,18 +97,18 @@ Json classJson(const AcDbFileClass& cls)
             {"entity", cls.isEntity}};
 }
 
-const AcDbFileClass& classOf(const AcDbFileImage& image, const AcDbFileObject& object)
+const HostFileClass& classOf(const HostFileImage& image, const HostFileObject& object)
 {
-    static const AcDbFileClass kNone;
+    static const HostFileClass kNone;
     return object.classIndex < image.classes.size() ? image.classes[object.classIndex] : kNone;
 }
 
 // One object's differences, or null when there are none.
-Json objectChange(const AcDbFileImage& imageA, const AcDbFileObject& a, const AcDbFileImage& imageB,
-                  const AcDbFileObject& b, const FileDiffOptions& options)
+Json objectChange(const HostFileImage& imageA, const HostFileObject& a, const HostFileImage& imageB,
+                  const HostFileObject& b, const FileDiffOptions& options)
 {
-    const AcDbFileClass& classA = classOf(imageA, a);
-    const AcDbFileClass& classB = classOf(imageB, b);
+    const HostFileClass& classA = classOf(imageA, a);
+    const HostFileClass& classB = classOf(imageB, b);
     Json change = {{"handle", AcDbHandle(a.handle).asHex()}, {"class", wideUtf8(classA.name)}};
     bool differs = false;
     if (!(classA == classB)) {
@@ -120,12 +120,12 @@ Json objectChange(const AcDbFileImage& imageA, const AcDbFileObject& a, const Ac
         differs = true;
     }
     if (a.record != b.record) {
-        std::vector<AcDbFilerItem> itemsA;
-        std::vector<AcDbFilerItem> itemsB;
+        std::vector<HostFilerItem> itemsA;
+        std::vector<HostFilerItem> itemsB;
         std::string errorA;
         std::string errorB;
-        const bool splitA = acdbDecodeTaggedRecord(a.record, itemsA, errorA);
-        const bool splitB = acdbDecodeTaggedRecord(b.record, itemsB, errorB);
+        const bool splitA = hostDecodeTaggedRecord(a.record, itemsA, errorA);
+        const bool splitB = hostDecodeTaggedRecord(b.record, itemsB, errorB);
         Json items = changedItems(itemsA, itemsB);
         // A record that does not split may differ past its last sound item: the bytes tell.
         if (items.empty() || !splitA || !splitB) {
@@ -153,12 +153,12 @@ Json objectChange(const AcDbFileImage& imageA, const AcDbFileObject& a, const Ac
 }
 
 // The header's (name, value) pairs by name; a block that does not split keeps what came before.
-std::map<std::string, AcDbFilerItem> headerVariables(const std::vector<Adesk::UInt8>& header)
+std::map<std::string, HostFilerItem> headerVariables(const std::vector<Adesk::UInt8>& header)
 {
-    std::vector<AcDbFilerItem> items;
+    std::vector<HostFilerItem> items;
     std::string error;
-    acdbDecodeTaggedRecord(header, items, error);
-    std::map<std::string, AcDbFilerItem> variables;
+    hostDecodeTaggedRecord(header, items, error);
+    std::map<std::string, HostFilerItem> variables;
     for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
         std::u16string name;
         if (items[i].get(name))
@@ -167,7 +167,7 @@ std::map<std::string, AcDbFilerItem> headerVariables(const std::vector<Adesk::UI
     return variables;
 }
 
-Json headerChanges(const AcDbFileImage& a, const AcDbFileImage& b)
+Json headerChanges(const HostFileImage& a, const HostFileImage& b)
 {
     const auto va = headerVariables(a.header);
     const auto vb = headerVariables(b.header);
@@ -181,8 +181,8 @@ Json headerChanges(const AcDbFileImage& a, const AcDbFileImage& b)
     for (const std::string& name : names) {
         const auto ia = va.find(name);
         const auto ib = vb.find(name);
-        const AcDbFilerItem* itemA = ia != va.end() ? &ia->second : nullptr;
-        const AcDbFilerItem* itemB = ib != vb.end() ? &ib->second : nullptr;
+        const HostFilerItem* itemA = ia != va.end() ? &ia->second : nullptr;
+        const HostFilerItem* itemB = ib != vb.end() ? &ib->second : nullptr;
         if (itemA != nullptr && itemB != nullptr && sameItem(*itemA, *itemB))
             continue;
         changes.push_back({{"name", name}, {"a", itemJson(itemA)}, {"b", itemJson(itemB)}});
@@ -190,12 +190,12 @@ Json headerChanges(const AcDbFileImage& a, const AcDbFileImage& b)
     return changes;
 }
 
-Json layerChanges(const AcDbFileImage& a, const AcDbFileImage& b)
+Json layerChanges(const HostFileImage& a, const HostFileImage& b)
 {
     std::map<std::u16string, std::pair<Json, Json>> colours;
-    for (const AcDbFileLayer& layer : a.layers)
+    for (const HostFileLayer& layer : a.layers)
         colours[layer.name].first = layer.color;
-    for (const AcDbFileLayer& layer : b.layers)
+    for (const HostFileLayer& layer : b.layers)
         colours[layer.name].second = layer.color;
     Json changes = Json::array();
     for (const auto& [name, pair] : colours)
@@ -206,13 +206,13 @@ Json layerChanges(const AcDbFileImage& a, const AcDbFileImage& b)
 
 // Class entries one file has and the other lacks; their order follows the objects and is not
 // compared.
-Json classChanges(const AcDbFileImage& a, const AcDbFileImage& b)
+Json classChanges(const HostFileImage& a, const HostFileImage& b)
 {
     Json changes = Json::array();
-    const auto onlyIn = [&](const AcDbFileImage& in, const AcDbFileImage& other, const char* side) {
-        for (const AcDbFileClass& cls : in.classes) {
+    const auto onlyIn = [&](const HostFileImage& in, const HostFileImage& other, const char* side) {
+        for (const HostFileClass& cls : in.classes) {
             bool found = false;
-            for (const AcDbFileClass& o : other.classes)
+            for (const HostFileClass& o : other.classes)
                 found |= o == cls;
             if (!found) {
                 Json entry = {{"only", side}};
@@ -236,16 +236,16 @@ std::size_t firstDifference(const std::vector<Adesk::UInt8>& a, const std::vecto
     return at;
 }
 
-Json diffFileImages(const AcDbFileImage& a, const AcDbFileImage& b, const FileDiffOptions& options)
+Json diffFileImages(const HostFileImage& a, const HostFileImage& b, const FileDiffOptions& options)
 {
-    std::map<Adesk::UInt64, const AcDbFileObject*> objectsB;
-    for (const AcDbFileObject& o : b.objects)
+    std::map<Adesk::UInt64, const HostFileObject*> objectsB;
+    for (const HostFileObject& o : b.objects)
         objectsB.emplace(o.handle, &o);
     std::set<Adesk::UInt64> handlesA;
     Json added = Json::array();
     Json removed = Json::array();
     Json changed = Json::array();
-    for (const AcDbFileObject& oa : a.objects) {
+    for (const HostFileObject& oa : a.objects) {
         handlesA.insert(oa.handle);
         const auto found = objectsB.find(oa.handle);
         if (found == objectsB.end()) {
@@ -256,7 +256,7 @@ Json diffFileImages(const AcDbFileImage& a, const AcDbFileImage& b, const FileDi
         if (!change.is_null())
             changed.push_back(std::move(change));
     }
-    for (const AcDbFileObject& ob : b.objects)
+    for (const HostFileObject& ob : b.objects)
         if (handlesA.count(ob.handle) == 0)
             added.push_back({{"handle", AcDbHandle(ob.handle).asHex()}, {"class", wideUtf8(classOf(b, ob).name)}});
     Json header = headerChanges(a, b);

@@ -12,7 +12,7 @@ struct FileDiffOptions {
 };
 
 // {"same", "added", "removed", "changed", "header", "layers", "classes"} (docs/cli.md, diff).
-nlohmann::ordered_json diffFileImages(const AcDbFileImage& a, const AcDbFileImage& b, const FileDiffOptions& options);
+nlohmann::ordered_json diffFileImages(const HostFileImage& a, const HostFileImage& b, const FileDiffOptions& options);
 
 // The first offset where two byte runs part (the shorter one's size when one starts the other).
 std::size_t firstDifference(const std::vector<Adesk::UInt8>& a, const std::vector<Adesk::UInt8>& b);

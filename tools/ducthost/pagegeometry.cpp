@@ -51,15 +51,15 @@ std::uint64_t hashOf(const float* at, std::size_t count)
 constexpr std::size_t kPartFloats = std::size_t(1) << 20;
 
 // Lineweights are hundredths of a millimetre; at 96 px per inch, never thinner than 1 px.
-float strokePx(const AcGiPrimitive& p)
+float strokePx(const HostPrimitive& p)
 {
     return p.lineWeight > 0 ? float(std::max(1.0, p.lineWeight / 100.0 * 96.0 / 25.4)) : 1.0f;
 }
 
 // A polyline through one point only: a node, a point without thickness.
-bool isDot(const AcGiPrimitive& p)
+bool isDot(const HostPrimitive& p)
 {
-    if (p.kind != AcGiPrimitive::kPolyline)
+    if (p.kind != HostPrimitive::kPolyline)
         return false;
     return std::all_of(p.points.begin(), p.points.end(), [&](const AcGePoint3d& q) { return q == p.points.front(); });
 }
@@ -80,7 +80,7 @@ void PageGeometry::finish()
     m_numbers.clear();
 }
 
-int PageGeometry::colorOf(const AcGiPrimitive& p) const
+int PageGeometry::colorOf(const HostPrimitive& p) const
 {
     Adesk::UInt16 index = p.color;
     if (index == AcDb::kColorByLayer) {
@@ -90,7 +90,7 @@ int PageGeometry::colorOf(const AcGiPrimitive& p) const
     return index > 256 ? 7 : index;
 }
 
-void PageGeometry::header(int kind, const AcGiPrimitive& p, std::size_t count)
+void PageGeometry::header(int kind, const HostPrimitive& p, std::size_t count)
 {
     const int color = colorOf(p);
     m_colorsUsed[static_cast<std::size_t>(color)] = true;
@@ -115,7 +115,7 @@ std::uint32_t PageGeometry::textIndex(const std::u16string& text)
     return it->second;
 }
 
-void PageGeometry::encode(const AcGiPrimitive& p)
+void PageGeometry::encode(const HostPrimitive& p)
 {
     const bool finite = std::all_of(p.points.begin(), p.points.end(), [](const AcGePoint3d& q) {
         return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
@@ -126,7 +126,7 @@ void PageGeometry::encode(const AcGiPrimitive& p)
         m_origin = p.points.front();
         m_hasOrigin = true;
     }
-    if (p.kind != AcGiPrimitive::kMesh)
+    if (p.kind != HostPrimitive::kMesh)
         m_triangleRun = SIZE_MAX;
     if (isDot(p)) {
         header(kDot, p, 1);
@@ -134,20 +134,20 @@ void PageGeometry::encode(const AcGiPrimitive& p)
         return;
     }
     switch (p.kind) {
-    case AcGiPrimitive::kPolyline:
-    case AcGiPrimitive::kPolygon:
+    case HostPrimitive::kPolyline:
+    case HostPrimitive::kPolygon:
         if (p.points.size() >= kMaxCount)
             return;
-        header(p.kind == AcGiPrimitive::kPolygon ? kClosed : kLines, p, p.points.size());
+        header(p.kind == HostPrimitive::kPolygon ? kClosed : kLines, p, p.points.size());
         for (const AcGePoint3d& q : p.points)
             point(q);
         break;
-    case AcGiPrimitive::kCircle:
-    case AcGiPrimitive::kArc: {
+    case HostPrimitive::kCircle:
+    case HostPrimitive::kArc: {
         if (!(p.radius > 0.0) || !std::isfinite(p.radius))
             return;
-        const AcGiArcFrame frame = acgiArcFrame(p);
-        const double sweep = p.kind == AcGiPrimitive::kCircle ? kAcGeTwoPi
+        const HostArcFrame frame = hostArcFrame(p);
+        const double sweep = p.kind == HostPrimitive::kCircle ? kAcGeTwoPi
                                                                : std::max(-kAcGeTwoPi, std::min(kAcGeTwoPi, p.sweep));
         header(kArc, p, 1);
         point(p.points.front());
@@ -156,7 +156,7 @@ void PageGeometry::encode(const AcGiPrimitive& p)
         m_numbers.push_back(float(sweep));
         break;
     }
-    case AcGiPrimitive::kText: {
+    case HostPrimitive::kText: {
         if (!(p.height > 0.0) || p.text.empty())
             return;
         header(kText, p, 1);
@@ -167,7 +167,7 @@ void PageGeometry::encode(const AcGiPrimitive& p)
         m_numbers.push_back(float(textIndex(p.text)));
         break;
     }
-    case AcGiPrimitive::kMesh: {
+    case HostPrimitive::kMesh: {
         if (p.points.size() != std::size_t(p.rows) * p.columns)
             return;
         const auto at = [&](Adesk::UInt32 r, Adesk::UInt32 c) { return p.points[std::size_t(r) * p.columns + c]; };
@@ -175,7 +175,7 @@ void PageGeometry::encode(const AcGiPrimitive& p)
         std::vector<AcGePoint3d> triangles;
         for (Adesk::UInt32 r = 0; r + 1 < p.rows; ++r)
             for (Adesk::UInt32 c = 0; c + 1 < p.columns; ++c) {
-                if (!acgiMeshFaceVisible(p, Adesk::UInt64(r) * (p.columns - 1) + c))
+                if (!hostMeshFaceVisible(p, Adesk::UInt64(r) * (p.columns - 1) + c))
                     continue;
                 const AcGePoint3d q[4] = {at(r, c), at(r, c + 1), at(r + 1, c + 1), at(r + 1, c)};
                 for (const auto& t : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}}) {
@@ -202,11 +202,11 @@ void PageGeometry::encode(const AcGiPrimitive& p)
         std::vector<AcGePoint3d> segments;
         for (Adesk::UInt32 r = 0; r < p.rows; ++r)
             for (Adesk::UInt32 c = 0; c + 1 < p.columns; ++c)
-                if (acgiMeshEdgeVisible(p, acgiMeshRowEdge(p, r, c)))
+                if (hostMeshEdgeVisible(p, hostMeshRowEdge(p, r, c)))
                     segments.insert(segments.end(), {at(r, c), at(r, c + 1)});
         for (Adesk::UInt32 r = 0; r + 1 < p.rows; ++r)
             for (Adesk::UInt32 c = 0; c < p.columns; ++c)
-                if (acgiMeshEdgeVisible(p, acgiMeshColumnEdge(p, r, c)))
+                if (hostMeshEdgeVisible(p, hostMeshColumnEdge(p, r, c)))
                     segments.insert(segments.end(), {at(r, c), at(r + 1, c)});
         if (!segments.empty() && segments.size() / 2 < kMaxCount) {
             m_triangleRun = SIZE_MAX;
@@ -219,14 +219,14 @@ void PageGeometry::encode(const AcGiPrimitive& p)
     }
 }
 
-void PageGeometry::add(std::size_t entity, PageView view, const AcGiEntityRecording& recording)
+void PageGeometry::add(std::size_t entity, PageView view, const HostEntityRecording& recording)
 {
     if (m_ranges.size() < (entity + 1) * kPageViews * 2)
         m_ranges.resize((entity + 1) * kPageViews * 2, 0);
     std::uint32_t* range = &m_ranges[entity * kPageViews * 2];
     const std::size_t first = m_numbers.size();
     m_triangleRun = SIZE_MAX;
-    for (const AcGiPrimitive& p : recording.primitives)
+    for (const HostPrimitive& p : recording.primitives)
         encode(p);
     m_triangleRun = SIZE_MAX;
     const std::size_t size = m_numbers.size() - first;
@@ -275,7 +275,7 @@ std::map<int, std::string> PageGeometry::palette() const
         if (!m_colorsUsed[i])
             continue;
         int r = 0, g = 0, b = 0;
-        acgiColorIndexToRgb(static_cast<Adesk::UInt16>(i), r, g, b);
+        hostColorIndexToRgb(static_cast<Adesk::UInt16>(i), r, g, b);
         char buf[8];
         std::snprintf(buf, sizeof buf, "#%02x%02x%02x", r & 0xff, g & 0xff, b & 0xff);
         colors[static_cast<int>(i)] = buf;

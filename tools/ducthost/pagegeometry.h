@@ -35,7 +35,7 @@ public:
     // Adds entity `entity`'s recording in `view`; a view after the first reuses the first view's
     // numbers where they are the same (told by their hashes: the first view's numbers are gone
     // by then). kPage3d is set with kPageFront.
-    void add(std::size_t entity, PageView view, const AcGiEntityRecording& recording);
+    void add(std::size_t entity, PageView view, const HostEntityRecording& recording);
     // Hands the last numbers to the sink.
     void finish();
 
@@ -47,12 +47,12 @@ public:
     std::map<int, std::string> palette() const;
 
 private:
-    void encode(const AcGiPrimitive& p);
-    void header(int kind, const AcGiPrimitive& p, std::size_t count);
+    void encode(const HostPrimitive& p);
+    void header(int kind, const HostPrimitive& p, std::size_t count);
     void point(const AcGePoint3d& p);
     void vector(const AcGeVector3d& v);
     std::uint32_t textIndex(const std::u16string& text);
-    int colorOf(const AcGiPrimitive& p) const;
+    int colorOf(const HostPrimitive& p) const;
 
     std::map<std::u16string, Adesk::UInt16> m_layerColors;
     AcGePoint3d m_origin;

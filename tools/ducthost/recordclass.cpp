@@ -18,8 +18,8 @@ RecordClass recordClassOf(const AcRxClass* cls)
 RecordClass recordClassOf(const AcDbObject* obj)
 {
     // A proxy keeps the class table entry its record was filed under.
-    if (const AcDbProxyContent* content = hostProxyContentOf(obj)) {
-        const AcDbFileClass& fc = content->fileClass;
+    if (const HostProxyContent* content = hostProxyContentOf(obj)) {
+        const HostFileClass& fc = content->fileClass;
         return {hostWideToUtf8(fc.name), hostWideToUtf8(fc.dxfName), hostWideToUtf8(fc.appName), true};
     }
     return recordClassOf(obj->isA());

@@ -9,14 +9,14 @@
 #include "text/codepage.h"
 
 void forEachEntityRecording(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids, EntitySkips& skips,
-                            const char* progressLabel, const std::function<void(AcGiEntityRecording&)>& use,
-                            const AcGiView* view)
+                            const char* progressLabel, const std::function<void(HostEntityRecording&)>& use,
+                            const HostView* view)
 {
     Progress progress(progressLabel, ids.size());
-    AcGiRecordingDraw drawer(db);
+    HostRecordingDraw drawer(db);
     if (view != nullptr) {
         AcGeVector3d right, up;
-        acgiViewAxes(*view, right, up);
+        hostViewAxes(*view, right, up);
         drawer.setView(right.crossProduct(up), up);
     }
     for (const AcDbObjectId& id : ids) {
@@ -27,7 +27,7 @@ void forEachEntityRecording(AcDbDatabase* db, const std::vector<AcDbObjectId>& i
             skips.skip(id, es);
             continue;
         }
-        AcGiEntityRecording rec;
+        HostEntityRecording rec;
         rec.handle = id.handle();
         rec.className = hostUtf8ToWide(recordClassOf(ent.get()).name);
         rec.layer = ent->layer() != nullptr ? std::u16string(ent->layer()) : std::u16string(u"0");
@@ -37,21 +37,21 @@ void forEachEntityRecording(AcDbDatabase* db, const std::vector<AcDbObjectId>& i
     }
 }
 
-std::vector<AcGiEntityRecording> recordEntities(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids,
+std::vector<HostEntityRecording> recordEntities(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids,
                                                 EntitySkips& skips, const char* progressLabel,
-                                                const AcGiView* view)
+                                                const HostView* view)
 {
-    std::vector<AcGiEntityRecording> recordings;
+    std::vector<HostEntityRecording> recordings;
     recordings.reserve(ids.size());
     forEachEntityRecording(
-        db, ids, skips, progressLabel, [&recordings](AcGiEntityRecording& rec) { recordings.push_back(std::move(rec)); },
+        db, ids, skips, progressLabel, [&recordings](HostEntityRecording& rec) { recordings.push_back(std::move(rec)); },
         view);
     return recordings;
 }
 
-void nameRecordings(AcDbDatabase* db, const std::string& file, std::vector<AcGiEntityRecording>& recordings)
+void nameRecordings(AcDbDatabase* db, const std::string& file, std::vector<HostEntityRecording>& recordings)
 {
-    for (AcGiEntityRecording& rec : recordings) {
+    for (HostEntityRecording& rec : recordings) {
         AcDbObjectId id;
         if (db->getAcDbObjectId(id, false, rec.handle) != Acad::eOk)
             continue;
@@ -60,15 +60,15 @@ void nameRecordings(AcDbDatabase* db, const std::string& file, std::vector<AcGiE
     }
 }
 
-const char* primitiveKindName(AcGiPrimitive::Kind kind)
+const char* primitiveKindName(HostPrimitive::Kind kind)
 {
     switch (kind) {
-    case AcGiPrimitive::kPolyline: return "polyline";
-    case AcGiPrimitive::kPolygon: return "polygon";
-    case AcGiPrimitive::kMesh: return "mesh";
-    case AcGiPrimitive::kCircle: return "circle";
-    case AcGiPrimitive::kArc: return "arc";
-    case AcGiPrimitive::kText: return "text";
+    case HostPrimitive::kPolyline: return "polyline";
+    case HostPrimitive::kPolygon: return "polygon";
+    case HostPrimitive::kMesh: return "mesh";
+    case HostPrimitive::kCircle: return "circle";
+    case HostPrimitive::kArc: return "arc";
+    case HostPrimitive::kText: return "text";
     }
     return "unknown";
 }
@@ -87,7 +87,7 @@ void writeVector(JsonWriter& w, const AcGeVector3d& v)
     w.numbers(xyz, 3);
 }
 
-void writePrimitiveJson(JsonWriter& w, const AcGiPrimitive& prim)
+void writePrimitiveJson(JsonWriter& w, const HostPrimitive& prim)
 {
     w.beginObject();
     w.key("kind");
@@ -104,7 +104,7 @@ void writePrimitiveJson(JsonWriter& w, const AcGiPrimitive& prim)
         writePoint(w, pt);
     w.endArray();
     switch (prim.kind) {
-    case AcGiPrimitive::kMesh:
+    case HostPrimitive::kMesh:
         w.key("rows");
         w.value((long long)prim.rows);
         w.key("columns");
@@ -118,19 +118,19 @@ void writePrimitiveJson(JsonWriter& w, const AcGiPrimitive& prim)
             w.numbers(prim.faceVisibility.data(), prim.faceVisibility.size());
         }
         break;
-    case AcGiPrimitive::kArc:
+    case HostPrimitive::kArc:
         w.key("startVector");
         writeVector(w, prim.startVector);
         w.key("sweep");
         w.value(prim.sweep);
         [[fallthrough]];
-    case AcGiPrimitive::kCircle:
+    case HostPrimitive::kCircle:
         w.key("radius");
         w.value(prim.radius);
         w.key("normal");
         writeVector(w, prim.normal);
         break;
-    case AcGiPrimitive::kText:
+    case HostPrimitive::kText:
         w.key("text");
         w.value(wideUtf8(prim.text));
         w.key("direction");
@@ -144,8 +144,8 @@ void writePrimitiveJson(JsonWriter& w, const AcGiPrimitive& prim)
         w.key("oblique");
         w.value(prim.oblique);
         break;
-    case AcGiPrimitive::kPolyline:
-    case AcGiPrimitive::kPolygon:
+    case HostPrimitive::kPolyline:
+    case HostPrimitive::kPolygon:
         break;
     }
     w.endObject();
@@ -153,7 +153,7 @@ void writePrimitiveJson(JsonWriter& w, const AcGiPrimitive& prim)
 
 } // namespace
 
-void writeRecordingJson(JsonWriter& w, const AcGiEntityRecording& rec)
+void writeRecordingJson(JsonWriter& w, const HostEntityRecording& rec)
 {
     w.beginObject();
     w.key("handle");
@@ -164,7 +164,7 @@ void writeRecordingJson(JsonWriter& w, const AcGiEntityRecording& rec)
     w.value(wideUtf8(rec.layer));
     w.key("primitives");
     w.beginArray();
-    for (const AcGiPrimitive& prim : rec.primitives)
+    for (const HostPrimitive& prim : rec.primitives)
         writePrimitiveJson(w, prim);
     w.endArray();
     w.endObject();

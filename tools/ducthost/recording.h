@@ -14,18 +14,18 @@
 // hands each recording to `use` as it is made; an entity that does not open is skipped and named. Given a view, an entity whose worldDraw answers
 // false also draws what that view shows of it (viewportDraw: the outline of a round body).
 void forEachEntityRecording(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids, EntitySkips& skips,
-                            const char* progressLabel, const std::function<void(AcGiEntityRecording&)>& use,
-                            const AcGiView* view = nullptr);
+                            const char* progressLabel, const std::function<void(HostEntityRecording&)>& use,
+                            const HostView* view = nullptr);
 // All the recordings at once.
-std::vector<AcGiEntityRecording> recordEntities(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids,
+std::vector<HostEntityRecording> recordEntities(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids,
                                                 EntitySkips& skips, const char* progressLabel,
-                                                const AcGiView* view = nullptr);
+                                                const HostView* view = nullptr);
 
 // Gives each recording the name its entity lists (a fitting's name), where it lists one.
-void nameRecordings(AcDbDatabase* db, const std::string& file, std::vector<AcGiEntityRecording>& recordings);
+void nameRecordings(AcDbDatabase* db, const std::string& file, std::vector<HostEntityRecording>& recordings);
 
 // "polyline", "polygon", "mesh", "circle", "arc", "text".
-const char* primitiveKindName(AcGiPrimitive::Kind kind);
+const char* primitiveKindName(HostPrimitive::Kind kind);
 // The recording as JSON: handle, class, layer and each primitive's kind, traits, points and the
 // fields of its kind.
-void writeRecordingJson(JsonWriter& w, const AcGiEntityRecording& rec);
+void writeRecordingJson(JsonWriter& w, const HostEntityRecording& rec);

@@ -7,14 +7,14 @@
 namespace {
 
 // The item's value when it holds one of type T, else null.
-template <typename T> nlohmann::ordered_json valueOrNull(const AcDbFilerItem& item)
+template <typename T> nlohmann::ordered_json valueOrNull(const HostFilerItem& item)
 {
     T value{};
     return item.get(value) ? nlohmann::ordered_json(value) : nlohmann::ordered_json();
 }
 
 // Points and vectors as arrays of their coordinates.
-nlohmann::ordered_json coordinatesOrNull(const AcDbFilerItem& item)
+nlohmann::ordered_json coordinatesOrNull(const HostFilerItem& item)
 {
     AcGePoint2d p2;
     AcGePoint3d p3;
@@ -44,15 +44,15 @@ std::string hexOf(const std::vector<Adesk::UInt8>& bytes, std::size_t limit)
 RecordItems recordItemsOf(const AcDbObject* obj)
 {
     RecordItems result;
-    AcDbMemoryFiler filer(obj->database(), AcDb::kFileFiler);
+    HostMemoryFiler filer(obj->database(), AcDb::kFileFiler);
     result.status = obj->dwgOutFields(&filer);
     if (result.status == Acad::eOk)
         result.status = filer.filerStatus();
-    result.complete = acdbDecodeTaggedRecord(filer.buffer(), result.items, result.error);
+    result.complete = hostDecodeTaggedRecord(filer.buffer(), result.items, result.error);
     return result;
 }
 
-nlohmann::ordered_json itemValueJson(const AcDbFilerItem& item)
+nlohmann::ordered_json itemValueJson(const HostFilerItem& item)
 {
     switch (item.type) {
     case AcDb::kItemInt8: return valueOrNull<Adesk::Int8>(item);

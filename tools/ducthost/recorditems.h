@@ -12,7 +12,7 @@ class AcDbObject;
 
 struct RecordItems {
     Acad::ErrorStatus status = Acad::eOk;   // of dwgOutFields
-    std::vector<AcDbFilerItem> items;
+    std::vector<HostFilerItem> items;
     bool complete = true;                   // false when the record did not split cleanly
     std::string error;                      // why it did not
 };
@@ -21,4 +21,4 @@ RecordItems recordItemsOf(const AcDbObject* obj);
 
 // The value of one item: numbers, booleans, UTF-8 text, handles as hexadecimal text, points as
 // [x, y, z], byte blocks as {"size", "hex"} (the first 64 bytes).
-nlohmann::ordered_json itemValueJson(const AcDbFilerItem& item);
+nlohmann::ordered_json itemValueJson(const HostFilerItem& item);

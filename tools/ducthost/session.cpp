@@ -196,9 +196,9 @@ void HostSession::closeDrawing(AcDbDatabase* db)
         }
 }
 
-const AcDbFileReport& HostSession::readReport(const AcDbDatabase* db) const
+const HostFileReport& HostSession::readReport(const AcDbDatabase* db) const
 {
-    static const AcDbFileReport kNothingRead;
+    static const HostFileReport kNothingRead;
     const auto found = m_readReports.find(db);
     return found != m_readReports.end() ? found->second : kNothingRead;
 }
@@ -229,7 +229,7 @@ AcDbDatabase* HostSession::openDrawing(const std::string& path)
 {
     const std::string file = readablePath(path);
     auto db = std::make_unique<AcDbDatabase>(false);
-    AcDbFileReport report;
+    HostFileReport report;
     const Acad::ErrorStatus es = db->readDwgFile(file.c_str(), &report);
     if (es != Acad::eOk) {
         const std::string why = report.problems.empty() ? statusText(es) : report.problems.front().reason;

@@ -27,7 +27,7 @@ public:
     AcDbDatabase* openDrawing(const std::string& path);
     // What reading a drawing the session opened reported (damaged records, a checksum that did
     // not match), kept while it is open so that audit need not read the file a second time.
-    const AcDbFileReport& readReport(const AcDbDatabase* db) const;
+    const HostFileReport& readReport(const AcDbDatabase* db) const;
     // The file to read for a drawing argument: "-" is standard input, taken once into an
     // unnamed file that lives as long as the session.
     std::string inputPath(const std::string& path);
@@ -53,7 +53,7 @@ private:
     void closeDrawings();
 
     std::vector<std::unique_ptr<AcDbDatabase>> m_drawings;
-    std::map<const AcDbDatabase*, AcDbFileReport> m_readReports;
+    std::map<const AcDbDatabase*, HostFileReport> m_readReports;
     int m_stdinCopy = -1;
     bool m_endsWithProcess = false;
 };

@@ -39,7 +39,7 @@ std::string lengthText(double v)
     return buf;
 }
 
-std::string escaped(const std::string& utf8) { return acgiXmlEscape(hostUtf8ToWide(utf8)); }
+std::string escaped(const std::string& utf8) { return hostXmlEscape(hostUtf8ToWide(utf8)); }
 
 struct Rect {
     double x, y, w, h;   // millimetres on the sheet
@@ -125,7 +125,7 @@ void titleBlock(const SheetRequest& sheet, const Rect& r, std::ostream& out)
 
 } // namespace
 
-void writeSheetSvg(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options,
+void writeSheetSvg(const std::vector<HostEntityRecording>& entities, const HostSvgOptions& options,
                    const SheetRequest& sheet, std::ostream& out)
 {
     double w = sheet.paper->widthMm, h = sheet.paper->heightMm;
@@ -144,7 +144,7 @@ void writeSheetSvg(const std::vector<AcGiEntityRecording>& entities, const AcGiS
         box[2] = std::max(options.window[0], options.window[2]);
         box[3] = std::max(options.window[1], options.window[3]);
     } else {
-        acgiViewBounds(entities, options.view, box);
+        hostViewBounds(entities, options.view, box);
     }
     const double needW = (box[2] - box[0]) * mmPerUnit, needH = (box[3] - box[1]) * mmPerUnit;
     if (needW > area.w * (1.0 + 1e-9) || needH > area.h * (1.0 + 1e-9)) {
@@ -159,8 +159,8 @@ void writeSheetSvg(const std::vector<AcGiEntityRecording>& entities, const AcGiS
                         " or smaller fits, or take a larger sheet"};
     }
 
-    AcGiSvgFrame view;
-    acgiViewAxes(options.view, view.right, view.up);
+    HostSvgFrame view;
+    hostViewAxes(options.view, view.right, view.up);
     view.scale = mmPerUnit * kPxPerMm;
     view.width = area.w * kPxPerMm;
     view.height = area.h * kPxPerMm;
@@ -173,7 +173,7 @@ void writeSheetSvg(const std::vector<AcGiEntityRecording>& entities, const AcGiS
     out << "<defs><clipPath id=\"sheet-drawing-area\">" << rect(area, "") << "</clipPath></defs>\n";
     out << "<g class=\"drawing\" clip-path=\"url(#sheet-drawing-area)\"><g transform=\"translate(" + num(area.x * kPxPerMm) +
                "," + num(area.y * kPxPerMm) + ")\">\n";
-    acgiWriteSvgLayers(entities, options, view, out);
+    hostWriteSvgLayers(entities, options, view, out);
     out << "</g></g>\n";
     out << rect(frame, "class=\"frame\" fill=\"none\" stroke=\"#000000\" stroke-width=\"2\"");
     const double stripY = frame.y + frame.h - kStripMm;

@@ -23,5 +23,5 @@ struct SheetRequest {
 // shown (the window, else all the entities draw) is centred in the drawing area at the scale;
 // when it does not fit there, throws UserError naming the largest scale at which it fits, before
 // anything is written. `options` gives the view, the layer colours, the window and the labels.
-void writeSheetSvg(const std::vector<AcGiEntityRecording>& entities, const AcGiSvgOptions& options,
+void writeSheetSvg(const std::vector<HostEntityRecording>& entities, const HostSvgOptions& options,
                    const SheetRequest& sheet, std::ostream& out);

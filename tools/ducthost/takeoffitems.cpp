@@ -96,7 +96,7 @@ void genFittingFacts(const AcDbEntity* ent, const std::string& file, TakeoffItem
 // The run lays itself out when it is drawn, and lists the result.
 void ductRunFacts(AcDbEntity* ent, AcDbDatabase* db, TakeoffItem& item)
 {
-    AcGiRecordingDraw draw(db);
+    HostRecordingDraw draw(db);
     draw.recordEntity(*ent);
     const std::string list = entityListText(ent);
     if (auto width = listedAfter(list, "Duct Width:")) {
@@ -143,7 +143,7 @@ void flexFacts(const AcDbEntity* ent, const std::string& file, TakeoffItem& item
 
 std::vector<TakeoffItem> takeoffItems(AcDbDatabase* db, const std::string& file, EntitySkips& skips)
 {
-    const std::string unit = drawingExportUnits(db) == AcDbExportUnits::kMillimetres ? "mm" : "in";
+    const std::string unit = drawingExportUnits(db) == HostExportUnits::kMillimetres ? "mm" : "in";
     std::vector<TakeoffItem> items;
     for (const AcDbObjectId& id : modelSpaceEntityIds(db)) {
         Acad::ErrorStatus es = Acad::eOk;

@@ -14,7 +14,7 @@ namespace {
 // Reads a record's items in order; the first item of another type than asked stops it for good.
 class ItemCursor {
 public:
-    explicit ItemCursor(const std::vector<AcDbFilerItem>& items) : m_items(items) {}
+    explicit ItemCursor(const std::vector<HostFilerItem>& items) : m_items(items) {}
     bool ok() const { return m_ok; }
     std::size_t left() const { return m_items.size() - m_at; }
 
@@ -47,7 +47,7 @@ public:
     }
 
 private:
-    const std::vector<AcDbFilerItem>& m_items;
+    const std::vector<HostFilerItem>& m_items;
     std::size_t m_at = 0;
     bool m_ok = true;
 };
@@ -90,14 +90,14 @@ double readShellArea(ItemCursor& in)
         return 0.0;
     if (kind == 'P')
         return polygonArea(points);
-    AcGiPrimitive mesh;
-    mesh.kind = AcGiPrimitive::kMesh;
+    HostPrimitive mesh;
+    mesh.kind = HostPrimitive::kMesh;
     mesh.rows = static_cast<Adesk::UInt32>(points.size() / 2);
     mesh.columns = 2;
     points.resize(std::size_t(mesh.rows) * 2);   // an odd strip draws its whole columns
     mesh.points = std::move(points);
     std::vector<std::vector<AcGePoint3d>> faces;
-    acgiMeshFaces(mesh, faces);
+    hostMeshFaces(mesh, faces);
     double area = 0.0;
     for (const auto& face : faces)
         area += polygonArea(face);
@@ -179,7 +179,7 @@ std::optional<FlexRecordFacts> flexRecordFacts(const AcDbEntity* ent)
     if (!recordOf(ent, record) || record.items.size() < 3)
         return std::nullopt;
     // The class's own items close the record, after the swept surface's.
-    const std::vector<AcDbFilerItem> own(record.items.end() - 3, record.items.end());
+    const std::vector<HostFilerItem> own(record.items.end() - 3, record.items.end());
     ItemCursor in(own);
     in.next<Adesk::UInt32>();   // version
     FlexRecordFacts facts;

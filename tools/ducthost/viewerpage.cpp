@@ -32,13 +32,13 @@ namespace {
 
 struct ViewName {
     const char* name;
-    AcGiView view;
+    HostView view;
     PageView page;
 };
-const ViewName kDrawnViews[] = {{"top", AcGiView::kTop, kPageTop},
-                                {"front", AcGiView::kFront, kPageFront},
-                                {"right", AcGiView::kRight, kPageRight},
-                                {"iso", AcGiView::kIso, kPageIso}};
+const ViewName kDrawnViews[] = {{"top", HostView::kTop, kPageTop},
+                                {"front", HostView::kFront, kPageFront},
+                                {"right", HostView::kRight, kPageRight},
+                                {"iso", HostView::kIso, kPageIso}};
 
 // The snap modes that do not depend on where the pick is, each drawn in its own symbol.
 const std::pair<const char*, AcDb::OsnapMode> kPageSnapModes[] = {
@@ -49,7 +49,7 @@ const std::pair<const char*, AcDb::OsnapMode> kPageSnapModes[] = {
 std::string colorHex(Adesk::UInt16 index)
 {
     int r = 0, g = 0, b = 0;
-    acgiColorIndexToRgb(index, r, g, b);
+    hostColorIndexToRgb(index, r, g, b);
     char buf[8];
     std::snprintf(buf, sizeof buf, "#%02x%02x%02x", r & 0xff, g & 0xff, b & 0xff);
     return buf;
@@ -199,11 +199,11 @@ void writeViewerPage(AcDbDatabase* db, const std::string& file, const std::strin
         EntitySkips skips(file);
         for (const ViewName& v : kDrawnViews) {
             AcGeVector3d right, up;
-            acgiViewAxes(v.view, right, up);
+            hostViewAxes(v.view, right, up);
             views[v.name] = {{"right", vectorJson(right)}, {"up", vectorJson(up)}};
             forEachEntityRecording(
                 db, ids, skips, "drawing",
-                [&](AcGiEntityRecording& rec) {
+                [&](HostEntityRecording& rec) {
                     const auto it = indexOfHandle.find(rec.handle.asHex());
                     if (it != indexOfHandle.end())
                         geometry.add(it->second, v.page, rec);
@@ -219,7 +219,7 @@ void writeViewerPage(AcDbDatabase* db, const std::string& file, const std::strin
     // The object {"title", "units", "origin", "views", "palette", "layers", "classes", "texts",
     // "entities"} written part by part, as its whole would be.
     const auto writeData = [&]() {
-        const bool mm = drawingExportUnits(db) == AcDbExportUnits::kMillimetres;
+        const bool mm = drawingExportUnits(db) == HostExportUnits::kMillimetres;
         nlohmann::ordered_json palette = nlohmann::ordered_json::object();
         for (const auto& [index, hex] : geometry.palette())
             palette[std::to_string(index)] = hex;
@@ -236,7 +236,7 @@ void writeViewerPage(AcDbDatabase* db, const std::string& file, const std::strin
                 {{"/*STYLE*/", [&]() { out << kViewerCss; }},
                  {"/*THREE*/", [&]() { out << kViewerThree; }},
                  {"/*SCRIPT*/", [&]() { out << kViewerJs; }},
-                 {"<!--TITLE-->", [&]() { out << acgiXmlEscape(hostUtf8ToWide(title)); }},
+                 {"<!--TITLE-->", [&]() { out << hostXmlEscape(hostUtf8ToWide(title)); }},
                  {"<!--VIEWS-->", writeViews},
                  {"<!--DATA-->", writeData},
                  {"<!--FACTS-->", [&]() { out << factLines; }}},
