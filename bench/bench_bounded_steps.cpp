@@ -52,7 +52,7 @@ std::unique_ptr<AcDb3dSolid> ReadBack(AcDb3dSolid& solid)
     filer.rewind();
     auto read = std::make_unique<AcDb3dSolid>();
     read->dwgInFields(&filer);
-    read->checkValid();   // the checks of a read body, once, outside the measured steps
+    read->checkValid(); // the checks of a read body, once, outside the measured steps
     return read;
 }
 
@@ -70,10 +70,7 @@ double DirectSectionArea(const TopoDS_Shape& shape)
     return hostbrep::countSubShapes(common.Shape(), TopAbs_FACE) == 0 ? 0.0 : hostbrep::shapeArea(common.Shape());
 }
 
-TopoDS_Shape CutterShape()
-{
-    return BRepPrimAPI_MakeBox(gp_Pnt(-3, 30, -3), 6, 6, 6).Shape();
-}
+TopoDS_Shape CutterShape() { return BRepPrimAPI_MakeBox(gp_Pnt(-3, 30, -3), 6, 6, 6).Shape(); }
 
 // The subtraction's calls: the cut with the host's options and the check of what it made.
 bool DirectSubtract(const TopoDS_Shape& shape, const TopoDS_Shape& cutter)

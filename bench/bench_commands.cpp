@@ -22,16 +22,13 @@ std::string g_binDir;
 
 struct Command {
     const char* name;
-    std::vector<std::string> args;   // FILE stands for the drawing, OUT for an output file
+    std::vector<std::string> args; // FILE stands for the drawing, OUT for an output file
 };
 
 const Command kCommands[] = {
-    {"open", {"info", "FILE"}},
-    {"save", {"save", "FILE", "-o", "OUT.drw"}},
-    {"list", {"list", "FILE"}},
-    {"draw", {"draw", "--json", "FILE"}},
-    {"dump", {"dump", "FILE"}},
-    {"render", {"render", "FILE", "-o", "OUT.svg"}},
+    {"open", {"info", "FILE"}}, {"save", {"save", "FILE", "-o", "OUT.drw"}},
+    {"list", {"list", "FILE"}}, {"draw", {"draw", "--json", "FILE"}},
+    {"dump", {"dump", "FILE"}}, {"render", {"render", "FILE", "-o", "OUT.svg"}},
 };
 
 struct Run {
@@ -86,7 +83,7 @@ const std::string& DrawingPath(int iFittings)
         return found->second;
     const std::string path = DrawingFileName(iFittings);
     if (!RunProgram("make_drawing", {std::to_string(iFittings), path}).bOk)
-        return paths[iFittings];   // empty: the command fails and the benchmark says so
+        return paths[iFittings]; // empty: the command fails and the benchmark says so
     return paths.emplace(iFittings, path).first->second;
 }
 

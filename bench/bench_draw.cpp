@@ -27,7 +27,7 @@ Figures Redraw(AcDbEntity& entity, int times)
 {
     HostRecordingDraw drawer;
     drawer.beginEntity(entity.colorIndex(), entity.layer(), 0);
-    entity.worldDraw(&drawer);   // a first draw may fill caches; redraws are measured
+    entity.worldDraw(&drawer); // a first draw may fill caches; redraws are measured
     Figures f;
     const std::uint64_t before = AllocationCount();
     const auto start = std::chrono::steady_clock::now();

@@ -47,7 +47,7 @@ constexpr int kRuns = 10000;
 // into a flat array for the reference.
 struct FlatCall {
     bool bArc;
-    int iFirst;    // into the point array
+    int iFirst; // into the point array
     int nPoints;
 };
 
@@ -153,8 +153,8 @@ TorvaDuct* NewRun(int i)
     pRun->m_ptStart = AcGePoint3d(0, 100.0 * i, 0);
     pRun->m_vecDirection = AcGeVector3d(1, 0, 0);
     const double dAlong = L * nSections + 20.0;
-    pRun->m_ptCursor = pRun->m_ptStart + (pRun->m_iRunType == 0 ? AcGeVector3d(dAlong, 0, 0)
-                                                                : AcGeVector3d(dAlong / 2, dAlong / 2, 0));
+    pRun->m_ptCursor = pRun->m_ptStart +
+                       (pRun->m_iRunType == 0 ? AcGeVector3d(dAlong, 0, 0) : AcGeVector3d(dAlong / 2, dAlong / 2, 0));
     return pRun;
 }
 
@@ -257,9 +257,8 @@ void BM_DrawingOf10000Runs(benchmark::State& state)
     TorvaDuct::rxInit();
     acrxBuildClassHierarchy();
     // The reference: a drawing of as many host lines, opened and shown the same way.
-    const std::string linesPath = SaveDrawing("lines", [](int i) {
-        return new AcDbLine(AcGePoint3d(0, i, 0), AcGePoint3d(100, i, 0));
-    });
+    const std::string linesPath =
+        SaveDrawing("lines", [](int i) { return new AcDbLine(AcGePoint3d(0, i, 0), AcGePoint3d(100, i, 0)); });
     const std::string runsPath = SaveDrawing("runs", [](int i) { return NewRun(i); });
     MemoryFigures lines;
     MemoryFigures runs;
@@ -335,7 +334,8 @@ void EmitFlat(const Sample& s, AcGiWorldDraw& draw)
 // The run's display and the flat emission in alternating batches of the same iteration, so that
 // a change in the machine's load falls on both: the counters are the time of each per draw and
 // their ratio.
-template <class Sink> void BM_WorldDrawAgainstFlat(benchmark::State& state)
+template <class Sink>
+void BM_WorldDrawAgainstFlat(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
     constexpr int kBatch = 64;
@@ -377,10 +377,7 @@ template <class Sink> void BM_WorldDrawAgainstFlat(benchmark::State& state)
 }
 
 // {run type, sections}: a straight run of 20 sections, a one-turn and a two-turn run of 20.
-void RunShapes(benchmark::internal::Benchmark* b)
-{
-    b->Args({0, 20})->Args({1, 20})->Args({2, 20});
-}
+void RunShapes(benchmark::internal::Benchmark* b) { b->Args({0, 20})->Args({1, 20})->Args({2, 20}); }
 BENCHMARK_TEMPLATE(BM_WorldDrawAgainstFlat, Recording)->Apply(RunShapes);
 BENCHMARK_TEMPLATE(BM_WorldDrawAgainstFlat, Discarding)->Apply(RunShapes);
 

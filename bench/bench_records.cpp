@@ -24,8 +24,8 @@ std::unique_ptr<SAGenFitting> Fitting(int extra)
 
 int ListElements(const SAGenFitting& fitting)
 {
-    return fitting.m_data.vanes.Entries() + fitting.m_data.outlinePoints.Entries() +
-           fitting.m_data.meshes.Entries() + fitting.m_data.connectors.Entries() + fitting.m_attribs.Entries();
+    return fitting.m_data.vanes.Entries() + fitting.m_data.outlinePoints.Entries() + fitting.m_data.meshes.Entries() +
+           fitting.m_data.connectors.Entries() + fitting.m_attribs.Entries();
 }
 
 void BM_ReadFitting(benchmark::State& state)
@@ -40,7 +40,7 @@ void BM_ReadFitting(benchmark::State& state)
     int elements = 0;
     for (auto _ : state) {
         HostMemoryFiler filer(nullptr, AcDb::kFileFiler);
-        filer.setBuffer(record);   // the host hands each record's bytes to its filer
+        filer.setBuffer(record); // the host hands each record's bytes to its filer
         SAGenFitting read;
         const std::uint64_t allocsBefore = AllocationCount();
         const std::uint64_t releasesBefore = ReleaseCount();
@@ -52,7 +52,7 @@ void BM_ReadFitting(benchmark::State& state)
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["allocs"] = static_cast<double>(allocations) / n;
-    state.counters["kept"] = static_cast<double>(kept) / n;   // blocks the read fitting owns
+    state.counters["kept"] = static_cast<double>(kept) / n; // blocks the read fitting owns
     state.counters["elements"] = elements;
     state.counters["allocs_over_elements"] = static_cast<double>(allocations) / n - elements;
     state.counters["bytes"] = static_cast<double>(record.size());

@@ -97,7 +97,7 @@ public:
 
 private:
     mutable CountingGeometry m_geometry;
-    HostRecordingDraw m_recorder;   // its traits only
+    HostRecordingDraw m_recorder; // its traits only
 };
 
 struct Recorder : HostRecordingDraw {
@@ -118,7 +118,7 @@ void BM_Draw(benchmark::State& state)
     for (auto _ : state) {
         if (changeEachTime) {
             state.PauseTiming();
-            entity.transformBy(identity);   // a new shape: the drawing is made again
+            entity.transformBy(identity); // a new shape: the drawing is made again
             state.ResumeTiming();
         }
         drawer.clear();
@@ -127,7 +127,8 @@ void BM_Draw(benchmark::State& state)
         allocations += gAllocations.load() - before;
         primitives = drawer.primitiveCount();
     }
-    state.counters["allocations"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["allocations"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     state.counters["primitives"] = static_cast<double>(primitives);
 }
 

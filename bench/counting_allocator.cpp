@@ -68,7 +68,7 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size)
     counted();
     void* p = __libc_memalign(alignment, size);
     if (p == nullptr)
-        return 12;   // ENOMEM
+        return 12; // ENOMEM
     *out = p;
     return 0;
 }

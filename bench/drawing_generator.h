@@ -8,7 +8,7 @@
 
 struct DrawingRecipe {
     int iFittings = 1000;
-    int iFittingsPerSolid = 10;   // one linked solid for every this many fittings (0: none)
+    int iFittingsPerSolid = 10;    // one linked solid for every this many fittings (0: none)
     int iFittingsPerDuctRun = 100; // one straight duct run for every this many fittings (0: none)
 };
 

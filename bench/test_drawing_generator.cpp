@@ -57,7 +57,8 @@ TEST(DrawingGenerator, ASmallDrawingOpensCleanlyAndSavesToTheSameBytes)
     ASSERT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eOk);
     EXPECT_TRUE(report.problems.empty());
     EXPECT_EQ(report.proxyCount, 0) << "every record is read by its class";
-    EXPECT_EQ(ModelSpaceClasses(db), (std::map<std::string, int>{{"SAGenFitting", 25}, {"Ny3DSolid", 3}, {"TorvaDuct", 1}}));
+    EXPECT_EQ(ModelSpaceClasses(db),
+              (std::map<std::string, int>{{"SAGenFitting", 25}, {"Ny3DSolid", 3}, {"TorvaDuct", 1}}));
 
     // Saved under the same name (the file records it), the drawing is the same bytes.
     ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);

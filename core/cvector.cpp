@@ -8,10 +8,7 @@ CVector::CVector()
     x = 0.0;
 }
 
-CVector::CVector(const CVector& other)
-{
-    *this = other;
-}
+CVector::CVector(const CVector& other) { *this = other; }
 
 CVector::CVector(double dX, double dY, double dZ) : x(dX), y(dY), z(dZ) {}
 

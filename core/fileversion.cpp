@@ -41,7 +41,4 @@ int FileVersionOf(CCad3DBase& cadModule)
     return FileVersionFromText(szVersion);
 }
 
-int FileVersion()
-{
-    return FileVersionOf(theCadModule);
-}
+int FileVersion() { return FileVersionOf(theCadModule); }

@@ -31,18 +31,19 @@ Acad::ErrorStatus DwgReadOwnVersion(AcDbDwgFiler* filer, Adesk::UInt32& uVersion
 // marks the record damaged. Returns the filer's status; `iCount` is 0 unless it is eOk.
 // Readers take the elements one by one and stop at the first failure, so a huge count in a
 // damaged record costs nothing before the filer runs out.
-Acad::ErrorStatus DwgReadCount(AcDbDwgFiler* filer, Adesk::Int32& iCount,
-                               Adesk::Int32 iMax = 0x7FFFFFFF);
+Acad::ErrorStatus DwgReadCount(AcDbDwgFiler* filer, Adesk::Int32& iCount, Adesk::Int32 iMax = 0x7FFFFFFF);
 
 // The memory image of a plain record (CVector, NyFitConnector, FitFrame, FitVane, ...).
-template <class T> Acad::ErrorStatus DwgWriteRaw(AcDbDwgFiler* filer, const T& record)
+template <class T>
+Acad::ErrorStatus DwgWriteRaw(AcDbDwgFiler* filer, const T& record)
 {
     static_assert(std::is_standard_layout<T>::value && !std::is_polymorphic<T>::value,
                   "only plain records are filed raw");
     return filer->writeBytes(&record, sizeof(T));
 }
 
-template <class T> Acad::ErrorStatus DwgReadRaw(AcDbDwgFiler* filer, T& record)
+template <class T>
+Acad::ErrorStatus DwgReadRaw(AcDbDwgFiler* filer, T& record)
 {
     static_assert(std::is_standard_layout<T>::value && !std::is_polymorphic<T>::value,
                   "only plain records are filed raw");

@@ -1,15 +1,9 @@
 // NyFitConnector operations and the exported connector list.
 #include "core/fitconnector.h"
 
-NyFitConnector::NyFitConnector()
-    : code(0), reserved1(0), width(1.0), depth(1.0), param(0.0), status(0), reserved2(0)
-{
-}
+NyFitConnector::NyFitConnector() : code(0), reserved1(0), width(1.0), depth(1.0), param(0.0), status(0), reserved2(0) {}
 
-NyFitConnector::NyFitConnector(const NyFitConnector& other) : NyFitConnector()
-{
-    *this = other;
-}
+NyFitConnector::NyFitConnector(const NyFitConnector& other) : NyFitConnector() { *this = other; }
 
 NyFitConnector& NyFitConnector::operator=(const NyFitConnector& other)
 {

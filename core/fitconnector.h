@@ -21,7 +21,7 @@ public:
     void Reverse();
 
     Adesk::Int32 code;
-    Adesk::Int32 reserved1;  // padding of the filed image: zero when made, kept as read
+    Adesk::Int32 reserved1; // padding of the filed image: zero when made, kept as read
     CVector depthDir;
     CVector dir;
     CVector widthDir;
@@ -30,19 +30,17 @@ public:
     double depth;
     double param;
     Adesk::Int32 status;
-    Adesk::Int32 reserved2;  // padding of the filed image: zero when made, kept as read
+    Adesk::Int32 reserved2; // padding of the filed image: zero when made, kept as read
 };
 
 static_assert(sizeof(NyFitConnector) == 136, "NyFitConnector is filed as 136 bytes");
 static_assert(alignof(NyFitConnector) == 8, "NyFitConnector is 8-byte aligned");
-static_assert(std::is_standard_layout<NyFitConnector>::value,
-              "NyFitConnector is filed as its memory image");
+static_assert(std::is_standard_layout<NyFitConnector>::value, "NyFitConnector is filed as its memory image");
 static_assert(offsetof(NyFitConnector, code) == 0 && offsetof(NyFitConnector, reserved1) == 4 &&
                   offsetof(NyFitConnector, depthDir) == 8 && offsetof(NyFitConnector, dir) == 32 &&
-                  offsetof(NyFitConnector, widthDir) == 56 &&
-                  offsetof(NyFitConnector, center) == 80 && offsetof(NyFitConnector, width) == 104 &&
-                  offsetof(NyFitConnector, depth) == 112 && offsetof(NyFitConnector, param) == 120 &&
-                  offsetof(NyFitConnector, status) == 128 &&
+                  offsetof(NyFitConnector, widthDir) == 56 && offsetof(NyFitConnector, center) == 80 &&
+                  offsetof(NyFitConnector, width) == 104 && offsetof(NyFitConnector, depth) == 112 &&
+                  offsetof(NyFitConnector, param) == 120 && offsetof(NyFitConnector, status) == 128 &&
                   offsetof(NyFitConnector, reserved2) == 132,
               "NyFitConnector layout is a file format");
 

@@ -31,7 +31,8 @@ const NyItemFiler::Item* NyItemFiler::Next(Kind kind)
     return &m_items[m_iNext++];
 }
 
-template <typename T> Acad::ErrorStatus NyItemFiler::ReadInteger(Kind kind, T* value)
+template <typename T>
+Acad::ErrorStatus NyItemFiler::ReadInteger(Kind kind, T* value)
 {
     const Item* pItem = Next(kind);
     *value = pItem != nullptr ? static_cast<T>(pItem->iValue) : T(0);
@@ -137,7 +138,8 @@ Acad::ErrorStatus NyItemFiler::readVector3d(AcGeVector3d* value)
 }
 
 namespace {
-template <typename T> Adesk::UInt64 Bits(T value)
+template <typename T>
+Adesk::UInt64 Bits(T value)
 {
     return static_cast<Adesk::UInt64>(value);
 }

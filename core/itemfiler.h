@@ -66,9 +66,27 @@ public:
 
 private:
     enum class Kind {
-        kInt8, kInt16, kInt32, kInt64, kUInt8, kUInt16, kUInt32, kUInt64, kBool, kBoolean, kDouble,
-        kString, kBytes, kHandle, kSoftPointer, kHardPointer, kSoftOwnership, kHardOwnership,
-        kPoint2d, kPoint3d, kVector3d,
+        kInt8,
+        kInt16,
+        kInt32,
+        kInt64,
+        kUInt8,
+        kUInt16,
+        kUInt32,
+        kUInt64,
+        kBool,
+        kBoolean,
+        kDouble,
+        kString,
+        kBytes,
+        kHandle,
+        kSoftPointer,
+        kHardPointer,
+        kSoftOwnership,
+        kHardOwnership,
+        kPoint2d,
+        kPoint3d,
+        kVector3d,
     };
     // One item: integers of every width in `iValue`, doubles and coordinates in `adValue`.
     struct Item {
@@ -86,7 +104,8 @@ private:
     // The next item when it is of `kind`; otherwise the filer fails (end of file past the last
     // item, improperly read for another kind) and answers null.
     const Item* Next(Kind kind);
-    template <typename T> Acad::ErrorStatus ReadInteger(Kind kind, T* value);
+    template <typename T>
+    Acad::ErrorStatus ReadInteger(Kind kind, T* value);
     Acad::ErrorStatus ReadId(Kind kind, AcDbObjectId* value);
 
     AcDbDatabase* m_pDb;

@@ -9,15 +9,9 @@ int g_iAllocationsBeforeFailure = -1;
 long g_lBlocksInUse = 0;
 } // namespace
 
-void SetHeapFailAfter(int count)
-{
-    g_iAllocationsBeforeFailure = count < 0 ? -1 : count;
-}
+void SetHeapFailAfter(int count) { g_iAllocationsBeforeFailure = count < 0 ? -1 : count; }
 
-long HeapBlocksInUse()
-{
-    return g_lBlocksInUse;
-}
+long HeapBlocksInUse() { return g_lBlocksInUse; }
 #endif
 
 void* Allocate(Adesk::UInt32 size)

@@ -10,10 +10,7 @@ NY_EXPORT void* Allocate(Adesk::UInt32 size);
 NY_EXPORT void Deallocate(void* block);
 
 // Thrown (as a narrow text pointer) when a string or list cannot get memory.
-[[noreturn]] inline void ThrowMemError()
-{
-    throw "Mem Error";
-}
+[[noreturn]] inline void ThrowMemError() { throw "Mem Error"; }
 
 #ifdef NY_HEAP_TEST_HOOKS
 // Test hooks, only in the build of the module's code that the test programs link (never in the

@@ -3,9 +3,11 @@
 #pragma once
 #include "core/moduleheap.h"
 
-template <class T> class NyTPtrDListIterator;
+template <class T>
+class NyTPtrDListIterator;
 
-template <class T> class NyTPtrDList {
+template <class T>
+class NyTPtrDList {
 public:
     NyTPtrDList() : m_pFirst(nullptr), m_pLast(nullptr), m_iEntries(0) {}
     ~NyTPtrDList() { Clear(); }
@@ -119,7 +121,8 @@ private:
     }
 
     // A template so that Clear works on lists of incomplete element types.
-    template <bool bDestroyElements> void ReleaseNodes()
+    template <bool bDestroyElements>
+    void ReleaseNodes()
     {
         Node* pNode = m_pLast;
         while (pNode) {
@@ -139,7 +142,8 @@ private:
     int m_iEntries;
 };
 
-template <class T> class NyTPtrDListIterator {
+template <class T>
+class NyTPtrDListIterator {
 public:
     explicit NyTPtrDListIterator(const NyTPtrDList<T>& list) : m_list(list), m_pCurrent(nullptr) {}
 

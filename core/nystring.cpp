@@ -33,8 +33,8 @@ std::string ToNarrow(const ACHAR* pwszText)
     if (units > static_cast<std::size_t>(INT_MAX) / 2)
         return std::string();
     std::string narrow(units * 2, '\0');
-    int iWritten = WideCharToMultiByte(CP_ACP, 0, pwszText, -1, &narrow[0], static_cast<int>(narrow.size()),
-                                       nullptr, nullptr);
+    int iWritten =
+        WideCharToMultiByte(CP_ACP, 0, pwszText, -1, &narrow[0], static_cast<int>(narrow.size()), nullptr, nullptr);
     if (iWritten == 0) {
         const int iNeeded = WideCharToMultiByte(CP_ACP, 0, pwszText, -1, nullptr, 0, nullptr, nullptr);
         if (iNeeded <= 0)
@@ -59,25 +59,13 @@ char* AllocateText(std::size_t length)
 
 NyString::NyString() : m_pszText(nullptr) {}
 
-NyString::NyString(const char* pszText) : m_pszText(nullptr)
-{
-    CopyString(pszText);
-}
+NyString::NyString(const char* pszText) : m_pszText(nullptr) { CopyString(pszText); }
 
-NyString::NyString(const ACHAR* pwszText) : m_pszText(nullptr)
-{
-    CopyString(ToNarrow(pwszText).c_str());
-}
+NyString::NyString(const ACHAR* pwszText) : m_pszText(nullptr) { CopyString(ToNarrow(pwszText).c_str()); }
 
-NyString::NyString(const NyString& other) : m_pszText(nullptr)
-{
-    CopyString(other.m_pszText);
-}
+NyString::NyString(const NyString& other) : m_pszText(nullptr) { CopyString(other.m_pszText); }
 
-NyString::~NyString()
-{
-    Deallocate(m_pszText);
-}
+NyString::~NyString() { Deallocate(m_pszText); }
 
 void NyString::CopyString(const char* pszText)
 {
@@ -154,10 +142,7 @@ void NyString::Append(char ch)
     Append(szText);
 }
 
-void NyString::Append(const ACHAR* pwszText)
-{
-    Append(ToNarrow(pwszText).c_str());
-}
+void NyString::Append(const ACHAR* pwszText) { Append(ToNarrow(pwszText).c_str()); }
 
 const NyString& NyString::operator+=(const char* pszText)
 {
@@ -215,25 +200,13 @@ int NyString::operator==(const char* pszText) const
     return std::strcmp(*this, pszText ? pszText : kEmpty) == 0 ? 1 : 0;
 }
 
-int NyString::operator!=(const char* pszText) const
-{
-    return *this == pszText ? 0 : 1;
-}
+int NyString::operator!=(const char* pszText) const { return *this == pszText ? 0 : 1; }
 
-int NyString::operator==(const ACHAR* pwszText) const
-{
-    return *this == ToNarrow(pwszText).c_str();
-}
+int NyString::operator==(const ACHAR* pwszText) const { return *this == ToNarrow(pwszText).c_str(); }
 
-int NyString::operator!=(const ACHAR* pwszText) const
-{
-    return *this == pwszText ? 0 : 1;
-}
+int NyString::operator!=(const ACHAR* pwszText) const { return *this == pwszText ? 0 : 1; }
 
-NyString::operator const char*() const
-{
-    return m_pszText ? m_pszText : kEmpty;
-}
+NyString::operator const char*() const { return m_pszText ? m_pszText : kEmpty; }
 
 int NyString::Integer()
 {

@@ -5,10 +5,7 @@
 
 SAItem::SAItem() : label{}, number(0), reserved(0), values{}, typeCode{'C'} {}
 
-SAItem::SAItem(const SAItem& other) : SAItem()
-{
-    *this = other;
-}
+SAItem::SAItem(const SAItem& other) : SAItem() { *this = other; }
 
 SAItem& SAItem::operator=(const SAItem& other)
 {

@@ -18,7 +18,7 @@ public:
     NyFitConnector connector2;
     char label[64];
     Adesk::Int32 number;
-    Adesk::Int32 reserved;  // padding of the filed image; always written as zero
+    Adesk::Int32 reserved; // padding of the filed image; always written as zero
     double values[5];
     char typeCode[8];
 };

@@ -291,7 +291,6 @@ Acad::ErrorStatus DrawingUnits(DemoContext& ctx)
     return units->close();
 }
 
-
 // The elbow's acoustic liner: shells one inch inside the elbow's.
 Acad::ErrorStatus ElbowLiner(DemoContext& ctx)
 {
@@ -354,7 +353,7 @@ Acad::ErrorStatus AirHandler(DemoContext& ctx)
     unit->item.connector1 = ConnectorAt(outlet, {1, 0, 0});
     std::snprintf(unit->item.label, sizeof(unit->item.label), "%s", "AHU-1");
     unit->item.number = 1;
-    unit->item.values[0] = 2000.0;   // airflow
+    unit->item.values[0] = 2000.0; // airflow
     auto* filter = new SAItem;
     std::snprintf(filter->label, sizeof(filter->label), "%s", "Filter F7");
     filter->number = 2;
@@ -537,7 +536,7 @@ Acad::ErrorStatus ElevationZone(DemoContext& ctx)
     zone->addVertexAt(0, AcGePoint2d(-30, -26));
     zone->addVertexAt(1, AcGePoint2d(6, -26));
     zone->addVertexAt(2, AcGePoint2d(6, 26));
-    zone->addVertexAt(3, AcGePoint2d(-30, 26), 0.4);   // the closing segment bulges away from the unit
+    zone->addVertexAt(3, AcGePoint2d(-30, 26), 0.4); // the closing segment bulges away from the unit
     zone->setClosed(true);
     zone->setElevation(-6.0);
     zone->height = 4.0;
@@ -546,16 +545,11 @@ Acad::ErrorStatus ElevationZone(DemoContext& ctx)
 }
 
 // The return side: duct runs from the air handler's top (demo_ductruns.cpp).
-Acad::ErrorStatus DuctRuns(DemoContext& ctx)
-{
-    return AddDemoDuctRuns(ctx.db);
-}
+Acad::ErrorStatus DuctRuns(DemoContext& ctx) { return AddDemoDuctRuns(ctx.db); }
 
 const DemoPiece kDemoPieces[] = {
-    Layers,   DrawingUnits, AirHandler, Transition,     Elbow,
-    ElbowLiner, RoundRun,   Node,       OutletFace, GenerationData,
-    TagTexts, GroupNumber, UnitRecord, FittingBase, TagLabel,
-    FlexDuct, ElevationZone, DuctRuns,
+    Layers,         DrawingUnits, AirHandler,  Transition, Elbow,       ElbowLiner, RoundRun, Node,          OutletFace,
+    GenerationData, TagTexts,     GroupNumber, UnitRecord, FittingBase, TagLabel,   FlexDuct, ElevationZone, DuctRuns,
 };
 
 } // namespace

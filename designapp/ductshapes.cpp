@@ -78,8 +78,9 @@ void BuildRectangularShells(GenFitData& data, const std::vector<DuctSection>& se
     if (closeEnds) {
         for (const DuctSection* s : {&sections.front(), &sections.back()}) {
             // A polygon runs out along row 0 and back along row 1.
-            tables.addSide('P', 'S', {SectionOf(Corner(*s, -1, 1), Corner(*s, -1, -1)),
-                                      SectionOf(Corner(*s, 1, 1), Corner(*s, 1, -1))});
+            tables.addSide(
+                'P', 'S',
+                {SectionOf(Corner(*s, -1, 1), Corner(*s, -1, -1)), SectionOf(Corner(*s, 1, 1), Corner(*s, 1, -1))});
         }
     }
     tables.build(data);
@@ -103,8 +104,8 @@ void BuildRoundShells(GenFitData& data, const std::vector<DuctSection>& sections
     tables.build(data);
 }
 
-std::vector<DuctSection> BendSections(const DuctSection& start, const AcGePoint3d& axisPoint,
-                                      const AcGeVector3d& axis, double angle, int steps)
+std::vector<DuctSection> BendSections(const DuctSection& start, const AcGePoint3d& axisPoint, const AcGeVector3d& axis,
+                                      double angle, int steps)
 {
     std::vector<DuctSection> out;
     for (int i = 0; i <= steps; ++i) {

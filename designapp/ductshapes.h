@@ -29,8 +29,8 @@ void BuildRoundShells(GenFitData& data, const std::vector<DuctSection>& sections
 
 // Sections of a circular bend: `steps` + 1 sections turning from `start` about `axisPoint` and
 // `axis` by `angle` radians.
-std::vector<DuctSection> BendSections(const DuctSection& start, const AcGePoint3d& axisPoint,
-                                      const AcGeVector3d& axis, double angle, int steps);
+std::vector<DuctSection> BendSections(const DuctSection& start, const AcGePoint3d& axisPoint, const AcGeVector3d& axis,
+                                      double angle, int steps);
 
 // Sections of a straight piece from `from` to `to`, in `steps` equal parts.
 std::vector<DuctSection> StraightSections(const DuctSection& from, const DuctSection& to, int steps);

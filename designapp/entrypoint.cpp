@@ -16,8 +16,7 @@ static void ApplyTagSettings()
     theCadOptions.tagTextXScale = 1.0;
 }
 
-extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg,
-                                                                                 void* appId)
+extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId)
 {
     if (msg == AcRx::kInitAppMsg) {
         acrxDynamicLinker()->unlockApplication(appId);

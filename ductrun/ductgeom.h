@@ -11,10 +11,7 @@ inline AcGeVector3d DuctDirection(const AcGePoint3d& ptFrom, const AcGePoint3d& 
     return AcGeLine3d(ptFrom, ptTo).direction();
 }
 
-inline double DuctDistance(const AcGePoint3d& pt1, const AcGePoint3d& pt2)
-{
-    return acutDistance(&pt1.x, &pt2.x);
-}
+inline double DuctDistance(const AcGePoint3d& pt1, const AcGePoint3d& pt2) { return acutDistance(&pt1.x, &pt2.x); }
 
 inline bool IsFinitePoint(const AcGePoint3d& pt)
 {

@@ -56,7 +56,7 @@ private:
         int iCapacity = 0;
         int iLaidOut = 0;
     };
-    std::vector<Block> m_blocks;   // by leg index, as far as the highest leg laid out
+    std::vector<Block> m_blocks; // by leg index, as far as the highest leg laid out
 };
 
 // The 50 elbow triples (start, corner, end of elbow k at points 3k, 3k + 1, 3k + 2), read and

@@ -18,6 +18,6 @@ public:
     // The class name and the two values; the surface's own listing is not printed.
     void list() const override;
 
-    double m_dLength = 0.0;   // length of the spine
-    double m_dRadius = 0.0;   // radius of the circular profile
+    double m_dLength = 0.0; // length of the spine
+    double m_dRadius = 0.0; // radius of the circular profile
 };

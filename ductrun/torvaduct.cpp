@@ -11,10 +11,10 @@ NY_DEFINE_MEMBERS(TorvaDuct, ACRX_T("AcDbEntity"), ACRX_T("KELDUCTJIG"), kNyProx
 TorvaDuct::TorvaDuct()
     : m_dTotalLength(0.0), m_dDuctLength(0.0), m_dDuctWidth(0.0), m_iSections(0), m_bPartialSection(true),
       m_iRunType(0), m_iActiveLeg(1), m_dTurnAngle(kDuctRightAngle), m_dTangentLen(0.0), m_dThroatIn(0.0),
-      m_dThroatOut(0.0), m_dMaxThroat(0.0), m_dMinThroat(0.0), m_adThroatIn(0, 8), m_adThroatOut(0, 8),
-      m_adSpare(0, 8), m_dCornerGap(0.0), m_dRise(0.0), m_dFixedLeg1(0.0), m_dFixedLeg2(0.0), m_bFixLeg1(false),
-      m_bFixLeg2(false), m_iSections2(0), m_iSections3(0), m_iElbowType(0), m_iLegCount(1), m_iTurnCount(0),
-      m_aiSections(0, 8), m_aiElbowType(0, 8), m_aptPath(0, 8), m_bSkipStartElbow(false)
+      m_dThroatOut(0.0), m_dMaxThroat(0.0), m_dMinThroat(0.0), m_adThroatIn(0, 8), m_adThroatOut(0, 8), m_adSpare(0, 8),
+      m_dCornerGap(0.0), m_dRise(0.0), m_dFixedLeg1(0.0), m_dFixedLeg2(0.0), m_bFixLeg1(false), m_bFixLeg2(false),
+      m_iSections2(0), m_iSections3(0), m_iElbowType(0), m_iLegCount(1), m_iTurnCount(0), m_aiSections(0, 8),
+      m_aiElbowType(0, 8), m_aptPath(0, 8), m_bSkipStartElbow(false)
 {
 }
 

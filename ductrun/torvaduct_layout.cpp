@@ -21,7 +21,8 @@ Adesk::Int32 CappedCount(double dQuotient)
 }
 
 // Sets entry i, appending when the array is not that long yet.
-template <class T> void StoreAt(AcArray<T>& array, int i, const T& value)
+template <class T>
+void StoreAt(AcArray<T>& array, int i, const T& value)
 {
     if (i < array.length())
         array[i] = value;

@@ -20,13 +20,13 @@ public:
     virtual ~FitAttribute();
 
     Adesk::Int32 kind;
-    NyString name;    // compared byte for byte, case-sensitively
+    NyString name; // compared byte for byte, case-sensitively
     NyString value;
     NyString note;
     bool flagA;
     Adesk::Int32 number;
     bool flagB;
-    Adesk::Int32 spare;   // copied, not filed
+    Adesk::Int32 spare; // copied, not filed
 };
 
 // Reads a counted list of attribute records into `attribs`; the caller owns what it holds, also

@@ -4,8 +4,8 @@
 #include <cstring>
 
 FitFrame::FitFrame()
-    : depthAxis(0.0, 0.0, -1.0), normal(0.0, 0.0, 1.0), width(1.0), depth(1.0), length(1.0),
-      scale(1.0), mode(2), orient(0), factors{1.0, 0.0, 1.0, 0.0, 1.0, 0.0}, reserved{}
+    : depthAxis(0.0, 0.0, -1.0), normal(0.0, 0.0, 1.0), width(1.0), depth(1.0), length(1.0), scale(1.0), mode(2),
+      orient(0), factors{1.0, 0.0, 1.0, 0.0, 1.0, 0.0}, reserved{}
 {
 }
 

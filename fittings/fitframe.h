@@ -38,11 +38,10 @@ struct FitFrame {
 static_assert(sizeof(FitFrame) == 232, "FitFrame is filed as 232 bytes");
 static_assert(std::is_standard_layout<FitFrame>::value && !std::is_polymorphic<FitFrame>::value,
               "FitFrame is filed as its memory image");
-static_assert(offsetof(FitFrame, pos) == 0 && offsetof(FitFrame, widthAxis) == 24 &&
-                  offsetof(FitFrame, dir) == 48 && offsetof(FitFrame, depthAxis) == 72 &&
-                  offsetof(FitFrame, normal) == 96 && offsetof(FitFrame, width) == 120 &&
-                  offsetof(FitFrame, depth) == 128 && offsetof(FitFrame, length) == 136 &&
-                  offsetof(FitFrame, scale) == 144 && offsetof(FitFrame, mode) == 152 &&
-                  offsetof(FitFrame, orient) == 156 && offsetof(FitFrame, factors) == 160 &&
-                  offsetof(FitFrame, reserved) == 208,
+static_assert(offsetof(FitFrame, pos) == 0 && offsetof(FitFrame, widthAxis) == 24 && offsetof(FitFrame, dir) == 48 &&
+                  offsetof(FitFrame, depthAxis) == 72 && offsetof(FitFrame, normal) == 96 &&
+                  offsetof(FitFrame, width) == 120 && offsetof(FitFrame, depth) == 128 &&
+                  offsetof(FitFrame, length) == 136 && offsetof(FitFrame, scale) == 144 &&
+                  offsetof(FitFrame, mode) == 152 && offsetof(FitFrame, orient) == 156 &&
+                  offsetof(FitFrame, factors) == 160 && offsetof(FitFrame, reserved) == 208,
               "FitFrame layout is a file format");

@@ -7,8 +7,8 @@
 NY_DEFINE_MEMBERS(SAFitGenData, ACRX_T("AcDbObject"), ACRX_T("KELFITTING"), kNyProxyAllButCloning)
 
 SAFitGenData::SAFitGenData()
-    : m_strA(""), m_strC(""), m_dA(12.0), m_dB(12.0), m_dC(0.0), m_iCount(1), m_strShape("S"),
-      m_iFlag(0), m_iCode(999), m_iSpare{0, 0}
+    : m_strA(""), m_strC(""), m_dA(12.0), m_dB(12.0), m_dC(0.0), m_iCount(1), m_strShape("S"), m_iFlag(0),
+      m_iCode(999), m_iSpare{0, 0}
 {
 }
 

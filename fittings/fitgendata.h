@@ -27,7 +27,7 @@ public:
     double m_dC;
     NyFitConnector m_conn;
     Adesk::Int32 m_iCount;
-    NyTPtrDList<void> m_list;   // not filed; elements belong to the design application
+    NyTPtrDList<void> m_list; // not filed; elements belong to the design application
     NyString m_strShape;
     Adesk::Int32 m_iFlag;
     CVector m_vec[3];

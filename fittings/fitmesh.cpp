@@ -10,19 +10,13 @@
 namespace {
 
 // A character code as a signed or unsigned 8-bit character may have been written.
-bool IsCharCode(Adesk::Int32 iCode)
-{
-    return iCode >= -128 && iCode <= 255;
-}
+bool IsCharCode(Adesk::Int32 iCode) { return iCode >= -128 && iCode <= 255; }
 
 } // namespace
 
 FitMesh::FitMesh() : type('S'), kind('M'), points(nullptr), count(0) {}
 
-FitMesh::FitMesh(const FitMesh& other) : FitMesh()
-{
-    *this = other;
-}
+FitMesh::FitMesh(const FitMesh& other) : FitMesh() { *this = other; }
 
 FitMesh& FitMesh::operator=(const FitMesh& other)
 {
@@ -34,10 +28,7 @@ FitMesh& FitMesh::operator=(const FitMesh& other)
     return *this;
 }
 
-FitMesh::~FitMesh()
-{
-    delete[] points;
-}
+FitMesh::~FitMesh() { delete[] points; }
 
 AcGePoint3d* FitMesh::SetSize(Adesk::Int32 iCount, char chKind, char chType)
 {
@@ -85,7 +76,8 @@ Acad::ErrorStatus FitMesh::DwgIn(AcDbDwgFiler* filer)
     // first missing point instead of allocating for it.
     constexpr Adesk::Int32 kDirectCount = 4096;
     if (iCount <= kDirectCount) {
-        std::unique_ptr<AcGePoint3d[]> aptRead(iCount > 0 ? new AcGePoint3d[static_cast<std::size_t>(iCount)] : nullptr);
+        std::unique_ptr<AcGePoint3d[]> aptRead(iCount > 0 ? new AcGePoint3d[static_cast<std::size_t>(iCount)]
+                                                          : nullptr);
         for (Adesk::Int32 i = 0; i < iCount; ++i)
             if (filer->readPoint3d(&aptRead[static_cast<std::size_t>(i)]) != Acad::eOk ||
                 filer->filerStatus() != Acad::eOk)

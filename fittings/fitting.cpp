@@ -8,15 +8,9 @@ NY_DEFINE_MEMBERS(SAFitting, ACRX_T("AcDbEntity"), ACRX_T("KELFITTING"), kNyProx
 
 namespace {
 
-AcGePoint3d ToPoint(const CVector& vec)
-{
-    return AcGePoint3d(vec.x, vec.y, vec.z);
-}
+AcGePoint3d ToPoint(const CVector& vec) { return AcGePoint3d(vec.x, vec.y, vec.z); }
 
-AcGeVector3d ToVector(const CVector& vec)
-{
-    return AcGeVector3d(vec.x, vec.y, vec.z);
-}
+AcGeVector3d ToVector(const CVector& vec) { return AcGeVector3d(vec.x, vec.y, vec.z); }
 
 void DrawSegment(AcGiWorldDraw* mode, const AcGePoint3d& ptFrom, const AcGePoint3d& ptTo)
 {
@@ -48,17 +42,8 @@ Adesk::Boolean SAFitting::worldDraw(AcGiWorldDraw* mode)
     return true;
 }
 
-Acad::ErrorStatus SAFitting::dwgInFields(AcDbDwgFiler* /*filer*/)
-{
-    return Acad::eOk;
-}
+Acad::ErrorStatus SAFitting::dwgInFields(AcDbDwgFiler* /*filer*/) { return Acad::eOk; }
 
-Acad::ErrorStatus SAFitting::dwgOutFields(AcDbDwgFiler* /*filer*/) const
-{
-    return Acad::eOk;
-}
+Acad::ErrorStatus SAFitting::dwgOutFields(AcDbDwgFiler* /*filer*/) const { return Acad::eOk; }
 
-const char* SAFitting::TypeCode() const
-{
-    return "F";
-}
+const char* SAFitting::TypeCode() const { return "F"; }

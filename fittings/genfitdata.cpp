@@ -18,10 +18,7 @@ char CharAt(const char* pszText, int iIndex)
 
 } // namespace
 
-Adesk::Int32 FitConnectorSet::Entries() const
-{
-    return list.Entries();
-}
+Adesk::Int32 FitConnectorSet::Entries() const { return list.Entries(); }
 
 GenFitDataBase::GenFitDataBase() : kind(0) {}
 GenFitDataBase::~GenFitDataBase() = default;
@@ -36,10 +33,7 @@ void GenFitDataBase::BuildMeshes(char /*chSkip*/, const char* /*pszKinds*/, cons
 
 GenFitData::GenFitData() = default;
 
-GenFitData::GenFitData(const GenFitData& other) : GenFitDataBase(other)
-{
-    *this = other;
-}
+GenFitData::GenFitData(const GenFitData& other) : GenFitDataBase(other) { *this = other; }
 
 GenFitData& GenFitData::operator=(const GenFitData& other)
 {
@@ -54,10 +48,7 @@ GenFitData& GenFitData::operator=(const GenFitData& other)
     return *this;
 }
 
-GenFitData::~GenFitData()
-{
-    DeleteAll();
-}
+GenFitData::~GenFitData() { DeleteAll(); }
 
 void GenFitData::DeleteAll()
 {
@@ -69,7 +60,8 @@ void GenFitData::DeleteAll()
 
 namespace {
 
-template <class T> void MoveElements(NyTPtrDList<T>& target, NyTPtrDList<T>& source)
+template <class T>
+void MoveElements(NyTPtrDList<T>& target, NyTPtrDList<T>& source)
 {
     target.TakeAll(source);
 }
@@ -96,21 +88,14 @@ void GenFitData::AddConnector(const NyFitConnector& connector)
     InsertOwned(connectors.list, new NyFitConnector(connector));
 }
 
-void GenFitData::AddVane(const FitVane& vane)
-{
-    InsertOwned(vanes, new FitVane(vane));
-}
+void GenFitData::AddVane(const FitVane& vane) { InsertOwned(vanes, new FitVane(vane)); }
 
-void GenFitData::AddPoint(double dX, double dY)
-{
-    InsertOwned(outlinePoints, new CVector(dX, dY, 0.0));
-}
+void GenFitData::AddPoint(double dX, double dY) { InsertOwned(outlinePoints, new CVector(dX, dY, 0.0)); }
 
 // A side with no sections, a skip flag equal to `chSkip` or no section table is left out.
 // Missing texts or counts, or a zero divisor, build nothing.
-void GenFitData::BuildMeshes(char chSkip, const char* pszKinds, const char* pszTypes,
-                             const char* pszSkipFlags, const short* aiCounts,
-                             const FitMeshSection* const* aTable, double dDivisor)
+void GenFitData::BuildMeshes(char chSkip, const char* pszKinds, const char* pszTypes, const char* pszSkipFlags,
+                             const short* aiCounts, const FitMeshSection* const* aTable, double dDivisor)
 {
     if (!pszKinds || !pszTypes || !pszSkipFlags || !aiCounts || !aTable || dDivisor == 0.0)
         return;
@@ -130,8 +115,7 @@ void GenFitData::BuildMeshes(char chSkip, const char* pszKinds, const char* pszT
                 const double* dRow0 = aSections[l].ptRow0;
                 const double* dRow1 = aSections[l].ptRow1;
                 apt[l - 1].set(dRow0[0] / dDivisor, dRow0[1] / dDivisor, dRow0[2] / dDivisor);
-                apt[2 * iSections - l].set(dRow1[0] / dDivisor, dRow1[1] / dDivisor,
-                                           dRow1[2] / dDivisor);
+                apt[2 * iSections - l].set(dRow1[0] / dDivisor, dRow1[1] / dDivisor, dRow1[2] / dDivisor);
             }
         } else {
             pMesh->SetSize(2 * iSections + (bRing ? 2 : 0), chKind, chType);

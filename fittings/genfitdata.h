@@ -42,11 +42,10 @@ public:
     // and `pszSkipFlags` are texts and `aiCounts` an array, all indexed 1 to 36; `aTable[i]`
     // points to the sections of side i, indexed 1 to aiCounts[i]. Every coordinate is divided
     // by `dDivisor`.
-    virtual void BuildMeshes(char chSkip, const char* pszKinds, const char* pszTypes,
-                             const char* pszSkipFlags, const short* aiCounts,
-                             const FitMeshSection* const* aTable, double dDivisor);
+    virtual void BuildMeshes(char chSkip, const char* pszKinds, const char* pszTypes, const char* pszSkipFlags,
+                             const short* aiCounts, const FitMeshSection* const* aTable, double dDivisor);
 
-    Adesk::Int32 kind;        // set by the design application; copied, not filed
+    Adesk::Int32 kind; // set by the design application; copied, not filed
     CVector aptSide1[7];
     CVector aptSide2[7];
 };
@@ -62,9 +61,8 @@ public:
     ~GenFitData() override;
     void AddConnector(const NyFitConnector& connector) override;
     void AddVane(const FitVane& vane) override;
-    void BuildMeshes(char chSkip, const char* pszKinds, const char* pszTypes,
-                     const char* pszSkipFlags, const short* aiCounts,
-                     const FitMeshSection* const* aTable, double dDivisor) override;
+    void BuildMeshes(char chSkip, const char* pszKinds, const char* pszTypes, const char* pszSkipFlags,
+                     const short* aiCounts, const FitMeshSection* const* aTable, double dDivisor) override;
     // Appends the outline point (x, y, 0).
     virtual void AddPoint(double dX, double dY);
     virtual void DrawMeshes(AcGiWorldDraw* mode);

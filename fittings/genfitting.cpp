@@ -4,9 +4,9 @@
 NY_DEFINE_MEMBERS(SAGenFitting, ACRX_T("AcDbEntity"), ACRX_T("KELFITTING"), kNyProxyAllButCloning)
 
 SAGenFitting::SAGenFitting()
-    : m_dSize(1.0), m_dSize2(0.0), m_bNoSnap(false), m_iData{0, 0, 0, 0}, m_pTagB(nullptr),
-      m_pTagA(nullptr), m_iTagCount(0), m_iSeq(-1), m_bTemp(false), m_aidLinks(0, 8),
-      m_strFitName(""), m_bOpt{true, false, true}, m_iOpt(0), m_bOpt2(false), m_bSpare(false)
+    : m_dSize(1.0), m_dSize2(0.0), m_bNoSnap(false), m_iData{0, 0, 0, 0}, m_pTagB(nullptr), m_pTagA(nullptr),
+      m_iTagCount(0), m_iSeq(-1), m_bTemp(false), m_aidLinks(0, 8), m_strFitName(""), m_bOpt{true, false, true},
+      m_iOpt(0), m_bOpt2(false), m_bSpare(false)
 {
 }
 
@@ -17,10 +17,7 @@ SAGenFitting::~SAGenFitting()
     delete m_pTagB;
 }
 
-void SAGenFitting::ClearAttributes()
-{
-    m_attribs.ClearAndDestroy();
-}
+void SAGenFitting::ClearAttributes() { m_attribs.ClearAndDestroy(); }
 
 const FitAttribute* SAGenFitting::FindAttribute(const char* pszName) const
 {

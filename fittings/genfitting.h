@@ -35,29 +35,28 @@ public:
     Acad::ErrorStatus getGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
                                     AcDbIntArray& geomIds) const override;
     using AcDbEntity::getGripPoints;
-    Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode osnapMode, int gsSelectionMark,
-                                     const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
-                                     const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
-                                     AcDbIntArray& geomIds) const override;
-    Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode osnapMode, int gsSelectionMark,
-                                     const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
-                                     const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
-                                     AcDbIntArray& geomIds, const AcGeMatrix3d& insertionMat) const override;
+    Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode osnapMode, int gsSelectionMark, const AcGePoint3d& pickPoint,
+                                     const AcGePoint3d& lastPoint, const AcGeMatrix3d& viewXform,
+                                     AcGePoint3dArray& snapPoints, AcDbIntArray& geomIds) const override;
+    Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode osnapMode, int gsSelectionMark, const AcGePoint3d& pickPoint,
+                                     const AcGePoint3d& lastPoint, const AcGeMatrix3d& viewXform,
+                                     AcGePoint3dArray& snapPoints, AcDbIntArray& geomIds,
+                                     const AcGeMatrix3d& insertionMat) const override;
     Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode osnapMode, Adesk::GsMarker gsSelectionMark,
                                      const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
                                      const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
                                      AcDbIntArray& geomIds) const override;
     Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode osnapMode, Adesk::GsMarker gsSelectionMark,
                                      const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
-                                     const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
-                                     AcDbIntArray& geomIds, const AcGeMatrix3d& insertionMat) const override;
+                                     const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints, AcDbIntArray& geomIds,
+                                     const AcGeMatrix3d& insertionMat) const override;
     void list() const override;
     // Moves everything the display and the editor answers use; carried values stay.
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
 
     // getGripPoints with the catalogue and shape questions put to `cadModule`.
-    Acad::ErrorStatus GetGripPointsOf(CCad3DBase& cadModule, AcGePoint3dArray& gripPoints,
-                                      AcDbIntArray& osnapModes, AcDbIntArray& geomIds) const;
+    Acad::ErrorStatus GetGripPointsOf(CCad3DBase& cadModule, AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
+                                      AcDbIntArray& geomIds) const;
 
     // Own virtual operations after SAFitting::TypeCode; their order is an interface other
     // modules are compiled against.
@@ -80,8 +79,8 @@ public:
     NyString m_strNote;
     SATagLabel* m_pTagB;
     SATagLabel* m_pTagA;
-    SATagLabel m_aTags[kMaxTags];   // embedded, not database-resident
-    Adesk::Int32 m_iTagCount;       // used entries of m_aTags, 0 to 20
+    SATagLabel m_aTags[kMaxTags]; // embedded, not database-resident
+    Adesk::Int32 m_iTagCount;     // used entries of m_aTags, 0 to 20
     Adesk::Int32 m_iSeq;
     bool m_bTemp;
     AcDbObjectId m_idLink1;
@@ -95,7 +94,7 @@ public:
     CVector m_vecAxisZ;
     NyTPtrDList<FitAttribute> m_attribs;
     NyString m_strFitName;
-    NyString m_strText[6];          // numbered 1 to 5; entry 0 is not used
+    NyString m_strText[6]; // numbered 1 to 5; entry 0 is not used
     bool m_bOpt[3];
     Adesk::Int32 m_iOpt;
     bool m_bOpt2;

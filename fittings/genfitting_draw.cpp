@@ -16,15 +16,9 @@ namespace {
 // A vane drawn with more arcs than this is damaged data; drawing it would never end.
 constexpr double kMaxArcsPerVane = 100000.0;
 
-AcGePoint3d PointOf(const CVector& vec)
-{
-    return AcGePoint3d(vec.x, vec.y, vec.z);
-}
+AcGePoint3d PointOf(const CVector& vec) { return AcGePoint3d(vec.x, vec.y, vec.z); }
 
-AcGeVector3d VectorOf(const CVector& vec)
-{
-    return AcGeVector3d(vec.x, vec.y, vec.z);
-}
+AcGeVector3d VectorOf(const CVector& vec) { return AcGeVector3d(vec.x, vec.y, vec.z); }
 
 // Arcs every three scale units from the root, each one unit beyond its middle point along the
 // vane and two units to either side along the arc axis.
@@ -61,8 +55,7 @@ void FitMesh::Draw(AcGiWorldDraw* mode)
         return;
     const Adesk::UInt32 nFaces = nRows - 1;
     std::vector<Adesk::UInt8> aFaceVisibility(nFaces, AcGi::kAcGiSilhouette);
-    std::vector<Adesk::UInt8> aEdgeVisibility(3 * nRows - 2,
-                                              nFaces == 1 ? AcGi::kAcGiVisible : AcGi::kAcGiSilhouette);
+    std::vector<Adesk::UInt8> aEdgeVisibility(3 * nRows - 2, nFaces == 1 ? AcGi::kAcGiVisible : AcGi::kAcGiSilhouette);
     AcGiEdgeData edgeData;
     edgeData.setVisibility(aEdgeVisibility.data());
     AcGiFaceData faceData;

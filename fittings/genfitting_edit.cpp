@@ -8,15 +8,9 @@
 
 namespace {
 
-AcGePoint3d PointOf(const CVector& vec)
-{
-    return AcGePoint3d(vec.x, vec.y, vec.z);
-}
+AcGePoint3d PointOf(const CVector& vec) { return AcGePoint3d(vec.x, vec.y, vec.z); }
 
-AcGeVector3d VectorOf(const CVector& vec)
-{
-    return AcGeVector3d(vec.x, vec.y, vec.z);
-}
+AcGeVector3d VectorOf(const CVector& vec) { return AcGeVector3d(vec.x, vec.y, vec.z); }
 
 // Midpoints of the face's four edges: both width ends, then both depth ends.
 void AppendEdgeMidpoints(const NyFitConnector& connector, AcGePoint3dArray& snapPoints)
@@ -88,17 +82,15 @@ void SAGenFitting::AppendSnapPoints(AcDb::OsnapMode osnapMode, AcGePoint3dArray&
     }
 }
 
-Acad::ErrorStatus SAGenFitting::getOsnapPoints(AcDb::OsnapMode osnapMode, int, const AcGePoint3d&,
-                                               const AcGePoint3d&, const AcGeMatrix3d&,
-                                               AcGePoint3dArray& snapPoints, AcDbIntArray&) const
+Acad::ErrorStatus SAGenFitting::getOsnapPoints(AcDb::OsnapMode osnapMode, int, const AcGePoint3d&, const AcGePoint3d&,
+                                               const AcGeMatrix3d&, AcGePoint3dArray& snapPoints, AcDbIntArray&) const
 {
     AppendSnapPoints(osnapMode, snapPoints);
     return Acad::eOk;
 }
 
-Acad::ErrorStatus SAGenFitting::getOsnapPoints(AcDb::OsnapMode osnapMode, int, const AcGePoint3d&,
-                                               const AcGePoint3d&, const AcGeMatrix3d&,
-                                               AcGePoint3dArray& snapPoints, AcDbIntArray&,
+Acad::ErrorStatus SAGenFitting::getOsnapPoints(AcDb::OsnapMode osnapMode, int, const AcGePoint3d&, const AcGePoint3d&,
+                                               const AcGeMatrix3d&, AcGePoint3dArray& snapPoints, AcDbIntArray&,
                                                const AcGeMatrix3d&) const
 {
     AppendSnapPoints(osnapMode, snapPoints);
@@ -106,17 +98,16 @@ Acad::ErrorStatus SAGenFitting::getOsnapPoints(AcDb::OsnapMode osnapMode, int, c
 }
 
 Acad::ErrorStatus SAGenFitting::getOsnapPoints(AcDb::OsnapMode osnapMode, Adesk::GsMarker, const AcGePoint3d&,
-                                               const AcGePoint3d&, const AcGeMatrix3d&,
-                                               AcGePoint3dArray& snapPoints, AcDbIntArray&) const
+                                               const AcGePoint3d&, const AcGeMatrix3d&, AcGePoint3dArray& snapPoints,
+                                               AcDbIntArray&) const
 {
     AppendSnapPoints(osnapMode, snapPoints);
     return Acad::eOk;
 }
 
 Acad::ErrorStatus SAGenFitting::getOsnapPoints(AcDb::OsnapMode osnapMode, Adesk::GsMarker, const AcGePoint3d&,
-                                               const AcGePoint3d&, const AcGeMatrix3d&,
-                                               AcGePoint3dArray& snapPoints, AcDbIntArray&,
-                                               const AcGeMatrix3d&) const
+                                               const AcGePoint3d&, const AcGeMatrix3d&, AcGePoint3dArray& snapPoints,
+                                               AcDbIntArray&, const AcGeMatrix3d&) const
 {
     AppendSnapPoints(osnapMode, snapPoints);
     return Acad::eOk;

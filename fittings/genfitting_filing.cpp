@@ -20,10 +20,7 @@ constexpr Adesk::Int32 kLastVersionWithoutAxes = 3;
 constexpr Adesk::Int32 kLastVersionWithoutMoreTexts = 5;
 constexpr Adesk::Int32 kLastVersionWithoutSequence = 6;
 
-bool Ok(const AcDbDwgFiler* filer)
-{
-    return filer->filerStatus() == Acad::eOk;
-}
+bool Ok(const AcDbDwgFiler* filer) { return filer->filerStatus() == Acad::eOk; }
 
 // Writes an optional tag label: a flag, then its record when present.
 void WriteOptionalTag(AcDbDwgFiler* filer, const SATagLabel* pTag)

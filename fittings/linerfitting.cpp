@@ -23,15 +23,9 @@ Acad::ErrorStatus FirstFailure(Acad::ErrorStatus esBase, const AcDbDwgFiler* fil
 
 SALinerFitting::SALinerFitting() = default;
 
-SALinerFitting::~SALinerFitting()
-{
-    ClearMeshes();
-}
+SALinerFitting::~SALinerFitting() { ClearMeshes(); }
 
-void SALinerFitting::ClearMeshes()
-{
-    meshes.ClearAndDestroy();
-}
+void SALinerFitting::ClearMeshes() { meshes.ClearAndDestroy(); }
 
 Adesk::Boolean SALinerFitting::worldDraw(AcGiWorldDraw* mode)
 {

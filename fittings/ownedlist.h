@@ -4,7 +4,8 @@
 
 // Appends an element the list's user owns; the element is deleted when no node can be had,
 // so a "Mem Error" leaves nothing behind.
-template <class T> void InsertOwned(NyTPtrDList<T>& list, T* pElement)
+template <class T>
+void InsertOwned(NyTPtrDList<T>& list, T* pElement)
 {
     try {
         list.Insert(pElement);
@@ -15,7 +16,8 @@ template <class T> void InsertOwned(NyTPtrDList<T>& list, T* pElement)
 }
 
 // Appends a copy of every element of `source` to `target`, in order.
-template <class T> void AppendCopies(NyTPtrDList<T>& target, const NyTPtrDList<T>& source)
+template <class T>
+void AppendCopies(NyTPtrDList<T>& target, const NyTPtrDList<T>& source)
 {
     NyTPtrDListIterator<T> it(source);
     while (const T* pElement = it.Advance())
@@ -24,7 +26,8 @@ template <class T> void AppendCopies(NyTPtrDList<T>& target, const NyTPtrDList<T
 
 // Owns the elements of a list read aside until they are handed over, so a record that fails
 // half-way leaves nothing behind.
-template <class T> struct OwnedListGuard {
+template <class T>
+struct OwnedListGuard {
     NyTPtrDList<T> list;
     OwnedListGuard() = default;
     OwnedListGuard(const OwnedListGuard&) = delete;
@@ -33,7 +36,8 @@ template <class T> struct OwnedListGuard {
 };
 
 // Destroys what `target` holds and moves every element of `source` over, in order.
-template <class T> void ReplaceOwned(NyTPtrDList<T>& target, NyTPtrDList<T>& source)
+template <class T>
+void ReplaceOwned(NyTPtrDList<T>& target, NyTPtrDList<T>& source)
 {
     target.ClearAndDestroy();
     while (T* pElement = source.Remove(0))

@@ -32,7 +32,7 @@ std::vector<Adesk::UInt8> recordWithBody(const std::uint8_t* data, std::size_t s
     emptyBlock.writeInt32(0);
     const std::vector<Adesk::UInt8>& tail = emptyBlock.buffer();
     if (record.size() < tail.size() || !std::equal(tail.begin(), tail.end(), record.end() - tail.size()))
-        std::abort();   // an empty solid no longer ends its record so
+        std::abort(); // an empty solid no longer ends its record so
     record.resize(record.size() - tail.size());
     HostMemoryFiler block;
     block.writeInt32(static_cast<Adesk::Int32>(size));
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (solid.dwgInFields(&in) != Acad::eOk)
         return 0;
     if (recordOf(solid) != record)
-        std::abort();   // a read body saves back its bytes unchanged
+        std::abort(); // a read body saves back its bytes unchanged
 
     HostRecordingDraw drawer;
     solid.worldDraw(&drawer);

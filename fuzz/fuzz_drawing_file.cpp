@@ -37,10 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::vector<char> first = FuzzReadFile(path);
     if (!resave(path))
-        std::abort();   // what the host wrote, it must read and write again
+        std::abort(); // what the host wrote, it must read and write again
     const std::vector<char> second = FuzzReadFile(path);
     if (second != first && !keptUnderNewHandles(report))
-        std::abort();   // a drawing read back saves as it was saved
+        std::abort(); // a drawing read back saves as it was saved
     if (!resave(path) || FuzzReadFile(path) != second)
         std::abort();
     std::remove(path.c_str());

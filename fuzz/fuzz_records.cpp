@@ -16,13 +16,17 @@
 namespace {
 
 using Factory = AcDbObject* (*)();
-template <typename T> AcDbObject* make() { return new T; }
+template <typename T>
+AcDbObject* make()
+{
+    return new T;
+}
 
 // Every class of the enabler and the design application.
 const Factory kFactories[] = {
-    make<SAGenFitting>, make<Ny3DSolid>,  make<SALinerFitting>, make<SAUtilityItem>, make<SANode>,
-    make<SAFace>,       make<SAFitting>,  make<SAFitGenData>,   make<SATagLabel>,    make<TorvaDuct>,
-    make<Ny3DFlex>,     make<NyDrawingUnits>, make<NyElevZone>, make<NyFitGroup>,    make<NyGroupNum>,
+    make<SAGenFitting>, make<Ny3DSolid>,      make<SALinerFitting>, make<SAUtilityItem>, make<SANode>,
+    make<SAFace>,       make<SAFitting>,      make<SAFitGenData>,   make<SATagLabel>,    make<TorvaDuct>,
+    make<Ny3DFlex>,     make<NyDrawingUnits>, make<NyElevZone>,     make<NyFitGroup>,    make<NyGroupNum>,
     make<NyText>,       make<NyxUnit>,
 };
 

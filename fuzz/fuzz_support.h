@@ -31,8 +31,7 @@ inline void FuzzRegisterClasses()
 inline std::string FuzzScratchPath(const char* stem)
 {
     const char* dir = std::getenv("TMPDIR");
-    return std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/" + stem + "_" +
-           std::to_string(::getpid());
+    return std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/" + stem + "_" + std::to_string(::getpid());
 }
 
 inline bool FuzzWriteFile(const std::string& path, const std::uint8_t* data, std::size_t size)

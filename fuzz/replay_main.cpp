@@ -19,7 +19,8 @@ int main(int argc, char** argv)
             if (!entry.is_regular_file())
                 continue;
             std::ifstream in(entry.path(), std::ios::binary);
-            const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                                  std::istreambuf_iterator<char>());
             std::fprintf(stderr, "%s\n", entry.path().c_str());
             LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
             ++count;

@@ -7,7 +7,10 @@ CCad3DBase::~CCad3DBase() {}
 
 void CCad3DBase::Destroy() {}
 void CCad3DBase::Init(const char*, const char*, const char*) {}
-int CCad3DBase::InitPrompt(int, double, double, const NyString&, const NyString&, NyString&, NyString&, bool) { return 0; }
+int CCad3DBase::InitPrompt(int, double, double, const NyString&, const NyString&, NyString&, NyString&, bool)
+{
+    return 0;
+}
 int CCad3DBase::GetNextPrompt(NyPrompt&, NyString&) { return 0; }
 int CCad3DBase::GetPrevPrompt(NyPrompt&, NyString&) { return 0; }
 void CCad3DBase::GotoFirstPrompt() {}
@@ -66,7 +69,11 @@ int CCad3DBase::ShowFittingDlgForKELDraw(int, NyTPtrDList<NyPrompt>&) { return 0
 int CCad3DBase::GetFittingDefaultForRipple(int, NyTPtrDList<NyPrompt>&, bool) { return 0; }
 int CCad3DBase::ShowDuctLineDlg(SAUnit&) { return 0; }
 int CCad3DBase::ShowDuctLineViewDlg(NyTPtrDList<SAUnit>&, NyString&) { return 0; }
-int CCad3DBase::ShowNDuctDlg(double&, double&, double&, char&, double&, char&, double&, double&, double&, NyString&, NyString&, NyString&, int&, bool&, int) { return 0; }
+int CCad3DBase::ShowNDuctDlg(double&, double&, double&, char&, double&, char&, double&, double&, double&, NyString&,
+                             NyString&, NyString&, int&, bool&, int)
+{
+    return 0;
+}
 int CCad3DBase::ShowLinerStartDlg(double&, double&) { return 0; }
 int CCad3DBase::ShowLinerStopDlg(double&, double&) { return 0; }
 void CCad3DBase::ShowFittingSettingsDlg() {}
@@ -90,8 +97,15 @@ int CCad3DBase::AskTag(NyString&, int&) { return 0; }
 int CCad3DBase::ShowLinerDlg(NyString&, NyString&, NyString&) { return 0; }
 void CCad3DBase::CalculateStr(char*, double&) {}
 double CCad3DBase::GetLinerThickness(const char*) { return 0.0; }
-int CCad3DBase::ShowGrill(double&, NyString&, NyString&, NyString&, NyString&, int&, int&, double&, double&, double&, SAItem&, SAItem&) { return 0; }
-int CCad3DBase::ShowLightFixture(double&, NyString&, NyString&, int&, double&, double&, double&, SAItem&, SAItem&) { return 0; }
+int CCad3DBase::ShowGrill(double&, NyString&, NyString&, NyString&, NyString&, int&, int&, double&, double&, double&,
+                          SAItem&, SAItem&)
+{
+    return 0;
+}
+int CCad3DBase::ShowLightFixture(double&, NyString&, NyString&, int&, double&, double&, double&, SAItem&, SAItem&)
+{
+    return 0;
+}
 int CCad3DBase::ShowVavDlg(NyString&, NyString&, NyString&, SAItem&, NyTPtrDList<SAItem>&) { return 0; }
 int CCad3DBase::ShowUnitDlg(NyString&, NyString&, SAItem&, NyTPtrDList<SAItem>&) { return 0; }
 int CCad3DBase::ShowPointOffsetDlg(double&, double&, double&) { return 0; }

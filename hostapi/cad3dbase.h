@@ -81,7 +81,8 @@ public:
     virtual int GetFittingDefaultForRipple(int, NyTPtrDList<NyPrompt>&, bool);
     virtual int ShowDuctLineDlg(SAUnit&);
     virtual int ShowDuctLineViewDlg(NyTPtrDList<SAUnit>&, NyString&);
-    virtual int ShowNDuctDlg(double&, double&, double&, char&, double&, char&, double&, double&, double&, NyString&, NyString&, NyString&, int&, bool&, int);
+    virtual int ShowNDuctDlg(double&, double&, double&, char&, double&, char&, double&, double&, double&, NyString&,
+                             NyString&, NyString&, int&, bool&, int);
     virtual int ShowLinerStartDlg(double&, double&);
     virtual int ShowLinerStopDlg(double&, double&);
     virtual void ShowFittingSettingsDlg();
@@ -105,7 +106,8 @@ public:
     virtual int ShowLinerDlg(NyString&, NyString&, NyString&);
     virtual void CalculateStr(char*, double&);
     virtual double GetLinerThickness(const char*);
-    virtual int ShowGrill(double&, NyString&, NyString&, NyString&, NyString&, int&, int&, double&, double&, double&, SAItem&, SAItem&);
+    virtual int ShowGrill(double&, NyString&, NyString&, NyString&, NyString&, int&, int&, double&, double&, double&,
+                          SAItem&, SAItem&);
     virtual int ShowLightFixture(double&, NyString&, NyString&, int&, double&, double&, double&, SAItem&, SAItem&);
     virtual int ShowVavDlg(NyString&, NyString&, NyString&, SAItem&, NyTPtrDList<SAItem>&);
     virtual int ShowUnitDlg(NyString&, NyString&, SAItem&, NyTPtrDList<SAItem>&);

@@ -9,26 +9,30 @@ NyBwCadOptions theCadOptions;
 namespace {
 
 // Copies a terminated text between fixed arrays of the same width, never past either end.
-template <std::size_t N> void CopyText(char (&target)[N], const char (&source)[N])
+template <std::size_t N>
+void CopyText(char (&target)[N], const char (&source)[N])
 {
     const std::size_t length = strnlen(source, N - 1);
     std::memmove(target, source, length);
     target[length] = '\0';
 }
 
-template <std::size_t N> void SetText(char (&target)[N], const char* text)
+template <std::size_t N>
+void SetText(char (&target)[N], const char* text)
 {
     std::strncpy(target, text, N - 1);
     target[N - 1] = '\0';
 }
 
-template <class T, std::size_t N> void CopyValues(T (&target)[N], const T (&source)[N])
+template <class T, std::size_t N>
+void CopyValues(T (&target)[N], const T (&source)[N])
 {
     for (std::size_t i = 0; i < N; ++i)
         target[i] = source[i];
 }
 
-template <std::size_t M, std::size_t N> void CopyTexts(char (&target)[M][N], const char (&source)[M][N])
+template <std::size_t M, std::size_t N>
+void CopyTexts(char (&target)[M][N], const char (&source)[M][N])
 {
     for (std::size_t i = 0; i < M; ++i)
         CopyText(target[i], source[i]);
@@ -64,10 +68,7 @@ NyBwCadOptions::NyBwCadOptions()
         SetText(szText, "All");
 }
 
-NyBwCadOptions::NyBwCadOptions(NyBwCadOptions& other) : NyBwCadOptions()
-{
-    *this = other;
-}
+NyBwCadOptions::NyBwCadOptions(NyBwCadOptions& other) : NyBwCadOptions() { *this = other; }
 
 NyBwCadOptions& NyBwCadOptions::operator=(NyBwCadOptions& other)
 {

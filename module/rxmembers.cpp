@@ -1,14 +1,10 @@
 // Class lookup and registration shared by every runtime class of the module.
 #include "module/rxmembers.h"
 
-AcRxClass* NyLookUpClass(const ACHAR* className)
-{
-    return AcRxClass::cast(acrxClassDictionary()->at(className));
-}
+AcRxClass* NyLookUpClass(const ACHAR* className) { return AcRxClass::cast(acrxClassDictionary()->at(className)); }
 
 void NyRegisterClass(AcRxClass*& cache, const ACHAR* className, const ACHAR* parentName, int proxyFlags,
-                     AcRxPseudoConstructor create, const ACHAR* dxfName, AppNameChangeFuncPtr func,
-                     bool withCallback)
+                     AcRxPseudoConstructor create, const ACHAR* dxfName, AppNameChangeFuncPtr func, bool withCallback)
 {
     if (cache != nullptr) {
         AcRxClass* registered = NyLookUpClass(className);
@@ -17,8 +13,8 @@ void NyRegisterClass(AcRxClass*& cache, const ACHAR* className, const ACHAR* par
         if (registered != nullptr)
             acrx_abort(ACRX_T("Class mismatch"));
     }
-    cache = withCallback ? newAcRxClass(className, parentName, kNyDwgVersion, kNyMaintVersion, proxyFlags,
-                                        create, dxfName, NY_APP_NAME, func)
-                         : newAcRxClass(className, parentName, kNyDwgVersion, kNyMaintVersion, proxyFlags,
-                                        create, dxfName, NY_APP_NAME);
+    cache = withCallback ? newAcRxClass(className, parentName, kNyDwgVersion, kNyMaintVersion, proxyFlags, create,
+                                        dxfName, NY_APP_NAME, func)
+                         : newAcRxClass(className, parentName, kNyDwgVersion, kNyMaintVersion, proxyFlags, create,
+                                        dxfName, NY_APP_NAME);
 }

@@ -127,14 +127,14 @@ NyDrawingUnits* GetDrawingUnits(const char* pszName)
     if (pszName != nullptr) {
         strKey = NarrowToWide(pszName);
         if (strKey.size() > static_cast<std::size_t>(kNyMaxDrawUnitKey))
-            return nullptr;   // no entry is ever filed under a longer name
+            return nullptr; // no entry is ever filed under a longer name
     }
     AcDbObject* pEntry = OpenUnitsEntry(strKey.c_str());
     if (pEntry == nullptr)
         return nullptr;
     NyDrawingUnits* pUnits = NyDrawingUnits::cast(pEntry);
     if (pUnits == nullptr)
-        pEntry->close();   // an entry of another class (or a proxy) is no record to hand out
+        pEntry->close(); // an entry of another class (or a proxy) is no record to hand out
     return pUnits;
 }
 
@@ -163,7 +163,4 @@ int GetDocUnits()
     return iUnits;
 }
 
-double GetUnitScale()
-{
-    return GetDocUnits() != 0 ? 25.4 : 1.0;
-}
+double GetUnitScale() { return GetDocUnits() != 0 ? 25.4 : 1.0; }

@@ -50,10 +50,7 @@ Acad::ErrorStatus NyElevZone::dwgInFields(AcDbDwgFiler* filer)
     return filer->filerStatus();
 }
 
-Adesk::Boolean NyElevZone::isPlanar() const
-{
-    return Adesk::kTrue;
-}
+Adesk::Boolean NyElevZone::isPlanar() const { return Adesk::kTrue; }
 
 Acad::ErrorStatus NyElevZone::getGripPoints(AcDbGripDataPtrArray& grips, const double curViewUnitSize,
                                             const int gripSize, const AcGeVector3d& curViewDir,

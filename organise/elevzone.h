@@ -19,10 +19,9 @@ public:
     Adesk::Boolean isPlanar() const override;
     // Wall corners for the end, node and near modes; nothing for any other mode. Both marker
     // forms answer alike, so the polyline's own snaps never show through.
-    Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode osnapMode, int gsSelectionMark,
-                                     const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
-                                     const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
-                                     AcDbIntArray& geomIds) const override;
+    Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode osnapMode, int gsSelectionMark, const AcGePoint3d& pickPoint,
+                                     const AcGePoint3d& lastPoint, const AcGeMatrix3d& viewXform,
+                                     AcGePoint3dArray& snapPoints, AcDbIntArray& geomIds) const override;
     Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode osnapMode, Adesk::GsMarker gsSelectionMark,
                                      const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
                                      const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
@@ -42,9 +41,9 @@ public:
     Acad::ErrorStatus getStartParam(double& param) const override;
     Acad::ErrorStatus getSpline(AcDbSpline*& spline) const override;
 
-    double height = 0.0;    // zone height, added along world z to the outline
-    AcGePoint3d point;      // carried for the design application, not filed
-    bool flag = false;      // a transient mark of the design application, not filed
+    double height = 0.0; // zone height, added along world z to the outline
+    AcGePoint3d point;   // carried for the design application, not filed
+    bool flag = false;   // a transient mark of the design application, not filed
 
 private:
     // One wall per line or arc segment (zone walls of worldDraw and saveAs).

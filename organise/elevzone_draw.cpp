@@ -8,10 +8,7 @@ namespace {
 constexpr Adesk::UInt16 kZoneProxyColor = 252;
 
 // The height goes along world z whatever the outline's normal.
-AcGePoint3d Raised(const AcGePoint3d& pt, double dHeight)
-{
-    return AcGePoint3d(pt.x, pt.y, pt.z + dHeight);
-}
+AcGePoint3d Raised(const AcGePoint3d& pt, double dHeight) { return AcGePoint3d(pt.x, pt.y, pt.z + dHeight); }
 
 // A segment of the outline that rises as a wall: a line or an arc, from its start to its end.
 struct WallSegment {
@@ -58,8 +55,8 @@ void NyElevZone::DrawWalls(AcGiWorldDraw* mode) const
         const AcGePoint3d sh = Raised(s, height);
         const AcGePoint3d eh = Raised(e, height);
         if (seg.bArc) {
-            geom.circularArc(Raised(seg.arc.center(), height), seg.arc.radius(), seg.arc.normal(),
-                             s - seg.arc.center(), seg.arc.endAng() - seg.arc.startAng(), AcGi::kAcGiArcSimple);
+            geom.circularArc(Raised(seg.arc.center(), height), seg.arc.radius(), seg.arc.normal(), s - seg.arc.center(),
+                             seg.arc.endAng() - seg.arc.startAng(), AcGi::kAcGiArcSimple);
             const AcGePoint3d riseStart[2] = {s, sh};
             geom.polyline(2, riseStart);
             const AcGePoint3d riseEnd[2] = {e, eh};

@@ -15,10 +15,7 @@ Adesk::Boolean SANode::worldDraw(AcGiWorldDraw* mode)
     return true;
 }
 
-Acad::ErrorStatus SANode::transformBy(const AcGeMatrix3d& xform)
-{
-    return AcDbPoint::transformBy(xform);
-}
+Acad::ErrorStatus SANode::transformBy(const AcGeMatrix3d& xform) { return AcDbPoint::transformBy(xform); }
 
 // The base's status is not checked: a failure stays in the filer and is what the record answers.
 Acad::ErrorStatus SANode::dwgInFields(AcDbDwgFiler* filer)

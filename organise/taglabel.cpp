@@ -18,17 +18,13 @@ void SwapStrings(NyString& strA, NyString& strB)
 } // namespace
 
 SATagLabel::SATagLabel()
-    : normal(0.0, 0.0, 1.0), direction(1.0, 0.0, 0.0), labelKind(0), flag1(false), flag2(true),
-      labelValue(2.0)
+    : normal(0.0, 0.0, 1.0), direction(1.0, 0.0, 0.0), labelKind(0), flag1(false), flag2(true), labelValue(2.0)
 {
 }
 
 SATagLabel::~SATagLabel() = default;
 
-Adesk::Boolean SATagLabel::worldDraw(AcGiWorldDraw* /*mode*/)
-{
-    return false;
-}
+Adesk::Boolean SATagLabel::worldDraw(AcGiWorldDraw* /*mode*/) { return false; }
 
 Acad::ErrorStatus SATagLabel::transformBy(const AcGeMatrix3d& xform)
 {

@@ -20,9 +20,8 @@ constexpr Adesk::Int32 kFlag = 8;
 } // namespace
 
 NyxUnit::NyxUnit()
-    : unitText1("1"), unitText2("1"), unitText3("1"), unitValue1(1), unitText4("S"), unitText5("l"),
-      unitValue2(0), unitText7("0"), unitText8("0"), unitText9("0"), unitText10("0"), unitText12("0"),
-      unitFlag(false)
+    : unitText1("1"), unitText2("1"), unitText3("1"), unitValue1(1), unitText4("S"), unitText5("l"), unitValue2(0),
+      unitText7("0"), unitText8("0"), unitText9("0"), unitText10("0"), unitText12("0"), unitFlag(false)
 {
 }
 

@@ -39,11 +39,11 @@ public:
     NyString unitText12;
     NyString unitText13;
     NyString unitText14;
-    NyString unitText15;   // unitText15 to unitText20: since version 4
+    NyString unitText15; // unitText15 to unitText20: since version 4
     NyString unitText16;
     NyString unitText17;
     NyString unitText18;
     NyString unitText19;
     NyString unitText20;
-    bool unitFlag;   // since version 8
+    bool unitFlag; // since version 8
 };

@@ -21,10 +21,7 @@ constexpr double kEndRingReach = 7.0;
 constexpr double kVertexRingReach = 5.0;
 constexpr double kPlainRingReach = 3.0;
 
-bool SamePoint(const AcGePoint2d& a, const AcGePoint2d& b)
-{
-    return a.x == b.x && a.y == b.y;
-}
+bool SamePoint(const AcGePoint2d& a, const AcGePoint2d& b) { return a.x == b.x && a.y == b.y; }
 
 AcGePoint2d Midpoint(const AcGePoint2d& a, const AcGePoint2d& b)
 {
@@ -77,14 +74,13 @@ void SegmentAngle(const AcGePoint2d aptSegment[2], double& dAngle, int iMode)
     const double dy = aptSegment[1].y - aptSegment[0].y;
     if (dx == 0.0) {
         if (dy != 0.0)
-            dAngle = dy > 0.0 ? -90.0 : 90.0;   // atan(-slope) with the slope's infinity
+            dAngle = dy > 0.0 ? -90.0 : 90.0; // atan(-slope) with the slope's infinity
         return;
     }
     dAngle = std::atan(-(dy / dx)) * 180.0 / kAcGePi;
 }
 
-bool TouchesInnerVertex(const AcGePoint2d& ptStart, const AcGePoint2d& ptEnd, const AcGePoint2d* pInput,
-                        int iCount)
+bool TouchesInnerVertex(const AcGePoint2d& ptStart, const AcGePoint2d& ptEnd, const AcGePoint2d* pInput, int iCount)
 {
     for (int k = 1; k < iCount - 1; ++k) {
         if (SamePoint(ptStart, pInput[k]) || SamePoint(ptEnd, pInput[k]))
@@ -101,7 +97,7 @@ Acad::ErrorStatus BuildRingsAlongPath(const AcGePoint2d* pSmoothed, int nSmoothe
     for (int i = 2; i <= nSmoothed - 3; ++i) {
         const AcGePoint2d aptSegment[2] = {pSmoothed[i], pSmoothed[i + 1]};
         if (SamePoint(aptSegment[0], aptSegment[1]))
-            continue;   // no direction to lay a ring along
+            continue; // no direction to lay a ring along
         double dAngle = 0.0;
         SegmentAngle(aptSegment, dAngle, 3);
 

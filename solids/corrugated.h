@@ -20,8 +20,7 @@ void SmoothPolygon2d(const AcGePoint2d* pInput, int iCount, AcGePoint2dArray& ou
 void SegmentAngle(const AcGePoint2d aptSegment[2], double& dAngle, int iMode);
 
 // True when the segment starts or ends exactly on an input point other than the first and last.
-bool TouchesInnerVertex(const AcGePoint2d& ptStart, const AcGePoint2d& ptEnd, const AcGePoint2d* pInput,
-                        int iCount);
+bool TouchesInnerVertex(const AcGePoint2d& ptStart, const AcGePoint2d& ptEnd, const AcGePoint2d* pInput, int iCount);
 
 // Revolves one triangular ring per smoothed segment 2 .. n-3 (each laid flat, then turned onto
 // its segment), unites them and adds the result to model space. Segments of zero length get

@@ -28,7 +28,7 @@ Acad::ErrorStatus AppendToModelSpace(std::unique_ptr<AcDbEntity> pEntity, AcDbOb
     if (es == Acad::eOk)
         es = pEntity.release()->close();
     else if (pEntity->database() != nullptr)
-        static_cast<void>(pEntity.release());   // another database owns it already
+        static_cast<void>(pEntity.release()); // another database owns it already
     const Acad::ErrorStatus esRecord = pModelSpace->close();
     return es != Acad::eOk ? es : esRecord;
 }

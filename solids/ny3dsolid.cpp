@@ -45,10 +45,7 @@ Acad::ErrorStatus Ny3DSolid::dwgInFields(AcDbDwgFiler* filer)
     return filer->filerStatus();
 }
 
-AcRxObject* Ny3DSolid::clone() const
-{
-    return AcDbObject::clone();
-}
+AcRxObject* Ny3DSolid::clone() const { return AcDbObject::clone(); }
 
 Acad::ErrorStatus Ny3DSolid::deepClone(AcDbObject* owner, AcDbObject*& clonedObject, AcDbIdMapping& idMap,
                                        Adesk::Boolean isPrimary) const
@@ -66,21 +63,14 @@ Acad::ErrorStatus Ny3DSolid::getTransformedCopy(const AcGeMatrix3d& xform, AcDbE
     return AcDbEntity::getTransformedCopy(xform, ent);
 }
 
-AcDbEntity* Ny3DSolid::cloneMeForDragging()
-{
-    return AcDbEntity::cloneMeForDragging();
-}
+AcDbEntity* Ny3DSolid::cloneMeForDragging() { return AcDbEntity::cloneMeForDragging(); }
 
-Acad::ErrorStatus Ny3DSolid::ReservedHook1(Adesk::Int32, Adesk::Int32, Adesk::Int32, Adesk::Int32,
-                                           Adesk::Int32, Adesk::Int32, Adesk::Int32, Adesk::Int32,
-                                           Adesk::Int32, Adesk::Int32, Adesk::Int32, Adesk::Int32,
-                                           Adesk::Int32, Adesk::Int32, Adesk::Int32, Adesk::Int32,
-                                           Adesk::Int32, Adesk::Int32)
+Acad::ErrorStatus Ny3DSolid::ReservedHook1(Adesk::Int32, Adesk::Int32, Adesk::Int32, Adesk::Int32, Adesk::Int32,
+                                           Adesk::Int32, Adesk::Int32, Adesk::Int32, Adesk::Int32, Adesk::Int32,
+                                           Adesk::Int32, Adesk::Int32, Adesk::Int32, Adesk::Int32, Adesk::Int32,
+                                           Adesk::Int32, Adesk::Int32, Adesk::Int32)
 {
     return Acad::eOk;
 }
 
-Acad::ErrorStatus Ny3DSolid::ReservedHook2(Adesk::Int32, Adesk::Int32, Adesk::Int32, Adesk::Int32)
-{
-    return Acad::eOk;
-}
+Acad::ErrorStatus Ny3DSolid::ReservedHook2(Adesk::Int32, Adesk::Int32, Adesk::Int32, Adesk::Int32) { return Acad::eOk; }

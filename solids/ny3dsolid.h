@@ -20,10 +20,9 @@ public:
     Acad::ErrorStatus deepClone(AcDbObject* owner, AcDbObject*& clonedObject, AcDbIdMapping& idMap,
                                 Adesk::Boolean isPrimary = true) const override;
     void highlight(Adesk::GsMarker subId = 0, Adesk::Boolean highlightAll = false) const override;
-    Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode osnapMode, int gsSelectionMark,
-                                     const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
-                                     const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
-                                     AcDbIntArray& geomIds) const override;
+    Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode osnapMode, int gsSelectionMark, const AcGePoint3d& pickPoint,
+                                     const AcGePoint3d& lastPoint, const AcGeMatrix3d& viewXform,
+                                     AcGePoint3dArray& snapPoints, AcDbIntArray& geomIds) const override;
     using AcDbEntity::getOsnapPoints;
     Acad::ErrorStatus getGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
                                     AcDbIntArray& geomIds) const override;
@@ -36,27 +35,23 @@ public:
     AcDbEntity* cloneMeForDragging() override;
 
     // Own operations: their order is the call layout other modules are compiled against.
-    virtual Acad::ErrorStatus ReservedHook1(Adesk::Int32, Adesk::Int32, Adesk::Int32, Adesk::Int32,
-                                            Adesk::Int32, Adesk::Int32, Adesk::Int32, Adesk::Int32,
-                                            Adesk::Int32, Adesk::Int32, Adesk::Int32, Adesk::Int32,
-                                            Adesk::Int32, Adesk::Int32, Adesk::Int32, Adesk::Int32,
-                                            Adesk::Int32, Adesk::Int32);
+    virtual Acad::ErrorStatus ReservedHook1(Adesk::Int32, Adesk::Int32, Adesk::Int32, Adesk::Int32, Adesk::Int32,
+                                            Adesk::Int32, Adesk::Int32, Adesk::Int32, Adesk::Int32, Adesk::Int32,
+                                            Adesk::Int32, Adesk::Int32, Adesk::Int32, Adesk::Int32, Adesk::Int32,
+                                            Adesk::Int32, Adesk::Int32, Adesk::Int32);
     virtual Acad::ErrorStatus ReservedHook2(Adesk::Int32, Adesk::Int32, Adesk::Int32, Adesk::Int32);
     // Sweeps a circle of `dDiameter` (in the x-z plane at the origin) along the open path
     // through the points, then places this solid with `xform`.
-    virtual Acad::ErrorStatus SweepRoundProfile(double dDiameter, Adesk::Int32 iUnused,
-                                                const AcGeMatrix3d& xform, const AcGePoint2d* pPoints,
-                                                Adesk::Int32 iCount);
+    virtual Acad::ErrorStatus SweepRoundProfile(double dDiameter, Adesk::Int32 iUnused, const AcGeMatrix3d& xform,
+                                                const AcGePoint2d* pPoints, Adesk::Int32 iCount);
     // Adds two fixed sample splines to model space; the arguments are only checked.
-    virtual Acad::ErrorStatus DrawSubdividedSplines(double dDiameter, Adesk::Int32 iUnused,
-                                                    const AcGeMatrix3d& xform, const AcGePoint2d* pPoints,
-                                                    Adesk::Int32 iCount);
+    virtual Acad::ErrorStatus DrawSubdividedSplines(double dDiameter, Adesk::Int32 iUnused, const AcGeMatrix3d& xform,
+                                                    const AcGePoint2d* pPoints, Adesk::Int32 iCount);
     // Adds a ribbed tube along the smoothed path through the points to model space.
     virtual Acad::ErrorStatus BuildCorrugatedSolid(const AcGePoint2d* pPoints, Adesk::Int32 iCount);
     // Adds a fixed sample of ribbed tube to model space; the arguments are only checked.
-    virtual Acad::ErrorStatus BuildRingSample(double dDiameter, Adesk::Int32 iUnused,
-                                              const AcGeMatrix3d& xform, const AcGePoint2d* pPoints,
-                                              Adesk::Int32 iCount);
+    virtual Acad::ErrorStatus BuildRingSample(double dDiameter, Adesk::Int32 iUnused, const AcGeMatrix3d& xform,
+                                              const AcGePoint2d* pPoints, Adesk::Int32 iCount);
     // This record's own transformBy (a grip move's fitting logic included).
     virtual Acad::ErrorStatus ApplyTransform(const AcGeMatrix3d& xform);
     // The base entity's transform alone: the fitting is never touched.
@@ -65,8 +60,8 @@ public:
     // Revolves the closed polyline `idProfile` (in model space) about the axis into a new solid
     // that is not in the database (the caller owns it), and deletes the profile from the
     // drawing. Failures leave the solid empty.
-    static AcDb3dSolid* RevolveProfile(AcGeVector3d vecAxisDir, AcGePoint3d ptAxis,
-                                       AcDbObjectId idProfile, double dAngle);
+    static AcDb3dSolid* RevolveProfile(AcGeVector3d vecAxisDir, AcGePoint3d ptAxis, AcDbObjectId idProfile,
+                                       double dAngle);
 
     // The generic fitting this solid shows; set by the design application and by reading.
     AcDbObjectId fittingId;

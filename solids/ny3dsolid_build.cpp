@@ -12,12 +12,10 @@
 
 namespace {
 
-bool PointsUsable(const AcGePoint2d* pPoints, Adesk::Int32 iCount)
-{
-    return pPoints != nullptr && iCount >= 1;
-}
+bool PointsUsable(const AcGePoint2d* pPoints, Adesk::Int32 iCount) { return pPoints != nullptr && iCount >= 1; }
 
-template <class T> void DeleteAll(AcDbVoidPtrArray& objects)
+template <class T>
+void DeleteAll(AcDbVoidPtrArray& objects)
 {
     for (void* p : objects)
         delete static_cast<T*>(p);
@@ -58,8 +56,7 @@ AcDb3dSolid* Ny3DSolid::RevolveProfile(AcGeVector3d vecAxisDir, AcGePoint3d ptAx
     if (AcDbRegion::createFromCurves(curves, regions) != Acad::eOk) {
         acutPrintf(ACRX_T("\nError happend:"));
     } else {
-        AcDbRegion* pRegion =
-            regions.isEmpty() ? nullptr : AcDbRegion::cast(static_cast<AcDbEntity*>(regions[0]));
+        AcDbRegion* pRegion = regions.isEmpty() ? nullptr : AcDbRegion::cast(static_cast<AcDbEntity*>(regions[0]));
         if (pRegion == nullptr)
             acutPrintf(ACRX_T("\nRegion pointer failed:"));
         else
@@ -85,8 +82,7 @@ Acad::ErrorStatus Ny3DSolid::SweepRoundProfile(double dDiameter, Adesk::Int32, c
     curves.append(static_cast<AcDbEntity*>(&circle));
     AcDbVoidPtrArray regions;
     Acad::ErrorStatus es = AcDbRegion::createFromCurves(curves, regions);
-    AcDbRegion* pRegion =
-        regions.isEmpty() ? nullptr : AcDbRegion::cast(static_cast<AcDbEntity*>(regions[0]));
+    AcDbRegion* pRegion = regions.isEmpty() ? nullptr : AcDbRegion::cast(static_cast<AcDbEntity*>(regions[0]));
     if (es != Acad::eOk || pRegion == nullptr) {
         DeleteAll<AcDbEntity>(regions);
         return es != Acad::eOk ? es : Acad::eGeneralModelingFailure;
@@ -125,8 +121,8 @@ Acad::ErrorStatus Ny3DSolid::DrawSubdividedSplines(double, Adesk::Int32, const A
         return Acad::eInvalidInput;
 
     constexpr int kCount = 9;
-    const AcGePoint3d aptFixed[kCount] = {{4, 2, 0},    {10, 30, 0}, {15, 40, 0},   {30, 21, 0},  {60, 10, 0},
-                                          {80, 80, 0},  {200, 25, 0}, {300, 150, 0}, {350, 25, 0}};
+    const AcGePoint3d aptFixed[kCount] = {{4, 2, 0},   {10, 30, 0},  {15, 40, 0},   {30, 21, 0}, {60, 10, 0},
+                                          {80, 80, 0}, {200, 25, 0}, {300, 150, 0}, {350, 25, 0}};
     // One pass of uniform cubic B-spline subdivision of the closed point set: vertex points
     // (p[i-1] + 6 p[i] + p[i+1]) / 8 interleaved with edge midpoints.
     auto mid = [](const AcGePoint3d& a, const AcGePoint3d& b) {

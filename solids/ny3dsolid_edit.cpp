@@ -43,12 +43,6 @@ Acad::ErrorStatus Ny3DSolid::transformBy(const AcGeMatrix3d& xform)
     return AcDbEntity::transformBy(xform);
 }
 
-Acad::ErrorStatus Ny3DSolid::ApplyTransform(const AcGeMatrix3d& xform)
-{
-    return transformBy(xform);
-}
+Acad::ErrorStatus Ny3DSolid::ApplyTransform(const AcGeMatrix3d& xform) { return transformBy(xform); }
 
-Acad::ErrorStatus Ny3DSolid::ApplyBaseTransform(const AcGeMatrix3d& xform)
-{
-    return AcDbEntity::transformBy(xform);
-}
+Acad::ErrorStatus Ny3DSolid::ApplyBaseTransform(const AcGeMatrix3d& xform) { return AcDbEntity::transformBy(xform); }

@@ -4,15 +4,9 @@
 #include "solids/ny3dsolid.h"
 
 namespace {
-AcGePoint3d PointOf(const CVector& vec)
-{
-    return AcGePoint3d(vec.x, vec.y, vec.z);
-}
+AcGePoint3d PointOf(const CVector& vec) { return AcGePoint3d(vec.x, vec.y, vec.z); }
 
-AcGeVector3d VectorOf(const CVector& vec)
-{
-    return AcGeVector3d(vec.x, vec.y, vec.z);
-}
+AcGeVector3d VectorOf(const CVector& vec) { return AcGeVector3d(vec.x, vec.y, vec.z); }
 } // namespace
 
 Acad::ErrorStatus Ny3DSolid::getOsnapPoints(AcDb::OsnapMode osnapMode, int, const AcGePoint3d&, const AcGePoint3d&,

@@ -33,7 +33,14 @@ namespace {
 bool MayBeRound(Adesk::Int32 iFitType)
 {
     switch (iFitType) {
-    case 52: case 60: case 100: case 174: case 191: case 192: case 215: case 216:
+    case 52:
+    case 60:
+    case 100:
+    case 174:
+    case 191:
+    case 192:
+    case 215:
+    case 216:
         return true;
     default:
         return false;

@@ -26,10 +26,7 @@ static_assert(kItemHeadSize == 384, "the item's head is filed as 384 bytes");
 constexpr Adesk::Int32 kLastVersionWithoutTypeCode = 2;
 constexpr Adesk::Int32 kLastVersionWithoutPlacement = 4;
 
-bool Ok(const AcDbDwgFiler* filer)
-{
-    return filer->filerStatus() == Acad::eOk;
-}
+bool Ok(const AcDbDwgFiler* filer) { return filer->filerStatus() == Acad::eOk; }
 
 // The padding words mean nothing: written as zero whatever memory holds, cleared on reading.
 void ClearPadding(SAItem& record)

@@ -29,14 +29,14 @@ public:
     AcDbObjectId groupId;
     AcDbObjectId linkId;
     Adesk::Int32 value1;
-    NyTPtrDList<FitAttribute> attributes;   // elements owned
+    NyTPtrDList<FitAttribute> attributes; // elements owned
     AcGeMatrix3d xform;
     AcGePoint3d point1;
     AcGePoint3d point2;
     AcGePoint3d point3;
     AcGePoint3d point4;
     AcGePoint3d point5;
-    NyTPtrDList<SAItem> items;              // elements owned
+    NyTPtrDList<SAItem> items; // elements owned
     Adesk::Int32 value2;
     Adesk::Int32 value3;
     double real1;

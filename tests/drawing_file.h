@@ -49,8 +49,7 @@ private:
 // class itself stays alive, so objects made before keep answering it.
 class ClassHiddenScope {
 public:
-    explicit ClassHiddenScope(const ACHAR* pszName)
-        : m_name(pszName), m_pClass(acrxClassDictionary()->remove(pszName))
+    explicit ClassHiddenScope(const ACHAR* pszName) : m_name(pszName), m_pClass(acrxClassDictionary()->remove(pszName))
     {
     }
     ~ClassHiddenScope()
@@ -77,7 +76,8 @@ inline std::vector<AcDbObjectId> IdsOfClass(const AcDbDatabase& db, AcRxClass* p
 }
 
 // Opens the one object of class T in `db` (null, with a failure, when there is not exactly one).
-template <class T> T* OpenOnly(const AcDbDatabase& db, AcDb::OpenMode mode = AcDb::kForRead)
+template <class T>
+T* OpenOnly(const AcDbDatabase& db, AcDb::OpenMode mode = AcDb::kForRead)
 {
     const std::vector<AcDbObjectId> aid = IdsOfClass(db, T::desc());
     EXPECT_EQ(aid.size(), 1u);
@@ -90,7 +90,8 @@ template <class T> T* OpenOnly(const AcDbDatabase& db, AcDb::OpenMode mode = AcD
 
 // An entity that files itself under T's class but writes its record through `write`: a damaged
 // record in a drawing file, as a faulty writer would leave it.
-template <class T> class MisfiledEntity : public T {
+template <class T>
+class MisfiledEntity : public T {
 public:
     AcRxClass* isA() const override { return T::desc(); }
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override

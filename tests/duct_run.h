@@ -49,8 +49,8 @@ inline std::vector<AcGePoint3d> OutlineOf(const TorvaDuct& run, int k, int i)
 }
 
 // The outline of a section from ptFrom to ptTo of half-width h with side normal v.
-inline std::vector<AcGePoint3d> SectionBox(const AcGePoint3d& ptFrom, const AcGePoint3d& ptTo,
-                                           const AcGeVector3d& v, double h)
+inline std::vector<AcGePoint3d> SectionBox(const AcGePoint3d& ptFrom, const AcGePoint3d& ptTo, const AcGeVector3d& v,
+                                           double h)
 {
     return {ptFrom + v * h, ptTo + v * h, ptTo - v * h, ptFrom - v * h};
 }

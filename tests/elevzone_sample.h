@@ -10,8 +10,7 @@ struct ZoneVertex {
     double bulge = 0.0;
 };
 
-inline void FillOutline(AcDbPolyline& outline, const std::vector<ZoneVertex>& aVertex, bool bClosed,
-                        double dElevation)
+inline void FillOutline(AcDbPolyline& outline, const std::vector<ZoneVertex>& aVertex, bool bClosed, double dElevation)
 {
     for (const ZoneVertex& v : aVertex)
         outline.addVertexAt(outline.numVerts(), AcGePoint2d(v.x, v.y), v.bulge);
@@ -19,8 +18,7 @@ inline void FillOutline(AcDbPolyline& outline, const std::vector<ZoneVertex>& aV
     outline.setElevation(dElevation);
 }
 
-inline NyElevZone* NewZone(const std::vector<ZoneVertex>& aVertex, bool bClosed, double dElevation,
-                           double dHeight)
+inline NyElevZone* NewZone(const std::vector<ZoneVertex>& aVertex, bool bClosed, double dElevation, double dHeight)
 {
     auto* pZone = new NyElevZone;
     FillOutline(*pZone, aVertex, bClosed, dElevation);
@@ -31,13 +29,7 @@ inline NyElevZone* NewZone(const std::vector<ZoneVertex>& aVertex, bool bClosed,
 // The closed rectangle 40 x 20 at elevation 5, 10 high.
 inline const std::vector<ZoneVertex> kRectangleOutline = {{0, 0}, {40, 0}, {40, 20}, {0, 20}};
 
-inline NyElevZone* NewRectangleZone()
-{
-    return NewZone(kRectangleOutline, true, 5.0, 10.0);
-}
+inline NyElevZone* NewRectangleZone() { return NewZone(kRectangleOutline, true, 5.0, 10.0); }
 
 // A closed outline of three lines and, from (40, 0) to (40, 20), an arc bulging outwards.
-inline NyElevZone* NewZoneWithArc()
-{
-    return NewZone({{0, 0}, {40, 0, 0.5}, {40, 20}, {0, 20}}, true, 2.0, 6.0);
-}
+inline NyElevZone* NewZoneWithArc() { return NewZone({{0, 0}, {40, 0, 0.5}, {40, 20}, {0, 20}}, true, 2.0, 6.0); }

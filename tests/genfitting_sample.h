@@ -169,7 +169,8 @@ inline void FillSampleFitting(SAGenFitting& fitting, const std::vector<AcDbObjec
     fitting.m_frame.normal = CVector(1, 0, 0);
 }
 
-template <class T> bool SameImage(const T& a, const T& b)
+template <class T>
+bool SameImage(const T& a, const T& b)
 {
     return std::memcmp(static_cast<const void*>(&a), static_cast<const void*>(&b), sizeof(T)) == 0;
 }

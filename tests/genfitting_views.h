@@ -18,8 +18,7 @@ inline std::vector<HostPrimitive> DrawingOf(AcDbEntity& fitting, bool* pbVanesRa
     return draw.takePrimitives();
 }
 
-inline std::vector<HostPrimitive> PrimitivesOfKind(const std::vector<HostPrimitive>& prims,
-                                                   HostPrimitive::Kind kind)
+inline std::vector<HostPrimitive> PrimitivesOfKind(const std::vector<HostPrimitive>& prims, HostPrimitive::Kind kind)
 {
     std::vector<HostPrimitive> chosen;
     for (const HostPrimitive& prim : prims)

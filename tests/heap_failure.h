@@ -14,7 +14,8 @@ public:
 };
 
 // Runs `action` and reports whether it threw the module's "Mem Error" text.
-template <class Action> bool ThrowsMemError(Action action)
+template <class Action>
+bool ThrowsMemError(Action action)
 {
     try {
         action();

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-template <class Record> std::array<unsigned char, sizeof(Record)> ImageOf(const Record& record)
+template <class Record>
+std::array<unsigned char, sizeof(Record)> ImageOf(const Record& record)
 {
     std::array<unsigned char, sizeof(Record)> bytes;
     std::memcpy(bytes.data(), &record, sizeof(Record));
@@ -12,7 +13,8 @@ template <class Record> std::array<unsigned char, sizeof(Record)> ImageOf(const 
 }
 
 // A record read back from an image, as a raw byte read does.
-template <class Record> Record FromImage(const std::array<unsigned char, sizeof(Record)>& bytes)
+template <class Record>
+Record FromImage(const std::array<unsigned char, sizeof(Record)>& bytes)
 {
     Record record;
     std::memcpy(static_cast<void*>(&record), bytes.data(), sizeof(Record));

@@ -14,11 +14,11 @@ constexpr double kTestPi = 3.14159265358979323846;
 // along the axis, distance from the axis) about the axis through `ptAxis` along `vecAxis`.
 struct TestRing {
     AcGePoint3d ptAxis;
-    AcGeVector3d vecAxis;   // unit length
+    AcGeVector3d vecAxis; // unit length
     double tStart;
     double tApex;
     double tEnd;
-    int iPiece;             // rings of one piece only touch each other
+    int iPiece; // rings of one piece only touch each other
 
     static constexpr double kBase = 25.0;
     static constexpr double kHeight = 10.0;

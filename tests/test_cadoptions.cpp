@@ -41,14 +41,22 @@ bool SharesNoStrings(const NyBwCadOptions& a, const NyBwCadOptions& b)
 void ExpectDefaults(const NyBwCadOptions& options)
 {
     const std::pair<const char*, const char*> texts[] = {
-        {options.szOpt4[0], "Current"}, {options.szOpt4[1], "Current"},
-        {options.szOpt4[2], ""},        {options.szOpt6, "Current"},
-        {options.szOpt8, ""},           {options.szOpt10, "Current"},
-        {options.szOpt12, ""},          {options.szOpt14, "Current"},
-        {options.szOpt15, ""},          {options.szOpt17, ""},
-        {options.szOpt19[0], "Current"}, {options.szOpt19[1], ""},
-        {options.szOpt19[10], ""},      {options.szOpt22[3], ""},
-        {options.szOpt27[0], ""},       {options.szOpt30[1], ""},
+        {options.szOpt4[0], "Current"},
+        {options.szOpt4[1], "Current"},
+        {options.szOpt4[2], ""},
+        {options.szOpt6, "Current"},
+        {options.szOpt8, ""},
+        {options.szOpt10, "Current"},
+        {options.szOpt12, ""},
+        {options.szOpt14, "Current"},
+        {options.szOpt15, ""},
+        {options.szOpt17, ""},
+        {options.szOpt19[0], "Current"},
+        {options.szOpt19[1], ""},
+        {options.szOpt19[10], ""},
+        {options.szOpt22[3], ""},
+        {options.szOpt27[0], ""},
+        {options.szOpt30[1], ""},
     };
     for (const auto& [actual, expected] : texts)
         EXPECT_STREQ(actual, expected);
@@ -62,8 +70,7 @@ void ExpectDefaults(const NyBwCadOptions& options)
     EXPECT_EQ(std::vector<int>(options.iOpt13, options.iOpt13 + 21),
               (std::vector<int>{1, 0, 1, 0, 1, 1, 1, 1, 1, 1, 0, 6, 6, 0, 6, 6, 0, 0, 1, 0, 0}));
     EXPECT_EQ(std::vector<int>(options.iOpt20, options.iOpt20 + 3), (std::vector<int>{1, 1, 1}));
-    EXPECT_EQ(std::vector<int>(options.iOpt28a, options.iOpt28a + 8),
-              (std::vector<int>{1, 1, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(std::vector<int>(options.iOpt28a, options.iOpt28a + 8), (std::vector<int>{1, 1, 1, 0, 0, 0, 0, 0}));
     EXPECT_EQ(options.viewFilter, 0);
     EXPECT_EQ(options.showLeft, 0);
     EXPECT_EQ(options.cOpt33, 0);
@@ -71,15 +78,9 @@ void ExpectDefaults(const NyBwCadOptions& options)
     EXPECT_EQ(options.strList2.Entries(), 0);
 }
 
-TEST(NyBwCadOptions, DefaultsFollowTheTable)
-{
-    ExpectDefaults(NyBwCadOptions());
-}
+TEST(NyBwCadOptions, DefaultsFollowTheTable) { ExpectDefaults(NyBwCadOptions()); }
 
-TEST(NyBwCadOptions, ModuleOptionsHoldTheDefaults)
-{
-    ExpectDefaults(theCadOptions);
-}
+TEST(NyBwCadOptions, ModuleOptionsHoldTheDefaults) { ExpectDefaults(theCadOptions); }
 
 TEST(NyBwCadOptions, CopyOwnsEqualButSeparateStrings)
 {
@@ -148,7 +149,7 @@ TEST(NyBwCadOptions, ReservedBlockIsNotCopied)
 TEST(NyBwCadOptions, OverlongTextIsCutAtItsField)
 {
     NyBwCadOptions source;
-    std::memset(source.szOpt15, 'q', sizeof source.szOpt15);  // no terminator
+    std::memset(source.szOpt15, 'q', sizeof source.szOpt15); // no terminator
     NyBwCadOptions target;
     target = source;
     EXPECT_STREQ(target.szOpt15, "qq");

@@ -270,8 +270,8 @@ TEST_F(DrawingUnitsTest, LookupsFindEntriesByNameAndLeaveThemOpenForWrite)
     pDict->close();
 
     const std::pair<std::string, int> cases[] = {
-        {"ZONE A", 2}, {std::string(kNyMaxDrawUnitKey, 'K'), 3}, {"zone a", -1},
-        {"", -1}, {std::string(kNyMaxDrawUnitKey + 1, 'K'), -1},
+        {"ZONE A", 2}, {std::string(kNyMaxDrawUnitKey, 'K'), 3},      {"zone a", -1},
+        {"", -1},      {std::string(kNyMaxDrawUnitKey + 1, 'K'), -1},
     };
     for (const auto& [name, iUnits] : cases) {
         SCOPED_TRACE(name);
@@ -390,7 +390,7 @@ TEST_F(DrawingUnitsTest, ProxyOfTheRecordGivesTheUnitsItsRecordHolds)
         const char* name;
         const ACHAR* pwszClass;
         Adesk::Int32 iUnits;
-        bool bCutAfterUnits;   // the record ends after its units item
+        bool bCutAfterUnits; // the record ends after its units item
         int iDocUnits;
         double dScale;
     };

@@ -98,7 +98,7 @@ TEST(ElevZoneRecord, VersionsAndCutRecords)
         Adesk::UInt32 uVersion;
         bool bWithHeight;
         RecordOutcome outcome;
-        double dHeight;   // after reading into a zone 3 high
+        double dHeight; // after reading into a zone 3 high
     };
     const Case cases[] = {
         {"version 1", 1, true, RecordOutcome::kRead, 12.5},

@@ -13,10 +13,7 @@
 
 namespace {
 
-AcGePoint3d P(double x, double y, double z)
-{
-    return AcGePoint3d(x, y, z);
-}
+AcGePoint3d P(double x, double y, double z) { return AcGePoint3d(x, y, z); }
 
 // The primitives of the zone's walls: what it draws beyond its outline.
 std::vector<HostPrimitive> WallsOf(NyElevZone& zone, std::size_t* piOutlinePrims = nullptr)
@@ -36,8 +33,7 @@ std::vector<HostPrimitive> WallsOf(NyElevZone& zone, std::size_t* piOutlinePrims
     if (piOutlinePrims != nullptr)
         *piOutlinePrims = iOutline;
     EXPECT_LE(iOutline, prims.size());
-    return std::vector<HostPrimitive>(prims.begin() + static_cast<long>(std::min(iOutline, prims.size())),
-                                      prims.end());
+    return std::vector<HostPrimitive>(prims.begin() + static_cast<long>(std::min(iOutline, prims.size())), prims.end());
 }
 
 void ExpectPolyline(const HostPrimitive& prim, const std::vector<AcGePoint3d>& expected, const char* pszWhat)
@@ -138,8 +134,8 @@ TEST(ZoneSnaps, OnlyEndNodeAndNearGiveTheWallCorners)
     for (AcDb::OsnapMode mode : {AcDb::kOsModeNode, AcDb::kOsModeNear})
         ExpectSamePoints(SnapsOfEveryForm(*pZone, mode), corners, "the same corners");
     for (AcDb::OsnapMode mode :
-         {AcDb::kOsModeMid, AcDb::kOsModeCen, AcDb::kOsModeQuad, AcDb::kOsModeIns, AcDb::kOsModePerp,
-          AcDb::kOsModeTan, AcDb::kOsModeApint, AcDb::kOsModeIntersec, AcDb::kOsModePar, AcDb::kOsModeCentroid}) {
+         {AcDb::kOsModeMid, AcDb::kOsModeCen, AcDb::kOsModeQuad, AcDb::kOsModeIns, AcDb::kOsModePerp, AcDb::kOsModeTan,
+          AcDb::kOsModeApint, AcDb::kOsModeIntersec, AcDb::kOsModePar, AcDb::kOsModeCentroid}) {
         SCOPED_TRACE(static_cast<int>(mode));
         EXPECT_TRUE(SnapsOfEveryForm(*pZone, mode).empty());
     }

@@ -27,10 +27,9 @@ public:
 TEST(FileVersion, VersionTextTable)
 {
     const std::pair<const char*, int> cases[] = {
-        {"1", 1},         {"1.03.3004", 2}, {"1.04.2804", 3}, {"1.06.2804", 4},
-        {"1.09.1904", 5}, {"1.11.0504", 6}, {"1.11.1504", 7}, {"1.12.0304", 8},
-        {"1.5.1", 8},     {"", 8},          {"2.0", 8},       {"1.03.3004 ", 8},
-        {"1.0", 8},       {"01", 8},        {"1.03.300", 8},
+        {"1", 1},         {"1.03.3004", 2},  {"1.04.2804", 3}, {"1.06.2804", 4}, {"1.09.1904", 5},
+        {"1.11.0504", 6}, {"1.11.1504", 7},  {"1.12.0304", 8}, {"1.5.1", 8},     {"", 8},
+        {"2.0", 8},       {"1.03.3004 ", 8}, {"1.0", 8},       {"01", 8},        {"1.03.300", 8},
     };
     for (const auto& [text, expected] : cases) {
         VersionedCadModule module(text);
@@ -41,10 +40,7 @@ TEST(FileVersion, VersionTextTable)
     }
 }
 
-TEST(FileVersion, ModulesOwnCadModuleGivesEight)
-{
-    EXPECT_EQ(FileVersion(), 8);
-}
+TEST(FileVersion, ModulesOwnCadModuleGivesEight) { EXPECT_EQ(FileVersion(), 8); }
 
 TEST(FileVersion, UnterminatedAnswerIsCutAtTheBuffer)
 {

@@ -10,14 +10,16 @@ namespace {
 TEST(Filing, TextsRoundTripAndAFailedReadLeavesTheTextEmpty)
 {
     HostMemoryFiler filer;
-    DwgWriteString(&filer, NyString("Gr\xfc\xdf" "e"));   // code-page characters
+    DwgWriteString(&filer, NyString("Gr\xfc\xdf"
+                                    "e")); // code-page characters
     DwgWriteString(&filer, NyString());
     filer.writeInt32(5);
     filer.rewind();
 
     NyString strRead("stale");
     EXPECT_EQ(DwgReadString(&filer, strRead), Acad::eOk);
-    EXPECT_EQ(strRead, "Gr\xfc\xdf" "e");
+    EXPECT_EQ(strRead, "Gr\xfc\xdf"
+                       "e");
     EXPECT_EQ(DwgReadString(&filer, strRead), Acad::eOk);
     EXPECT_EQ(strRead, "");
     strRead = "stale";
@@ -32,8 +34,12 @@ TEST(Filing, CountsOutsideTheirRangeMarkTheRecordDamaged)
         Adesk::Int32 iMax;
         bool bAccepted;
     };
-    const Case cases[] = {{0, 20, true},   {20, 20, true},  {21, 20, false},
-                          {-1, 20, false}, {0x7FFFFFFF, 0x7FFFFFFF, true}, {-0x7FFFFFFF - 1, 5, false}};
+    const Case cases[] = {{0, 20, true},
+                          {20, 20, true},
+                          {21, 20, false},
+                          {-1, 20, false},
+                          {0x7FFFFFFF, 0x7FFFFFFF, true},
+                          {-0x7FFFFFFF - 1, 5, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.iStored);
         HostMemoryFiler filer;
@@ -77,12 +83,14 @@ TEST(ItemFiler, ReadsBackWhatWasWrittenAndFailsOnAnotherKindOrPastTheEnd)
     EXPECT_EQ(iValue, -7);
     NyString strText;
     EXPECT_EQ(DwgReadString(&filer, strText), Acad::eOk) << "a text on the host's heap, freed by acdbFree";
-    EXPECT_EQ(strText, "Gr\xfc\xdf" "e");
+    EXPECT_EQ(strText, "Gr\xfc\xdf"
+                       "e");
     double dValue = 0;
     EXPECT_EQ(filer.readDouble(&dValue), Acad::eOk);
     EXPECT_EQ(dValue, 2.5);
     Adesk::UInt8 wrongSize[2] = {9, 9};
-    EXPECT_EQ(filer.readBytes(wrongSize, sizeof wrongSize), Acad::eDwgObjectImproperlyRead) << "a block of another size";
+    EXPECT_EQ(filer.readBytes(wrongSize, sizeof wrongSize), Acad::eDwgObjectImproperlyRead)
+        << "a block of another size";
     EXPECT_EQ(wrongSize[0], 0);
 
     NyItemFiler kinds(nullptr);

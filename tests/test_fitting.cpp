@@ -67,8 +67,7 @@ TEST(FitFrame, TransformPointTurnsByOrientThenLaysAlongTheAxes)
     // (1,2,3) through the placed block: x' and z' from the quarter turn, then
     // pos + x'*width + y*dir - z'*depth.
     const Case cases[] = {
-        {0, 11, 2, -3}, {1, 13, 2, 1},  {2, 7, 2, -1}, {3, 11, 2, -3},
-        {4, 9, 2, 3},   {5, 11, 2, -3}, {-1, 11, 2, -3},
+        {0, 11, 2, -3}, {1, 13, 2, 1}, {2, 7, 2, -1}, {3, 11, 2, -3}, {4, 9, 2, 3}, {5, 11, 2, -3}, {-1, 11, 2, -3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("orient " + std::to_string(c.iOrient));

@@ -128,8 +128,8 @@ TEST(SAGenFitting, GetAttributeAnswersTheFirstExactMatch)
         bool bFlag;
     };
     const Case cases[] = {
-        {"SIZE", true, "12x8", true},    {"GAUGE", true, "26", false}, {"size", false, "-", false},
-        {"SIZ", false, "-", false},      {"", false, "-", false},      {nullptr, false, "-", false},
+        {"SIZE", true, "12x8", true}, {"GAUGE", true, "26", false}, {"size", false, "-", false},
+        {"SIZ", false, "-", false},   {"", false, "-", false},      {nullptr, false, "-", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName ? c.pszName : "(null)");
@@ -150,9 +150,8 @@ TEST(SAGenFitting, GetAttributeAnswersTheFirstExactMatch)
 TEST(FitAttribute, SetValueGivesSevenSignificantDigitsWithoutATrailingPoint)
 {
     const std::pair<double, const char*> cases[] = {
-        {0.5, "0.5"},          {12.0, "12"},         {1234567.8, "1234568"}, {-3.25, "-3.25"},
-        {0.0, "0"},            {100.0, "100"},       {1.0 / 3.0, "0.3333333"},
-        {123456.78, "123456.8"},
+        {0.5, "0.5"}, {12.0, "12"},   {1234567.8, "1234568"},   {-3.25, "-3.25"},
+        {0.0, "0"},   {100.0, "100"}, {1.0 / 3.0, "0.3333333"}, {123456.78, "123456.8"},
     };
     for (const auto& [dValue, pszText] : cases) {
         FitAttribute attrib;
@@ -166,7 +165,7 @@ TEST(FitMesh, SetSizeSetPointAndCopies)
     FitMesh mesh;
     EXPECT_EQ(mesh.type, 'S');
     EXPECT_EQ(mesh.kind, 'M');
-    mesh.SetPoint(0, 0, 1, 1, 1);   // no array yet: nothing happens
+    mesh.SetPoint(0, 0, 1, 1, 1); // no array yet: nothing happens
     EXPECT_EQ(mesh.points, nullptr);
 
     AcGePoint3d* apt = mesh.SetSize(4, 'M', 'R');
@@ -270,8 +269,7 @@ TEST(BuildMeshes, RingStripRepeatsItsFirstColumn)
     const FitMesh& mesh = *data.meshes[0];
     EXPECT_EQ(mesh.kind, 'M');
     EXPECT_EQ(mesh.type, 'R');
-    ExpectPoints(mesh, {{1, 0, 0}, {1, 1, 0}, {2, 0, 0}, {2, 1, 0}, {3, 0, 0}, {3, 1, 0},
-                        {1, 0, 0}, {1, 1, 0}});
+    ExpectPoints(mesh, {{1, 0, 0}, {1, 1, 0}, {2, 0, 0}, {2, 1, 0}, {3, 0, 0}, {3, 1, 0}, {1, 0, 0}, {1, 1, 0}});
 }
 
 TEST(BuildMeshes, PolygonRunsOutAlongRowZeroAndBackAlongRowOne)
@@ -331,7 +329,7 @@ TEST(BuildMeshes, BadArgumentsBuildNothing)
     GenFitDataBase base;
     MeshTables tables;
     tables.Side(1, 2, 'M', 'S');
-    tables.Build(base);   // the base class keeps no lists: nothing to see, nothing to break
+    tables.Build(base); // the base class keeps no lists: nothing to see, nothing to break
 }
 
 TEST(BuildMeshes, ShortTextsReadAsNulCharacters)

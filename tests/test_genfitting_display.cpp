@@ -55,7 +55,7 @@ FitVane Vane(const AcGePoint3d& ptRoot, const AcGeVector3d& vecDir, double dLeng
     vane.root = CVector(ptRoot.x, ptRoot.y, ptRoot.z);
     vane.tip = CVector(ptTip.x, ptTip.y, ptTip.z);
     vane.arcAxis = CVector(vecArcAxis.x, vecArcAxis.y, vecArcAxis.z);
-    vane.aux1 = CVector(99, 99, 99);   // carried: never drawn
+    vane.aux1 = CVector(99, 99, 99); // carried: never drawn
     vane.aux2 = CVector(-99, 99, -99);
     return vane;
 }
@@ -105,7 +105,7 @@ TEST_F(GenFittingDisplayTest, ShellsDrawAsPolygonsOrMeshesWithTheirVisibilityInL
     SAGenFitting fitting;
     fitting.setColorIndex(5);
     for (const Case& c : cases) {
-        fitting.m_data.meshes.Insert(NewMesh('P', 'S', 0));   // an empty shell draws nothing
+        fitting.m_data.meshes.Insert(NewMesh('P', 'S', 0)); // an empty shell draws nothing
         fitting.m_data.meshes.Insert(NewMesh(c.kind, c.type, c.count));
     }
     // Without a connector the vanes are not drawn.
@@ -142,8 +142,8 @@ TEST_F(GenFittingDisplayTest, VanesDrawRowsOfArcsSizedByTheDrawingUnits)
 {
     struct Case {
         const char* name;
-        Adesk::Int32 units;        // the drawing-units record, or none
-        double scale;              // what that record means
+        Adesk::Int32 units; // the drawing-units record, or none
+        double scale;       // what that record means
         AcGePoint3d root;
         AcGeVector3d dir;
         double length;

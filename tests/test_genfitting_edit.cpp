@@ -26,8 +26,8 @@ protected:
         SAGenFitting::rxInit();
         NyDrawingUnits::rxInit();
         Ny3DSolid::rxInit();
-        const std::string name = std::string("genfitting-edit-") +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".drw";
+        const std::string name =
+            std::string("genfitting-edit-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".drw";
         m_drawing.db().setFileName(std::u16string(name.begin(), name.end()).c_str());
     }
 
@@ -56,9 +56,8 @@ void AddThreeFaces(SAGenFitting& fitting)
 
 const std::vector<AcGePoint3d> kCentres = {{10, 0, 0}, {0, 5, 0}, {-3, 0, 7}};
 const std::vector<AcGePoint3d> kEdgeMidpoints = {
-    {10, -2, 0}, {10, 2, 0}, {10, 0, 1}, {10, 0, -1},
-    {-3, 5, 0},  {3, 5, 0},  {0, 5, 4},  {0, 5, -4},
-    {-3, 0, 6},  {-3, 0, 8}, {2, 0, 7},  {-8, 0, 7},
+    {10, -2, 0}, {10, 2, 0}, {10, 0, 1}, {10, 0, -1}, {-3, 5, 0}, {3, 5, 0},
+    {0, 5, 4},   {0, 5, -4}, {-3, 0, 6}, {-3, 0, 8},  {2, 0, 7},  {-8, 0, 7},
 };
 
 // ---------------------------------------------------------------------------------------
@@ -71,7 +70,7 @@ TEST_F(GenFittingEditTest, SnapsComeFromTheFacesForEndNodeAndApparentIntersectio
         const char* name;
         Flag flag;
         AcDb::OsnapMode mode;
-        const std::vector<AcGePoint3d>* expected;   // null: none
+        const std::vector<AcGePoint3d>* expected; // null: none
     };
     const Case cases[] = {
         {"end point", Flag::kNone, AcDb::kOsModeEnd, &kEdgeMidpoints},
@@ -194,7 +193,9 @@ TEST_F(GenFittingEditTest, ListShowsTheNameAfterTheLetterAndOneLinePerAttribute)
     };
     const std::string pad(19, ' ');
     const Case cases[] = {
-        {"named with attributes", "ELBOW", {{"SIZE", "12x8"}, {"GAUGE", "26"}},
+        {"named with attributes",
+         "ELBOW",
+         {{"SIZE", "12x8"}, {"GAUGE", "26"}},
          pad + "Fitting Name: FELBOW\n" + pad + "SIZE: 12x8\n" + pad + "GAUGE: 26\n"},
         {"unnamed without attributes", "", {}, pad + "Fitting Name: F\n"},
         {"empty value", "TEE", {{"NOTE", ""}}, pad + "Fitting Name: FTEE\n" + pad + "NOTE: \n"},
@@ -260,15 +261,9 @@ std::vector<AcGePoint3d> Transformed(const AcGeMatrix3d& xform, std::vector<AcGe
     return points;
 }
 
-AcGePoint3d PointOf(const CVector& vec)
-{
-    return AcGePoint3d(vec.x, vec.y, vec.z);
-}
+AcGePoint3d PointOf(const CVector& vec) { return AcGePoint3d(vec.x, vec.y, vec.z); }
 
-AcGeVector3d VectorOf(const CVector& vec)
-{
-    return AcGeVector3d(vec.x, vec.y, vec.z);
-}
+AcGeVector3d VectorOf(const CVector& vec) { return AcGeVector3d(vec.x, vec.y, vec.z); }
 
 void ExpectSameVector(const CVector& actual, const AcGeVector3d& expected, const char* pszWhat)
 {
@@ -468,9 +463,9 @@ std::vector<FieldItem> RecordItemsOf(const SAGenFitting& fitting, AcDbDatabase& 
     take("placement block");
     take("tag label", count("tag A flag") == 1 ? nLabelItems : 0);
     take("tag label", count("tag B flag") == 1 ? nLabelItems : 0);
-    for (const char* pszField : {"fitting name", "text 4", "link 1", "group", "carried point 3", "carried point 2",
-                                 "carried point 1", "carried point 0", "option 2", "option number", "text 5",
-                                 "link 2", "link 3"})
+    for (const char* pszField :
+         {"fitting name", "text 4", "link 1", "group", "carried point 3", "carried point 2", "carried point 1",
+          "carried point 0", "option 2", "option number", "text 5", "link 2", "link 3"})
         take(pszField);
     take("link", count("link count"));
     for (const char* pszField : {"base point", "data 0", "data 1", "data 2", "data 3", "note", "axis x", "axis y",
@@ -494,8 +489,8 @@ TEST_F(GenFittingEditTest, TransformMovesTheOutlinePointsOfTheRecordAndKeepsItsC
         {"mirror", mirror},
     };
     // The fields a transform moves along with the fitting's geometry (other tests check them).
-    const std::set<std::string> kMoved = {"vane", "mesh point", "connector", "tag label", "placement block",
-                                          "axis x", "axis y", "axis z"};
+    const std::set<std::string> kMoved = {"vane",   "mesh point", "connector", "tag label", "placement block",
+                                          "axis x", "axis y",     "axis z"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SAGenFitting fitting;

@@ -184,8 +184,8 @@ TEST(GenFittingOldRecords, EachVersionReadsWithItsRules)
         Adesk::Int32 iVersion;
         Adesk::Int32 iConnectors;
         const CVector* aExpectedAxes;
-        bool bNewTexts;    // texts 1 to 3 and m_bOpt2 are in the record
-        bool bSeq;         // m_iSeq is in the record
+        bool bNewTexts; // texts 1 to 3 and m_bOpt2 are in the record
+        bool bSeq;      // m_iSeq is in the record
     };
     const Case cases[] = {
         {1, 1, derived, false, false}, {3, 1, derived, false, false}, {3, 0, kept, false, false},
@@ -193,8 +193,7 @@ TEST(GenFittingOldRecords, EachVersionReadsWithItsRules)
         {7, 1, stored, true, true},    {8, 1, stored, true, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("version " + std::to_string(c.iVersion) + ", connectors " +
-                     std::to_string(c.iConnectors));
+        SCOPED_TRACE("version " + std::to_string(c.iVersion) + ", connectors " + std::to_string(c.iConnectors));
         OldRecord record;
         record.iVersion = c.iVersion;
         record.connectors = Counted{c.iConnectors};
@@ -209,7 +208,10 @@ TEST(GenFittingOldRecords, EachVersionReadsWithItsRules)
         ExpectVector(fitting.m_vecAxisY, c.aExpectedAxes[1], "axis y");
         ExpectVector(fitting.m_vecAxisZ, c.aExpectedAxes[2], "axis z");
         for (int i = 1; i <= 3; ++i)
-            EXPECT_EQ(fitting.m_strText[i], c.bNewTexts ? (i == 1 ? "one" : i == 2 ? "two" : "three") : "")
+            EXPECT_EQ(fitting.m_strText[i], c.bNewTexts ? (i == 1   ? "one"
+                                                           : i == 2 ? "two"
+                                                                    : "three")
+                                                        : "")
                 << "text " << i;
         EXPECT_EQ(fitting.m_bOpt2, !c.bNewTexts);
         EXPECT_EQ(fitting.m_iSeq, c.bSeq ? 77 : 42);
@@ -242,8 +244,7 @@ struct ListShape {
     int iVanes, iPoints, iMeshes, iConnectors;
     bool operator==(const ListShape& o) const
     {
-        return iVanes == o.iVanes && iPoints == o.iPoints && iMeshes == o.iMeshes &&
-               iConnectors == o.iConnectors;
+        return iVanes == o.iVanes && iPoints == o.iPoints && iMeshes == o.iMeshes && iConnectors == o.iConnectors;
     }
 };
 
@@ -312,7 +313,11 @@ TEST(GenFittingOldRecords, DamagedCountsMeshesAndVersionsAreRejected)
         {"huge attributes", [](OldRecord& r) { r.attributes.iStored = kHuge; }, Acad::eOk},
         {"negative links", [](OldRecord& r) { r.links.iStored = -1; }, kDamaged},
         {"huge links", [](OldRecord& r) { r.links.iStored = kHuge; }, Acad::eOk},
-        {"negative mesh points", [](OldRecord& r) { r.meshPoints = Counted{0, -2}; }, kDamaged},
+        {"negative mesh points",
+         [](OldRecord& r) {
+             r.meshPoints = Counted{0, -2};
+         },
+         kDamaged},
         {"huge mesh points", [](OldRecord& r) { r.meshPoints.iStored = kHuge - 1; }, Acad::eOk},
         {"version 0", [](OldRecord& r) { r.iVersion = 0; }, kDamaged},
         {"negative version", [](OldRecord& r) { r.iVersion = -3; }, kDamaged},

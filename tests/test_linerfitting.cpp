@@ -113,7 +113,7 @@ TEST(LinerFittingRecord, EmptyLinerWritesACountOfZeroAndReplacesHeldMeshes)
     std::vector<HostFilerItem> items;
     std::string error;
     ASSERT_TRUE(hostDecodeTaggedRecord(bytes, items, error)) << error;
-    const std::size_t iOwn = items.size() - 4;   // version, count, info, fitting
+    const std::size_t iOwn = items.size() - 4; // version, count, info, fitting
     ASSERT_EQ(items[iOwn + 1].type, AcDb::kItemInt32);
     Adesk::Int32 iCount = -1;
     std::memcpy(&iCount, items[iOwn + 1].payload.data(), sizeof iCount);
@@ -204,10 +204,8 @@ TEST(LinerFittingRecord, DamagedCountsAreRejected)
         char chKind;
     };
     const Case cases[] = {
-        {"negative meshes", -1, 4, 'M'},       {"huge meshes", kHuge, 4, 'M'},
-        {"meshes beyond the record", 2, 4, 'M'}, {"negative points", 1, -4, 'M'},
-        {"huge points", 1, kHuge - 1, 'M'},
-        {"points beyond the record", 1, 6, 'P'},
+        {"negative meshes", -1, 4, 'M'}, {"huge meshes", kHuge, 4, 'M'},     {"meshes beyond the record", 2, 4, 'M'},
+        {"negative points", 1, -4, 'M'}, {"huge points", 1, kHuge - 1, 'M'}, {"points beyond the record", 1, 6, 'P'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,8 +264,7 @@ TEST(LinerFittingEdit, OffersNoSnapOrGripPoints)
         EXPECT_EQ(entity.getOsnapPoints(mode, 0, pick, pick, view, snaps, geomIds), Acad::eOk);
         EXPECT_EQ(entity.getOsnapPoints(mode, 0, pick, pick, view, snaps, geomIds, view), Acad::eOk);
         EXPECT_EQ(entity.getOsnapPoints(mode, Adesk::GsMarker(0), pick, pick, view, snaps, geomIds), Acad::eOk);
-        EXPECT_EQ(entity.getOsnapPoints(mode, Adesk::GsMarker(0), pick, pick, view, snaps, geomIds, view),
-                  Acad::eOk);
+        EXPECT_EQ(entity.getOsnapPoints(mode, Adesk::GsMarker(0), pick, pick, view, snaps, geomIds, view), Acad::eOk);
         EXPECT_EQ(snaps.length(), 0);
     }
     AcGePoint3dArray grips;

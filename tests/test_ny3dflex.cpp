@@ -164,7 +164,7 @@ TEST(FlexDuctRecord, VersionsAndCutRecords)
         Adesk::UInt32 uVersion;
         int iDoubles;
         RecordOutcome outcome;
-        double dLength, dRadius;   // after reading into a duct holding 1 and 2
+        double dLength, dRadius; // after reading into a duct holding 1 and 2
     };
     const Case cases[] = {
         {"version 1", 1, 2, RecordOutcome::kRead, 120.25, 6.5},

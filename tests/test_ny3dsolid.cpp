@@ -63,9 +63,9 @@ TEST_F(Ny3DSolidTest, RecordIsVersionEightUnlessTheSolidHoldsItsFitting)
 {
     struct Case {
         Adesk::Int32 iHold;
-        Adesk::Int32 iVersion;   // written
-        bool bWithHold;          // the third item follows
-        Adesk::Int32 iHoldRead;  // into a solid that held 7 before
+        Adesk::Int32 iVersion;  // written
+        bool bWithHold;         // the third item follows
+        Adesk::Int32 iHoldRead; // into a solid that held 7 before
     };
     // Only version 2 carries the switch: a solid that holds its fitting is written in that form.
     const Case cases[] = {{0, 8, false, 7}, {1, 2, true, 1}, {-4, 2, true, -4}};
@@ -81,7 +81,7 @@ TEST_F(Ny3DSolidTest, RecordIsVersionEightUnlessTheSolidHoldsItsFitting)
         HostMemoryFiler filer(&drawing.db());
         ASSERT_EQ(solid.dwgOutFields(&filer), Acad::eOk);
         filer.rewind();
-        AcDb3dSolid base;   // the base entity's part, body included, comes first
+        AcDb3dSolid base; // the base entity's part, body included, comes first
         ASSERT_EQ(base.AcDbEntity::dwgInFields(&filer), Acad::eOk);
         Adesk::Int32 iVersion = 0;
         AcDbObjectId idRead;
@@ -112,7 +112,7 @@ TEST_F(Ny3DSolidTest, OnlyVersionTwoCarriesHoldFitting)
 {
     struct Case {
         Adesk::Int32 iVersion;
-        bool bWithHold;      // the record carries the third field
+        bool bWithHold; // the record carries the third field
         Adesk::Int32 iHoldAfter;
     };
     const Case cases[] = {{1, false, 5}, {2, true, 1}, {3, false, 5}, {8, false, 5}, {42, false, 5}};
@@ -315,10 +315,18 @@ TEST_F(Ny3DSolidTest, GripMovesCarryTheFittingOnlyOutsideDraggingAndUnheld)
                 indices.append(i);
             const AcGeMatrix3d xform = AcGeMatrix3d::translation(c.vecOffset);
             switch (c.op) {
-            case Op::kGripMove: es = pOpened->moveGripPointsAt(indices, c.vecOffset); break;
-            case Op::kTransform: es = pOpened->transformBy(xform); break;
-            case Op::kApplyTransform: es = pOpened->ApplyTransform(xform); break;
-            case Op::kApplyBaseTransform: es = pOpened->ApplyBaseTransform(xform); break;
+            case Op::kGripMove:
+                es = pOpened->moveGripPointsAt(indices, c.vecOffset);
+                break;
+            case Op::kTransform:
+                es = pOpened->transformBy(xform);
+                break;
+            case Op::kApplyTransform:
+                es = pOpened->ApplyTransform(xform);
+                break;
+            case Op::kApplyBaseTransform:
+                es = pOpened->ApplyBaseTransform(xform);
+                break;
             }
         }
         const Adesk::Int32 iGripAfter = pOpened->gripMoved;
@@ -346,7 +354,11 @@ TEST_F(Ny3DSolidTest, GripMoveAfterAnUnopenableFittingMovesTheSolidOnly)
     pSolid->fittingId = idLine;
     const AcDbObjectId idSolid = drawing.Add(pSolid);
     const AcGePoint3d ptStart = MinCorner(idSolid);
-    const AcDbIntArray indices = [] { AcDbIntArray a; a.append(0); return a; }();
+    const AcDbIntArray indices = [] {
+        AcDbIntArray a;
+        a.append(0);
+        return a;
+    }();
     const AcGeVector3d v(1, 1, 0);
 
     auto gripMove = [&](Adesk::Int32& iGripAfter) {
@@ -435,7 +447,7 @@ TEST_F(Ny3DSolidTest, GroupHasSolidFindsALinkedSolidAmongTheMembers)
     pEntity->close();
 
     const std::pair<AcDbObjectId, bool> cases[] = {
-        {idWithSolid, true}, {idWithout, false}, {idErased, false},
+        {idWithSolid, true}, {idWithout, false},           {idErased, false},
         {idEmpty, false},    {AcDbObjectId::kNull, false}, {idLine, false},
     };
     for (const auto& [idGroup, bExpected] : cases)
@@ -463,7 +475,7 @@ public:
         m_dWidth = dWidth;
         m_dDepth = dDepth;
         strShape = m_pszShape;
-        strSecond = "Round";   // the second text never decides
+        strSecond = "Round"; // the second text never decides
     }
     const char* m_pszShape;
     int m_iCalls = 0;
@@ -494,8 +506,8 @@ TEST(IsRoundFitting, AsksTheCadModuleForTheEightRoundableTypesOnly)
 TEST(IsRoundFitting, ShapeNameMatchesRoundInAnyCase)
 {
     const std::pair<const char*, int> cases[] = {
-        {"Round", 1}, {"round", 1}, {"ROUND", 1}, {"rOuNd", 1}, {"Rectangular", 0}, {"Oval", 0},
-        {"Roun", 0},  {"Rounds", 0}, {" Round", 0}, {"", 0},
+        {"Round", 1}, {"round", 1}, {"ROUND", 1},  {"rOuNd", 1},  {"Rectangular", 0},
+        {"Oval", 0},  {"Roun", 0},  {"Rounds", 0}, {" Round", 0}, {"", 0},
     };
     for (const auto& [pszShape, iExpected] : cases) {
         ShapeModule module(pszShape);

@@ -44,8 +44,9 @@ protected:
         EXPECT_EQ(acdbOpenObject(pOpened, idSolid, AcDb::kForRead), Acad::eOk);
         AcGePoint3dArray points;
         AcDbIntArray geomIds;
-        EXPECT_EQ(pOpened->getOsnapPoints(mode, 0, AcGePoint3d(1, 1, 1), AcGePoint3d(), AcGeMatrix3d(), points, geomIds),
-                  Acad::eOk);
+        EXPECT_EQ(
+            pOpened->getOsnapPoints(mode, 0, AcGePoint3d(1, 1, 1), AcGePoint3d(), AcGeMatrix3d(), points, geomIds),
+            Acad::eOk);
         pOpened->close();
         return std::vector<AcGePoint3d>(points.begin(), points.end());
     }
@@ -68,9 +69,8 @@ TEST_F(Ny3DSolidSnapTest, CentreAndNodeSnapsOfferTheFaceCentres)
 TEST_F(Ny3DSolidSnapTest, OtherSnapsOfferTheMidpointsOfTheFaceEdges)
 {
     const std::vector<AcGePoint3d> expected = {
-        {-6, 0, 0},  {6, 0, 0},   {0, 0, 4},   {0, 0, -4},   // width then depth, minus then plus then minus
-        {10, 17, 5}, {10, 23, 5}, {10, 20, 7}, {10, 20, 3},
-        {-4, 2, -1}, {-4, 2, 1},  {1, 2, 0},   {-9, 2, 0},
+        {-6, 0, 0},  {6, 0, 0},   {0, 0, 4},   {0, 0, -4}, // width then depth, minus then plus then minus
+        {10, 17, 5}, {10, 23, 5}, {10, 20, 7}, {10, 20, 3}, {-4, 2, -1}, {-4, 2, 1}, {1, 2, 0}, {-9, 2, 0},
     };
     for (AcDb::OsnapMode mode : {AcDb::kOsModeEnd, AcDb::kOsModeMid, AcDb::kOsModeApint, AcDb::kOsModeNear}) {
         const std::vector<AcGePoint3d> snaps = Snaps(m_idFitting, mode);

@@ -49,6 +49,7 @@ void ExpectContents(NyTPtrDList<Tracked>& list, const std::vector<int>& ids)
 class NyListTest : public ::testing::Test {
 protected:
     NyListTest() : a(1), b(2), c(3), d(4) {}
+
 public:
     Tracked a, b, c, d;
 
@@ -87,9 +88,9 @@ TEST_F(NyListTest, RemoveByIndexAndByElement)
 {
     struct Case {
         const char* name;
-        int index;          // removal by index when element is null
+        int index; // removal by index when element is null
         Tracked NyListTest::*element;
-        int removedId;      // 0 when nothing is removed
+        int removedId; // 0 when nothing is removed
         std::vector<int> left;
     };
     const Case cases[] = {

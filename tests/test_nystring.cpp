@@ -14,10 +14,7 @@
 
 namespace {
 
-std::string Text(const NyString& str)
-{
-    return static_cast<const char*>(str);
-}
+std::string Text(const NyString& str) { return static_cast<const char*>(str); }
 
 TEST(NyString, ConstructorsHoldTheirText)
 {
@@ -96,8 +93,7 @@ TEST(NyString, AssignmentForms)
 TEST(NyString, IntegerAssignmentWritesDecimal)
 {
     const std::pair<int, const char*> cases[] = {
-        {0, "0"}, {7, "7"}, {-7, "-7"}, {1200, "1200"},
-        {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"},
+        {0, "0"}, {7, "7"}, {-7, "-7"}, {1200, "1200"}, {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"},
     };
     for (const auto& [value, expected] : cases) {
         NyString str("previous text that is longer");
@@ -186,12 +182,8 @@ TEST(NyString, ComparisonIsExactAndCaseSensitive)
         int equal;
     };
     const Case cases[] = {
-        {"Elbow", "Elbow", u"Elbow", 1},
-        {"Elbow", "elbow", u"elbow", 0},
-        {"Elbow", "Elbo", u"Elbo", 0},
-        {"Elbow", "Elbows", u"Elbows", 0},
-        {"caf\xE9", "caf\xE9", u"caf\u00e9", 1},
-        {"", nullptr, nullptr, 1},
+        {"Elbow", "Elbow", u"Elbow", 1},   {"Elbow", "elbow", u"elbow", 0},         {"Elbow", "Elbo", u"Elbo", 0},
+        {"Elbow", "Elbows", u"Elbows", 0}, {"caf\xE9", "caf\xE9", u"caf\u00e9", 1}, {"", nullptr, nullptr, 1},
         {"x", nullptr, nullptr, 0},
     };
     for (const Case& c : cases) {
@@ -206,10 +198,18 @@ TEST(NyString, ComparisonIsExactAndCaseSensitive)
 TEST(NyString, IntegerReadsLeadingDecimal)
 {
     const std::pair<const char*, int> cases[] = {
-        {"", 0},          {"42", 42},         {"12abc", 12},      {"  -35", -35},
-        {"\t+8x", 8},     {"abc", 0},         {"-", 0},           {"3.75", 3},
-        {"-2147483648", INT_MIN},             {"2147483647", INT_MAX},
-        {"99999999999", INT_MAX},             {"-99999999999", INT_MIN},
+        {"", 0},
+        {"42", 42},
+        {"12abc", 12},
+        {"  -35", -35},
+        {"\t+8x", 8},
+        {"abc", 0},
+        {"-", 0},
+        {"3.75", 3},
+        {"-2147483648", INT_MIN},
+        {"2147483647", INT_MAX},
+        {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},
     };
     for (const auto& [text, expected] : cases) {
         NyString str(text);
@@ -248,8 +248,10 @@ TEST_F(NyStringCodePage, UnrepresentableWideCharacterBecomesDefaultCharacter)
     };
     const Case cases[] = {
         {"1252", "a?b\xE9"},
-        {"65001", "a\xE4\xB8\xAD" "b\xC3\xA9"},
-        {"932", "a\x92\x86" "b?"},
+        {"65001", "a\xE4\xB8\xAD"
+                  "b\xC3\xA9"},
+        {"932", "a\x92\x86"
+                "b?"},
     };
     for (const Case& c : cases) {
         UseCodePage(c.acp);
@@ -293,7 +295,7 @@ TEST(NyStringMemory, FailedChangeThrowsAndKeepsOldText)
             NyString str("old");
             const char* pszBefore = str;
             HeapFailure heap(0);
-            const auto& changeStr = change;   // a lambda may not capture a structured binding in C++17
+            const auto& changeStr = change; // a lambda may not capture a structured binding in C++17
             EXPECT_TRUE(ThrowsMemError([&] { changeStr(str); })) << name;
             EXPECT_EQ(Text(str), "old") << name;
             EXPECT_EQ(static_cast<const char*>(str), pszBefore) << name;

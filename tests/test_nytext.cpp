@@ -94,13 +94,12 @@ TEST_F(NyTextTest, EveryKindDrawsWhatItShouldAndAnswersItsResult)
         Adesk::Int32 iKind;
         const ACHAR* pwszText;
         bool bResult;
-        const char* pszKinds;   // L polyline, G polygon, T text
+        const char* pszKinds; // L polyline, G polygon, T text
     };
     const Case cases[] = {
-        {0, u"A1", true, "T"},    {0, u"TAG", true, ""},     {0, u"", true, ""},
-        {1, u"A1", false, "LT"},  {1, u"tag", false, "LT"},  {1, u"TAG", false, ""},
-        {1, u"0", false, ""},     {1, u"", false, ""},       {2, u"A1", false, ""},
-        {5, u"A1", true, "LGT"},  {5, u"TAG", true, "LG"},   {3, u"A1", true, "T"},
+        {0, u"A1", true, "T"},    {0, u"TAG", true, ""},   {0, u"", true, ""},      {1, u"A1", false, "LT"},
+        {1, u"tag", false, "LT"}, {1, u"TAG", false, ""},  {1, u"0", false, ""},    {1, u"", false, ""},
+        {2, u"A1", false, ""},    {5, u"A1", true, "LGT"}, {5, u"TAG", true, "LG"}, {3, u"A1", true, "T"},
         {-7, u"00", true, "T"},
     };
     for (const Case& c : cases) {
@@ -200,8 +199,8 @@ TEST_F(NyTextTest, BracketReadsTheLeadingDecimalNumberOnly)
         double dValue;
     };
     const Case cases[] = {
-        {u"0x30", 0.0}, {u"0x1p5", 0.0}, {u"0X1A", 0.0}, {u"48mm", 48.0}, {u"  +48", 48.0},
-        {u"\t-12.5", -12.5}, {u"2.5e1", 25.0}, {u"1e", 1.0}, {u".5", 0.5}, {u"3,5", 3.0},
+        {u"0x30", 0.0},      {u"0x1p5", 0.0},  {u"0X1A", 0.0}, {u"48mm", 48.0}, {u"  +48", 48.0},
+        {u"\t-12.5", -12.5}, {u"2.5e1", 25.0}, {u"1e", 1.0},   {u".5", 0.5},    {u"3,5", 3.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(NyString(c.pwszText));
@@ -275,7 +274,7 @@ TEST_F(NyTextTest, LeaderIsOnTheTextsLayerWhateverTheDrawerHoldsInForce)
     drawing.db().setFileName(u"leader-layer.drw");
     NyText text;
     MakeTag(text, 5, u"SA");
-    HostRecordingDraw draw;   // traits left at layer "0"
+    HostRecordingDraw draw; // traits left at layer "0"
     text.worldDraw(&draw);
     ASSERT_FALSE(draw.primitives().empty());
     EXPECT_EQ(draw.primitives()[0].layer, u"TAGS");
@@ -313,7 +312,7 @@ TEST_F(NyTextTest, EllipseBubbleIsAsHighAsTheTextAndSizedByItsMeasure)
     MakeTag(text, 1, u"48");
     const Drawn drawn = Draw(text);
     ASSERT_EQ(KindsOf(drawn.primitives), "LT");
-    const double dSize = 2.0 * 4.0 / 3.0 + 2 * 0.6 * 2.0;   // h * 4/3 + w
+    const double dSize = 2.0 * 4.0 / 3.0 + 2 * 0.6 * 2.0; // h * 4/3 + w
     const Bounds bounds = BoundsOf(drawn.primitives[0].points);
     EXPECT_NEAR(bounds.dHeight / 2.0, 2.0, 1e-9) << "semi-minor axis = text height";
     EXPECT_NEAR(bounds.dWidth / 2.0, dSize * 7.0 / 8.0, 1e-9);
@@ -356,7 +355,7 @@ TEST_F(NyTextTest, OtherShapesDrawACircleOfHalfTheSize)
 {
     WorkingDrawing drawing;
     theCadOptions.tagShape = 1;
-    theCadOptions.tagTextXScale = 0.0;   // the module's default: the text measures nothing
+    theCadOptions.tagTextXScale = 0.0; // the module's default: the text measures nothing
     NyText text;
     MakeTag(text, 1, u"48");
     const Drawn drawn = Draw(text);
@@ -479,7 +478,7 @@ TEST_F(NyTextTest, DamagedRecordIsReportedAndKeptAsAProxy)
     NyText read;
     HostMemoryFiler filer;
     AcDbEntity base;
-    base.AcDbEntity::dwgOutFields(&filer);   // a text record without the text's own items
+    base.AcDbEntity::dwgOutFields(&filer); // a text record without the text's own items
     filer.rewind();
     read.displayKind = 6;
     EXPECT_NE(read.dwgInFields(&filer), Acad::eOk);

@@ -193,7 +193,7 @@ NyxUnit& FillUnit(NyxUnit& unit)
 {
     for (int i = 1; i <= 20; ++i)
         *TextOf(unit, i) = ("t" + std::to_string(i)).c_str();
-    unit.unitText11 = "";   // an empty text among them
+    unit.unitText11 = ""; // an empty text among them
     unit.unitValue1 = -6;
     unit.unitValue2 = 12345;
     unit.unitFlag = true;
@@ -297,13 +297,13 @@ TEST_F(OrganiseRecords, UnitRecordReadsTheFieldsOfTheVersionItCarries)
         bool bTexts15To20;
         bool bFlag;
     };
-    const Case cases[] = {{1, false, false}, {3, false, false}, {4, true, false}, {7, true, false},
-                          {8, true, true},   {12, true, true}};
+    const Case cases[] = {{1, false, false}, {3, false, false}, {4, true, false},
+                          {7, true, false},  {8, true, true},   {12, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.iVersion);
         HostMemoryFiler filer;
         filer.setBuffer(OldRecord(c.iVersion, c.bTexts15To20, c.bFlag));
-        NyxUnit read;   // defaults, so texts the record lacks must be emptied
+        NyxUnit read; // defaults, so texts the record lacks must be emptied
         ASSERT_EQ(read.dwgInFields(&filer), Acad::eOk);
         EXPECT_TRUE(filer.atEnd()) << "every item read, none past the record";
         std::string strExpected;

@@ -14,24 +14,21 @@ void Fill(NyPrompt& prompt, const std::string& tag, int iBase)
     prompt.str3 = (tag + "3").c_str();
     prompt.str4 = (tag + "4").c_str();
     prompt.str5 = (tag + "5").c_str();
-    int* values[] = {&prompt.value1, &prompt.value2, &prompt.value3, &prompt.value4,
-                     &prompt.value5, &prompt.value6, &prompt.value7, &prompt.value8,
-                     &prompt.value9, &prompt.value10};
+    int* values[] = {&prompt.value1, &prompt.value2, &prompt.value3, &prompt.value4, &prompt.value5,
+                     &prompt.value6, &prompt.value7, &prompt.value8, &prompt.value9, &prompt.value10};
     for (int k = 0; k < 10; ++k)
         *values[k] = iBase + k + 1;
 }
 
 std::vector<int> Values(const NyPrompt& p)
 {
-    return {p.value1, p.value2, p.value3, p.value4, p.value5,
-            p.value6, p.value7, p.value8, p.value9, p.value10};
+    return {p.value1, p.value2, p.value3, p.value4, p.value5, p.value6, p.value7, p.value8, p.value9, p.value10};
 }
 
 std::vector<std::string> Texts(const NyPrompt& p)
 {
-    return {static_cast<const char*>(p.str1), static_cast<const char*>(p.str2),
-            static_cast<const char*>(p.str3), static_cast<const char*>(p.str4),
-            static_cast<const char*>(p.str5)};
+    return {static_cast<const char*>(p.str1), static_cast<const char*>(p.str2), static_cast<const char*>(p.str3),
+            static_cast<const char*>(p.str4), static_cast<const char*>(p.str5)};
 }
 
 TEST(NyPrompt, DefaultsAreDefined)

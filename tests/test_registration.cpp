@@ -121,8 +121,7 @@ TEST_F(RegistrationDeathTest, AnotherDescriptorUnderTheSameNameStopsTheHost)
             SAGenFitting::rxInit();
             // Someone else's class now answers to the name.
             delete acrxClassDictionary()->atPut(
-                u"SAGenFitting", new AcRxClass(u"SAGenFitting", u"AcDbEntity", 27, 50, 0, nullptr,
-                                               u"OTHER", u"Other"));
+                u"SAGenFitting", new AcRxClass(u"SAGenFitting", u"AcDbEntity", 27, 50, 0, nullptr, u"OTHER", u"Other"));
             SAGenFitting::rxInit();
         },
         ::testing::ExitedWithCode(3), "Class mismatch");

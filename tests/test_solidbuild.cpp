@@ -25,7 +25,8 @@ protected:
 };
 
 // The first model-space entity of `className`, opened for read (the caller closes it).
-template <class T> T* OpenFirst(WorkingDrawing& drawing, int iSkip = 0)
+template <class T>
+T* OpenFirst(WorkingDrawing& drawing, int iSkip = 0)
 {
     for (const AcDbObjectId& id : drawing.ModelSpaceIds()) {
         if (id.objectClass() != T::desc())
@@ -153,20 +154,16 @@ TEST_F(SolidBuildTest, ConstructionSlotsRefuseMissingPointsAndAddNothing)
 {
     using Slot = Acad::ErrorStatus (*)(Ny3DSolid&, const AcGePoint2d*, int);
     const std::pair<const char*, Slot> slots[] = {
-        {"SweepRoundProfile",
-         [](Ny3DSolid& s, const AcGePoint2d* p, int n) {
-             return s.SweepRoundProfile(10.0, 0, AcGeMatrix3d::kIdentity, p, n);
-         }},
+        {"SweepRoundProfile", [](Ny3DSolid& s, const AcGePoint2d* p,
+                                 int n) { return s.SweepRoundProfile(10.0, 0, AcGeMatrix3d::kIdentity, p, n); }},
         {"DrawSubdividedSplines",
          [](Ny3DSolid& s, const AcGePoint2d* p, int n) {
              return s.DrawSubdividedSplines(10.0, 0, AcGeMatrix3d::kIdentity, p, n);
          }},
         {"BuildCorrugatedSolid",
          [](Ny3DSolid& s, const AcGePoint2d* p, int n) { return s.BuildCorrugatedSolid(p, n); }},
-        {"BuildRingSample",
-         [](Ny3DSolid& s, const AcGePoint2d* p, int n) {
-             return s.BuildRingSample(10.0, 0, AcGeMatrix3d::kIdentity, p, n);
-         }},
+        {"BuildRingSample", [](Ny3DSolid& s, const AcGePoint2d* p,
+                               int n) { return s.BuildRingSample(10.0, 0, AcGeMatrix3d::kIdentity, p, n); }},
     };
     const AcGePoint2d apt[2] = {{0, 0}, {100, 0}};
     const std::pair<const AcGePoint2d*, int> inputs[] = {{nullptr, 2}, {apt, 0}, {apt, -1}, {nullptr, 0}};
@@ -258,10 +255,9 @@ TEST_F(SolidBuildTest, SubdividedSplinesRunThroughTheFixedAndTheSubdividedPoints
     EXPECT_TRUE(solid.isNull()) << "the record itself is not changed";
 
     const std::vector<AcGePoint3d> subdivided = {
-        {48, 8.375, 0},   {7, 16, 0},         {9.875, 27.75, 0},  {12.5, 35, 0},   {16.25, 36.375, 0},
-        {22.5, 30.5, 0},  {31.875, 22, 0},    {45, 15.5, 0},      {58.75, 20.125, 0}, {70, 45, 0},
-        {92.5, 64.375, 0}, {140, 52.5, 0},    {197.5, 47.5, 0},   {250, 87.5, 0},  {293.75, 118.75, 0},
-        {325, 87.5, 0},   {300.5, 37.75, 0},  {177, 13.5, 0},
+        {48, 8.375, 0},   {7, 16, 0},     {9.875, 27.75, 0},   {12.5, 35, 0},  {16.25, 36.375, 0}, {22.5, 30.5, 0},
+        {31.875, 22, 0},  {45, 15.5, 0},  {58.75, 20.125, 0},  {70, 45, 0},    {92.5, 64.375, 0},  {140, 52.5, 0},
+        {197.5, 47.5, 0}, {250, 87.5, 0}, {293.75, 118.75, 0}, {325, 87.5, 0}, {300.5, 37.75, 0},  {177, 13.5, 0},
     };
     const std::vector<AcGePoint3d> fixed = {{4, 2, 0},   {10, 30, 0},  {15, 40, 0},   {30, 21, 0}, {60, 10, 0},
                                             {80, 80, 0}, {200, 25, 0}, {300, 150, 0}, {350, 25, 0}};
@@ -295,9 +291,8 @@ std::vector<TestRing> SampleRings()
     for (int k = 0; k < 5; ++k)
         rings.push_back({AcGePoint3d(10, 200, 0), AcGeVector3d(1, 0, 0), 20.0 * k, 20.0 * k + 10, 20.0 * k + 20, 0});
     const double dTurn = 20.0 * kTestPi / 180.0;
-    const AcGeMatrix3d toFirstCopy =
-        AcGeMatrix3d::rotation(dTurn, AcGeVector3d(0, 0, 1), AcGePoint3d(100, 200, 0)) *
-        AcGeMatrix3d::translation(AcGeVector3d(90, 0, 0));
+    const AcGeMatrix3d toFirstCopy = AcGeMatrix3d::rotation(dTurn, AcGeVector3d(0, 0, 1), AcGePoint3d(100, 200, 0)) *
+                                     AcGeMatrix3d::translation(AcGeVector3d(90, 0, 0));
     for (int k = 0; k < 5; ++k)
         rings.push_back(rings[static_cast<std::size_t>(k)].Transformed(toFirstCopy, 1));
     const double dL = 100.0;

@@ -17,8 +17,7 @@ namespace {
 
 using Counts = std::map<std::string, int>;
 
-std::vector<AcGePoint2d> Smoothed(const std::vector<AcGePoint2d>& input, int iPasses, int& nOut,
-                                  int& nStored)
+std::vector<AcGePoint2d> Smoothed(const std::vector<AcGePoint2d>& input, int iPasses, int& nOut, int& nStored)
 {
     AcGePoint2dArray output;
     SmoothPolygon2d(input.data(), static_cast<int>(input.size()), output, nOut, iPasses);
@@ -43,9 +42,9 @@ TEST(SmoothPolygon2d, TwoPointsBunchTowardsTheEnds)
     int nOut = 0;
     int nStored = 0;
     const std::vector<AcGePoint2d> out = Smoothed({{0, 0}, {100, 0}}, 3, nOut, nStored);
-    ExpectPoints(out, {{0, 0}, {6.25, 0}, {18.75, 0}, {33.59375, 0}, {50, 0}, {66.40625, 0}, {81.25, 0},
-                       {93.75, 0}, {100, 0}},
-                 nOut);
+    ExpectPoints(
+        out, {{0, 0}, {6.25, 0}, {18.75, 0}, {33.59375, 0}, {50, 0}, {66.40625, 0}, {81.25, 0}, {93.75, 0}, {100, 0}},
+        nOut);
     ASSERT_EQ(nStored, 16);
     for (int j = nOut; j < nStored; ++j) {
         EXPECT_EQ(out[static_cast<std::size_t>(j)].x, 0.0) << j;
@@ -145,17 +144,23 @@ TEST(SegmentAngle, TurnsTheSlopeOntoPlusX)
     };
     const double kUnset = 1234.5;
     const Case cases[] = {
-        {{0, 0}, {10, 0}, 3, 0.0},       {{0, 0}, {10, 10}, 3, -45.0},  {{0, 0}, {10, -10}, 3, 45.0},
-        {{10, 10}, {0, 0}, 3, -45.0},    {{5, 5}, {5, 9}, 3, -90.0},    {{5, 9}, {5, 5}, 3, 90.0},
+        {{0, 0}, {10, 0}, 3, 0.0},
+        {{0, 0}, {10, 10}, 3, -45.0},
+        {{0, 0}, {10, -10}, 3, 45.0},
+        {{10, 10}, {0, 0}, 3, -45.0},
+        {{5, 5}, {5, 9}, 3, -90.0},
+        {{5, 9}, {5, 5}, 3, 90.0},
         {{0, 0}, {3, 3 * std::sqrt(3.0)}, 3, -60.0},
-        {{0, 0}, {10, 10}, 2, kUnset},   {{0, 0}, {10, 10}, 0, kUnset}, {{4, 4}, {4, 4}, 3, kUnset},
+        {{0, 0}, {10, 10}, 2, kUnset},
+        {{0, 0}, {10, 10}, 0, kUnset},
+        {{4, 4}, {4, 4}, 3, kUnset},
     };
     for (const Case& c : cases) {
         const AcGePoint2d aptSegment[2] = {c.ptStart, c.ptEnd};
         double dAngle = kUnset;
         SegmentAngle(aptSegment, dAngle, c.iMode);
-        EXPECT_NEAR(dAngle, c.dExpected, 1e-12) << c.ptStart.x << "," << c.ptStart.y << " -> " << c.ptEnd.x << ","
-                                                << c.ptEnd.y << " mode " << c.iMode;
+        EXPECT_NEAR(dAngle, c.dExpected, 1e-12)
+            << c.ptStart.x << "," << c.ptStart.y << " -> " << c.ptEnd.x << "," << c.ptEnd.y << " mode " << c.iMode;
     }
 }
 
@@ -169,8 +174,8 @@ TEST(TouchesInnerVertex, OnlyInnerInputPointsCountAndOnlyExactly)
         bool bExpected;
     };
     const Case cases[] = {
-        {{93.75, 0}, {100, 0}, 4, true},   {{100, 0}, {106, 12}, 4, true},   {{100, 100}, {90, 100}, 4, true},
-        {{0, 0}, {6.25, 0}, 4, false},     {{5, 100}, {0, 100}, 4, false},   {{50, 0}, {60, 0}, 4, false},
+        {{93.75, 0}, {100, 0}, 4, true},    {{100, 0}, {106, 12}, 4, true},   {{100, 100}, {90, 100}, 4, true},
+        {{0, 0}, {6.25, 0}, 4, false},      {{5, 100}, {0, 100}, 4, false},   {{50, 0}, {60, 0}, 4, false},
         {{100, 1e-12}, {101, 3}, 4, false}, {{93.75, 0}, {100, 0}, 2, false}, {{100, 0}, {0, 0}, 1, false},
     };
     for (const Case& c : cases)
@@ -293,11 +298,11 @@ TEST_F(CorrugatedTest, RingsTouchingAnInnerVertexReachFiveEachWay)
     EXPECT_EQ(drawing.CountByClass(), (Counts{{"AcDb3dSolid", 1}, {"AcDbLine", 5}}));
 
     const std::vector<TestRing> rings = {
-        {AcGePoint3d(), AcGeVector3d(1, 0, 0), 10 - 7, 15, 20 + 7, 0},   // first ring
-        {AcGePoint3d(), AcGeVector3d(1, 0, 0), 20 - 5, 25, 30 + 5, 0},   // starts at the inner point
+        {AcGePoint3d(), AcGeVector3d(1, 0, 0), 10 - 7, 15, 20 + 7, 0}, // first ring
+        {AcGePoint3d(), AcGeVector3d(1, 0, 0), 20 - 5, 25, 30 + 5, 0}, // starts at the inner point
         {AcGePoint3d(), AcGeVector3d(1, 0, 0), 30, 35, 40 + 3, 0},
         {AcGePoint3d(), AcGeVector3d(1, 0, 0), 40, 45, 50 + 3, 0},
-        {AcGePoint3d(), AcGeVector3d(1, 0, 0), 50 - 7, 55, 60 + 7, 0},   // last ring
+        {AcGePoint3d(), AcGeVector3d(1, 0, 0), 50 - 7, 55, 60 + 7, 0}, // last ring
     };
     AcDbObjectIdArray ids = drawing.ModelSpaceIds();
     AcDb3dSolid* pTube = nullptr;
@@ -348,7 +353,7 @@ TEST_F(CorrugatedTest, RingsAreTurnedBySlopeOnlyWhateverTheDirection)
         const char* pszName;
         AcGePoint2d ptStart;
         AcGePoint2d ptEnd;
-        AcGePoint3d ptMin;   // the ring's extents in the plane
+        AcGePoint3d ptMin; // the ring's extents in the plane
         AcGePoint3d ptMax;
     };
     const Case cases[] = {
@@ -375,6 +380,5 @@ TEST_F(CorrugatedTest, RingsAreTurnedBySlopeOnlyWhateverTheDirection)
         EXPECT_NEAR(extents.maxPoint().y, c.ptMax.y, 0.5);
     }
 }
-
 
 } // namespace

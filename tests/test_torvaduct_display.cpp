@@ -13,19 +13,16 @@ namespace {
 
 using Points = std::vector<AcGePoint3d>;
 
-const AcGeVector3d kLeftOfX(0, 1, 0);   // side normal of a leg along +x
-const AcGeVector3d kLeftOfY(-1, 0, 0);  // side normal of a leg along +y
+const AcGeVector3d kLeftOfX(0, 1, 0);  // side normal of a leg along +x
+const AcGeVector3d kLeftOfY(-1, 0, 0); // side normal of a leg along +y
 
 // The primitives, all by layer, are polylines with these points (an arc: "A" with its ends).
 struct Drawn {
     HostPrimitive::Kind kind;
-    Points points;   // polyline: its points; arc: start and end
+    Points points; // polyline: its points; arc: start and end
 };
 
-Drawn Polyline(Points pts)
-{
-    return {HostPrimitive::kPolyline, std::move(pts)};
-}
+Drawn Polyline(Points pts) { return {HostPrimitive::kPolyline, std::move(pts)}; }
 
 ::testing::AssertionResult SameDrawing(const std::vector<HostPrimitive>& prims, const std::vector<Drawn>& expected)
 {
@@ -143,9 +140,8 @@ TEST(DuctRunDisplay, OneTurnDrawsTheElbowThenBothLegs)
     auto pRun = TurnRun(1);
     const std::vector<Drawn> mitre = {
         Polyline({{37, -2, 0}, {42, -2, 0}, {42, 7, 0}, {38, 7, 0}, {38, 2, 0}, {37, 2, 0}, {37, -2, 0}})};
-    EXPECT_TRUE(SameDrawing(DrawingOf(*pRun),
-                            Joined({mitre, LegOf({0, 0, 0}, kElbowStart, {1, 0, 0}, kLeftOfX, 3),
-                                    LegOf(kElbowEnd, {40, 30, 0}, {0, 1, 0}, kLeftOfY, 2)})));
+    EXPECT_TRUE(SameDrawing(DrawingOf(*pRun), Joined({mitre, LegOf({0, 0, 0}, kElbowStart, {1, 0, 0}, kLeftOfX, 3),
+                                                      LegOf(kElbowEnd, {40, 30, 0}, {0, 1, 0}, kLeftOfY, 2)})));
     EXPECT_EQ(pRun->m_iLegCount, 2);
     EXPECT_EQ(pRun->m_iTurnCount, 1);
     EXPECT_TRUE(ducttest::isNear(pRun->m_ptElbow[0], kElbowStart));
@@ -155,7 +151,7 @@ TEST(DuctRunDisplay, OneTurnDrawsTheElbowThenBothLegs)
 TEST(DuctRunDisplay, OneTurnRadiusElbowDrawsThroatsAndTwoArcs)
 {
     auto pRun = TurnRun(1);
-    pRun->m_iElbowType = 1;   // T = 6: leftovers of 4 on both legs, within the maximum
+    pRun->m_iElbowType = 1; // T = 6: leftovers of 4 on both legs, within the maximum
     const std::vector<HostPrimitive> prims = DrawingOf(*pRun);
     const AcGePoint3d S(30, 0, 0);
     const AcGePoint3d E(40, 10, 0);
@@ -182,7 +178,7 @@ struct RiseDisplayCase {
     AcGePoint3d C;
     double a;
     double dRise;
-    std::vector<int> legsDrawn;   // leg indices in drawing order
+    std::vector<int> legsDrawn; // leg indices in drawing order
     bool bElbow;
 };
 
@@ -206,7 +202,7 @@ std::vector<int> LegsDrawn(TorvaDuct& run, bool& bElbow)
         legs.push_back(k);
         at += nOutlines;
         if (bElbow && run.m_iRunType == 2 && k == 0 && at < prims.size() && prims[at].points.size() == 7)
-            ++at;   // elbow 1
+            ++at; // elbow 1
     }
     EXPECT_EQ(at, prims.size()) << "primitives other than legs and elbows";
     return legs;
@@ -297,7 +293,8 @@ TEST(DuctRunDisplay, APickedPointAHairOffThePlaneDrawsWhatThePointInThePlaneDraw
             pOffPlane->m_ptCursor = AcGePoint3d(40, 30, 6.0000001);
             EXPECT_TRUE(SameAs(DrawingOf(*pOffPlane), expected, 1e-6));
             if (iRunType != 0) {
-                EXPECT_TRUE(ducttest::isNear(pOffPlane->m_ptEnd, pOffPlane->m_ptCursor, 0.0)) << "a turn ends at the picked point";
+                EXPECT_TRUE(ducttest::isNear(pOffPlane->m_ptEnd, pOffPlane->m_ptCursor, 0.0))
+                    << "a turn ends at the picked point";
             }
         }
     }
@@ -326,8 +323,8 @@ TEST(DuctRunDisplay, ALegIsDrawnOnlyWithOneTo99Outlines)
         int iDrawn;
     };
     const std::vector<Case> cases = {
-        {98, true, 99}, {99, true, 0}, {99, false, 99}, {100, false, 0}, {100, true, 0}, {0, true, 1}, {-1, true, 0},
-        {-1, false, 0},
+        {98, true, 99}, {99, true, 0}, {99, false, 99}, {100, false, 0},
+        {100, true, 0}, {0, true, 1},  {-1, true, 0},   {-1, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.n) + (c.bPartial ? " partial" : ""));

@@ -66,7 +66,7 @@ TEST(DuctRunTransform, AGripMoveTranslatesThePlacementTheElbowsAndThePath)
     pRun->m_aptPath.append(AcGePoint3d(1, 1, 0));
     std::vector<HostPrimitive> before = DrawingOf(*pRun);
     const AcGePoint3d ptElbowStart = pRun->m_ptElbow[0];
-    pRun->m_ptElbow[3] = AcGePoint3d(-1, -1, -1);   // not in use by one turn
+    pRun->m_ptElbow[3] = AcGePoint3d(-1, -1, -1); // not in use by one turn
     const std::vector<AcGePoint3d> grips = GripsOf(*pRun);
     const AcGeVector3d by(3, -4, 5);
     AcDbIntArray indices;
@@ -185,14 +185,16 @@ TEST(DuctRunTransform, ARotatedOrMirroredRunDrawsTheRotatedOrMirroredPicture)
         {"straight", [] { return SampleRun(0, 0); }},
         {"one turn, radius elbow", [] { return SampleRun(1, 1); }},
         {"one turn at 1 radian, mitered", [] { return SampleRun(1, 0, 1.0); }},
-        {"one turn with partial sections off", [] {
+        {"one turn with partial sections off",
+         [] {
              auto p = SampleRun(1, 1);
              p->m_bPartialSection = false;
              return p;
          }},
         {"two turns, mitered", [] { return SampleRun(2, 0); }},
         {"two turns at 1 radian, radius elbows", [] { return SampleRun(2, 1, 1.0); }},
-        {"one turn with a rise", [] {
+        {"one turn with a rise",
+         [] {
              auto p = SampleRun(1, 0);
              p->m_dRise = 6;
              return p;
@@ -205,7 +207,8 @@ TEST(DuctRunTransform, ARotatedOrMirroredRunDrawsTheRotatedOrMirroredPicture)
     AcGeMatrix3d mirror;
     mirror.setToMirroring(AcGePoint3d(3, 0, 0), AcGeVector3d(1, 1, 0));
     const std::vector<Move> moves = {
-        {"rotation by 30 degrees about (5, 7)", AcGeMatrix3d::rotation(kDuctPi / 6, AcGeVector3d(0, 0, 1), AcGePoint3d(5, 7, 0))},
+        {"rotation by 30 degrees about (5, 7)",
+         AcGeMatrix3d::rotation(kDuctPi / 6, AcGeVector3d(0, 0, 1), AcGePoint3d(5, 7, 0))},
         {"quarter turn", AcGeMatrix3d::rotation(kDuctRightAngle, AcGeVector3d(0, 0, 1))},
         {"mirror in a vertical plane", mirror},
     };
@@ -227,8 +230,9 @@ TEST(DuctRunTransform, TheDirectionKeepsItsLengthUnderAScale)
 {
     TorvaDuct run;
     run.m_vecDirection = AcGeVector3d(0, 2, 0);
-    ASSERT_EQ(run.transformBy(AcGeMatrix3d::scaling(3.0) * AcGeMatrix3d::rotation(kDuctRightAngle, AcGeVector3d(0, 0, 1))),
-              Acad::eOk);
+    ASSERT_EQ(
+        run.transformBy(AcGeMatrix3d::scaling(3.0) * AcGeMatrix3d::rotation(kDuctRightAngle, AcGeVector3d(0, 0, 1))),
+        Acad::eOk);
     EXPECT_NEAR(run.m_vecDirection.x, -2.0, 1e-12);
     EXPECT_NEAR(run.m_vecDirection.y, 0.0, 1e-12);
     TorvaDuct none;

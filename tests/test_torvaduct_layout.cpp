@@ -18,11 +18,11 @@ struct StraightCase {
     const char* what;
     AcGePoint3d Q;
     bool bPartial;
-    Adesk::Int32 iSections;       // m_iSections after fitStraightRun
-    AcGePoint3d ptEnd;            // m_ptEnd after fitStraightRun
-    int iOutlines;                // outlines laid out for leg 0
-    double dTotal;                // m_dTotalLength after layoutSections (-1: left as it was)
-    AcGePoint3d ptLastFrom;       // the last outline's section
+    Adesk::Int32 iSections; // m_iSections after fitStraightRun
+    AcGePoint3d ptEnd;      // m_ptEnd after fitStraightRun
+    int iOutlines;          // outlines laid out for leg 0
+    double dTotal;          // m_dTotalLength after layoutSections (-1: left as it was)
+    AcGePoint3d ptLastFrom; // the last outline's section
     AcGePoint3d ptLastTo;
 };
 
@@ -35,8 +35,15 @@ TEST(DuctRunStraightLeg, SectionsEndPointAndOutlinesByCase)
         {"shorter than a section, partial on", {3, 0, 0}, true, 0, {3, 0, 0}, 1, -1, {0, 0, 0}, {3, 0, 0}},
         {"shorter than a section, partial off", {3, 0, 0}, false, 0, {3, 0, 0}, 1, -1, {0, 0, 0}, {3, 0, 0}},
         {"target behind the start", {-50, 0, 0}, true, 12, {-50, 0, 0}, 13, 50.0, {-48, 0, 0}, {-50, 0, 0}},
-        {"250 sections, partial on: 100, the partial dropped", {1000, 0, 0}, true, 100, {1000, 0, 0}, 100, 1000.0,
-         {396, 0, 0}, {400, 0, 0}},
+        {"250 sections, partial on: 100, the partial dropped",
+         {1000, 0, 0},
+         true,
+         100,
+         {1000, 0, 0},
+         100,
+         1000.0,
+         {396, 0, 0},
+         {400, 0, 0}},
         {"250 sections, partial off", {1000, 0, 0}, false, 100, {400, 0, 0}, 100, 400.0, {396, 0, 0}, {400, 0, 0}},
     };
     for (const StraightCase& c : cases) {
@@ -54,9 +61,12 @@ TEST(DuctRunStraightLeg, SectionsEndPointAndOutlinesByCase)
         const AcGeVector3d d = (c.Q - kOrigin).normal();
         const AcGeVector3d v = d.perpVector();
         for (int i = 0; i < c.iOutlines - 1; ++i)
-            ASSERT_TRUE(ducttest::isNear(OutlineOf(*pRun, 0, i), SectionBox(kOrigin + d * (4.0 * i), kOrigin + d * (4.0 * (i + 1)), v, 1.0), 0.0))
+            ASSERT_TRUE(ducttest::isNear(OutlineOf(*pRun, 0, i),
+                                         SectionBox(kOrigin + d * (4.0 * i), kOrigin + d * (4.0 * (i + 1)), v, 1.0),
+                                         0.0))
                 << "outline " << i;
-        EXPECT_TRUE(ducttest::isNear(OutlineOf(*pRun, 0, c.iOutlines - 1), SectionBox(c.ptLastFrom, c.ptLastTo, v, 1.0), 0.0));
+        EXPECT_TRUE(
+            ducttest::isNear(OutlineOf(*pRun, 0, c.iOutlines - 1), SectionBox(c.ptLastFrom, c.ptLastTo, v, 1.0), 0.0));
     }
 }
 
@@ -95,10 +105,10 @@ TEST(DuctRunCounting, ALeftoverBelowTheMinimumThroatCostsOneSection)
     };
     // L = 5, minimum throat 0.5.
     const std::vector<Case> cases = {
-        {21.2, 1.0, 3, 5.2},   // 4 sections would leave 0.2
-        {23.0, 1.0, 4, 2.0},   // enough left: no section given up
-        {21.0, 1.0, 3, 5.0},   // a leftover of exactly 0 is below the minimum too
-        {1.2, 1.0, -1, 5.2},   // the count falls below zero and is kept
+        {21.2, 1.0, 3, 5.2}, // 4 sections would leave 0.2
+        {23.0, 1.0, 4, 2.0}, // enough left: no section given up
+        {21.0, 1.0, 3, 5.0}, // a leftover of exactly 0 is below the minimum too
+        {1.2, 1.0, -1, 5.2}, // the count falls below zero and is kept
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.D);
@@ -208,10 +218,12 @@ TEST(DuctRunOneTurn, RiseNearAndFarFromTheCorner)
     const double dPicked = std::hypot(40.0, 2.0);
     const double a = 1.0;
     const std::vector<RiseCase> cases = {
-        {"near, right angle: a riser at the picked distance", {40, 2, 0}, kDuctRightAngle, {dPicked, 0, 0},
+        {"near, right angle: a riser at the picked distance",
+         {40, 2, 0},
+         kDuctRightAngle,
+         {dPicked, 0, 0},
          {40, 2, 10}},
-        {"near, another angle", {40, 2, 0}, a,
-         {dPicked - std::cos(a) * (10.0 / std::sin(a)), 0, 0}, {dPicked, 0, 10}},
+        {"near, another angle", {40, 2, 0}, a, {dPicked - std::cos(a) * (10.0 / std::sin(a)), 0, 0}, {dPicked, 0, 10}},
         {"far: the end rises", {40, 30, 0}, kDuctRightAngle, {40, 0, 0}, {40, 30, 10}},
     };
     for (const RiseCase& c : cases) {
@@ -292,7 +304,8 @@ TEST(DuctRunTwoTurns, PartialSectionsOnShareTheLeftoverBetweenTheMiddleThroats)
     EXPECT_NEAR(pRun->m_adThroatOut[0], 1.0, 1e-12) << "half of 2";
     EXPECT_TRUE(ducttest::isNear(pRun->m_ptElbow[2], AcGePoint3d(0, 2, 0), 1e-12));
     EXPECT_TRUE(ducttest::isNear(pRun->m_ptElbow[3], AcGePoint3d(0, 22, 0), 1e-12));
-    EXPECT_TRUE(ducttest::isNear(pRun->m_ptElbow[5], AcGePoint3d(1.5, 24, 0), 1e-12)) << "5 sections leave 4: the minimum";
+    EXPECT_TRUE(ducttest::isNear(pRun->m_ptElbow[5], AcGePoint3d(1.5, 24, 0), 1e-12))
+        << "5 sections leave 4: the minimum";
 }
 
 TEST(DuctRunTwoTurns, APickedPointBehindTheCornerGivesTheLastLegOneElbowLength)
@@ -312,7 +325,7 @@ TEST(DuctRunTwoTurns, TheFirstElbowIsSeededOnlyOnce)
     struct Case {
         const char* what;
         bool bSkip;
-        std::vector<double> adThroatIn;   // before the layout
+        std::vector<double> adThroatIn; // before the layout
         bool bSeeded;
         std::vector<double> adThroatInAfter;
     };

@@ -190,12 +190,15 @@ TEST(DuctRunRecord, OlderVersionsReadWhatTheyHold)
     TorvaDuct one;
     one.m_aptPath.append(AcGePoint3d(5, 5, 5));
     HostMemoryFiler filer;
-    ASSERT_EQ(ReadInto(one, RecordOfVersion(1, [](AcDbDwgFiler* f) {
-                  f->writeDouble(60);
-                  f->writeDouble(14);
-                  f->writePoint3d(AcGePoint3d(1, 0, 0));
-                  f->writePoint3d(AcGePoint3d(2, 0, 0));
-              }), filer),
+    ASSERT_EQ(ReadInto(one,
+                       RecordOfVersion(1,
+                                       [](AcDbDwgFiler* f) {
+                                           f->writeDouble(60);
+                                           f->writeDouble(14);
+                                           f->writePoint3d(AcGePoint3d(1, 0, 0));
+                                           f->writePoint3d(AcGePoint3d(2, 0, 0));
+                                       }),
+                       filer),
               Acad::eOk);
     EXPECT_TRUE(filer.atEnd());
     EXPECT_EQ(one.m_dDuctLength, 60);
@@ -253,22 +256,26 @@ TEST(DuctRunRecord, DamagedRecordsReportTheFilersFailureAndKeepThePath)
         f->writePoint3d(AcGePoint3d());
     };
     const std::vector<Case> cases = {
-        {"negative path count", [](AcDbDwgFiler* f) {
+        {"negative path count",
+         [](AcDbDwgFiler* f) {
              head(f);
              f->writeInt32(-1);
              f->writeBoolean(false);
          }},
-        {"a count beyond the points", [](AcDbDwgFiler* f) {
+        {"a count beyond the points",
+         [](AcDbDwgFiler* f) {
              head(f);
              f->writeInt32(0x7FFFFFFF);
              f->writePoint3d(AcGePoint3d(1, 1, 1));
          }},
-        {"the skip switch missing", [](AcDbDwgFiler* f) {
+        {"the skip switch missing",
+         [](AcDbDwgFiler* f) {
              head(f);
              f->writeInt32(1);
              f->writePoint3d(AcGePoint3d(1, 1, 1));
          }},
-        {"a point of another type", [](AcDbDwgFiler* f) {
+        {"a point of another type",
+         [](AcDbDwgFiler* f) {
              head(f);
              f->writeInt32(1);
              f->writeDouble(1);

@@ -22,7 +22,7 @@ SAItem SampleItem(int iSeed)
     SAItem record;
     record.connector1.code = iSeed;
     record.connector1.center = CVector(iSeed, 2.0, 3.0);
-    record.connector1.status = 40 + iSeed;   // carried, and kept through reading
+    record.connector1.status = 40 + iSeed; // carried, and kept through reading
     record.connector2.width = 8.0 + iSeed;
     record.connector2.status = 50 + iSeed;
     std::snprintf(record.label, sizeof record.label, "AHU-%d", iSeed);
@@ -91,10 +91,7 @@ bool SameMatrix(const AcGeMatrix3d& a, const AcGeMatrix3d& b)
     return std::memcmp(a.entry, b.entry, sizeof a.entry) == 0;
 }
 
-bool SameImage(const SAItem& a, const SAItem& b)
-{
-    return std::memcmp(&a, &b, sizeof(SAItem)) == 0;
-}
+bool SameImage(const SAItem& a, const SAItem& b) { return std::memcmp(&a, &b, sizeof(SAItem)) == 0; }
 
 void ExpectSameAttributes(const NyTPtrDList<FitAttribute>& read, const NyTPtrDList<FitAttribute>& written)
 {
@@ -240,8 +237,7 @@ TEST(UtilityItemRecord, PaddingIsWrittenAsZeroAndReadAsZero)
 
 // A record as a writer of `iVersion` put it down, field by field: kind 5, the head of
 // SampleItem(5), a null group and link, two attributes, value1 55, then what the version adds.
-std::vector<Adesk::UInt8> BuildOldRecord(Adesk::Int32 iVersion, Adesk::Int32 iAttributes = 2,
-                                         Adesk::Int32 iItems = 1)
+std::vector<Adesk::UInt8> BuildOldRecord(Adesk::Int32 iVersion, Adesk::Int32 iAttributes = 2, Adesk::Int32 iItems = 1)
 {
     HostMemoryFiler filer;
     AcDb3dSolid().dwgOutFields(&filer);

@@ -44,7 +44,7 @@ bool receiveUntilClosed(int fd, std::chrono::steady_clock::time_point deadline, 
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return true;   // closed: the child has finished (or died)
+            return true; // closed: the child has finished (or died)
         answer.append(buffer, static_cast<std::size_t>(n));
     }
 }
@@ -93,13 +93,16 @@ Acad::ErrorStatus stepApart(std::initializer_list<const HostBody*> bodies,
                             const std::function<Acad::ErrorStatus(std::string&)>& step, std::string& answer)
 {
     const unsigned seconds = stepSeconds();
-    const ApartOutcome outcome = runApart(seconds, [&](std::string& out) {
-        std::string payload;
-        const Acad::ErrorStatus es = guarded([&]() { return step(payload); });
-        appendStatus(out, es);
-        if (es == Acad::eOk)
-            out += payload;
-    }, answer);
+    const ApartOutcome outcome = runApart(
+        seconds,
+        [&](std::string& out) {
+            std::string payload;
+            const Acad::ErrorStatus es = guarded([&]() { return step(payload); });
+            appendStatus(out, es);
+            if (es == Acad::eOk)
+                out += payload;
+        },
+        answer);
     if (outcome == ApartOutcome::kDone)
         return takeStatus(answer);
     markUnfinished(bodies, outcome);
@@ -122,8 +125,7 @@ ApartOutcome runApart(unsigned seconds, const std::function<void(std::string& an
     const pid_t child = startHelper([&](int childFd) { childMain(childFd, work); }, fd);
     if (child < 0)
         return ApartOutcome::kNotRun;
-    const bool finished =
-        receiveUntilClosed(fd, std::chrono::steady_clock::now() + allowance, answer);
+    const bool finished = receiveUntilClosed(fd, std::chrono::steady_clock::now() + allowance, answer);
     ::close(fd);
     if (!finished) {
         endHelper(child, true);
@@ -131,7 +133,7 @@ ApartOutcome runApart(unsigned seconds, const std::function<void(std::string& an
         spendRunaway(allowance);
         return ApartOutcome::kOutOfTime;
     }
-    const int status = endHelper(child, false);   // it has closed its end: it is ending
+    const int status = endHelper(child, false); // it has closed its end: it is ending
     return status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ApartOutcome::kDone : ApartOutcome::kCrashed;
 }
 
@@ -139,7 +141,7 @@ bool isValidApart(const HostBody& body)
 {
     constexpr unsigned kCheckSeconds = 5;
     if (runningApart())
-        return isValidShape(body.shape());   // a helper is bounded already
+        return isValidShape(body.shape()); // a helper is bounded already
     if (!body.filedBytes().empty()) {
         Acad::ErrorStatus es = Acad::eOk;
         std::vector<double> values;
@@ -148,8 +150,8 @@ bool isValidApart(const HostBody& body)
         return outcome == ApartOutcome::kDone && es == Acad::eOk && values.size() == 1 && values.front() == 1.0;
     }
     std::string answer;
-    const ApartOutcome outcome =
-        runApart(kCheckSeconds, [&](std::string& out) { out = isValidShape(body.shape()) ? "1" : "0"; }, answer);
+    const ApartOutcome outcome = runApart(
+        kCheckSeconds, [&](std::string& out) { out = isValidShape(body.shape()) ? "1" : "0"; }, answer);
     return outcome == ApartOutcome::kDone && answer == "1";
 }
 
@@ -165,15 +167,18 @@ Acad::ErrorStatus makeBounded(std::initializer_list<const HostBody*> bodies,
         return es;
     }
     std::string answer;
-    const Acad::ErrorStatus es = stepApart(bodies, [&](std::string& out) {
-        TopoDS_Shape shape;
-        const Acad::ErrorStatus stepEs = step(shape);
-        std::vector<char> bytes;
-        if (stepEs == Acad::eOk && !shape.IsNull() && !shapeToBytes(shape, bytes))
-            return Acad::eGeneralModelingFailure;
-        out.assign(bytes.begin(), bytes.end());
-        return stepEs;
-    }, answer);
+    const Acad::ErrorStatus es = stepApart(
+        bodies,
+        [&](std::string& out) {
+            TopoDS_Shape shape;
+            const Acad::ErrorStatus stepEs = step(shape);
+            std::vector<char> bytes;
+            if (stepEs == Acad::eOk && !shape.IsNull() && !shapeToBytes(shape, bytes))
+                return Acad::eGeneralModelingFailure;
+            out.assign(bytes.begin(), bytes.end());
+            return stepEs;
+        },
+        answer);
     if (es != Acad::eOk)
         return es;
     std::vector<char> bytes(answer.begin() + sizeof(std::int32_t), answer.end());
@@ -199,12 +204,15 @@ Acad::ErrorStatus measureBounded(std::initializer_list<const HostBody*> bodies,
     if (!anyFromOutside(bodies))
         return guarded([&]() { return step(values); });
     std::string answer;
-    const Acad::ErrorStatus es = stepApart(bodies, [&](std::string& out) {
-        std::vector<double> measured;
-        const Acad::ErrorStatus stepEs = step(measured);
-        out.assign(reinterpret_cast<const char*>(measured.data()), measured.size() * sizeof(double));
-        return stepEs;
-    }, answer);
+    const Acad::ErrorStatus es = stepApart(
+        bodies,
+        [&](std::string& out) {
+            std::vector<double> measured;
+            const Acad::ErrorStatus stepEs = step(measured);
+            out.assign(reinterpret_cast<const char*>(measured.data()), measured.size() * sizeof(double));
+            return stepEs;
+        },
+        answer);
     if (es != Acad::eOk)
         return es;
     const std::size_t count = (answer.size() - sizeof(std::int32_t)) / sizeof(double);
@@ -218,8 +226,8 @@ Acad::ErrorStatus measureBody(const HostBody& body, BodyJob job, std::vector<dou
     if (!anyFromOutside({&body}))
         return guarded([&]() { return measureShape(job, body.shape(), values); });
     if (body.filedBytes().empty())
-        return measureBounded({&body}, [&](std::vector<double>& measured) { return measureShape(job, body.shape(), measured); },
-                              values);
+        return measureBounded(
+            {&body}, [&](std::vector<double>& measured) { return measureShape(job, body.shape(), measured); }, values);
     Acad::ErrorStatus es = Acad::eGeneralModelingFailure;
     const ApartOutcome outcome = runInWorker(job, body.filedBytes(), std::chrono::seconds(stepSeconds()), es, values);
     markUnfinished({&body}, outcome);

@@ -21,10 +21,10 @@ namespace hostbrep {
 constexpr unsigned kStepSeconds = 3;
 
 enum class ApartOutcome {
-    kDone,        // the work returned; `answer` holds what it left there
-    kCrashed,     // the child died or the work threw
-    kOutOfTime,   // the child was stopped at the time limit
-    kNotRun,      // no child could be started
+    kDone,      // the work returned; `answer` holds what it left there
+    kCrashed,   // the child died or the work threw
+    kOutOfTime, // the child was stopped at the time limit
+    kNotRun,    // no child could be started
 };
 
 // How a child's time limit meets the runaway budget: work that may run away on a forged body

@@ -25,7 +25,7 @@ class BRepAlgoAPI_BooleanOperation;
 struct HostBodyDisplay {
     struct Edge {
         enum Kind { kPolyline, kCircle, kArc } kind = kPolyline;
-        std::size_t first = 0, count = 0;   // polyline: its points in `points`
+        std::size_t first = 0, count = 0; // polyline: its points in `points`
         AcGePoint3d centre;
         double radius = 0.0;
         AcGeVector3d normal, start;
@@ -33,9 +33,9 @@ struct HostBodyDisplay {
     };
     std::vector<Edge> edges;
     std::vector<AcGePoint3d> points;
-    std::vector<AcGePoint3d> triangles;   // three corners each
-    bool shaded = false;                  // whether the shading was made (or tried)
-    std::string problem;                  // why the shading was left out, if it was
+    std::vector<AcGePoint3d> triangles; // three corners each
+    bool shaded = false;                // whether the shading was made (or tried)
+    std::string problem;                // why the shading was left out, if it was
 };
 
 class HostBody {
@@ -234,7 +234,8 @@ Acad::ErrorStatus transformShape(const TopoDS_Shape& shape, const AcGeMatrix3d& 
 
 // The triangles of a shape's current triangulation (none for a face not meshed), each turned
 // the way its face faces.
-void shapeTriangles(const TopoDS_Shape& shape, const std::function<void(const gp_Pnt&, const gp_Pnt&, const gp_Pnt&)>& triangle);
+void shapeTriangles(const TopoDS_Shape& shape,
+                    const std::function<void(const gp_Pnt&, const gp_Pnt&, const gp_Pnt&)>& triangle);
 
 // Drawing one edge: a line, arc or circle as such, another curve sampled to `deflection`, the
 // chordal deviation drawingDeflection gives for the shape the edge belongs to.

@@ -18,10 +18,7 @@ std::chrono::milliseconds& runawayLeft()
 
 } // namespace
 
-void renewRunawayBudget()
-{
-    runawayLeft() = std::chrono::seconds(kRunawayBudgetSeconds);
-}
+void renewRunawayBudget() { runawayLeft() = std::chrono::seconds(kRunawayBudgetSeconds); }
 
 std::chrono::milliseconds runawayAllowance(std::chrono::milliseconds wanted)
 {

@@ -16,10 +16,7 @@ bool g_runningApart = false;
 
 } // namespace
 
-bool runningApart()
-{
-    return g_runningApart;
-}
+bool runningApart() { return g_runningApart; }
 
 pid_t startHelper(const std::function<void(int fd)>& serve, int& fd)
 {
@@ -89,13 +86,15 @@ bool sendAll(int fd, const void* data, std::size_t size)
 
 bool receiveAll(int fd, void* data, std::size_t size)
 {
-    return moveAll(static_cast<char*>(data), size, [fd](char* at, std::size_t left) { return ::recv(fd, at, left, 0); });
+    return moveAll(static_cast<char*>(data), size,
+                   [fd](char* at, std::size_t left) { return ::recv(fd, at, left, 0); });
 }
 
 bool awaitReadable(int fd, std::chrono::steady_clock::time_point deadline)
 {
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
         pollfd p{fd, POLLIN, 0};

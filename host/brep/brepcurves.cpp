@@ -163,7 +163,8 @@ Acad::ErrorStatus curveEdges(const AcDbEntity* ent, std::vector<TopoDS_Edge>& ed
     if (const AcDbCircle* c = AcDbCircle::cast(ent)) {
         if (c->radius() <= kJoinTolerance || c->normal().isZeroLength())
             return Acad::eDegenerateGeometry;
-        edges.push_back(BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(toPnt(c->center()), toDir(c->normal())), c->radius())).Edge());
+        edges.push_back(
+            BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(toPnt(c->center()), toDir(c->normal())), c->radius())).Edge());
         return Acad::eOk;
     }
     if (const AcDbArc* arc = AcDbArc::cast(ent)) {

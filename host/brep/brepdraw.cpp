@@ -147,8 +147,8 @@ void addShading(const HostBody& body, HostBodyDisplay& display)
             return;
         }
     } else if (body.fromOutside() && !runningApart()) {
-        es = measureBounded({&body}, [&](std::vector<double>& out) { return shadingValues(body.shape(), time, out); },
-                            values);
+        es = measureBounded(
+            {&body}, [&](std::vector<double>& out) { return shadingValues(body.shape(), time, out); }, values);
     } else {
         es = guarded([&]() { return shadingValues(body.shape(), time, values); });
     }
@@ -236,7 +236,7 @@ void makeDisplay(const TopoDS_Shape& shape, HostBodyDisplay& display)
     } catch (...) {
         // What the modeller could not draw is left out; the edges drawn so far stay.
         display.problem = "the modeller cannot mesh the body";
-        display.shaded = true;   // nothing more to try
+        display.shaded = true; // nothing more to try
     }
 }
 

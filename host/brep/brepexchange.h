@@ -8,8 +8,8 @@
 
 struct HostExchangePart {
     std::string name;
-    TopoDS_Shape shape;                                          // a body, or null
-    const std::vector<std::vector<AcGePoint3d>>* faces = nullptr;   // when the shape is null
+    TopoDS_Shape shape;                                           // a body, or null
+    const std::vector<std::vector<AcGePoint3d>>* faces = nullptr; // when the shape is null
 };
 
 struct HostExchangeJob {

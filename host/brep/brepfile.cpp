@@ -150,7 +150,8 @@ Acad::ErrorStatus readBody(AcDbDwgFiler* filer, std::unique_ptr<HostBody>& slot)
     // A copy holds bytes this process wrote or has read already; others are tried apart first,
     // and read here when the shape is first used.
     std::string why;
-    const ProbeOutcome trial = filer->filerType() == AcDb::kCopyFiler ? ProbeOutcome::kNoHelper : probeRead(bytes, &why);
+    const ProbeOutcome trial =
+        filer->filerType() == AcDb::kCopyFiler ? ProbeOutcome::kNoHelper : probeRead(bytes, &why);
     TopoDS_Shape shape;
     StructureProblem refused = StructureProblem::kNone;
     if (trial == ProbeOutcome::kNoHelper && !shapeFromBytes(bytes, shape, &refused))

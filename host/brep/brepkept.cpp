@@ -8,7 +8,7 @@ Acad::ErrorStatus HostKeptGeometry::write(const AcDbEntity* ent, AcDbDwgFiler* f
         return solid->hostWriteKeptGeometry(filer);
     if (const auto* region = dynamic_cast<const AcDbRegion*>(ent))
         return region->hostWriteKeptGeometry(filer);
-    return Acad::eOk;   // a swept surface files its body in its own fields
+    return Acad::eOk; // a swept surface files its body in its own fields
 }
 
 Acad::ErrorStatus HostKeptGeometry::read(AcDbEntity* ent, AcDbDwgFiler* filer)
@@ -26,7 +26,7 @@ Acad::ErrorStatus HostKeptGeometry::transform(AcDbEntity* ent, const AcGeMatrix3
         return solid->hostTransformKeptGeometry(xform);
     if (auto* region = dynamic_cast<AcDbRegion*>(ent))
         return region->hostTransformKeptGeometry(xform);
-    return Acad::eOk;   // a swept surface transforms its body in its own transformBy
+    return Acad::eOk; // a swept surface transforms its body in its own transformBy
 }
 
 bool HostKeptGeometry::extents(const AcDbEntity* ent, AcDbExtents& extents)

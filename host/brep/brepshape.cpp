@@ -160,7 +160,8 @@ void optimalBounds(const TopoDS_Shape& shape, Bnd_Box& box)
     for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next())
         faces.push_back(ex.Current());
     std::vector<Bnd_Box> boxes(faces.size());
-    sideBySide(faces.size(), [&](int i) { BRepBndLib::AddOptimal(faces[i], boxes[i], Standard_False, Standard_False); });
+    sideBySide(faces.size(),
+               [&](int i) { BRepBndLib::AddOptimal(faces[i], boxes[i], Standard_False, Standard_False); });
     for (const Bnd_Box& faceBox : boxes)
         box.Add(faceBox);
 }
@@ -176,7 +177,7 @@ int countSubShapes(const TopoDS_Shape& shape, int topAbsType)
         TopExp::MapShapes(shape, static_cast<TopAbs_ShapeEnum>(topAbsType), map);
         return map.Extent();
     } catch (...) {
-        return 0;   // the modeller's failure (or memory's): as a shape without such sub-shapes
+        return 0; // the modeller's failure (or memory's): as a shape without such sub-shapes
     }
 }
 
@@ -255,8 +256,8 @@ Acad::ErrorStatus transformShape(const TopoDS_Shape& shape, const AcGeMatrix3d& 
     return guarded([&]() {
         if (isSimilarity(a)) {
             gp_Trsf trsf;
-            trsf.SetValues(a[0][0], a[0][1], a[0][2], m.entry[0][3], a[1][0], a[1][1], a[1][2], m.entry[1][3],
-                           a[2][0], a[2][1], a[2][2], m.entry[2][3]);
+            trsf.SetValues(a[0][0], a[0][1], a[0][2], m.entry[0][3], a[1][0], a[1][1], a[1][2], m.entry[1][3], a[2][0],
+                           a[2][1], a[2][2], m.entry[2][3]);
             BRepBuilderAPI_Transform mk(shape, trsf, Standard_True);
             if (!mk.IsDone())
                 return Acad::eGeneralModelingFailure;
@@ -298,9 +299,8 @@ Acad::ErrorStatus transformBody(HostBody* body, const AcGeMatrix3d& xform)
     }
     // Moving converts the geometry of a body from outside apart; it comes back as its bytes.
     std::unique_ptr<HostBody> made;
-    const Acad::ErrorStatus es = makeBounded({body}, [&](TopoDS_Shape& moved) {
-        return transformShape(body->shape(), xform, moved);
-    }, made);
+    const Acad::ErrorStatus es = makeBounded(
+        {body}, [&](TopoDS_Shape& moved) { return transformShape(body->shape(), xform, moved); }, made);
     if (es != Acad::eOk)
         return es;
     if (made == nullptr)
@@ -309,12 +309,10 @@ Acad::ErrorStatus transformBody(HostBody* body, const AcGeMatrix3d& xform)
     return Acad::eOk;
 }
 
-bool bodyExtents(const HostBody* body, AcDbExtents& extents)
-{
-    return body != nullptr && body->extents(extents);
-}
+bool bodyExtents(const HostBody* body, AcDbExtents& extents) { return body != nullptr && body->extents(extents); }
 
-void shapeTriangles(const TopoDS_Shape& shape, const std::function<void(const gp_Pnt&, const gp_Pnt&, const gp_Pnt&)>& triangle)
+void shapeTriangles(const TopoDS_Shape& shape,
+                    const std::function<void(const gp_Pnt&, const gp_Pnt&, const gp_Pnt&)>& triangle)
 {
     for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
         const TopoDS_Face face = TopoDS::Face(ex.Current());

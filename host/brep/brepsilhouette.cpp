@@ -85,8 +85,8 @@ void drawSilhouette(const HostBody& body, AcGiViewportDraw* mode)
     // On a body from outside the algorithm runs apart, bounded in time; an outline it cannot find
     // (or runs out of memory finding) is left out, and the body's edges are drawn anyway.
     std::unique_ptr<HostBody> outline;
-    if (makeBounded({&body}, [&](TopoDS_Shape& made) { return outlineEdges(shape, toward, up, made); }, outline) !=
-            Acad::eOk ||
+    if (makeBounded(
+            {&body}, [&](TopoDS_Shape& made) { return outlineEdges(shape, toward, up, made); }, outline) != Acad::eOk ||
         outline == nullptr)
         return;
     guarded([&]() {

@@ -11,7 +11,8 @@ namespace {
 // template arguments of explicit instantiations).
 using ChildList = TopoDS_ListOfShape TopoDS_TShape::*;
 ChildList childListMember();
-template <ChildList Member> struct ChildListAccess {
+template <ChildList Member>
+struct ChildListAccess {
     friend ChildList childListMember() { return Member; }
 };
 template struct ChildListAccess<&TopoDS_TShape::myShapes>;
@@ -19,7 +20,7 @@ template struct ChildListAccess<&TopoDS_TShape::myShapes>;
 // What a sub-shape's own graph below it holds, once it is known.
 struct Below {
     std::size_t depth = 0;
-    std::uint64_t occurrences = 0;   // its children's occurrences and theirs, saturated at the cap
+    std::uint64_t occurrences = 0; // its children's occurrences and theirs, saturated at the cap
     bool done = false;
 };
 
@@ -115,7 +116,7 @@ void releaseShape(TopoDS_Shape& shape)
         Handle(TopoDS_TShape) tshape = std::move(pending.back());
         pending.pop_back();
         if (tshape->GetRefCount() != 1)
-            continue;   // held elsewhere (perhaps further down the list): the last holder empties it
+            continue; // held elsewhere (perhaps further down the list): the last holder empties it
         TopoDS_ListOfShape& children = shapeChildren(*tshape);
         for (const TopoDS_Shape& child : children)
             if (!child.IsNull())

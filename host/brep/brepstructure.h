@@ -14,9 +14,9 @@
 namespace hostbrep {
 
 struct ShapeCaps {
-    std::size_t depth;           // levels of sub-shapes below the shape
-    std::size_t distinct;        // different sub-shapes
-    std::uint64_t occurrences;   // sub-shapes as walkers meet them (each path from the top)
+    std::size_t depth;         // levels of sub-shapes below the shape
+    std::size_t distinct;      // different sub-shapes
+    std::uint64_t occurrences; // sub-shapes as walkers meet them (each path from the top)
 };
 // Far beyond a sound body of a drawing (a few levels, some thousands of occurrences), and small
 // enough that every walk of a body stays well under a second and its memory within its bound.

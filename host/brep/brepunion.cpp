@@ -124,9 +124,8 @@ Acad::ErrorStatus uniteBalanced(std::vector<TopoDS_Shape> shapes, TopoDS_Shape& 
         std::vector<TopoDS_Shape> level(pairs + shapes.size() % 2);
         std::vector<Acad::ErrorStatus> status(pairs, Acad::eOk);
         runBounded(pairs, threads, [&](std::size_t k) {
-            status[k] = guarded([&]() {
-                return uniteLocally(shapes[2 * k], shapes[2 * k + 1], level[k], false, parallelInside);
-            });
+            status[k] = guarded(
+                [&]() { return uniteLocally(shapes[2 * k], shapes[2 * k + 1], level[k], false, parallelInside); });
         });
         for (const Acad::ErrorStatus es : status)
             if (es != Acad::eOk)
@@ -177,6 +176,6 @@ Acad::ErrorStatus HostPendingUnion::settleInto(std::unique_ptr<HostBody>& body)
     const bool failed = !balanced && uniteInOrder(shapes, united) != Acad::eOk;
     replaceBody(body, united);
     if (balanced)
-        body->setCheckedValid();   // the balanced union checked what it made
+        body->setCheckedValid(); // the balanced union checked what it made
     return failed ? Acad::eGeneralModelingFailure : Acad::eOk;
 }

@@ -47,7 +47,7 @@ std::size_t orientationOffset()
             if (a == TopAbs_REVERSED && b == TopAbs_INTERNAL)
                 return at;
         }
-        return sizeof(TopoDS_Shape);   // not found: every orientation is taken as out of range
+        return sizeof(TopoDS_Shape); // not found: every orientation is taken as out of range
     }();
     return offset;
 }
@@ -84,20 +84,14 @@ bool locationSound(const TopLoc_Location& loc)
 }
 
 // Curve parameters are finite (open curves run to +/- 2e100, so no bound beyond that).
-bool parameterSound(double t)
-{
-    return std::isfinite(t);
-}
+bool parameterSound(double t) { return std::isfinite(t); }
 
 // The curves and surfaces the vertices do not pin down (a seam's radius, a surface's axis) give
 // numbers at the ends and middle of an edge's range: a figure set to infinity there passes the
 // bounds, which come from the vertices and the faces' extents, and makes the mesher ask for
 // gigabytes. Only the stored curves are evaluated (nothing projected, which can run away), and
 // only on ranges within reason (a curve run out far may overflow where it is sound).
-bool finitePoint(const gp_Pnt& p)
-{
-    return std::isfinite(p.X()) && std::isfinite(p.Y()) && std::isfinite(p.Z());
-}
+bool finitePoint(const gp_Pnt& p) { return std::isfinite(p.X()) && std::isfinite(p.Y()) && std::isfinite(p.Z()); }
 
 bool representationFinite(const BRep_GCurve& rep)
 {
@@ -127,7 +121,7 @@ std::string geometryReferenceProblem(const TopoDS_TShape* tshape)
         if (face->Surface().IsNull())
             return "a face of the body has no surface";
     } else if (const auto* edge = dynamic_cast<const BRep_TEdge*>(tshape)) {
-        for (const Handle(BRep_CurveRepresentation)& rep : edge->Curves()) {
+        for (const Handle(BRep_CurveRepresentation) & rep : edge->Curves()) {
             if (rep.IsNull())
                 return "an edge of the body has a missing curve";
             if (rep->IsCurveOnSurface() && (rep->PCurve().IsNull() || rep->Surface().IsNull()))
@@ -144,7 +138,7 @@ std::string geometryReferenceProblem(const TopoDS_TShape* tshape)
                 return "an edge's curve or its face's surface is not a number where the edge runs";
         }
     } else if (const auto* vertex = dynamic_cast<const BRep_TVertex*>(tshape)) {
-        for (const Handle(BRep_PointRepresentation)& rep : vertex->Points()) {
+        for (const Handle(BRep_PointRepresentation) & rep : vertex->Points()) {
             if (rep.IsNull() || !parameterSound(rep->Parameter()) || (rep->IsPointOnCurve() && rep->Curve().IsNull()) ||
                 (rep->IsPointOnCurveOnSurface() && (rep->PCurve().IsNull() || rep->Surface().IsNull())) ||
                 (rep->IsPointOnSurface() && rep->Surface().IsNull()))
@@ -249,12 +243,12 @@ std::string shapeProblem(const HostBody& body)
 
 bool HostBody::usable() const
 {
-    shape();   // bytes kept to be read later are read first; bytes that do not read leave it unusable
+    shape(); // bytes kept to be read later are read first; bytes that do not read leave it unusable
     if (m_check == Check::kUnchecked) {
         m_problem = hostbrep::shapeProblem(*this);
         m_check = m_problem.empty() ? Check::kSound : Check::kUnsound;
         if (m_check == Check::kSound)
-            m_validity = Check::kSound;   // the checks end with the validity check
+            m_validity = Check::kSound; // the checks end with the validity check
     }
     return m_check == Check::kSound && !shape().IsNull();
 }

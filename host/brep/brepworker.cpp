@@ -15,7 +15,7 @@ namespace {
 
 struct JobHeader {
     std::uint32_t job = 0;
-    std::uint32_t parameter = 0;   // what the job takes besides the body (kShading: its time)
+    std::uint32_t parameter = 0; // what the job takes besides the body (kShading: its time)
     std::uint64_t size = 0;
 };
 
@@ -51,7 +51,7 @@ Acad::ErrorStatus runJob(BodyJob job, const TopoDS_Shape& shape, bool read, Stru
     for (;;) {
         JobHeader header;
         if (!receiveAll(fd, &header, sizeof header))
-            ::_exit(0);   // the process that started the worker has gone
+            ::_exit(0); // the process that started the worker has gone
         std::vector<char> bytes;
         try {
             bytes.resize(static_cast<std::size_t>(header.size));
@@ -107,7 +107,7 @@ public:
         }
         AnswerHeader answer;
         if (!receiveAll(m_fd, &answer, sizeof answer) || answer.count > maxValues(job)) {
-            stop();   // it died on the job
+            stop(); // it died on the job
             return ApartOutcome::kCrashed;
         }
         values.resize(answer.count);

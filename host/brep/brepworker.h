@@ -14,14 +14,14 @@
 namespace hostbrep {
 
 enum class BodyJob : std::uint32_t {
-    kRead = 1,    // whether the reader finishes on the block; no values
-    kCheck,       // the modeller's validity check: 1 or 0
-    kMassProps,   // volume, centroid x, y, z
-    kArea,        // area of all faces
-    kExtents,     // bounds: min x, y, z, max x, y, z (eInvalidExtents without any)
-    kFaceProps,   // the first face's area and centre x, y, z
-    kShading,     // how meshing ended (MeshEnd), then the triangles' corners x, y, z; the job's
-                  // parameter is the mesher's time in milliseconds
+    kRead = 1,  // whether the reader finishes on the block; no values
+    kCheck,     // the modeller's validity check: 1 or 0
+    kMassProps, // volume, centroid x, y, z
+    kArea,      // area of all faces
+    kExtents,   // bounds: min x, y, z, max x, y, z (eInvalidExtents without any)
+    kFaceProps, // the first face's area and centre x, y, z
+    kShading,   // how meshing ended (MeshEnd), then the triangles' corners x, y, z; the job's
+                // parameter is the mesher's time in milliseconds
 };
 
 // Triangles of one body's shading at most: a sound body of a drawing needs a few thousand.

@@ -57,23 +57,27 @@ const HostBody* validBody(const AcDbEntity* ent)
 // (its shapes are capped when read).
 constexpr unsigned kExportSeconds = hostbrep::kRunawayBudgetSeconds;
 constexpr double kExportSecondsPerPart = 0.02;
-constexpr std::size_t kWriterBytesPerPart = std::size_t(256) << 10;   // four times this may be taken
+constexpr std::size_t kWriterBytesPerPart = std::size_t(256) << 10; // four times this may be taken
 constexpr rlim_t kMaxExportFileBytes = rlim_t(1) << 30;
 
-Acad::ErrorStatus writeApart(HostExchangeWriteFn writer, const HostExchangeJob& job, std::size_t bodyBytes, int& systemError)
+Acad::ErrorStatus writeApart(HostExchangeWriteFn writer, const HostExchangeJob& job, std::size_t bodyBytes,
+                             int& systemError)
 {
     std::string answer;
     const unsigned seconds = kExportSeconds + static_cast<unsigned>(kExportSecondsPerPart * double(job.parts.size()));
-    const hostbrep::ApartOutcome outcome = hostbrep::runApart(seconds, [&](std::string& out) {
-        ::signal(SIGXFSZ, SIG_IGN);   // a write past the bound fails with EFBIG instead
-        const rlimit fileSize{kMaxExportFileBytes, kMaxExportFileBytes};
-        ::setrlimit(RLIMIT_FSIZE, &fileSize);
-        hostbrep::ModellerMemoryLimit memory(bodyBytes + kWriterBytesPerPart * job.parts.size());
-        errno = 0;
-        const std::int32_t status[2] = {static_cast<std::int32_t>(hostbrep::guarded([&]() { return writer(&job); })),
-                                        errno};
-        out.assign(reinterpret_cast<const char*>(status), sizeof status);
-    }, answer, hostbrep::ApartTime::kOwnLimit);
+    const hostbrep::ApartOutcome outcome = hostbrep::runApart(
+        seconds,
+        [&](std::string& out) {
+            ::signal(SIGXFSZ, SIG_IGN); // a write past the bound fails with EFBIG instead
+            const rlimit fileSize{kMaxExportFileBytes, kMaxExportFileBytes};
+            ::setrlimit(RLIMIT_FSIZE, &fileSize);
+            hostbrep::ModellerMemoryLimit memory(bodyBytes + kWriterBytesPerPart * job.parts.size());
+            errno = 0;
+            const std::int32_t status[2] = {
+                static_cast<std::int32_t>(hostbrep::guarded([&]() { return writer(&job); })), errno};
+            out.assign(reinterpret_cast<const char*>(status), sizeof status);
+        },
+        answer, hostbrep::ApartTime::kOwnLimit);
     if (outcome == hostbrep::ApartOutcome::kNotRun)
         return hostbrep::guarded([&]() { return writer(&job); });
     std::int32_t status[2] = {Acad::eGeneralModelingFailure, 0};

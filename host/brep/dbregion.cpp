@@ -113,20 +113,14 @@ Acad::ErrorStatus AcDbRegion::hostWriteKeptGeometry(AcDbDwgFiler* filer) const
     return writeBody(filer, m_pBody.get());
 }
 
-Acad::ErrorStatus AcDbRegion::hostReadKeptGeometry(AcDbDwgFiler* filer)
-{
-    return readBody(filer, m_pBody);
-}
+Acad::ErrorStatus AcDbRegion::hostReadKeptGeometry(AcDbDwgFiler* filer) { return readBody(filer, m_pBody); }
 
 Acad::ErrorStatus AcDbRegion::hostTransformKeptGeometry(const AcGeMatrix3d& xform)
 {
     return transformBody(m_pBody.get(), xform);
 }
 
-bool AcDbRegion::hostKeptGeometryExtents(AcDbExtents& extents) const
-{
-    return bodyExtents(m_pBody.get(), extents);
-}
+bool AcDbRegion::hostKeptGeometryExtents(AcDbExtents& extents) const { return bodyExtents(m_pBody.get(), extents); }
 
 void AcDbRegion::hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics)
 {

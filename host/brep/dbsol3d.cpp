@@ -55,8 +55,8 @@ bool fixedOrderExact(const TopoDS_Shape& shape)
         // A pipe's side comes as a trimmed piece of its cylinder.
         while (!surface.IsNull() && surface->IsKind(STANDARD_TYPE(Geom_RectangularTrimmedSurface)))
             surface = Handle(Geom_RectangularTrimmedSurface)::DownCast(surface)->BasisSurface();
-        if (surface.IsNull() || (!surface->IsKind(STANDARD_TYPE(Geom_Plane)) &&
-                                 !surface->IsKind(STANDARD_TYPE(Geom_CylindricalSurface))))
+        if (surface.IsNull() ||
+            (!surface->IsKind(STANDARD_TYPE(Geom_Plane)) && !surface->IsKind(STANDARD_TYPE(Geom_CylindricalSurface))))
             return false;
     }
     return true;
@@ -143,10 +143,7 @@ AcDb3dSolid::AcDb3dSolid() = default;
 
 AcDb3dSolid::~AcDb3dSolid() = default;
 
-void AcDb3dSolid::dropPendingUnion()
-{
-    m_pendingUnion.reset();
-}
+void AcDb3dSolid::dropPendingUnion() { m_pendingUnion.reset(); }
 
 Acad::ErrorStatus AcDb3dSolid::settleUnion() const
 {
@@ -213,14 +210,14 @@ Acad::ErrorStatus AcDb3dSolid::extrudeAlongPath(const AcDbRegion* region, const 
         if (!profileFrame(*region->body(), face, centre, normal) || !wireStart(spine, start, tangent))
             return Acad::eDegenerateGeometry;
         if (std::fabs(tangent.Normalized().Dot(gp_Vec(normal))) < 1e-6)
-            return Acad::eDegenerateGeometry;   // the path runs in the profile's plane
+            return Acad::eDegenerateGeometry; // the path runs in the profile's plane
         gp_Trsf shift;
         shift.SetTranslation(start, centre);
         spine = TopoDS::Wire(BRepBuilderAPI_Transform(spine, shift, Standard_True).Shape());
 
         BRepOffsetAPI_MakePipeShell pipe(spine);
-        pipe.SetMode(Standard_False);                          // corrected Frenet frame
-        pipe.SetTransitionMode(BRepBuilderAPI_RightCorner);   // mitred corners keep length x area
+        pipe.SetMode(Standard_False);                       // corrected Frenet frame
+        pipe.SetTransitionMode(BRepBuilderAPI_RightCorner); // mitred corners keep length x area
         pipe.Add(BRepTools::OuterWire(face), Standard_False, Standard_False);
         pipe.Build();
         if (!pipe.IsDone() || !pipe.MakeSolid())
@@ -316,31 +313,34 @@ Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType operation, AcDb3dS
     const TopoDS_Shape& a = m_pBody->shape();
     const TopoDS_Shape& b = solid->m_pBody->shape();
     std::unique_ptr<HostBody> made;
-    const Acad::ErrorStatus es = makeBounded({m_pBody.get(), solid->m_pBody.get()}, [&](TopoDS_Shape& result) {
-        if (operation == AcDb::kBoolUnite)
-            return uniteTwo(a, b, result);
-        TopoDS_Shape shape;
-        bool ok = false;
-        if (operation == AcDb::kBoolSubtract) {
-            BRepAlgoAPI_Cut cut;
-            runBoolean(cut, a, b);
-            ok = cut.IsDone() && !cut.HasErrors();
-            if (ok)
-                shape = cut.Shape();
-        } else {
-            BRepAlgoAPI_Common common;
-            runBoolean(common, a, b);
-            ok = common.IsDone() && !common.HasErrors();
-            if (ok)
-                shape = common.Shape();
-        }
-        if (!ok)
-            return Acad::eGeneralModelingFailure;
-        // A subtraction or intersection that leaves nothing leaves an empty solid.
-        if (solidResult(shape, result) && !isValidShape(result))
-            return Acad::eGeneralModelingFailure;
-        return Acad::eOk;
-    }, made);
+    const Acad::ErrorStatus es = makeBounded(
+        {m_pBody.get(), solid->m_pBody.get()},
+        [&](TopoDS_Shape& result) {
+            if (operation == AcDb::kBoolUnite)
+                return uniteTwo(a, b, result);
+            TopoDS_Shape shape;
+            bool ok = false;
+            if (operation == AcDb::kBoolSubtract) {
+                BRepAlgoAPI_Cut cut;
+                runBoolean(cut, a, b);
+                ok = cut.IsDone() && !cut.HasErrors();
+                if (ok)
+                    shape = cut.Shape();
+            } else {
+                BRepAlgoAPI_Common common;
+                runBoolean(common, a, b);
+                ok = common.IsDone() && !common.HasErrors();
+                if (ok)
+                    shape = common.Shape();
+            }
+            if (!ok)
+                return Acad::eGeneralModelingFailure;
+            // A subtraction or intersection that leaves nothing leaves an empty solid.
+            if (solidResult(shape, result) && !isValidShape(result))
+                return Acad::eGeneralModelingFailure;
+            return Acad::eOk;
+        },
+        made);
     if (es != Acad::eOk)
         return es;
     m_pBody = std::move(made);
@@ -355,24 +355,27 @@ Acad::ErrorStatus AcDb3dSolid::cleanBody()
         return es;
     const HostBody& body = *m_pBody;
     std::unique_ptr<HostBody> made;
-    const Acad::ErrorStatus es = makeBounded({&body}, [&](TopoDS_Shape& result) {
-        ShapeUpgrade_UnifySameDomain unify(body.shape(), Standard_True, Standard_True, Standard_False);
-        unify.Build();
-        const TopoDS_Shape after = unify.Shape();
-        if (after.IsNull() || !isValidShape(after))
-            return Acad::eGeneralModelingFailure;
-        double v0 = 0.0;
-        AcGePoint3d c0;
-        if (!body.massProps(v0, c0))
-            return Acad::eGeneralModelingFailure;
-        const HostBody cleaned(after);
-        double v1 = 0.0;
-        AcGePoint3d c1;
-        if (!cleaned.massProps(v1, c1) || std::fabs(v1 - v0) > 1e-7 * std::max(1.0, std::fabs(v0)))
-            return Acad::eGeneralModelingFailure;
-        result = after;
-        return Acad::eOk;
-    }, made);
+    const Acad::ErrorStatus es = makeBounded(
+        {&body},
+        [&](TopoDS_Shape& result) {
+            ShapeUpgrade_UnifySameDomain unify(body.shape(), Standard_True, Standard_True, Standard_False);
+            unify.Build();
+            const TopoDS_Shape after = unify.Shape();
+            if (after.IsNull() || !isValidShape(after))
+                return Acad::eGeneralModelingFailure;
+            double v0 = 0.0;
+            AcGePoint3d c0;
+            if (!body.massProps(v0, c0))
+                return Acad::eGeneralModelingFailure;
+            const HostBody cleaned(after);
+            double v1 = 0.0;
+            AcGePoint3d c1;
+            if (!cleaned.massProps(v1, c1) || std::fabs(v1 - v0) > 1e-7 * std::max(1.0, std::fabs(v0)))
+                return Acad::eGeneralModelingFailure;
+            result = after;
+            return Acad::eOk;
+        },
+        made);
     if (es != Acad::eOk)
         return es;
     m_pBody = std::move(made);
@@ -456,13 +459,16 @@ Acad::ErrorStatus AcDb3dSolid::getSectionArea(const AcGePoint3d& origin, const A
     if (Acad::ErrorStatus es = settledBody(); es != Acad::eOk)
         return es;
     std::vector<double> measured;
-    const Acad::ErrorStatus es = measureBounded({m_pBody.get()}, [&](std::vector<double>& values) {
-        TopoDS_Shape section;
-        const Acad::ErrorStatus sectionEs = sectionFaces(m_pBody->shape(), origin, normal, section);
-        if (sectionEs == Acad::eOk)
-            values = {countSubShapes(section, TopAbs_FACE) == 0 ? 0.0 : shapeArea(section)};
-        return sectionEs;
-    }, measured);
+    const Acad::ErrorStatus es = measureBounded(
+        {m_pBody.get()},
+        [&](std::vector<double>& values) {
+            TopoDS_Shape section;
+            const Acad::ErrorStatus sectionEs = sectionFaces(m_pBody->shape(), origin, normal, section);
+            if (sectionEs == Acad::eOk)
+                values = {countSubShapes(section, TopAbs_FACE) == 0 ? 0.0 : shapeArea(section)};
+            return sectionEs;
+        },
+        measured);
     if (es != Acad::eOk)
         return es;
     if (measured.size() != 1)
@@ -478,18 +484,21 @@ Acad::ErrorStatus AcDb3dSolid::getSectionExtents(const AcGePoint3d& origin, cons
     if (Acad::ErrorStatus es = settledBody(); es != Acad::eOk)
         return es;
     std::vector<double> measured;
-    const Acad::ErrorStatus es = measureBounded({m_pBody.get()}, [&](std::vector<double>& values) {
-        TopoDS_Shape section;
-        const Acad::ErrorStatus sectionEs = sectionFaces(m_pBody->shape(), origin, normal, section);
-        if (sectionEs != Acad::eOk)
-            return sectionEs;
-        AcDbExtents bounds;
-        if (countSubShapes(section, TopAbs_FACE) == 0 || !shapeExtents(section, bounds))
-            return Acad::eInvalidExtents;
-        values = {bounds.minPoint().x, bounds.minPoint().y, bounds.minPoint().z,
-                  bounds.maxPoint().x, bounds.maxPoint().y, bounds.maxPoint().z};
-        return Acad::eOk;
-    }, measured);
+    const Acad::ErrorStatus es = measureBounded(
+        {m_pBody.get()},
+        [&](std::vector<double>& values) {
+            TopoDS_Shape section;
+            const Acad::ErrorStatus sectionEs = sectionFaces(m_pBody->shape(), origin, normal, section);
+            if (sectionEs != Acad::eOk)
+                return sectionEs;
+            AcDbExtents bounds;
+            if (countSubShapes(section, TopAbs_FACE) == 0 || !shapeExtents(section, bounds))
+                return Acad::eInvalidExtents;
+            values = {bounds.minPoint().x, bounds.minPoint().y, bounds.minPoint().z,
+                      bounds.maxPoint().x, bounds.maxPoint().y, bounds.maxPoint().z};
+            return Acad::eOk;
+        },
+        measured);
     if (es != Acad::eOk)
         return es;
     if (measured.size() != 6)
@@ -528,8 +537,7 @@ Adesk::Boolean AcDb3dSolid::worldDraw(AcGiWorldDraw* mode)
     settleUnion();
     drawBody(m_pBody.get(), mode, this);
     // Curved faces have outlines that depend on the view; a body the modeller must not use has none.
-    return m_pBody != nullptr && m_pBody->usable() && hasCurvedFaces(m_pBody->shape()) ? Adesk::kFalse
-                                                                                       : Adesk::kTrue;
+    return m_pBody != nullptr && m_pBody->usable() && hasCurvedFaces(m_pBody->shape()) ? Adesk::kFalse : Adesk::kTrue;
 }
 
 void AcDb3dSolid::viewportDraw(AcGiViewportDraw* mode)
@@ -555,14 +563,14 @@ void AcDb3dSolid::list() const
 
 Acad::ErrorStatus AcDb3dSolid::hostWriteKeptGeometry(AcDbDwgFiler* filer) const
 {
-    settleUnion();   // a failure is reported by a use that can act on it, never by saving
+    settleUnion(); // a failure is reported by a use that can act on it, never by saving
     return writeBody(filer, m_pBody.get());
 }
 
 Acad::ErrorStatus AcDb3dSolid::hostReadKeptGeometry(AcDbDwgFiler* filer)
 {
     const Acad::ErrorStatus es = readBody(filer, m_pBody);
-    if (es == Acad::eOk) {   // a failed read keeps the body as it was, pending unions too
+    if (es == Acad::eOk) { // a failed read keeps the body as it was, pending unions too
         dropPendingUnion();
     }
     return es;

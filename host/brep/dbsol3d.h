@@ -11,8 +11,8 @@ namespace AcDb {
 enum BoolOperType : int { kBoolUnite = 0, kBoolIntersect = 1, kBoolSubtract = 2 };
 }
 
-class HostBody;           // the modeller's body behind a solid, region or surface (host side only)
-class HostPendingUnion;   // bodies united into a solid and not yet fused (host side only)
+class HostBody;         // the modeller's body behind a solid, region or surface (host side only)
+class HostPendingUnion; // bodies united into a solid and not yet fused (host side only)
 
 class AcDbRegion : public AcDbEntity {
 public:
@@ -22,8 +22,7 @@ public:
     // One region per closed loop among the curves (lines, arcs, circles, ellipses, polylines,
     // splines; pointers to AcDbCurve). Regions are new objects owned by the caller.
     // Open curves answer eNotClosed (or eInvalidInput) and produce nothing.
-    static Acad::ErrorStatus createFromCurves(const AcDbVoidPtrArray& curveSegments,
-                                              AcDbVoidPtrArray& regions);
+    static Acad::ErrorStatus createFromCurves(const AcDbVoidPtrArray& curveSegments, AcDbVoidPtrArray& regions);
     bool isNull() const;
     Acad::ErrorStatus getArea(double& area) const;
     Acad::ErrorStatus getPlane(AcGePoint3d& origin, AcGeVector3d& normal) const;
@@ -55,11 +54,10 @@ public:
     AcDb3dSolid();
     ~AcDb3dSolid() override;
 
-    bool isNull() const;                       // no body
-    Acad::ErrorStatus extrudeAlongPath(const AcDbRegion* region, const AcDbCurve* path,
-                                       double taperAngle = 0.0);
-    Acad::ErrorStatus revolve(const AcDbRegion* region, const AcGePoint3d& axisPoint,
-                              const AcGeVector3d& axisDir, double angleOfRevolution);
+    bool isNull() const; // no body
+    Acad::ErrorStatus extrudeAlongPath(const AcDbRegion* region, const AcDbCurve* path, double taperAngle = 0.0);
+    Acad::ErrorStatus revolve(const AcDbRegion* region, const AcGePoint3d& axisPoint, const AcGeVector3d& axisDir,
+                              double angleOfRevolution);
     // The other solid's body is consumed (left empty) on success.
     // Unions are deferred: kBoolUnite checks its operands, takes the other body and answers eOk;
     // the bodies united so far are fused together, pairwise in a balanced order, the first time
@@ -73,7 +71,7 @@ public:
     // limit, and one that runs out of time answers eGeneralModelingFailure, consumes nothing and
     // leaves the body unusable, with hostBodyProblem saying why.
     Acad::ErrorStatus booleanOper(AcDb::BoolOperType operation, AcDb3dSolid* solid);
-    Acad::ErrorStatus cleanBody();            // merges faces that lie on the same surface
+    Acad::ErrorStatus cleanBody(); // merges faces that lie on the same surface
     Acad::ErrorStatus createBox(double xLen, double yLen, double zLen);
     Acad::ErrorStatus createSphere(double radius);
     Acad::ErrorStatus createFrustum(double height, double xRadius, double yRadius, double topXRadius);
@@ -90,8 +88,8 @@ public:
     // drawn as its edges only; empty when neither.
     std::string hostBodyProblem() const;
     int numFaces() const;
-    Acad::ErrorStatus setBody(std::unique_ptr<HostBody> body);   // drops pending unions
-    HostBody* body() const;                       // with pending unions settled
+    Acad::ErrorStatus setBody(std::unique_ptr<HostBody> body); // drops pending unions
+    HostBody* body() const;                                    // with pending unions settled
 
     // False when the body has curved faces: their outline is drawn by viewportDraw for each view.
     Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override;
@@ -115,7 +113,7 @@ private:
     void dropPendingUnion();
 
     mutable std::unique_ptr<HostBody> m_pBody;
-    mutable std::unique_ptr<HostPendingUnion> m_pendingUnion;   // none until a union is deferred
+    mutable std::unique_ptr<HostPendingUnion> m_pendingUnion; // none until a union is deferred
 };
 
 // A surface swept from a profile (a circle) along a path (a spline or polyline).
@@ -128,7 +126,7 @@ public:
     bool isNull() const;
     Acad::ErrorStatus getArea(double& area) const;
     bool checkValid() const;
-    std::string hostBodyProblem() const;   // as AcDb3dSolid's
+    std::string hostBodyProblem() const; // as AcDb3dSolid's
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     // As a solid's: false when the outline depends on the view (always, for a round profile).
@@ -148,5 +146,5 @@ protected:
 
 private:
     std::unique_ptr<HostBody> m_pBody;
-    AcGePoint3dArray m_pathPoints;   // grips: the path's points
+    AcGePoint3dArray m_pathPoints; // grips: the path's points
 };

@@ -93,8 +93,7 @@ Acad::ErrorStatus AcDbSweptSurface::createSweptSurface(const AcDbEntity* sweepEn
         // to the path there.
         gp_Trsf place;
         place.SetDisplacement(gp_Ax3(centre, normal), gp_Ax3(start, gp_Dir(tangent)));
-        const TopoDS_Wire profile =
-            TopoDS::Wire(BRepBuilderAPI_Transform(loops.front(), place, Standard_True).Shape());
+        const TopoDS_Wire profile = TopoDS::Wire(BRepBuilderAPI_Transform(loops.front(), place, Standard_True).Shape());
 
         BRepOffsetAPI_MakePipeShell pipe(spine);
         pipe.SetMode(Standard_False);
@@ -199,8 +198,7 @@ Adesk::Boolean AcDbSweptSurface::worldDraw(AcGiWorldDraw* mode)
 {
     assertReadEnabled();
     drawBody(m_pBody.get(), mode, this);
-    return m_pBody != nullptr && m_pBody->usable() && hasCurvedFaces(m_pBody->shape()) ? Adesk::kFalse
-                                                                                       : Adesk::kTrue;
+    return m_pBody != nullptr && m_pBody->usable() && hasCurvedFaces(m_pBody->shape()) ? Adesk::kFalse : Adesk::kTrue;
 }
 
 void AcDbSweptSurface::viewportDraw(AcGiViewportDraw* mode)

@@ -50,13 +50,15 @@ public:
         m_pos += n;
         return true;
     }
-    template <typename T> bool num(T& value)
+    template <typename T>
+    bool num(T& value)
     {
         static_assert(std::is_arithmetic<T>::value, "numbers only");
         return raw(&value, sizeof value);
     }
     // The value at `ahead` bytes past the position, without moving.
-    template <typename T> bool peek(T& value, std::size_t ahead = 0) const
+    template <typename T>
+    bool peek(T& value, std::size_t ahead = 0) const
     {
         static_assert(std::is_arithmetic<T>::value, "numbers only");
         if (left() < ahead || left() - ahead < sizeof value)
@@ -112,7 +114,8 @@ public:
         if (n > 0)
             m_out.insert(m_out.end(), b, b + n);
     }
-    template <typename T> void num(T value)
+    template <typename T>
+    void num(T value)
     {
         static_assert(std::is_arithmetic<T>::value, "numbers only");
         raw(&value, sizeof value);

@@ -14,7 +14,8 @@
 
 namespace {
 
-template <typename T> AcRxObject* hostCreate()
+template <typename T>
+AcRxObject* hostCreate()
 {
     try {
         return new T;

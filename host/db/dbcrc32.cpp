@@ -34,11 +34,11 @@ Adesk::UInt32 crcByTables(const Adesk::UInt8* data, std::size_t size, Adesk::UIn
     std::size_t i = 0;
     for (; i + 8 <= size; i += 8) {
         Adesk::UInt32 lo, hi;
-        std::memcpy(&lo, data + i, 4);   // little-endian host
+        std::memcpy(&lo, data + i, 4); // little-endian host
         std::memcpy(&hi, data + i + 4, 4);
         lo ^= crc;
-        crc = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
-              t[3][hi & 0xFF] ^ t[2][(hi >> 8) & 0xFF] ^ t[1][(hi >> 16) & 0xFF] ^ t[0][hi >> 24];
+        crc = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^ t[3][hi & 0xFF] ^
+              t[2][(hi >> 8) & 0xFF] ^ t[1][(hi >> 16) & 0xFF] ^ t[0][hi >> 24];
     }
     for (; i < size; ++i)
         crc = t[0][(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
@@ -59,7 +59,7 @@ __attribute__((target("pclmul"))) __m128i fold(__m128i x, __m128i k, __m128i nex
 // x^(4*128-32), x^(128+32), x^(128-32), x^64 mod P, and P with its Barrett quotient). `size` is
 // at least 64 and a multiple of 16.
 __attribute__((target("pclmul,sse4.1"))) Adesk::UInt32 crcByFolding(const Adesk::UInt8* data, std::size_t size,
-                                                                   Adesk::UInt32 crc)
+                                                                    Adesk::UInt32 crc)
 {
     const __m128i k1k2 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
     const __m128i k3k4 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);

@@ -105,7 +105,7 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& objId, AcDbObject* o
         return Acad::eAlreadyInDb;
     AcDbStub* stub = m_pImpl->reserveNewStub();
     m_pImpl->attach(stub, obj);
-    stub->writer = true;   // new objects are open for write until the caller closes them
+    stub->writer = true; // new objects are open for write until the caller closes them
     obj->impl()->isNew = true;
     objId = AcDbObjectId(stub);
     return Acad::eOk;

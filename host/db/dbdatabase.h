@@ -23,8 +23,7 @@ public:
     // Adds an object: the database owns it from now on and gives it an id and a new handle.
     // The object stays open for write; the caller closes it.
     Acad::ErrorStatus addAcDbObject(AcDbObjectId& objId, AcDbObject* obj);
-    Acad::ErrorStatus getAcDbObjectId(AcDbObjectId& retId, bool createIfNotFound,
-                                      const AcDbHandle& handle);
+    Acad::ErrorStatus getAcDbObjectId(AcDbObjectId& retId, bool createIfNotFound, const AcDbHandle& handle);
     AcDbObjectId blockTableId() const;
     AcDbObjectId textStyleTableId() const;
     AcDbObjectId namedObjectsDictionaryId() const;
@@ -80,12 +79,10 @@ AcDbHostApplicationServices* acdbHostApplicationServices();
 
 // Opening objects. A class filter other than null refuses objects of other classes
 // (eNotThatKindOfClass); erased objects open only with openErased.
-Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode,
-                                     bool openErased = false, const AcRxClass* filter = nullptr);
-Acad::ErrorStatus acdbOpenAcDbEntity(AcDbEntity*& ent, AcDbObjectId id, AcDb::OpenMode mode,
-                                     bool openErased = false);
-Acad::ErrorStatus acdbOpenObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode,
-                                 bool openErased = false);
+Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased = false,
+                                     const AcRxClass* filter = nullptr);
+Acad::ErrorStatus acdbOpenAcDbEntity(AcDbEntity*& ent, AcDbObjectId id, AcDb::OpenMode mode, bool openErased = false);
+Acad::ErrorStatus acdbOpenObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased = false);
 
 template <typename T>
 Acad::ErrorStatus acdbOpenObject(T*& obj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased = false)

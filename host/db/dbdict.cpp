@@ -12,7 +12,7 @@
 ACRX_DEFINE_MEMBERS_HOST(AcDbDictionary)
 
 struct AcDbDictionary::Impl {
-    std::vector<std::pair<std::u16string, AcDbObjectId>> entries;   // sorted by key
+    std::vector<std::pair<std::u16string, AcDbObjectId>> entries; // sorted by key
 
     std::vector<std::pair<std::u16string, AcDbObjectId>>::iterator lower(const std::u16string& key)
     {
@@ -175,10 +175,7 @@ Acad::ErrorStatus AcDbDictionary::dwgInFields(AcDbDwgFiler* filer)
 
 AcDbDictionaryIterator::AcDbDictionaryIterator(const AcDbDictionary* dict) : m_pDict(dict) {}
 
-bool AcDbDictionaryIterator::done() const
-{
-    return m_pDict == nullptr || m_index >= m_pDict->m_pImpl->entries.size();
-}
+bool AcDbDictionaryIterator::done() const { return m_pDict == nullptr || m_index >= m_pDict->m_pImpl->entries.size(); }
 
 bool AcDbDictionaryIterator::next()
 {

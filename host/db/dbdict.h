@@ -19,7 +19,7 @@ public:
     Acad::ErrorStatus remove(const ACHAR* key);
     Acad::ErrorStatus remove(const ACHAR* key, AcDbObjectId& returnId);
     Adesk::UInt32 numEntries() const;
-    AcDbDictionaryIterator* newIterator() const;   // caller deletes
+    AcDbDictionaryIterator* newIterator() const; // caller deletes
 
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;

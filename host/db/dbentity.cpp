@@ -13,8 +13,7 @@
 ACRX_DEFINE_MEMBERS_HOST(AcDbEntity)
 
 AcDbExtents::AcDbExtents()
-    : m_min(std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
-            std::numeric_limits<double>::max()),
+    : m_min(std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), std::numeric_limits<double>::max()),
       m_max(-std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
             -std::numeric_limits<double>::max())
 {
@@ -171,9 +170,9 @@ Acad::ErrorStatus AcDbEntity::setPropertiesFrom(const AcDbEntity* other, Adesk::
         return Acad::eNullEntityPointer;
     other->assertReadEnabled();
     const Acad::ErrorStatus results[] = {
-        setLayer(other->m_layer.c_str(), doSubents), setColorIndex(other->m_color, doSubents),
+        setLayer(other->m_layer.c_str(), doSubents),       setColorIndex(other->m_color, doSubents),
         setLinetype(other->m_linetype.c_str(), doSubents), setLinetypeScale(other->m_dLinetypeScale, doSubents),
-        setLineWeight(other->m_lineWeight, doSubents), setVisibility(other->m_visibility, doSubents)};
+        setLineWeight(other->m_lineWeight, doSubents),     setVisibility(other->m_visibility, doSubents)};
     for (Acad::ErrorStatus es : results)
         if (es != Acad::eOk)
             return es;
@@ -330,8 +329,8 @@ Acad::ErrorStatus AcDbEntity::getOsnapPoints(AcDb::OsnapMode osnapMode, int gsSe
                                              const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
                                              AcDbIntArray& geomIds) const
 {
-    return getOsnapPoints(osnapMode, static_cast<Adesk::GsMarker>(gsSelectionMark), pickPoint, lastPoint,
-                          viewXform, snapPoints, geomIds);
+    return getOsnapPoints(osnapMode, static_cast<Adesk::GsMarker>(gsSelectionMark), pickPoint, lastPoint, viewXform,
+                          snapPoints, geomIds);
 }
 
 Acad::ErrorStatus AcDbEntity::getOsnapPoints(AcDb::OsnapMode osnapMode, int gsSelectionMark,
@@ -339,13 +338,12 @@ Acad::ErrorStatus AcDbEntity::getOsnapPoints(AcDb::OsnapMode osnapMode, int gsSe
                                              const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
                                              AcDbIntArray& geomIds, const AcGeMatrix3d& insertionMat) const
 {
-    return getOsnapPoints(osnapMode, static_cast<Adesk::GsMarker>(gsSelectionMark), pickPoint, lastPoint,
-                          viewXform, snapPoints, geomIds, insertionMat);
+    return getOsnapPoints(osnapMode, static_cast<Adesk::GsMarker>(gsSelectionMark), pickPoint, lastPoint, viewXform,
+                          snapPoints, geomIds, insertionMat);
 }
 
-Acad::ErrorStatus AcDbEntity::getOsnapPoints(AcDb::OsnapMode, Adesk::GsMarker, const AcGePoint3d&,
-                                             const AcGePoint3d&, const AcGeMatrix3d&, AcGePoint3dArray&,
-                                             AcDbIntArray&) const
+Acad::ErrorStatus AcDbEntity::getOsnapPoints(AcDb::OsnapMode, Adesk::GsMarker, const AcGePoint3d&, const AcGePoint3d&,
+                                             const AcGeMatrix3d&, AcGePoint3dArray&, AcDbIntArray&) const
 {
     return Acad::eOk;
 }
@@ -384,4 +382,3 @@ Acad::ErrorStatus AcDbEntity::explode(AcDbVoidPtrArray&) const { return Acad::eN
 void AcDbEntity::highlight(Adesk::GsMarker, Adesk::Boolean) const {}
 void AcDbEntity::unhighlight(Adesk::GsMarker, Adesk::Boolean) const {}
 AcDbEntity* AcDbEntity::cloneMeForDragging() { return AcDbEntity::cast(clone()); }
-

@@ -25,15 +25,39 @@ enum OsnapMode {
 };
 enum Visibility { kVisible = 0, kInvisible = 1 };
 enum LineWeight : int {
-    kLnWt000 = 0, kLnWt005 = 5, kLnWt009 = 9, kLnWt013 = 13, kLnWt015 = 15, kLnWt018 = 18,
-    kLnWt020 = 20, kLnWt025 = 25, kLnWt030 = 30, kLnWt035 = 35, kLnWt040 = 40, kLnWt050 = 50,
-    kLnWt053 = 53, kLnWt060 = 60, kLnWt070 = 70, kLnWt080 = 80, kLnWt090 = 90, kLnWt100 = 100,
-    kLnWt106 = 106, kLnWt120 = 120, kLnWt140 = 140, kLnWt158 = 158, kLnWt200 = 200, kLnWt211 = 211,
-    kLnWtByLayer = -1, kLnWtByBlock = -2, kLnWtByLwDefault = -3,
+    kLnWt000 = 0,
+    kLnWt005 = 5,
+    kLnWt009 = 9,
+    kLnWt013 = 13,
+    kLnWt015 = 15,
+    kLnWt018 = 18,
+    kLnWt020 = 20,
+    kLnWt025 = 25,
+    kLnWt030 = 30,
+    kLnWt035 = 35,
+    kLnWt040 = 40,
+    kLnWt050 = 50,
+    kLnWt053 = 53,
+    kLnWt060 = 60,
+    kLnWt070 = 70,
+    kLnWt080 = 80,
+    kLnWt090 = 90,
+    kLnWt100 = 100,
+    kLnWt106 = 106,
+    kLnWt120 = 120,
+    kLnWt140 = 140,
+    kLnWt158 = 158,
+    kLnWt200 = 200,
+    kLnWt211 = 211,
+    kLnWtByLayer = -1,
+    kLnWtByBlock = -2,
+    kLnWtByLwDefault = -3,
 };
 } // namespace AcDb
 
-namespace Adesk { using GsMarker = Adesk::Int64; }
+namespace Adesk {
+using GsMarker = Adesk::Int64;
+}
 
 // Axis-aligned bounds.
 class AcDbExtents {
@@ -66,7 +90,7 @@ public:
     AcDbObjectId blockId() const;
     const ACHAR* layer() const;
     Acad::ErrorStatus setLayer(const ACHAR* newVal, Adesk::Boolean doSubents = true);
-    Adesk::UInt16 colorIndex() const;   // 256 = by layer, 0 = by block
+    Adesk::UInt16 colorIndex() const; // 256 = by layer, 0 = by block
     Acad::ErrorStatus setColorIndex(Adesk::UInt16 color, Adesk::Boolean doSubents = true);
     const ACHAR* linetype() const;
     Acad::ErrorStatus setLinetype(const ACHAR* newVal, Adesk::Boolean doSubents = true);
@@ -101,8 +125,8 @@ public:
                                             const int bitflags) const;
     // Default: translate through transformBy.
     virtual Acad::ErrorStatus moveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset);
-    virtual Acad::ErrorStatus moveGripPointsAt(const AcDbVoidPtrArray& gripAppData,
-                                               const AcGeVector3d& offset, const int bitflags);
+    virtual Acad::ErrorStatus moveGripPointsAt(const AcDbVoidPtrArray& gripAppData, const AcGeVector3d& offset,
+                                               const int bitflags);
     virtual Acad::ErrorStatus getStretchPoints(AcGePoint3dArray& stretchPoints) const;
     virtual Acad::ErrorStatus moveStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset);
 

@@ -179,8 +179,7 @@ public:
     ACRX_DECLARE_MEMBERS(AcDbArc);
     AcDbArc();
     AcDbArc(const AcGePoint3d& center, double radius, double startAngle, double endAngle);
-    AcDbArc(const AcGePoint3d& center, const AcGeVector3d& normal, double radius, double startAngle,
-            double endAngle);
+    AcDbArc(const AcGePoint3d& center, const AcGeVector3d& normal, double radius, double startAngle, double endAngle);
     ~AcDbArc() override;
     AcGePoint3d center() const;
     Acad::ErrorStatus setCenter(const AcGePoint3d& pt);
@@ -244,9 +243,8 @@ public:
     Acad::ErrorStatus setRadiusRatio(double ratio);
     double startAngle() const;
     double endAngle() const;
-    Acad::ErrorStatus set(const AcGePoint3d& center, const AcGeVector3d& unitNormal,
-                          const AcGeVector3d& majorAxis, double radiusRatio, double startAngle = 0.0,
-                          double endAngle = kAcGeTwoPi);
+    Acad::ErrorStatus set(const AcGePoint3d& center, const AcGeVector3d& unitNormal, const AcGeVector3d& majorAxis,
+                          double radiusRatio, double startAngle = 0.0, double endAngle = kAcGeTwoPi);
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override;
@@ -291,7 +289,7 @@ public:
     Acad::ErrorStatus removeVertexAt(unsigned int index);
     unsigned int numVerts() const;
     Acad::ErrorStatus getPointAt(unsigned int index, AcGePoint2d& pt) const;
-    Acad::ErrorStatus getPointAt(unsigned int index, AcGePoint3d& pt) const;   // in world coordinates
+    Acad::ErrorStatus getPointAt(unsigned int index, AcGePoint3d& pt) const; // in world coordinates
     Acad::ErrorStatus setPointAt(unsigned int index, const AcGePoint2d& pt);
     Acad::ErrorStatus getBulgeAt(unsigned int index, double& bulge) const;
     Acad::ErrorStatus setBulgeAt(unsigned int index, double bulge);
@@ -357,8 +355,8 @@ public:
     ACRX_DECLARE_MEMBERS(AcDbSpline);
     AcDbSpline();
     AcDbSpline(const AcGePoint3dArray& fitPoints, int order = 4, double fitTolerance = 0.0);
-    AcDbSpline(const AcGePoint3dArray& fitPoints, const AcGeVector3d& startTangent,
-               const AcGeVector3d& endTangent, int order = 4, double fitTolerance = 0.0);
+    AcDbSpline(const AcGePoint3dArray& fitPoints, const AcGeVector3d& startTangent, const AcGeVector3d& endTangent,
+               int order = 4, double fitTolerance = 0.0);
     ~AcDbSpline() override;
     int numFitPoints() const;
     Acad::ErrorStatus getFitPointAt(int index, AcGePoint3d& point) const;
@@ -408,7 +406,7 @@ public:
     AcGePoint3d alignmentPoint() const;
     Acad::ErrorStatus setAlignmentPoint(const AcGePoint3d& pt);
     const ACHAR* textStringConst() const;
-    ACHAR* textString() const;                          // a copy; release with acdbFree
+    ACHAR* textString() const; // a copy; release with acdbFree
     Acad::ErrorStatus setTextString(const ACHAR* text);
     double height() const;
     Acad::ErrorStatus setHeight(double h);

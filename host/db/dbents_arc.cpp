@@ -253,8 +253,8 @@ Acad::ErrorStatus AcDbArc::transformBy(const AcGeMatrix3d& xform)
         return Acad::eNotApplicable;
     const double s = sweep();
     const AcGePoint3d center = xform * m_ptCenter;
-    const AcGePoint3d first = xform * pointAtAngle(m_ptCenter, m_vecNormal, m_dRadius,
-                                                   dbents::isReflection(xform) ? m_dStart + s : m_dStart);
+    const AcGePoint3d first =
+        xform * pointAtAngle(m_ptCenter, m_vecNormal, m_dRadius, dbents::isReflection(xform) ? m_dStart + s : m_dStart);
     const AcGeVector3d extrusion = xform * (m_vecNormal * m_dThickness);
     m_ptCenter = center;
     m_vecNormal = n;

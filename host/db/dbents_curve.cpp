@@ -6,30 +6,18 @@ ACRX_DEFINE_MEMBERS_HOST(AcDbCurve)
 AcDbCurve::AcDbCurve() = default;
 AcDbCurve::~AcDbCurve() = default;
 
-Adesk::Boolean AcDbCurve::isClosed() const
-{
-    return Adesk::kFalse;
-}
+Adesk::Boolean AcDbCurve::isClosed() const { return Adesk::kFalse; }
 
-Adesk::Boolean AcDbCurve::isPlanar() const
-{
-    return Adesk::kFalse;
-}
+Adesk::Boolean AcDbCurve::isPlanar() const { return Adesk::kFalse; }
 
 Acad::ErrorStatus AcDbCurve::getPlane(AcGePoint3d& /*origin*/, AcGeVector3d& /*normal*/) const
 {
     return Acad::eNotApplicable;
 }
 
-Acad::ErrorStatus AcDbCurve::getStartParam(double& /*param*/) const
-{
-    return Acad::eNotApplicable;
-}
+Acad::ErrorStatus AcDbCurve::getStartParam(double& /*param*/) const { return Acad::eNotApplicable; }
 
-Acad::ErrorStatus AcDbCurve::getEndParam(double& /*param*/) const
-{
-    return Acad::eNotApplicable;
-}
+Acad::ErrorStatus AcDbCurve::getEndParam(double& /*param*/) const { return Acad::eNotApplicable; }
 
 Acad::ErrorStatus AcDbCurve::getPointAtParam(double /*param*/, AcGePoint3d& /*point*/) const
 {

@@ -115,10 +115,7 @@ Adesk::Boolean AcDbFace::worldDraw(AcGiWorldDraw* mode)
 
 namespace {
 // A triangle repeats its third corner as the fourth; it has three distinct corners.
-int distinctCorners(const AcGePoint3d (&pts)[4])
-{
-    return pts[3].isEqualTo(pts[2]) ? 3 : 4;
-}
+int distinctCorners(const AcGePoint3d (&pts)[4]) { return pts[3].isEqualTo(pts[2]) ? 3 : 4; }
 } // namespace
 
 Acad::ErrorStatus AcDbFace::getGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& /*osnapModes*/,

@@ -12,10 +12,7 @@ ACRX_DEFINE_MEMBERS_HOST(AcDbPolyline)
 namespace {
 
 // Widths below zero ask for the default width (none).
-double widthOrDefault(double w)
-{
-    return std::isfinite(w) && w > 0.0 ? w : 0.0;
-}
+double widthOrDefault(double w) { return std::isfinite(w) && w > 0.0 ? w : 0.0; }
 
 // The arc of a bulged segment in object coordinates: centre, radius, the angles of its end
 // points about the normal and the (unsigned) sweep.
@@ -43,15 +40,12 @@ BulgeArc bulgeArc(const AcGePoint2d& a, const AcGePoint2d& b, double bulge)
 
 AcDbPolyline::AcDbPolyline() = default;
 
-AcDbPolyline::AcDbPolyline(unsigned int numVerts)
-{
-    m_verts.reserve(numVerts);
-}
+AcDbPolyline::AcDbPolyline(unsigned int numVerts) { m_verts.reserve(numVerts); }
 
 AcDbPolyline::~AcDbPolyline() = default;
 
-Acad::ErrorStatus AcDbPolyline::addVertexAt(unsigned int index, const AcGePoint2d& pt, double bulge,
-                                            double startWidth, double endWidth)
+Acad::ErrorStatus AcDbPolyline::addVertexAt(unsigned int index, const AcGePoint2d& pt, double bulge, double startWidth,
+                                            double endWidth)
 {
     if (index > m_verts.size())
         return Acad::eInvalidIndex;
@@ -368,10 +362,7 @@ Adesk::Boolean AcDbPolyline::worldDraw(AcGiWorldDraw* mode)
     return Adesk::kTrue;
 }
 
-void AcDbPolyline::viewportDraw(AcGiViewportDraw* mode)
-{
-    AcDbCurve::viewportDraw(mode);
-}
+void AcDbPolyline::viewportDraw(AcGiViewportDraw* mode) { AcDbCurve::viewportDraw(mode); }
 
 Acad::ErrorStatus AcDbPolyline::getGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& /*osnapModes*/,
                                               AcDbIntArray& /*geomIds*/) const

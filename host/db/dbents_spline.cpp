@@ -91,10 +91,7 @@ AcGePoint3d evaluate(const HermiteSpans& s, double param)
     return AcGePoint3d(p.x, p.y, p.z);
 }
 
-bool validOrder(int order)
-{
-    return order >= 2 && order <= 26;
-}
+bool validOrder(int order) { return order >= 2 && order <= 26; }
 
 } // namespace
 

@@ -12,8 +12,7 @@ ACRX_DEFINE_MEMBERS_HOST(AcDbText)
 
 AcDbText::AcDbText() = default;
 
-AcDbText::AcDbText(const AcGePoint3d& position, const ACHAR* text, AcDbObjectId style, double height,
-                   double rotation)
+AcDbText::AcDbText(const AcGePoint3d& position, const ACHAR* text, AcDbObjectId style, double height, double rotation)
     : m_ptPosition(position), m_text(text != nullptr ? text : u""), m_dHeight(height),
       m_dRotation(dbents::normalizeAngle(rotation)), m_idStyle(style)
 {
@@ -337,8 +336,7 @@ Acad::ErrorStatus AcDbText::getOsnapPoints(AcDb::OsnapMode osnapMode, Adesk::GsM
 {
     assertReadEnabled();
     if (osnapMode == AcDb::kOsModeIns) {
-        const bool atPosition =
-            isLeftBase(m_horz, m_vert) || m_horz == AcDb::kTextAlign || m_horz == AcDb::kTextFit;
+        const bool atPosition = isLeftBase(m_horz, m_vert) || m_horz == AcDb::kTextAlign || m_horz == AcDb::kTextFit;
         snapPoints.append(atPosition ? m_ptPosition : m_ptAlignment);
     }
     return Acad::eOk;

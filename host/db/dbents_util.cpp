@@ -117,24 +117,12 @@ void listVector(const ACHAR* label, const AcGeVector3d& v)
     acutPrintf(u"%22s, X=%9.4f  Y=%9.4f  Z=%9.4f\n", label, v.x, v.y, v.z);
 }
 
-void listDistance(const ACHAR* label, double value)
-{
-    acutPrintf(u"%22s %9q\n", label, value);
-}
+void listDistance(const ACHAR* label, double value) { acutPrintf(u"%22s %9q\n", label, value); }
 
-void listAngle(const ACHAR* label, double radians)
-{
-    acutPrintf(u"%22s %9.4f\n", label, radians * 180.0 / kAcGePi);
-}
+void listAngle(const ACHAR* label, double radians) { acutPrintf(u"%22s %9.4f\n", label, radians * 180.0 / kAcGePi); }
 
-void listValue(const ACHAR* label, const ACHAR* text)
-{
-    acutPrintf(u"%22s %s\n", label, text);
-}
+void listValue(const ACHAR* label, const ACHAR* text) { acutPrintf(u"%22s %s\n", label, text); }
 
-void listNumber(const ACHAR* label, double value)
-{
-    acutPrintf(u"%22s %9.4f\n", label, value);
-}
+void listNumber(const ACHAR* label, double value) { acutPrintf(u"%22s %9.4f\n", label, value); }
 
 } // namespace dbents

@@ -191,8 +191,8 @@ Acad::ErrorStatus hostReadFileView(const std::vector<Adesk::UInt8>& bytes, HostF
     return Acad::eOk;
 }
 
-Acad::ErrorStatus hostReadFileImage(const std::vector<Adesk::UInt8>& bytes, HostFileImage& image,
-                                    bool& checksumOk, std::string& error)
+Acad::ErrorStatus hostReadFileImage(const std::vector<Adesk::UInt8>& bytes, HostFileImage& image, bool& checksumOk,
+                                    std::string& error)
 {
     image = HostFileImage();
     HostFileView view;

@@ -32,14 +32,14 @@ struct HostFileEntry {
     Adesk::UInt64 handle = 0;
     Adesk::UInt64 ownerHandle = 0;
     Adesk::UInt32 classIndex = 0;
-    bool hasPendingTransform = false;   // a transform made on a proxy, for the class to apply
+    bool hasPendingTransform = false; // a transform made on a proxy, for the class to apply
     AcGeMatrix3d pendingTransform;
 };
 
 // One object table entry.
 struct HostFileObject : HostFileEntry {
-    std::vector<Adesk::UInt8> record;     // the object's tagged dwgOutFields items
-    std::vector<Adesk::UInt8> graphics;   // proxy graphics (empty for non-entities)
+    std::vector<Adesk::UInt8> record;   // the object's tagged dwgOutFields items
+    std::vector<Adesk::UInt8> graphics; // proxy graphics (empty for non-entities)
 };
 
 // Bytes seen where they lie in a buffer someone else owns.
@@ -61,7 +61,7 @@ struct HostFileLayer {
 };
 
 struct HostFileImage {
-    std::vector<Adesk::UInt8> header;   // tagged items: (name, value) pairs of header variables
+    std::vector<Adesk::UInt8> header; // tagged items: (name, value) pairs of header variables
     std::vector<HostFileLayer> layers;
     std::vector<HostFileClass> classes;
     std::vector<HostFileObject> objects;
@@ -99,7 +99,7 @@ private:
 
     Sink m_sink;
     std::vector<Adesk::UInt8> m_buffer;
-    Adesk::UInt32 m_crc = 0;   // of what the sink has taken
+    Adesk::UInt32 m_crc = 0; // of what the sink has taken
 };
 
 // Serialises the image (with its end marker and checksum).
@@ -111,8 +111,8 @@ void hostWriteFileImage(const HostFileImage& image, std::vector<Adesk::UInt8>& o
 Acad::ErrorStatus hostReadFileView(const std::vector<Adesk::UInt8>& bytes, HostFileView& view, bool& checksumOk,
                                    HostReadFailure& failure);
 // The same, with every part copied out of the bytes (`error`: the reason alone).
-Acad::ErrorStatus hostReadFileImage(const std::vector<Adesk::UInt8>& bytes, HostFileImage& image,
-                                    bool& checksumOk, std::string& error);
+Acad::ErrorStatus hostReadFileImage(const std::vector<Adesk::UInt8>& bytes, HostFileImage& image, bool& checksumOk,
+                                    std::string& error);
 
 // CRC-32 (the common reflected polynomial 0xEDB88320) of a byte range; given the CRC of the bytes
 // ahead of it, the CRC of them all.

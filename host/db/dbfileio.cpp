@@ -96,11 +96,13 @@ void readHeader(HostHeaderVariables& header, const HostFileBytes& bytes, HeaderR
             if (value.get(v))
                 target = v;
             else
-                hostAddProblem(found, AcDb::kProblemDamagedHeader, 0, u"", hostWideToUtf8(name), "expected an int32 value");
+                hostAddProblem(found, AcDb::kProblemDamagedHeader, 0, u"", hostWideToUtf8(name),
+                               "expected an int32 value");
         };
         auto handleValue = [&](Adesk::UInt64& target) {
             if (value.type != AcDb::kItemHandle || !value.getHandle(target))
-                hostAddProblem(found, AcDb::kProblemDamagedHeader, 0, u"", hostWideToUtf8(name), "expected a handle value");
+                hostAddProblem(found, AcDb::kProblemDamagedHeader, 0, u"", hostWideToUtf8(name),
+                               "expected a handle value");
         };
         if (name == u"LUNITS")
             intValue(header.lunits);
@@ -229,8 +231,8 @@ private:
                 es = ent != nullptr ? ent->transformBy(entry.pendingTransform) : Acad::eNotAnEntity;
                 if (es != Acad::eOk) {
                     failure.code = AcDb::kProblemTransformFailed;
-                    failure.detail =
-                        std::string("the transform kept with the proxy could not be applied: ") + hostErrorStatusName(es);
+                    failure.detail = std::string("the transform kept with the proxy could not be applied: ") +
+                                     hostErrorStatusName(es);
                 }
             }
         }
@@ -298,7 +300,8 @@ private:
     std::vector<Adesk::UInt8> m_graphics;
 };
 
-template <typename T> AcDbObjectId rootOf(AcDbDatabase* db, Adesk::UInt64 handle)
+template <typename T>
+AcDbObjectId rootOf(AcDbDatabase* db, Adesk::UInt64 handle)
 {
     AcDbObjectId id;
     if (handle != 0 && db->getAcDbObjectId(id, false, AcDbHandle(handle)) == Acad::eOk &&
@@ -331,7 +334,8 @@ void resolveRoots(AcDbDatabase* db, const HeaderRoots& roots, HostFileReport& re
                     {impl.textStyles, "the text style table"}};
     for (const auto& r : required)
         if (!r.id.isValid())
-            hostAddProblem(report, AcDb::kProblemMissingRoot, 0, u"", "", std::string(r.what) + " is missing or damaged");
+            hostAddProblem(report, AcDb::kProblemMissingRoot, 0, u"", "",
+                           std::string(r.what) + " is missing or damaged");
 }
 
 // One read into a buffer of the file's size (a stream iterator copied it byte by byte into a
@@ -567,4 +571,3 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const char* path, std::string& reason)
     m_pImpl->fileName = name;
     return Acad::eOk;
 }
-

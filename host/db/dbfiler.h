@@ -8,8 +8,8 @@
 
 namespace AcDb {
 enum FilerType {
-    kFileFiler = 0,      // reading or writing a drawing file
-    kCopyFiler = 1,      // cloning
+    kFileFiler = 0, // reading or writing a drawing file
+    kCopyFiler = 1, // cloning
     kUndoFiler = 2,
     kBagFiler = 3,
     kIdXlateFiler = 4,
@@ -18,7 +18,7 @@ enum FilerType {
     kIdFiler = 7,
     kPurgeFiler = 8,
     kWblockCloneFiler = 9,
-    kMemoryFiler = 10,   // this host's in-memory filer (tests)
+    kMemoryFiler = 10, // this host's in-memory filer (tests)
 };
 
 // The tag written before every item. Values are part of the drawing-file format.
@@ -33,8 +33,8 @@ enum FilerItemType : Adesk::UInt8 {
     kItemUInt64 = 8,
     kItemBool = 9,
     kItemDouble = 10,
-    kItemString = 11,          // UTF-16LE code units
-    kItemBytes = 12,           // raw byte block
+    kItemString = 11, // UTF-16LE code units
+    kItemBytes = 12,  // raw byte block
     kItemHandle = 13,
     kItemSoftPointerId = 14,
     kItemHardPointerId = 15,
@@ -44,7 +44,7 @@ enum FilerItemType : Adesk::UInt8 {
     kItemPoint3d = 19,
     kItemVector3d = 20,
 };
-const char* filerItemTypeName(FilerItemType type);   // "int32", "softPointerId", ...
+const char* filerItemTypeName(FilerItemType type); // "int32", "softPointerId", ...
 } // namespace AcDb
 
 class AcDbDwgFiler {
@@ -92,7 +92,7 @@ public:
     virtual Acad::ErrorStatus writeBool(bool value) = 0;
     virtual Acad::ErrorStatus writeBoolean(Adesk::Boolean value) = 0;
     virtual Acad::ErrorStatus writeDouble(double value) = 0;
-    virtual Acad::ErrorStatus writeString(const ACHAR* value) = 0;   // null writes ""
+    virtual Acad::ErrorStatus writeString(const ACHAR* value) = 0; // null writes ""
     virtual Acad::ErrorStatus writeBytes(const void* buffer, std::size_t size) = 0;
     virtual Acad::ErrorStatus writeAcDbHandle(const AcDbHandle& value) = 0;
     virtual Acad::ErrorStatus writeSoftPointerId(const AcDbObjectId& value) = 0;

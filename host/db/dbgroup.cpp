@@ -12,7 +12,7 @@ struct AcDbGroup::Impl {
     std::u16string description;
     bool selectable = true;
     std::vector<AcDbObjectId> ids;
-    mutable std::u16string name;   // looked up in the owning dictionary on request
+    mutable std::u16string name; // looked up in the owning dictionary on request
 };
 
 AcDbGroup::AcDbGroup(const ACHAR* grpDesc, bool selectable) : m_pImpl(new Impl)

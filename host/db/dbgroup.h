@@ -11,12 +11,12 @@ public:
     ACRX_DECLARE_MEMBERS(AcDbGroup);
     AcDbGroup(const ACHAR* grpDesc = nullptr, bool selectable = true);
     ~AcDbGroup() override;
-    AcDbGroupIterator* newIterator();   // caller deletes
+    AcDbGroupIterator* newIterator(); // caller deletes
     const ACHAR* description() const;
     Acad::ErrorStatus setDescription(const ACHAR* grpDesc);
     bool isSelectable() const;
     Acad::ErrorStatus setSelectable(bool selectable);
-    const ACHAR* name() const;          // its key in the group dictionary
+    const ACHAR* name() const; // its key in the group dictionary
     Acad::ErrorStatus append(AcDbObjectId id);
     Acad::ErrorStatus remove(AcDbObjectId id);
     Acad::ErrorStatus clear();

@@ -15,7 +15,7 @@ public:
     explicit AcDbHandle(Adesk::UInt64 value) : m_value(value) {}
     bool isNull() const { return m_value == 0; }
     Adesk::UInt64 value() const { return m_value; }
-    std::string asHex() const;                       // upper-case hexadecimal, no prefix
+    std::string asHex() const; // upper-case hexadecimal, no prefix
     static bool fromHex(const std::string& text, AcDbHandle& out);
     bool operator==(const AcDbHandle& h) const { return m_value == h.m_value; }
     bool operator!=(const AcDbHandle& h) const { return m_value != h.m_value; }
@@ -33,11 +33,11 @@ public:
     static const AcDbObjectId kNull;
     bool isNull() const { return m_pStub == nullptr; }
     void setNull() { m_pStub = nullptr; }
-    bool isValid() const;            // refers to an entry that holds or held an object
+    bool isValid() const; // refers to an entry that holds or held an object
     bool isErased() const;
     AcDbHandle handle() const;
     AcDbDatabase* database() const;
-    AcRxClass* objectClass() const;  // null when the entry holds no object
+    AcRxClass* objectClass() const; // null when the entry holds no object
     bool operator==(const AcDbObjectId& id) const { return m_pStub == id.m_pStub; }
     bool operator!=(const AcDbObjectId& id) const { return m_pStub != id.m_pStub; }
     bool operator<(const AcDbObjectId& id) const { return m_pStub < id.m_pStub; }

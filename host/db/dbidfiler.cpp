@@ -5,8 +5,8 @@ namespace {
 
 bool isIdItem(AcDb::FilerItemType type)
 {
-    return type == AcDb::kItemSoftPointerId || type == AcDb::kItemHardPointerId ||
-           type == AcDb::kItemSoftOwnershipId || type == AcDb::kItemHardOwnershipId;
+    return type == AcDb::kItemSoftPointerId || type == AcDb::kItemHardPointerId || type == AcDb::kItemSoftOwnershipId ||
+           type == AcDb::kItemHardOwnershipId;
 }
 
 } // namespace
@@ -18,11 +18,11 @@ void HostIdFiler::keep(AcDb::FilerItemType type, Adesk::UInt64 handle)
 }
 
 // Each id is kept at the index of the item about to be written for it.
-#define HOST_ID_ITEM(Name, Tag)                                                                \
-    Acad::ErrorStatus HostIdFiler::write##Name(const AcDbObjectId& value)                      \
-    {                                                                                          \
-        keep(Tag, value.handle().value());                                                     \
-        return HostTaggedFiler::write##Name(value);                                            \
+#define HOST_ID_ITEM(Name, Tag)                                                                                        \
+    Acad::ErrorStatus HostIdFiler::write##Name(const AcDbObjectId& value)                                              \
+    {                                                                                                                  \
+        keep(Tag, value.handle().value());                                                                             \
+        return HostTaggedFiler::write##Name(value);                                                                    \
     }
 
 HOST_ID_ITEM(SoftPointerId, AcDb::kItemSoftPointerId)

@@ -25,7 +25,7 @@ public:
 
 class HostObjectImpl {
 public:
-    AcDbStub* stub = nullptr;      // null while the object is not in a database
+    AcDbStub* stub = nullptr; // null while the object is not in a database
     AcDbObjectId owner;
     std::vector<AcDbObjectId> reactors;
     bool isNew = false;
@@ -37,7 +37,7 @@ struct HostHeaderVariables {
     int lunits = 2;
     int luprec = 4;
     int insunits = 1;
-    std::vector<Adesk::UInt8> extra;   // variables this host does not know, kept as read
+    std::vector<Adesk::UInt8> extra; // variables this host does not know, kept as read
 };
 
 class HostDatabaseImpl {
@@ -57,7 +57,7 @@ public:
     void clear();
 
     AcDbDatabase* self;
-    std::map<Adesk::UInt64, std::unique_ptr<AcDbStub>> stubs;   // by handle
+    std::map<Adesk::UInt64, std::unique_ptr<AcDbStub>> stubs; // by handle
     Adesk::UInt64 nextHandle = 1;
     AcDbObjectId blockTable;
     AcDbObjectId modelSpace;
@@ -109,4 +109,3 @@ Acad::ErrorStatus hostReadCount(AcDbDwgFiler* filer, Adesk::UInt32& count, std::
 
 // A short name for an error status ("eWasOpenedForRead").
 const char* hostErrorStatusName(Acad::ErrorStatus es);
-

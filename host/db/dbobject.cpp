@@ -195,8 +195,8 @@ Acad::ErrorStatus AcDbObject::deepClone(AcDbObject* owner, AcDbObject*& clonedOb
     AcDbObject* copy = AcDbObject::cast(clone());
     if (copy == nullptr)
         return Acad::eNotApplicable;
-    AcDbDatabase* dest = idMap.destDb() != nullptr ? idMap.destDb()
-                                                   : (owner != nullptr ? owner->database() : database());
+    AcDbDatabase* dest =
+        idMap.destDb() != nullptr ? idMap.destDb() : (owner != nullptr ? owner->database() : database());
     Acad::ErrorStatus es = Acad::eOk;
     AcDbBlockTableRecord* block = AcDbBlockTableRecord::cast(owner);
     AcDbEntity* entity = AcDbEntity::cast(copy);

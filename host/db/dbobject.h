@@ -47,8 +47,8 @@ public:
     virtual Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const;
     // Copies through the class's own filing into a new instance from the class's creation function.
     AcRxObject* clone() const override;
-    virtual Acad::ErrorStatus deepClone(AcDbObject* owner, AcDbObject*& clonedObject,
-                                        AcDbIdMapping& idMap, Adesk::Boolean isPrimary = true) const;
+    virtual Acad::ErrorStatus deepClone(AcDbObject* owner, AcDbObject*& clonedObject, AcDbIdMapping& idMap,
+                                        Adesk::Boolean isPrimary = true) const;
     virtual Acad::ErrorStatus subErase(Adesk::Boolean erasing);
     virtual Acad::ErrorStatus subOpen(AcDb::OpenMode mode);
     virtual Acad::ErrorStatus subClose();

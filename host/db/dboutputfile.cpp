@@ -87,8 +87,8 @@ int ownDescriptor(const std::string& path)
 // Follows symbolic links to the file they name, which need not exist yet. `direct` tells that the
 // chain passed through a descriptor link: `resolved` is then the path given, to be opened, or
 // `descriptor` the process's own descriptor it stands for.
-bool resolveLinks(std::string path, std::string& resolved, struct stat& st, bool& exists, bool& direct,
-                  int& descriptor, std::string& reason)
+bool resolveLinks(std::string path, std::string& resolved, struct stat& st, bool& exists, bool& direct, int& descriptor,
+                  std::string& reason)
 {
     const std::string given = path;
     direct = false;
@@ -178,10 +178,7 @@ void syncFolder(const std::string& folder)
 
 // A temporary's name in the target's folder: "NAME.tmp-PID-XXXXXX.EXT", the writer's process id
 // in it, so that one a killed writer left is known for what it is.
-std::string temporaryPrefix(const std::string& stem)
-{
-    return stem + ".tmp-" + std::to_string(::getpid()) + "-";
-}
+std::string temporaryPrefix(const std::string& stem) { return stem + ".tmp-" + std::to_string(::getpid()) + "-"; }
 
 // Removes the temporaries for the target `stem` + `ext` that writers which are gone left in the
 // folder (killed between naming a temporary and renaming it over the target): regular files of
@@ -211,7 +208,7 @@ void removeStaleTemporaries(const std::string& folder, const std::string& stem, 
             continue;
         const pid_t pid = static_cast<pid_t>(std::strtol(middle.substr(0, dash).c_str(), nullptr, 10));
         if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH)
-            continue;   // its writer may be at work
+            continue; // its writer may be at work
         struct stat st {};
         const std::string path = folder + "/" + name;
         if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())

@@ -20,7 +20,7 @@
 class HostOutputFile {
 public:
     HostOutputFile() = default;
-    ~HostOutputFile();   // discards the content unless committed
+    ~HostOutputFile(); // discards the content unless committed
     HostOutputFile(const HostOutputFile&) = delete;
     HostOutputFile& operator=(const HostOutputFile&) = delete;
 
@@ -44,14 +44,14 @@ private:
 
     std::string m_resolved;
     std::string m_folder;
-    std::string m_name;       // the target's file name in its folder
+    std::string m_name; // the target's file name in its folder
     std::string m_tempPath;
-    std::string m_namedTemp;  // the temporary's name when it has one (removed on failure)
+    std::string m_namedTemp; // the temporary's name when it has one (removed on failure)
     int m_fd = -1;
-    bool m_direct = false;    // standard output, a device or a FIFO
-    int m_directFd = -1;      // the process's own descriptor a direct target stands for
+    bool m_direct = false; // standard output, a device or a FIFO
+    int m_directFd = -1;   // the process's own descriptor a direct target stands for
     bool m_existed = false;
-    unsigned m_mode = 0;      // the target's permissions when it existed
+    unsigned m_mode = 0; // the target's permissions when it existed
     unsigned m_uid = 0;
     unsigned m_gid = 0;
     bool m_committed = false;

@@ -6,30 +6,54 @@
 const char* hostProblemCodeName(AcDb::ProblemCode code)
 {
     switch (code) {
-    case AcDb::kProblemNone: return "none";
-    case AcDb::kProblemUnreadableFile: return "unreadable-file";
-    case AcDb::kProblemNotADrawing: return "not-a-drawing";
-    case AcDb::kProblemNewerVersion: return "newer-version";
-    case AcDb::kProblemTruncatedFile: return "truncated-file";
-    case AcDb::kProblemDamagedContainer: return "damaged-container";
-    case AcDb::kProblemChecksumMismatch: return "checksum-mismatch";
-    case AcDb::kProblemDamagedHeader: return "damaged-header";
-    case AcDb::kProblemNullHandle: return "null-handle";
-    case AcDb::kProblemDuplicateHandle: return "duplicate-handle";
-    case AcDb::kProblemDamagedRecord: return "damaged-record";
-    case AcDb::kProblemTrailingItems: return "trailing-items";
-    case AcDb::kProblemTransformFailed: return "transform-failed";
-    case AcDb::kProblemDamagedGraphics: return "damaged-graphics";
-    case AcDb::kProblemOutOfMemory: return "out-of-memory";
-    case AcDb::kProblemDanglingReference: return "dangling-reference";
-    case AcDb::kProblemErasedReference: return "erased-reference";
-    case AcDb::kProblemMissingRoot: return "missing-root";
-    case AcDb::kProblemUnwritableRecord: return "unwritable-record";
-    case AcDb::kProblemCannotOpen: return "cannot-open";
-    case AcDb::kProblemMissingBody: return "missing-body";
-    case AcDb::kProblemInvalidBody: return "invalid-body";
-    case AcDb::kProblemEmptyBody: return "empty-body";
-    case AcDb::kProblemBodyDrawnAsEdges: return "body-drawn-as-edges";
+    case AcDb::kProblemNone:
+        return "none";
+    case AcDb::kProblemUnreadableFile:
+        return "unreadable-file";
+    case AcDb::kProblemNotADrawing:
+        return "not-a-drawing";
+    case AcDb::kProblemNewerVersion:
+        return "newer-version";
+    case AcDb::kProblemTruncatedFile:
+        return "truncated-file";
+    case AcDb::kProblemDamagedContainer:
+        return "damaged-container";
+    case AcDb::kProblemChecksumMismatch:
+        return "checksum-mismatch";
+    case AcDb::kProblemDamagedHeader:
+        return "damaged-header";
+    case AcDb::kProblemNullHandle:
+        return "null-handle";
+    case AcDb::kProblemDuplicateHandle:
+        return "duplicate-handle";
+    case AcDb::kProblemDamagedRecord:
+        return "damaged-record";
+    case AcDb::kProblemTrailingItems:
+        return "trailing-items";
+    case AcDb::kProblemTransformFailed:
+        return "transform-failed";
+    case AcDb::kProblemDamagedGraphics:
+        return "damaged-graphics";
+    case AcDb::kProblemOutOfMemory:
+        return "out-of-memory";
+    case AcDb::kProblemDanglingReference:
+        return "dangling-reference";
+    case AcDb::kProblemErasedReference:
+        return "erased-reference";
+    case AcDb::kProblemMissingRoot:
+        return "missing-root";
+    case AcDb::kProblemUnwritableRecord:
+        return "unwritable-record";
+    case AcDb::kProblemCannotOpen:
+        return "cannot-open";
+    case AcDb::kProblemMissingBody:
+        return "missing-body";
+    case AcDb::kProblemInvalidBody:
+        return "invalid-body";
+    case AcDb::kProblemEmptyBody:
+        return "empty-body";
+    case AcDb::kProblemBodyDrawnAsEdges:
+        return "body-drawn-as-edges";
     }
     return "unknown";
 }

@@ -8,29 +8,29 @@
 namespace AcDb {
 enum ProblemCode {
     kProblemNone = 0,
-    kProblemUnreadableFile,      // the file cannot be read at all
-    kProblemNotADrawing,         // empty, or not this host's magic number
-    kProblemNewerVersion,        // a format version this host does not know
-    kProblemTruncatedFile,       // the container ends before its last part
-    kProblemDamagedContainer,    // framing of the container: class index, end marker, bytes after it
+    kProblemUnreadableFile,   // the file cannot be read at all
+    kProblemNotADrawing,      // empty, or not this host's magic number
+    kProblemNewerVersion,     // a format version this host does not know
+    kProblemTruncatedFile,    // the container ends before its last part
+    kProblemDamagedContainer, // framing of the container: class index, end marker, bytes after it
     kProblemChecksumMismatch,
-    kProblemDamagedHeader,       // a header variable that does not read as written
-    kProblemNullHandle,          // an object filed under handle 0
-    kProblemDuplicateHandle,     // a handle filed twice
-    kProblemDamagedRecord,       // a record its class cannot read (kept as a proxy)
-    kProblemTrailingItems,       // items after what the class reads (kept as a proxy)
-    kProblemTransformFailed,     // a proxy's pending transform its class refused
-    kProblemDamagedGraphics,     // proxy graphics that do not decode
+    kProblemDamagedHeader,   // a header variable that does not read as written
+    kProblemNullHandle,      // an object filed under handle 0
+    kProblemDuplicateHandle, // a handle filed twice
+    kProblemDamagedRecord,   // a record its class cannot read (kept as a proxy)
+    kProblemTrailingItems,   // items after what the class reads (kept as a proxy)
+    kProblemTransformFailed, // a proxy's pending transform its class refused
+    kProblemDamagedGraphics, // proxy graphics that do not decode
     kProblemOutOfMemory,
-    kProblemDanglingReference,   // a handle that holds no object
-    kProblemErasedReference,     // a handle whose object was erased
-    kProblemMissingRoot,         // block table, model space, a root dictionary missing or damaged
-    kProblemUnwritableRecord,    // a record that cannot be written back
-    kProblemCannotOpen,          // an object that does not open
-    kProblemMissingBody,         // a solid or surface without a body
-    kProblemInvalidBody,         // a body that fails the modeller's checks
-    kProblemEmptyBody,           // a body without volume (area for a surface)
-    kProblemBodyDrawnAsEdges,    // a body whose mesh went past the host's bounds
+    kProblemDanglingReference, // a handle that holds no object
+    kProblemErasedReference,   // a handle whose object was erased
+    kProblemMissingRoot,       // block table, model space, a root dictionary missing or damaged
+    kProblemUnwritableRecord,  // a record that cannot be written back
+    kProblemCannotOpen,        // an object that does not open
+    kProblemMissingBody,       // a solid or surface without a body
+    kProblemInvalidBody,       // a body that fails the modeller's checks
+    kProblemEmptyBody,         // a body without volume (area for a surface)
+    kProblemBodyDrawnAsEdges,  // a body whose mesh went past the host's bounds
 };
 } // namespace AcDb
 
@@ -41,10 +41,10 @@ const char* hostProblemCodeName(AcDb::ProblemCode code);
 // where its tag lies, its type when known) and what was wrong with it.
 struct HostReadFailure {
     AcDb::ProblemCode code = AcDb::kProblemNone;
-    int itemIndex = -1;        // -1: about no one item
-    int itemType = 0;          // an AcDb::FilerItemType; 0 when not known
-    std::size_t offset = 0;    // of the item's tag within the record
-    std::string detail;        // "found double", "cut off (4 bytes needed, 2 left)"
+    int itemIndex = -1;     // -1: about no one item
+    int itemType = 0;       // an AcDb::FilerItemType; 0 when not known
+    std::size_t offset = 0; // of the item's tag within the record
+    std::string detail;     // "found double", "cut off (4 bytes needed, 2 left)"
 
     bool failed() const { return code != AcDb::kProblemNone; }
     // "item 4 (int32)", "item 4" when the type is not known, "" when about no item.
@@ -60,10 +60,10 @@ struct HostReadFailure {
 struct HostFileProblem {
     AcDbHandle handle;
     std::u16string className;
-    std::string item;      // "item 7 (int32)" or empty when not about one item
+    std::string item; // "item 7 (int32)" or empty when not about one item
     std::string reason;
     AcDb::ProblemCode code = AcDb::kProblemNone;
-    int itemIndex = -1;    // the item's index and type, as in HostReadFailure
+    int itemIndex = -1; // the item's index and type, as in HostReadFailure
     int itemType = 0;
 };
 struct HostFileReport {

@@ -43,16 +43,66 @@ Acad::ErrorStatus writeItemsTyped(AcDbDatabase* db, const Adesk::UInt8* data, st
         if (!types.readItem(type, payload, payloadSize))
             return types.filerStatus();
         switch (type) {
-        case AcDb::kItemInt8: { Adesk::Int8 v = 0; in.readInt8(&v); out->writeInt8(v); break; }
-        case AcDb::kItemInt16: { Adesk::Int16 v = 0; in.readInt16(&v); out->writeInt16(v); break; }
-        case AcDb::kItemInt32: { Adesk::Int32 v = 0; in.readInt32(&v); out->writeInt32(v); break; }
-        case AcDb::kItemInt64: { Adesk::Int64 v = 0; in.readInt64(&v); out->writeInt64(v); break; }
-        case AcDb::kItemUInt8: { Adesk::UInt8 v = 0; in.readUInt8(&v); out->writeUInt8(v); break; }
-        case AcDb::kItemUInt16: { Adesk::UInt16 v = 0; in.readUInt16(&v); out->writeUInt16(v); break; }
-        case AcDb::kItemUInt32: { Adesk::UInt32 v = 0; in.readUInt32(&v); out->writeUInt32(v); break; }
-        case AcDb::kItemUInt64: { Adesk::UInt64 v = 0; in.readUInt64(&v); out->writeUInt64(v); break; }
-        case AcDb::kItemBool: { bool v = false; in.readBool(&v); out->writeBool(v); break; }
-        case AcDb::kItemDouble: { double v = 0; in.readDouble(&v); out->writeDouble(v); break; }
+        case AcDb::kItemInt8: {
+            Adesk::Int8 v = 0;
+            in.readInt8(&v);
+            out->writeInt8(v);
+            break;
+        }
+        case AcDb::kItemInt16: {
+            Adesk::Int16 v = 0;
+            in.readInt16(&v);
+            out->writeInt16(v);
+            break;
+        }
+        case AcDb::kItemInt32: {
+            Adesk::Int32 v = 0;
+            in.readInt32(&v);
+            out->writeInt32(v);
+            break;
+        }
+        case AcDb::kItemInt64: {
+            Adesk::Int64 v = 0;
+            in.readInt64(&v);
+            out->writeInt64(v);
+            break;
+        }
+        case AcDb::kItemUInt8: {
+            Adesk::UInt8 v = 0;
+            in.readUInt8(&v);
+            out->writeUInt8(v);
+            break;
+        }
+        case AcDb::kItemUInt16: {
+            Adesk::UInt16 v = 0;
+            in.readUInt16(&v);
+            out->writeUInt16(v);
+            break;
+        }
+        case AcDb::kItemUInt32: {
+            Adesk::UInt32 v = 0;
+            in.readUInt32(&v);
+            out->writeUInt32(v);
+            break;
+        }
+        case AcDb::kItemUInt64: {
+            Adesk::UInt64 v = 0;
+            in.readUInt64(&v);
+            out->writeUInt64(v);
+            break;
+        }
+        case AcDb::kItemBool: {
+            bool v = false;
+            in.readBool(&v);
+            out->writeBool(v);
+            break;
+        }
+        case AcDb::kItemDouble: {
+            double v = 0;
+            in.readDouble(&v);
+            out->writeDouble(v);
+            break;
+        }
         case AcDb::kItemString: {
             ACHAR* v = nullptr;
             in.readString(&v);
@@ -66,14 +116,54 @@ Acad::ErrorStatus writeItemsTyped(AcDbDatabase* db, const Adesk::UInt8* data, st
             out->writeBytes(block.data(), block.size());
             break;
         }
-        case AcDb::kItemHandle: { AcDbHandle v; in.readAcDbHandle(&v); out->writeAcDbHandle(v); break; }
-        case AcDb::kItemSoftPointerId: { AcDbObjectId v; in.readSoftPointerId(&v); out->writeSoftPointerId(v); break; }
-        case AcDb::kItemHardPointerId: { AcDbObjectId v; in.readHardPointerId(&v); out->writeHardPointerId(v); break; }
-        case AcDb::kItemSoftOwnershipId: { AcDbObjectId v; in.readSoftOwnershipId(&v); out->writeSoftOwnershipId(v); break; }
-        case AcDb::kItemHardOwnershipId: { AcDbObjectId v; in.readHardOwnershipId(&v); out->writeHardOwnershipId(v); break; }
-        case AcDb::kItemPoint2d: { AcGePoint2d v; in.readPoint2d(&v); out->writePoint2d(v); break; }
-        case AcDb::kItemPoint3d: { AcGePoint3d v; in.readPoint3d(&v); out->writePoint3d(v); break; }
-        case AcDb::kItemVector3d: { AcGeVector3d v; in.readVector3d(&v); out->writeVector3d(v); break; }
+        case AcDb::kItemHandle: {
+            AcDbHandle v;
+            in.readAcDbHandle(&v);
+            out->writeAcDbHandle(v);
+            break;
+        }
+        case AcDb::kItemSoftPointerId: {
+            AcDbObjectId v;
+            in.readSoftPointerId(&v);
+            out->writeSoftPointerId(v);
+            break;
+        }
+        case AcDb::kItemHardPointerId: {
+            AcDbObjectId v;
+            in.readHardPointerId(&v);
+            out->writeHardPointerId(v);
+            break;
+        }
+        case AcDb::kItemSoftOwnershipId: {
+            AcDbObjectId v;
+            in.readSoftOwnershipId(&v);
+            out->writeSoftOwnershipId(v);
+            break;
+        }
+        case AcDb::kItemHardOwnershipId: {
+            AcDbObjectId v;
+            in.readHardOwnershipId(&v);
+            out->writeHardOwnershipId(v);
+            break;
+        }
+        case AcDb::kItemPoint2d: {
+            AcGePoint2d v;
+            in.readPoint2d(&v);
+            out->writePoint2d(v);
+            break;
+        }
+        case AcDb::kItemPoint3d: {
+            AcGePoint3d v;
+            in.readPoint3d(&v);
+            out->writePoint3d(v);
+            break;
+        }
+        case AcDb::kItemVector3d: {
+            AcGeVector3d v;
+            in.readVector3d(&v);
+            out->writeVector3d(v);
+            break;
+        }
         }
         if (in.filerStatus() != Acad::eOk)
             return in.filerStatus();
@@ -103,7 +193,8 @@ Acad::ErrorStatus writeKept(const Base* self, const HostProxyContent* content, A
 
 // Decodes the leading items into the proxy's own fields; they count as decoded only when they
 // encode back to the very same bytes.
-template <typename Base> void decodeCommon(Base* proxy, AcDbDatabase* db, HostProxyContent& content)
+template <typename Base>
+void decodeCommon(Base* proxy, AcDbDatabase* db, HostProxyContent& content)
 {
     HostTaggedFiler in(AcDb::kFileFiler, db);
     in.setView(content.record.data(), content.record.size());
@@ -113,8 +204,7 @@ template <typename Base> void decodeCommon(Base* proxy, AcDbDatabase* db, HostPr
     if (proxy->Base::dwgOutFields(&out) != Acad::eOk)
         return;
     const std::vector<Adesk::UInt8>& again = out.buffer();
-    if (again.size() != in.position() ||
-        !std::equal(again.begin(), again.end(), content.record.begin()))
+    if (again.size() != in.position() || !std::equal(again.begin(), again.end(), content.record.begin()))
         return;
     content.commonDecoded = true;
     content.tailOffset = in.position();
@@ -283,8 +373,8 @@ Acad::ErrorStatus AcDbProxyEntity::subErase(Adesk::Boolean erasing)
 Adesk::Boolean AcDbProxyEntity::worldDraw(AcGiWorldDraw* mode)
 {
     assertReadEnabled();
-    hostDrawRecording(m_pContent->primitives, mode, m_pContent->readColor, colorIndex(),
-                      m_pContent->readLayer, layer());
+    hostDrawRecording(m_pContent->primitives, mode, m_pContent->readColor, colorIndex(), m_pContent->readLayer,
+                      layer());
     return Adesk::kTrue;
 }
 

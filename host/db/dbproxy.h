@@ -24,7 +24,7 @@ enum AllowedOperationBit : int {
     kPlotStyleNameChangeAllowed = 0x200,
     kAllButCloningAllowed = 0x37F,
     kAllAllowedBits = 0x3FF,
-    kDisableProxyWarning = 0x400,   // kept and written back; this host warns about no proxy
+    kDisableProxyWarning = 0x400, // kept and written back; this host warns about no proxy
     kMaterialChangeAllowed = 0x800,
 };
 } // namespace AcDbProxy
@@ -32,18 +32,18 @@ enum AllowedOperationBit : int {
 // What a proxy keeps of the record it stands for.
 struct HostProxyContent {
     HostFileClass fileClass;
-    std::vector<Adesk::UInt8> record;     // as read, exactly
+    std::vector<Adesk::UInt8> record; // as read, exactly
     // The leading AcDbObject (and AcDbEntity) items were decoded into the proxy's own fields and
     // re-encode to the same bytes; the class's own items start at tailOffset.
     bool commonDecoded = false;
     std::size_t tailOffset = 0;
-    std::vector<Adesk::UInt8> graphics;   // proxy graphics as read
-    bool graphicsEdited = false;          // primitives were transformed since reading
+    std::vector<Adesk::UInt8> graphics; // proxy graphics as read
+    bool graphicsEdited = false;        // primitives were transformed since reading
     std::vector<HostPrimitive> primitives;
     bool hasPendingTransform = false;
     AcGeMatrix3d pendingTransform;
-    std::string graphicsError;            // the stored graphics could not be decoded
-    std::string reason;                   // why the record is a proxy
+    std::string graphicsError; // the stored graphics could not be decoded
+    std::string reason;        // why the record is a proxy
     // The entity's colour and layer as read: primitives drawn in them follow later changes.
     Adesk::UInt16 readColor = AcDb::kColorByLayer;
     std::u16string readLayer;
@@ -80,7 +80,7 @@ public:
     // Proxies are made by the drawing reader only; a filer cannot fill one.
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
-    AcRxObject* clone() const override;   // null unless the class allows cloning
+    AcRxObject* clone() const override; // null unless the class allows cloning
     Acad::ErrorStatus subErase(Adesk::Boolean erasing) override;
 };
 
@@ -95,7 +95,7 @@ public:
 
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
-    AcRxObject* clone() const override;   // null unless the class allows cloning
+    AcRxObject* clone() const override; // null unless the class allows cloning
     Acad::ErrorStatus subErase(Adesk::Boolean erasing) override;
 };
 
@@ -104,7 +104,7 @@ public:
     ACRX_DECLARE_MEMBERS(AcDbProxyEntity);
     AcDbProxyEntity();
     ~AcDbProxyEntity() override;
-    const ACHAR* originalClassName() const;   // as the object proxy's
+    const ACHAR* originalClassName() const; // as the object proxy's
     // The transform made on the proxy since the class last read it (identity: none).
     bool pendingTransform(AcGeMatrix3d& xform) const;
     // The stored graphics, moved by the transforms made on the proxy.

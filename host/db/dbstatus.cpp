@@ -4,8 +4,8 @@
 const char* hostErrorStatusName(Acad::ErrorStatus es)
 {
     switch (es) {
-    // One case per status, laid out as a table.
-    // clang-format off
+        // One case per status, laid out as a table.
+        // clang-format off
 #define HOST_STATUS(name) case Acad::name: return #name;
     HOST_STATUS(eOk) HOST_STATUS(eNotImplementedYet) HOST_STATUS(eNotApplicable) HOST_STATUS(eInvalidInput)
     HOST_STATUS(eAmbiguousInput) HOST_STATUS(eOutOfMemory) HOST_STATUS(eInvalidIndex) HOST_STATUS(eNullObjectId)
@@ -23,7 +23,7 @@ const char* hostErrorStatusName(Acad::ErrorStatus es)
     HOST_STATUS(eNoDatabase) HOST_STATUS(eInvalidExtents) HOST_STATUS(eUnrecoverableErrors)
     HOST_STATUS(eNoClassId) HOST_STATUS(eEmptyList) HOST_STATUS(eInvalidKey) HOST_STATUS(eMakeMeProxy)
 #undef HOST_STATUS
-    // clang-format on
+        // clang-format on
     }
     return "unknown status";
 }

@@ -58,7 +58,7 @@ Acad::ErrorStatus AcDbSymbolTableRecord::dwgOutFields(AcDbDwgFiler* filer) const
 }
 
 struct AcDbBlockTable::Impl {
-    std::vector<std::pair<std::u16string, AcDbObjectId>> records;   // in the order added
+    std::vector<std::pair<std::u16string, AcDbObjectId>> records; // in the order added
 };
 
 AcDbBlockTable::AcDbBlockTable() : m_pImpl(new Impl) {}
@@ -167,7 +167,7 @@ Acad::ErrorStatus AcDbBlockTable::dwgInFields(AcDbDwgFiler* filer)
 }
 
 struct AcDbBlockTableRecord::Impl {
-    std::vector<AcDbObjectId> entities;   // in the order appended
+    std::vector<AcDbObjectId> entities; // in the order appended
 };
 
 AcDbBlockTableRecord::AcDbBlockTableRecord() : m_pImpl(new Impl) {}

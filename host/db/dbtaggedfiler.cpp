@@ -44,26 +44,46 @@ std::size_t fixedPayloadSize(AcDb::FilerItemType type)
 const char* AcDb::filerItemTypeName(FilerItemType type)
 {
     switch (type) {
-    case kItemInt8: return "int8";
-    case kItemInt16: return "int16";
-    case kItemInt32: return "int32";
-    case kItemInt64: return "int64";
-    case kItemUInt8: return "uint8";
-    case kItemUInt16: return "uint16";
-    case kItemUInt32: return "uint32";
-    case kItemUInt64: return "uint64";
-    case kItemBool: return "bool";
-    case kItemDouble: return "double";
-    case kItemString: return "string";
-    case kItemBytes: return "bytes";
-    case kItemHandle: return "handle";
-    case kItemSoftPointerId: return "softPointerId";
-    case kItemHardPointerId: return "hardPointerId";
-    case kItemSoftOwnershipId: return "softOwnershipId";
-    case kItemHardOwnershipId: return "hardOwnershipId";
-    case kItemPoint2d: return "point2d";
-    case kItemPoint3d: return "point3d";
-    case kItemVector3d: return "vector3d";
+    case kItemInt8:
+        return "int8";
+    case kItemInt16:
+        return "int16";
+    case kItemInt32:
+        return "int32";
+    case kItemInt64:
+        return "int64";
+    case kItemUInt8:
+        return "uint8";
+    case kItemUInt16:
+        return "uint16";
+    case kItemUInt32:
+        return "uint32";
+    case kItemUInt64:
+        return "uint64";
+    case kItemBool:
+        return "bool";
+    case kItemDouble:
+        return "double";
+    case kItemString:
+        return "string";
+    case kItemBytes:
+        return "bytes";
+    case kItemHandle:
+        return "handle";
+    case kItemSoftPointerId:
+        return "softPointerId";
+    case kItemHardPointerId:
+        return "hardPointerId";
+    case kItemSoftOwnershipId:
+        return "softOwnershipId";
+    case kItemHardOwnershipId:
+        return "hardOwnershipId";
+    case kItemPoint2d:
+        return "point2d";
+    case kItemPoint3d:
+        return "point3d";
+    case kItemVector3d:
+        return "vector3d";
     }
     return "unknown";
 }
@@ -80,7 +100,6 @@ void HostTaggedFiler::resetFilerStatus()
     m_status = Acad::eOk;
     m_failure = HostReadFailure();
 }
-
 
 void HostTaggedFiler::setBuffer(std::vector<Adesk::UInt8> bytes)
 {
@@ -199,12 +218,12 @@ Acad::ErrorStatus HostTaggedFiler::put(AcDb::FilerItemType type, const void* pay
     return itemAppended();
 }
 
-#define HOST_FIXED_ITEM(Name, Type, Tag)                                                       \
-    Acad::ErrorStatus HostTaggedFiler::read##Name(Type* value)                                 \
-    {                                                                                          \
-        readPayload(Tag, value, sizeof(Type));                                                 \
-        return m_status;                                                                       \
-    }                                                                                          \
+#define HOST_FIXED_ITEM(Name, Type, Tag)                                                                               \
+    Acad::ErrorStatus HostTaggedFiler::read##Name(Type* value)                                                         \
+    {                                                                                                                  \
+        readPayload(Tag, value, sizeof(Type));                                                                         \
+        return m_status;                                                                                               \
+    }                                                                                                                  \
     Acad::ErrorStatus HostTaggedFiler::write##Name(Type value) { return put(Tag, &value, sizeof(Type)); }
 
 HOST_FIXED_ITEM(Int8, Adesk::Int8, AcDb::kItemInt8)
@@ -412,14 +431,38 @@ Acad::ErrorStatus HostTaggedFiler::writeId(AcDb::FilerItemType type, const AcDbO
     return put(type, &v, sizeof v);
 }
 
-Acad::ErrorStatus HostTaggedFiler::readSoftPointerId(AcDbObjectId* value) { return readId(AcDb::kItemSoftPointerId, value); }
-Acad::ErrorStatus HostTaggedFiler::readHardPointerId(AcDbObjectId* value) { return readId(AcDb::kItemHardPointerId, value); }
-Acad::ErrorStatus HostTaggedFiler::readSoftOwnershipId(AcDbObjectId* value) { return readId(AcDb::kItemSoftOwnershipId, value); }
-Acad::ErrorStatus HostTaggedFiler::readHardOwnershipId(AcDbObjectId* value) { return readId(AcDb::kItemHardOwnershipId, value); }
-Acad::ErrorStatus HostTaggedFiler::writeSoftPointerId(const AcDbObjectId& value) { return writeId(AcDb::kItemSoftPointerId, value); }
-Acad::ErrorStatus HostTaggedFiler::writeHardPointerId(const AcDbObjectId& value) { return writeId(AcDb::kItemHardPointerId, value); }
-Acad::ErrorStatus HostTaggedFiler::writeSoftOwnershipId(const AcDbObjectId& value) { return writeId(AcDb::kItemSoftOwnershipId, value); }
-Acad::ErrorStatus HostTaggedFiler::writeHardOwnershipId(const AcDbObjectId& value) { return writeId(AcDb::kItemHardOwnershipId, value); }
+Acad::ErrorStatus HostTaggedFiler::readSoftPointerId(AcDbObjectId* value)
+{
+    return readId(AcDb::kItemSoftPointerId, value);
+}
+Acad::ErrorStatus HostTaggedFiler::readHardPointerId(AcDbObjectId* value)
+{
+    return readId(AcDb::kItemHardPointerId, value);
+}
+Acad::ErrorStatus HostTaggedFiler::readSoftOwnershipId(AcDbObjectId* value)
+{
+    return readId(AcDb::kItemSoftOwnershipId, value);
+}
+Acad::ErrorStatus HostTaggedFiler::readHardOwnershipId(AcDbObjectId* value)
+{
+    return readId(AcDb::kItemHardOwnershipId, value);
+}
+Acad::ErrorStatus HostTaggedFiler::writeSoftPointerId(const AcDbObjectId& value)
+{
+    return writeId(AcDb::kItemSoftPointerId, value);
+}
+Acad::ErrorStatus HostTaggedFiler::writeHardPointerId(const AcDbObjectId& value)
+{
+    return writeId(AcDb::kItemHardPointerId, value);
+}
+Acad::ErrorStatus HostTaggedFiler::writeSoftOwnershipId(const AcDbObjectId& value)
+{
+    return writeId(AcDb::kItemSoftOwnershipId, value);
+}
+Acad::ErrorStatus HostTaggedFiler::writeHardOwnershipId(const AcDbObjectId& value)
+{
+    return writeId(AcDb::kItemHardOwnershipId, value);
+}
 
 Acad::ErrorStatus HostTaggedFiler::readPoint2d(AcGePoint2d* value)
 {
@@ -523,7 +566,8 @@ bool coordinatesOf(const HostFilerItem& item, AcDb::FilerItemType wanted, double
     return item.type == wanted && HostByteReader(item.payload).raw(xyz, count * sizeof(double));
 }
 
-template <typename T> bool threeCoordinatesOf(const HostFilerItem& item, AcDb::FilerItemType wanted, T& value)
+template <typename T>
+bool threeCoordinatesOf(const HostFilerItem& item, AcDb::FilerItemType wanted, T& value)
 {
     double xyz[3];
     if (!coordinatesOf(item, wanted, xyz, 3))

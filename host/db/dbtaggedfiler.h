@@ -128,10 +128,10 @@ private:
 
     AcDb::FilerType m_type;
     AcDbDatabase* m_pDb;
-    AcDbDatabase* m_pIdDb = nullptr;   // without m_pDb: the database of the ids written
+    AcDbDatabase* m_pIdDb = nullptr; // without m_pDb: the database of the ids written
     Acad::ErrorStatus m_status = Acad::eOk;
     std::vector<Adesk::UInt8> m_bytes;
-    HostByteReader m_in;       // over m_bytes, or over a caller's bytes (setView)
+    HostByteReader m_in; // over m_bytes, or over a caller's bytes (setView)
     bool m_viewing = false;
     int m_iItem = 0;
     int m_iWritten = 0;
@@ -143,13 +143,15 @@ private:
 class HostMemoryFiler : public HostTaggedFiler {
 public:
     explicit HostMemoryFiler(AcDbDatabase* db = nullptr, AcDb::FilerType type = AcDb::kMemoryFiler)
-        : HostTaggedFiler(type, db) {}
+        : HostTaggedFiler(type, db)
+    {
+    }
 };
 
 // One decoded item of a tagged record (for dump and diff), with its value read by type.
 struct HostFilerItem {
     AcDb::FilerItemType type;
-    std::size_t offset;          // of the tag within the record
+    std::size_t offset; // of the tag within the record
     std::vector<Adesk::UInt8> payload;
 
     // The value of an item of the matching type (an int32 item for Adesk::Int32, ...); false,
@@ -163,10 +165,10 @@ struct HostFilerItem {
     bool get(Adesk::UInt32& value) const { return fixed(AcDb::kItemUInt32, value); }
     bool get(Adesk::UInt64& value) const { return fixed(AcDb::kItemUInt64, value); }
     bool get(double& value) const { return fixed(AcDb::kItemDouble, value); }
-    bool get(bool& value) const;              // any byte other than 0 is true
-    bool get(std::u16string& value) const;    // string items
+    bool get(bool& value) const;           // any byte other than 0 is true
+    bool get(std::u16string& value) const; // string items
     bool get(AcGePoint2d& value) const;
-    bool get(AcGePoint3d& value) const;       // point3d items
+    bool get(AcGePoint3d& value) const; // point3d items
     bool get(AcGeVector3d& value) const;
     // The handle of a handle item or of any of the four id items.
     bool getHandle(Adesk::UInt64& value) const;
@@ -174,7 +176,8 @@ struct HostFilerItem {
     bool getBlock(const Adesk::UInt8*& data, std::size_t& size) const;
 
 private:
-    template <typename T> bool fixed(AcDb::FilerItemType wanted, T& value) const
+    template <typename T>
+    bool fixed(AcDb::FilerItemType wanted, T& value) const
     {
         return type == wanted && HostByteReader(payload).peek(value);
     }

@@ -31,7 +31,7 @@ private:
 
 // A value of a system variable (only the kinds the host knows).
 struct resbuf {
-    short restype = 0;      // RTSHORT, RTREAL or RTSTR
+    short restype = 0; // RTSHORT, RTREAL or RTSTR
     union {
         short rint;
         double rreal;

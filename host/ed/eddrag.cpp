@@ -5,12 +5,6 @@ namespace {
 bool g_bDragging = false;
 }
 
-bool acedIsDragging()
-{
-    return g_bDragging;
-}
+bool acedIsDragging() { return g_bDragging; }
 
-void hostSetDragging(bool dragging)
-{
-    g_bDragging = dragging;
-}
+void hostSetDragging(bool dragging) { g_bDragging = dragging; }

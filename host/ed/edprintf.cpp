@@ -55,23 +55,21 @@ struct Spec {
     }
 };
 
-bool isDigit(ACHAR c)
-{
-    return c >= u'0' && c <= u'9';
-}
+bool isDigit(ACHAR c) { return c >= u'0' && c <= u'9'; }
 
 int readNumber(const ACHAR*& p)
 {
     long long n = 0;
     while (isDigit(*p)) {
-        if (n < 100000)   // widths beyond this are clamped rather than overflowing
+        if (n < 100000) // widths beyond this are clamped rather than overflowing
             n = n * 10 + (*p - u'0');
         ++p;
     }
     return static_cast<int>(n);
 }
 
-template <typename T> std::string formatted(const std::string& spec, T value)
+template <typename T>
+std::string formatted(const std::string& spec, T value)
 {
     const int n = std::snprintf(nullptr, 0, spec.c_str(), value);
     if (n <= 0)
@@ -82,10 +80,7 @@ template <typename T> std::string formatted(const std::string& spec, T value)
     return text;
 }
 
-std::u16string widen(const std::string& ascii)
-{
-    return std::u16string(ascii.begin(), ascii.end());
-}
+std::u16string widen(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
 void appendPadded(std::u16string& out, const std::u16string& text, const Spec& spec)
 {
@@ -306,7 +301,4 @@ void hostSetCommandLineSink(std::function<void(const std::string& utf8)> sink)
     g_sink = std::move(sink);
 }
 
-void hostResetCommandLineSink()
-{
-    hostSetCommandLineSink(nullptr);
-}
+void hostResetCommandLineSink() { hostSetCommandLineSink(nullptr); }

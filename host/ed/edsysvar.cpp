@@ -13,7 +13,7 @@ std::string upperAscii(const ACHAR* sym)
     std::string name;
     for (; *sym; ++sym) {
         if (*sym > 0x7F)
-            return {};   // no variable has a non-ASCII name
+            return {}; // no variable has a non-ASCII name
         name += static_cast<char>(std::toupper(static_cast<unsigned char>(*sym)));
     }
     return name;
@@ -53,8 +53,7 @@ int acedGetVar(const ACHAR* sym, resbuf* result)
     return RTERROR;
 }
 
-int acedTrans(const ads_point pt, const void* /*from*/, const void* /*to*/, int /*disp*/,
-              ads_point result)
+int acedTrans(const ads_point pt, const void* /*from*/, const void* /*to*/, int /*disp*/, ads_point result)
 {
     if (pt == nullptr || result == nullptr)
         return RTERROR;

@@ -12,10 +12,7 @@ constexpr int kMaxPrecision = 8;
 // rounding (and whole counts no longer fit), so such values are shown in decimal.
 constexpr double kLargestFractional = 1.0e12;
 
-std::u16string widen(const std::string& ascii)
-{
-    return std::u16string(ascii.begin(), ascii.end());
-}
+std::u16string widen(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
 std::string printed(const char* format, int decimals, double value)
 {
@@ -28,10 +25,7 @@ std::string printed(const char* format, int decimals, double value)
     return text;
 }
 
-std::string fixed(double value, int decimals)
-{
-    return printed("%.*f", decimals, value);
-}
+std::string fixed(double value, int decimals) { return printed("%.*f", decimals, value); }
 
 // A non-negative value as whole units plus a fraction in 1/2^precision, reduced; rounds to the
 // nearest step and carries into the whole part.

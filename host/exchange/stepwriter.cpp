@@ -101,7 +101,7 @@ std::string stepText(const std::string& name)
 }
 
 // The translator names products after itself; each takes its part's name instead.
-void nameNewProducts(const Handle(StepData_StepModel)& model, int& seen, const std::string& name)
+void nameNewProducts(const Handle(StepData_StepModel) & model, int& seen, const std::string& name)
 {
     const Handle(TCollection_HAsciiString) text = new TCollection_HAsciiString(stepText(oneLineName(name)).c_str());
     for (; seen < model->NbEntities(); ++seen) {
@@ -129,8 +129,9 @@ Acad::ErrorStatus writeStep(const HostExchangeJob& job)
     int seen = 0;
     int written = 0;
     for (const HostExchangePart& part : job.parts) {
-        const TopoDS_Shape shape =
-            !part.shape.IsNull() ? part.shape : part.faces != nullptr ? sewnFaces(*part.faces) : TopoDS_Shape();
+        const TopoDS_Shape shape = !part.shape.IsNull()    ? part.shape
+                                   : part.faces != nullptr ? sewnFaces(*part.faces)
+                                                           : TopoDS_Shape();
         if (shape.IsNull())
             continue;
         // The session's graph of the model is left to be computed once, below: computed after

@@ -95,7 +95,8 @@ Acad::ErrorStatus writeStl(const HostExchangeJob& job)
     if (!out.good())
         return Acad::eFileAccessErr;
     int written = 0;
-    const std::string name = job.parts.size() == 1 ? job.parts.front().name : std::to_string(job.parts.size()) + " parts";
+    const std::string name =
+        job.parts.size() == 1 ? job.parts.front().name : std::to_string(job.parts.size()) + " parts";
     out.begin(name);
     for (const HostExchangePart& part : job.parts) {
         if (!part.shape.IsNull()) {

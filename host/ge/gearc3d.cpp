@@ -21,22 +21,19 @@ AcGeCircArc3d::AcGeCircArc3d(const AcGePoint3d& center, const AcGeVector3d& norm
     set(center, normal, normal.perpVector(), radius, 0.0, kAcGeTwoPi);
 }
 
-AcGeCircArc3d::AcGeCircArc3d(const AcGePoint3d& center, const AcGeVector3d& normal,
-                             const AcGeVector3d& refVec, double radius, double startAngle,
-                             double endAngle)
+AcGeCircArc3d::AcGeCircArc3d(const AcGePoint3d& center, const AcGeVector3d& normal, const AcGeVector3d& refVec,
+                             double radius, double startAngle, double endAngle)
 {
     set(center, normal, refVec, radius, startAngle, endAngle);
 }
 
-AcGeCircArc3d::AcGeCircArc3d(const AcGePoint3d& startPoint, const AcGePoint3d& pnt,
-                             const AcGePoint3d& endPoint)
+AcGeCircArc3d::AcGeCircArc3d(const AcGePoint3d& startPoint, const AcGePoint3d& pnt, const AcGePoint3d& endPoint)
 {
     set(startPoint, pnt, endPoint);
 }
 
-AcGeCircArc3d& AcGeCircArc3d::set(const AcGePoint3d& center, const AcGeVector3d& normal,
-                                  const AcGeVector3d& refVec, double radius, double startAngle,
-                                  double endAngle)
+AcGeCircArc3d& AcGeCircArc3d::set(const AcGePoint3d& center, const AcGeVector3d& normal, const AcGeVector3d& refVec,
+                                  double radius, double startAngle, double endAngle)
 {
     m_ptCenter = center;
     m_vecNormal = normal.isZeroLength() ? AcGeVector3d::kZAxis : normal.normal();
@@ -49,8 +46,7 @@ AcGeCircArc3d& AcGeCircArc3d::set(const AcGePoint3d& center, const AcGeVector3d&
 
 // The arc starts at startPoint (angle 0 along the reference vector) and runs anticlockwise
 // about the normal (p2 - p1) x (p3 - p1), through pnt, to endPoint.
-AcGeCircArc3d& AcGeCircArc3d::set(const AcGePoint3d& startPoint, const AcGePoint3d& pnt,
-                                  const AcGePoint3d& endPoint)
+AcGeCircArc3d& AcGeCircArc3d::set(const AcGePoint3d& startPoint, const AcGePoint3d& pnt, const AcGePoint3d& endPoint)
 {
     const AcGeVector3d a = startPoint - endPoint;
     const AcGeVector3d b = pnt - endPoint;
@@ -85,15 +81,9 @@ AcGePoint3d AcGeCircArc3d::evalPoint(double angle) const
     return m_ptCenter + (m_vecRef * std::cos(angle) + side * std::sin(angle)) * m_dRadius;
 }
 
-AcGePoint3d AcGeCircArc3d::startPoint() const
-{
-    return evalPoint(m_dStart);
-}
+AcGePoint3d AcGeCircArc3d::startPoint() const { return evalPoint(m_dStart); }
 
-AcGePoint3d AcGeCircArc3d::endPoint() const
-{
-    return evalPoint(m_dEnd);
-}
+AcGePoint3d AcGeCircArc3d::endPoint() const { return evalPoint(m_dEnd); }
 
 // The reference and side directions are carried through the matrix and the normal rebuilt
 // from them, so a mirroring matrix flips the normal and the arc keeps its points and angles.

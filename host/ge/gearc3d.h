@@ -9,14 +9,14 @@ public:
     // Full circle.
     AcGeCircArc3d(const AcGePoint3d& center, const AcGeVector3d& normal, double radius);
     // Arc from startAngle to endAngle (radians, anticlockwise about normal, measured from refVec).
-    AcGeCircArc3d(const AcGePoint3d& center, const AcGeVector3d& normal, const AcGeVector3d& refVec,
-                  double radius, double startAngle, double endAngle);
+    AcGeCircArc3d(const AcGePoint3d& center, const AcGeVector3d& normal, const AcGeVector3d& refVec, double radius,
+                  double startAngle, double endAngle);
     // Arc through three points; collinear points give a degenerate arc (radius 0).
     AcGeCircArc3d(const AcGePoint3d& startPoint, const AcGePoint3d& pnt, const AcGePoint3d& endPoint);
 
     AcGeCircArc3d& set(const AcGePoint3d& startPoint, const AcGePoint3d& pnt, const AcGePoint3d& endPoint);
-    AcGeCircArc3d& set(const AcGePoint3d& center, const AcGeVector3d& normal, const AcGeVector3d& refVec,
-                       double radius, double startAngle, double endAngle);
+    AcGeCircArc3d& set(const AcGePoint3d& center, const AcGeVector3d& normal, const AcGeVector3d& refVec, double radius,
+                       double startAngle, double endAngle);
     AcGePoint3d center() const { return m_ptCenter; }
     AcGeVector3d normal() const { return m_vecNormal; }
     AcGeVector3d refVec() const { return m_vecRef; }

@@ -5,7 +5,8 @@
 #include "ge/gepnt2d.h"
 #include "ge/gepnt3d.h"
 
-template <typename T> class AcArray {
+template <typename T>
+class AcArray {
 public:
     explicit AcArray(int physicalLength = 0, int growLength = 8) : m_iGrow(growLength > 0 ? growLength : 8)
     {
@@ -15,7 +16,12 @@ public:
     int logicalLength() const { return length(); }
     int physicalLength() const { return static_cast<int>(m_items.capacity()); }
     int growLength() const { return m_iGrow; }
-    AcArray& setGrowLength(int n) { if (n > 0) m_iGrow = n; return *this; }
+    AcArray& setGrowLength(int n)
+    {
+        if (n > 0)
+            m_iGrow = n;
+        return *this;
+    }
     bool isEmpty() const { return m_items.empty(); }
     // Appends and returns the index; the physical length grows by the grow length when full.
     int append(const T& value)
@@ -27,23 +33,44 @@ public:
     }
     AcArray& append(const AcArray& other)
     {
-        for (const T& v : other.m_items) append(v);
+        for (const T& v : other.m_items)
+            append(v);
         return *this;
     }
     AcArray& insertAt(int index, const T& value)
     {
-        if (index >= 0 && index <= length()) m_items.insert(m_items.begin() + index, value);
+        if (index >= 0 && index <= length())
+            m_items.insert(m_items.begin() + index, value);
         return *this;
     }
     AcArray& removeAt(int index)
     {
-        if (index >= 0 && index < length()) m_items.erase(m_items.begin() + index);
+        if (index >= 0 && index < length())
+            m_items.erase(m_items.begin() + index);
         return *this;
     }
-    AcArray& removeLast() { if (!m_items.empty()) m_items.pop_back(); return *this; }
-    AcArray& removeAll() { m_items.clear(); return *this; }
-    AcArray& setLogicalLength(int n) { m_items.resize(n > 0 ? static_cast<std::size_t>(n) : 0); return *this; }
-    AcArray& setPhysicalLength(int n) { if (n > length()) m_items.reserve(static_cast<std::size_t>(n)); return *this; }
+    AcArray& removeLast()
+    {
+        if (!m_items.empty())
+            m_items.pop_back();
+        return *this;
+    }
+    AcArray& removeAll()
+    {
+        m_items.clear();
+        return *this;
+    }
+    AcArray& setLogicalLength(int n)
+    {
+        m_items.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        return *this;
+    }
+    AcArray& setPhysicalLength(int n)
+    {
+        if (n > length())
+            m_items.reserve(static_cast<std::size_t>(n));
+        return *this;
+    }
     bool contains(const T& value) const { return find(value) >= 0; }
     int find(const T& value) const
     {

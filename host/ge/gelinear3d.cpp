@@ -17,10 +17,7 @@ bool withinSegment(double t, const AcGeVector3d& vec, const AcGeTol& tol)
 
 } // namespace
 
-AcGeVector3d AcGeLinearEnt3d::direction() const
-{
-    return m_vec.normal();
-}
+AcGeVector3d AcGeLinearEnt3d::direction() const { return m_vec.normal(); }
 
 bool AcGeLinearEnt3d::isParallelTo(const AcGeLinearEnt3d& other, const AcGeTol& tol) const
 {
@@ -43,8 +40,7 @@ bool AcGeLinearEnt3d::isOn(const AcGePoint3d& pt, const AcGeTol& tol) const
     return closestPointTo(pt).distanceTo(pt) <= tol.equalPoint();
 }
 
-bool AcGeLinearEnt3d::intersectWith(const AcGeLinearEnt3d& other, AcGePoint3d& intPt,
-                                    const AcGeTol& tol) const
+bool AcGeLinearEnt3d::intersectWith(const AcGeLinearEnt3d& other, AcGePoint3d& intPt, const AcGeTol& tol) const
 {
     const AcGeVector3d& d1 = m_vec;
     const AcGeVector3d& d2 = other.m_vec;
@@ -67,7 +63,7 @@ bool AcGeLinearEnt3d::intersectWith(const AcGeLinearEnt3d& other, AcGePoint3d& i
     const AcGePoint3d p1 = m_ptBase + d1 * s;
     const AcGePoint3d p2 = other.m_ptBase + d2 * t;
     if (p1.distanceTo(p2) > tol.equalPoint())
-        return false;   // skew
+        return false; // skew
     if (isBounded() && !withinSegment(s, d1, tol))
         return false;
     if (other.isBounded() && !withinSegment(t, d2, tol))
@@ -83,10 +79,7 @@ AcGeLine3d& AcGeLine3d::set(const AcGePoint3d& pt, const AcGeVector3d& vec)
     return *this;
 }
 
-AcGeLine3d& AcGeLine3d::set(const AcGePoint3d& pt1, const AcGePoint3d& pt2)
-{
-    return set(pt1, pt2 - pt1);
-}
+AcGeLine3d& AcGeLine3d::set(const AcGePoint3d& pt1, const AcGePoint3d& pt2) { return set(pt1, pt2 - pt1); }
 
 AcGeLineSeg3d& AcGeLineSeg3d::set(const AcGePoint3d& pt1, const AcGePoint3d& pt2)
 {

@@ -6,10 +6,9 @@ class AcGeLinearEnt3d {
 public:
     virtual ~AcGeLinearEnt3d() = default;
     AcGePoint3d pointOnLine() const { return m_ptBase; }
-    AcGeVector3d direction() const;   // unit direction
+    AcGeVector3d direction() const; // unit direction
     // False for parallel (also coincident) or skew lines; bounded entities must contain the point.
-    bool intersectWith(const AcGeLinearEnt3d& other, AcGePoint3d& intPt,
-                       const AcGeTol& tol = AcGeContext::gTol) const;
+    bool intersectWith(const AcGeLinearEnt3d& other, AcGePoint3d& intPt, const AcGeTol& tol = AcGeContext::gTol) const;
     bool isParallelTo(const AcGeLinearEnt3d& other, const AcGeTol& tol = AcGeContext::gTol) const;
     bool isOn(const AcGePoint3d& pt, const AcGeTol& tol = AcGeContext::gTol) const;
     AcGePoint3d closestPointTo(const AcGePoint3d& pt) const;

@@ -12,10 +12,7 @@ const AcGeMatrix3d AcGeMatrix3d::kIdentity;
 namespace {
 
 // The linear part's column c as a vector.
-AcGeVector3d column(const AcGeMatrix3d& m, int c)
-{
-    return {m.entry[0][c], m.entry[1][c], m.entry[2][c]};
-}
+AcGeVector3d column(const AcGeMatrix3d& m, int c) { return {m.entry[0][c], m.entry[1][c], m.entry[2][c]}; }
 
 void setColumn(AcGeMatrix3d& m, int c, double x, double y, double z)
 {
@@ -90,10 +87,7 @@ constexpr double kInversePivotLimit = 1.0e-14;
 
 } // namespace
 
-AcGeMatrix3d::AcGeMatrix3d()
-{
-    setToIdentity();
-}
+AcGeMatrix3d::AcGeMatrix3d() { setToIdentity(); }
 
 AcGeMatrix3d& AcGeMatrix3d::setToIdentity()
 {
@@ -112,8 +106,7 @@ AcGeMatrix3d& AcGeMatrix3d::setToTranslation(const AcGeVector3d& v)
     return *this;
 }
 
-AcGeMatrix3d& AcGeMatrix3d::setToRotation(double angle, const AcGeVector3d& axis,
-                                          const AcGePoint3d& center)
+AcGeMatrix3d& AcGeMatrix3d::setToRotation(double angle, const AcGeVector3d& axis, const AcGePoint3d& center)
 {
     setToIdentity();
     const AcGeVector3d u = axis.normal();
@@ -258,10 +251,7 @@ AcGeMatrix3d AcGeMatrix3d::operator*(const AcGeMatrix3d& m) const
     return r;
 }
 
-AcGeMatrix3d& AcGeMatrix3d::operator*=(const AcGeMatrix3d& m)
-{
-    return postMultBy(m);
-}
+AcGeMatrix3d& AcGeMatrix3d::operator*=(const AcGeMatrix3d& m) { return postMultBy(m); }
 
 AcGeMatrix3d& AcGeMatrix3d::preMultBy(const AcGeMatrix3d& left)
 {
@@ -338,7 +328,4 @@ double AcGeMatrix3d::scale() const
     return std::max({column(*this, 0).length(), column(*this, 1).length(), column(*this, 2).length()});
 }
 
-AcGeVector3d AcGeMatrix3d::translation() const
-{
-    return column(*this, 3);
-}
+AcGeVector3d AcGeMatrix3d::translation() const { return column(*this, 3); }

@@ -5,10 +5,7 @@
 
 const AcGePoint2d AcGePoint2d::kOrigin(0.0, 0.0);
 
-double AcGePoint2d::distanceTo(const AcGePoint2d& p) const
-{
-    return std::hypot(x - p.x, y - p.y);
-}
+double AcGePoint2d::distanceTo(const AcGePoint2d& p) const { return std::hypot(x - p.x, y - p.y); }
 
 bool AcGePoint2d::isEqualTo(const AcGePoint2d& p, const AcGeTol& tol) const
 {

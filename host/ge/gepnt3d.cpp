@@ -7,10 +7,7 @@
 
 const AcGePoint3d AcGePoint3d::kOrigin(0.0, 0.0, 0.0);
 
-double AcGePoint3d::distanceTo(const AcGePoint3d& p) const
-{
-    return (*this - p).length();
-}
+double AcGePoint3d::distanceTo(const AcGePoint3d& p) const { return (*this - p).length(); }
 
 bool AcGePoint3d::isEqualTo(const AcGePoint3d& p, const AcGeTol& tol) const
 {

@@ -22,20 +22,11 @@ AcGeVector3d AcGeVector3d::crossProduct(const AcGeVector3d& v) const
     return {y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x};
 }
 
-double AcGeVector3d::length() const
-{
-    return std::sqrt(lengthSqrd());
-}
+double AcGeVector3d::length() const { return std::sqrt(lengthSqrd()); }
 
-bool AcGeVector3d::isZeroLength(const AcGeTol& tol) const
-{
-    return length() <= tol.equalVector();
-}
+bool AcGeVector3d::isZeroLength(const AcGeTol& tol) const { return length() <= tol.equalVector(); }
 
-bool AcGeVector3d::isUnitLength(const AcGeTol& tol) const
-{
-    return std::fabs(length() - 1.0) <= tol.equalVector();
-}
+bool AcGeVector3d::isUnitLength(const AcGeTol& tol) const { return std::fabs(length() - 1.0) <= tol.equalVector(); }
 
 bool AcGeVector3d::isEqualTo(const AcGeVector3d& v, const AcGeTol& tol) const
 {
@@ -84,8 +75,7 @@ AcGeVector3d AcGeVector3d::perpVector() const
     const double len = length();
     if (len == 0.0)
         return {0.0, 0.0, 0.0};
-    const bool nearZAxis =
-        std::fabs(x / len) < kArbitraryAxisLimit && std::fabs(y / len) < kArbitraryAxisLimit;
+    const bool nearZAxis = std::fabs(x / len) < kArbitraryAxisLimit && std::fabs(y / len) < kArbitraryAxisLimit;
     const AcGeVector3d axis = nearZAxis ? kYAxis : kZAxis;
     AcGeVector3d perp = axis.crossProduct(*this);
     const double perpLen = perp.length();

@@ -8,7 +8,7 @@ class AcGeVector3d {
 public:
     constexpr AcGeVector3d() = default;
     constexpr AcGeVector3d(double xx, double yy, double zz) : x(xx), y(yy), z(zz) {}
-    static const AcGeVector3d kIdentity;   // zero vector
+    static const AcGeVector3d kIdentity; // zero vector
     static const AcGeVector3d kXAxis;
     static const AcGeVector3d kYAxis;
     static const AcGeVector3d kZAxis;
@@ -18,10 +18,34 @@ public:
     AcGeVector3d operator-() const { return {-x, -y, -z}; }
     AcGeVector3d operator*(double s) const { return {x * s, y * s, z * s}; }
     AcGeVector3d operator/(double s) const { return {x / s, y / s, z / s}; }
-    AcGeVector3d& operator+=(const AcGeVector3d& v) { x += v.x; y += v.y; z += v.z; return *this; }
-    AcGeVector3d& operator-=(const AcGeVector3d& v) { x -= v.x; y -= v.y; z -= v.z; return *this; }
-    AcGeVector3d& operator*=(double s) { x *= s; y *= s; z *= s; return *this; }
-    AcGeVector3d& operator/=(double s) { x /= s; y /= s; z /= s; return *this; }
+    AcGeVector3d& operator+=(const AcGeVector3d& v)
+    {
+        x += v.x;
+        y += v.y;
+        z += v.z;
+        return *this;
+    }
+    AcGeVector3d& operator-=(const AcGeVector3d& v)
+    {
+        x -= v.x;
+        y -= v.y;
+        z -= v.z;
+        return *this;
+    }
+    AcGeVector3d& operator*=(double s)
+    {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
+    AcGeVector3d& operator/=(double s)
+    {
+        x /= s;
+        y /= s;
+        z /= s;
+        return *this;
+    }
     bool operator==(const AcGeVector3d& v) const { return isEqualTo(v); }
     bool operator!=(const AcGeVector3d& v) const { return !isEqualTo(v); }
 
@@ -49,8 +73,14 @@ public:
     // Reflects the vector in the plane with the given normal.
     AcGeVector3d& mirror(const AcGeVector3d& normalToPlane);
     AcGeVector3d& rotateBy(double angle, const AcGeVector3d& axis);
-    AcGeVector3d& transformBy(const AcGeMatrix3d& m);   // linear part only
-    AcGeVector3d& set(double xx, double yy, double zz) { x = xx; y = yy; z = zz; return *this; }
+    AcGeVector3d& transformBy(const AcGeMatrix3d& m); // linear part only
+    AcGeVector3d& set(double xx, double yy, double zz)
+    {
+        x = xx;
+        y = yy;
+        z = zz;
+        return *this;
+    }
     double operator[](unsigned int i) const { return i == 0 ? x : (i == 1 ? y : z); }
     double& operator[](unsigned int i) { return i == 0 ? x : (i == 1 ? y : z); }
 

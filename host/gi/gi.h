@@ -97,33 +97,25 @@ public:
 class AcGiGeometry {
 public:
     virtual ~AcGiGeometry() = default;
-    virtual Adesk::Boolean circle(const AcGePoint3d& center, double radius,
-                                  const AcGeVector3d& normal) const = 0;
-    virtual Adesk::Boolean circle(const AcGePoint3d& p1, const AcGePoint3d& p2,
-                                  const AcGePoint3d& p3) const = 0;
-    virtual Adesk::Boolean circularArc(const AcGePoint3d& center, double radius,
-                                       const AcGeVector3d& normal, const AcGeVector3d& startVector,
-                                       double sweepAngle,
+    virtual Adesk::Boolean circle(const AcGePoint3d& center, double radius, const AcGeVector3d& normal) const = 0;
+    virtual Adesk::Boolean circle(const AcGePoint3d& p1, const AcGePoint3d& p2, const AcGePoint3d& p3) const = 0;
+    virtual Adesk::Boolean circularArc(const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
+                                       const AcGeVector3d& startVector, double sweepAngle,
                                        AcGi::ArcType arcType = AcGi::kAcGiArcSimple) const = 0;
-    virtual Adesk::Boolean circularArc(const AcGePoint3d& start, const AcGePoint3d& point,
-                                       const AcGePoint3d& end,
+    virtual Adesk::Boolean circularArc(const AcGePoint3d& start, const AcGePoint3d& point, const AcGePoint3d& end,
                                        AcGi::ArcType arcType = AcGi::kAcGiArcSimple) const = 0;
     virtual Adesk::Boolean polyline(Adesk::UInt32 nbPoints, const AcGePoint3d* pVertexList,
                                     const AcGeVector3d* pNormal = nullptr,
                                     Adesk::Int64 lBaseSubEntMarker = -1) const = 0;
     virtual Adesk::Boolean polygon(Adesk::UInt32 nbPoints, const AcGePoint3d* pVertexList) const = 0;
     // A rows x columns grid of vertices, row by row.
-    virtual Adesk::Boolean mesh(Adesk::UInt32 rows, Adesk::UInt32 columns,
-                                const AcGePoint3d* pVertexList, const AcGiEdgeData* pEdgeData = nullptr,
-                                const AcGiFaceData* pFaceData = nullptr,
-                                const void* pVertexData = nullptr,
-                                bool bAutoGenerateNormals = true) const = 0;
-    virtual Adesk::Boolean text(const AcGePoint3d& position, const AcGeVector3d& normal,
-                                const AcGeVector3d& direction, double height, double width,
-                                double oblique, const ACHAR* pMsg) const = 0;
-    virtual Adesk::Boolean text(const AcGePoint3d& position, const AcGeVector3d& normal,
-                                const AcGeVector3d& direction, const ACHAR* pMsg,
-                                Adesk::Int32 length, Adesk::Boolean raw,
+    virtual Adesk::Boolean mesh(Adesk::UInt32 rows, Adesk::UInt32 columns, const AcGePoint3d* pVertexList,
+                                const AcGiEdgeData* pEdgeData = nullptr, const AcGiFaceData* pFaceData = nullptr,
+                                const void* pVertexData = nullptr, bool bAutoGenerateNormals = true) const = 0;
+    virtual Adesk::Boolean text(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
+                                double height, double width, double oblique, const ACHAR* pMsg) const = 0;
+    virtual Adesk::Boolean text(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
+                                const ACHAR* pMsg, Adesk::Int32 length, Adesk::Boolean raw,
                                 const AcGiTextStyle& pTextStyle) const = 0;
     // Draws another drawable (an entity) into this recording.
     virtual Adesk::Boolean draw(AcGiDrawable* pDrawable) const = 0;
@@ -131,7 +123,14 @@ public:
 
 class AcGiWorldGeometry : public AcGiGeometry {};
 
-namespace AcGiRegenType { enum Type { kAcGiStandardDisplay = 2, kAcGiHideOrShadeCommand = 3, kAcGiShadedDisplay = 4, kAcGiSaveWorldDrawForProxy = 6 }; }
+namespace AcGiRegenType {
+enum Type {
+    kAcGiStandardDisplay = 2,
+    kAcGiHideOrShadeCommand = 3,
+    kAcGiShadedDisplay = 4,
+    kAcGiSaveWorldDrawForProxy = 6
+};
+}
 
 class AcGiContext {
 public:

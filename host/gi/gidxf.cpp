@@ -32,7 +32,8 @@ std::string xdataText(const std::u16string& text)
 
 int dxfLineWeight(int lineWeight)
 {
-    static const int kValid[] = {0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+    static const int kValid[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
+                                 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
     int best = kValid[0];
     for (int v : kValid)
         if (std::abs(v - lineWeight) < std::abs(best - lineWeight))
@@ -131,9 +132,9 @@ struct Handles {
 // An entity written as a block of its own and its insert.
 struct OwnBlock {
     std::string name;
-    Adesk::UInt64 record = 0;   // the block table record
-    Adesk::UInt64 begin = 0;    // BLOCK
-    Adesk::UInt64 end = 0;      // ENDBLK
+    Adesk::UInt64 record = 0; // the block table record
+    Adesk::UInt64 begin = 0;  // BLOCK
+    Adesk::UInt64 end = 0;    // ENDBLK
 };
 
 class DxfWriter {
@@ -147,11 +148,13 @@ public:
             for (const HostPrimitive& p : e.primitives)
                 addLayer(p.layer);
         }
-        for (Adesk::UInt64* h : {&m_vportTable, &m_ltypeTable, &m_layerTable, &m_styleTable, &m_viewTable,
-                                 &m_ucsTable, &m_appidTable, &m_dimstyleTable, &m_blockRecordTable,
-                                 &m_vport, &m_ltypeByBlock, &m_ltypeByLayer, &m_ltypeContinuous, &m_style,
-                                 &m_appid, &m_ownAppid, &m_dimstyle, &m_modelRecord, &m_paperRecord, &m_modelBlock,
-                                 &m_modelEnd, &m_paperBlock, &m_paperEnd, &m_rootDict, &m_groupDict})
+        for (Adesk::UInt64* h : {&m_vportTable,       &m_ltypeTable,  &m_layerTable,   &m_styleTable,
+                                 &m_viewTable,        &m_ucsTable,    &m_appidTable,   &m_dimstyleTable,
+                                 &m_blockRecordTable, &m_vport,       &m_ltypeByBlock, &m_ltypeByLayer,
+                                 &m_ltypeContinuous,  &m_style,       &m_appid,        &m_ownAppid,
+                                 &m_dimstyle,         &m_modelRecord, &m_paperRecord,  &m_modelBlock,
+                                 &m_modelEnd,         &m_paperBlock,  &m_paperEnd,     &m_rootDict,
+                                 &m_groupDict})
             *h = m_handles.take();
         for (std::size_t i = 0; i < m_layers.size(); ++i)
             m_layerHandles.push_back(m_handles.take());
@@ -263,18 +266,35 @@ private:
 
         tableHead(out, "VPORT", m_vportTable, 1);
         record(out, "VPORT", m_vport, m_vportTable, "AcDbViewportTableRecord", "*Active");
-        out.num(10, 0.0); out.num(20, 0.0);
-        out.num(11, 1.0); out.num(21, 1.0);
-        out.num(12, 0.0); out.num(22, 0.0);
-        out.num(13, 0.0); out.num(23, 0.0);
-        out.num(14, 0.5); out.num(24, 0.5);
-        out.num(15, 0.5); out.num(25, 0.5);
+        out.num(10, 0.0);
+        out.num(20, 0.0);
+        out.num(11, 1.0);
+        out.num(21, 1.0);
+        out.num(12, 0.0);
+        out.num(22, 0.0);
+        out.num(13, 0.0);
+        out.num(23, 0.0);
+        out.num(14, 0.5);
+        out.num(24, 0.5);
+        out.num(15, 0.5);
+        out.num(25, 0.5);
         out.point(16, AcGePoint3d(0.0, 0.0, 1.0));
         out.point(17, AcGePoint3d());
-        out.num(40, 1000.0); out.num(41, 1.34); out.num(42, 50.0); out.num(43, 0.0); out.num(44, 0.0);
-        out.num(50, 0.0); out.num(51, 0.0);
-        out.integer(71, 0); out.integer(72, 1000); out.integer(73, 1); out.integer(74, 3);
-        out.integer(75, 0); out.integer(76, 0); out.integer(77, 0); out.integer(78, 0);
+        out.num(40, 1000.0);
+        out.num(41, 1.34);
+        out.num(42, 50.0);
+        out.num(43, 0.0);
+        out.num(44, 0.0);
+        out.num(50, 0.0);
+        out.num(51, 0.0);
+        out.integer(71, 0);
+        out.integer(72, 1000);
+        out.integer(73, 1);
+        out.integer(74, 3);
+        out.integer(75, 0);
+        out.integer(76, 0);
+        out.integer(77, 0);
+        out.integer(78, 0);
         out.tag(0, "ENDTAB");
 
         tableHead(out, "LTYPE", m_ltypeTable, 3);
@@ -332,7 +352,8 @@ private:
         record(out, "BLOCK_RECORD", m_modelRecord, m_blockRecordTable, "AcDbBlockTableRecord", "*Model_Space");
         record(out, "BLOCK_RECORD", m_paperRecord, m_blockRecordTable, "AcDbBlockTableRecord", "*Paper_Space");
         for (const auto& entry : m_blocks)
-            record(out, "BLOCK_RECORD", entry.second.record, m_blockRecordTable, "AcDbBlockTableRecord", entry.second.name);
+            record(out, "BLOCK_RECORD", entry.second.record, m_blockRecordTable, "AcDbBlockTableRecord",
+                   entry.second.name);
         out.tag(0, "ENDTAB");
 
         out.tag(0, "ENDSEC");
@@ -485,7 +506,8 @@ private:
             out.point(10, pts.front());
             return;
         }
-        const bool flat = std::all_of(pts.begin(), pts.end(), [&](const AcGePoint3d& q) { return q.z == pts.front().z; });
+        const bool flat =
+            std::all_of(pts.begin(), pts.end(), [&](const AcGePoint3d& q) { return q.z == pts.front().z; });
         if (flat) {
             entityHead(out, "LWPOLYLINE", p);
             out.tag(100, "AcDbPolyline");
@@ -601,7 +623,9 @@ private:
             return found.first->second;
         };
         for (const HostPrimitive* m : meshes) {
-            const auto at = [&](Adesk::UInt64 r, Adesk::UInt64 c) { return m->points[std::size_t(r * m->columns + c)]; };
+            const auto at = [&](Adesk::UInt64 r, Adesk::UInt64 c) {
+                return m->points[std::size_t(r * m->columns + c)];
+            };
             for (Adesk::UInt64 r = 0; r + 1 < m->rows; ++r)
                 for (Adesk::UInt64 c = 0; c + 1 < m->columns; ++c) {
                     if (!hostMeshFaceVisible(*m, r * (m->columns - 1) + c))
@@ -681,7 +705,7 @@ private:
     {
         const bool circle = p.kind == HostPrimitive::kCircle || std::fabs(p.sweep) >= kAcGeTwoPi;
         if (!circle && p.sweep == 0.0)
-            return;   // a zero sweep draws nothing; as an ARC it would read as a whole circle
+            return; // a zero sweep draws nothing; as an ARC it would read as a whole circle
         const bool plan = isPlan(p.normal);
         const Ocs ocs(plan ? AcGeVector3d::kZAxis : p.normal);
         entityHead(out, circle ? "CIRCLE" : "ARC", p);
@@ -730,11 +754,11 @@ private:
     Handles m_handles;
     Adesk::UInt64 m_vportTable = 0, m_ltypeTable = 0, m_layerTable = 0, m_styleTable = 0, m_viewTable = 0,
                   m_ucsTable = 0, m_appidTable = 0, m_dimstyleTable = 0, m_blockRecordTable = 0;
-    Adesk::UInt64 m_vport = 0, m_ltypeByBlock = 0, m_ltypeByLayer = 0, m_ltypeContinuous = 0, m_style = 0,
-                  m_appid = 0, m_ownAppid = 0, m_dimstyle = 0, m_modelRecord = 0, m_paperRecord = 0;
+    Adesk::UInt64 m_vport = 0, m_ltypeByBlock = 0, m_ltypeByLayer = 0, m_ltypeContinuous = 0, m_style = 0, m_appid = 0,
+                  m_ownAppid = 0, m_dimstyle = 0, m_modelRecord = 0, m_paperRecord = 0;
     Adesk::UInt64 m_modelBlock = 0, m_modelEnd = 0, m_paperBlock = 0, m_paperEnd = 0, m_rootDict = 0, m_groupDict = 0;
-    std::map<std::size_t, OwnBlock> m_blocks;   // by the entity's index
-    Adesk::UInt64 m_space = 0;                  // the block record entities go into
+    std::map<std::size_t, OwnBlock> m_blocks; // by the entity's index
+    Adesk::UInt64 m_space = 0;                // the block record entities go into
 };
 
 } // namespace

@@ -29,9 +29,9 @@ std::string hostDxfText(const std::u16string& text)
         if ((c >= 0x20 && c < 0x7f) || (c >= 0xA0 && c <= 0xFF)) {
             out += char(c);
         } else if (c < 0x20 || (c >= 0x7f && c < 0xA0)) {
-            out += ' ';   // a line break or control character would break the tag structure
+            out += ' '; // a line break or control character would break the tag structure
         } else if (surrogate(c)) {
-            out += '?';   // outside the basic plane: \U+ takes four digits only
+            out += '?'; // outside the basic plane: \U+ takes four digits only
             if (c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
                 ++i;
         } else {
@@ -60,12 +60,12 @@ const std::string& HostDxfNames::name(const std::u16string& original, const std:
     std::u16string clean;
     for (std::size_t i = 0; i < wanted.size(); ++i) {
         const char16_t c = wanted[i];
-        const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < wanted.size() && wanted[i + 1] >= 0xDC00 &&
-                          wanted[i + 1] <= 0xDFFF;
+        const bool pair =
+            c >= 0xD800 && c <= 0xDBFF && i + 1 < wanted.size() && wanted[i + 1] >= 0xDC00 && wanted[i + 1] <= 0xDFFF;
         if (c < 0x20 || (c >= 0x7f && c < 0xA0) || surrogate(c) ||
             std::u16string(kNotInNames).find(c) != std::u16string::npos) {
             clean += u'_';
-            i += pair ? 1 : 0;   // a character outside the basic plane is one '_'
+            i += pair ? 1 : 0; // a character outside the basic plane is one '_'
         } else {
             clean += c;
         }

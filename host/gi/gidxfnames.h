@@ -21,8 +21,8 @@ public:
 
 private:
     std::map<std::u16string, std::string> m_given;
-    std::map<std::u16string, bool> m_taken;      // folded to upper case
-    std::map<std::u16string, bool> m_reserved;   // folded to upper case
+    std::map<std::u16string, bool> m_taken;    // folded to upper case
+    std::map<std::u16string, bool> m_reserved; // folded to upper case
     std::vector<std::pair<std::u16string, std::string>> m_renamed;
 };
 

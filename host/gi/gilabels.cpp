@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr double kBeside = 3.0;      // from the anchor to the corner of an unmoved box
-constexpr double kGap = 2.0;         // kept free between boxes
-constexpr double kRingStep = 12.0;   // between the rings of moved spots
+constexpr double kBeside = 3.0;    // from the anchor to the corner of an unmoved box
+constexpr double kGap = 2.0;       // kept free between boxes
+constexpr double kRingStep = 12.0; // between the rings of moved spots
 constexpr int kRingSpots = 16;
 constexpr double kCell = 64.0;
 // The farthest a label moves from its anchor: a longer leader is hard to follow, and the search
@@ -97,8 +97,8 @@ std::vector<HostPlacedLabel> hostPlaceLabels(const std::vector<HostLabelRequest>
     Grid boxes;
     Grid anchors;
     const auto usable = [](const HostLabelRequest& r) {
-        return std::isfinite(r.anchorX) && std::isfinite(r.anchorY) && std::fabs(r.anchorX) < 1e9 && std::fabs(r.anchorY) < 1e9 &&
-               r.width >= 0.0 && r.width < 1e4 && r.height >= 0.0 && r.height < 1e4;
+        return std::isfinite(r.anchorX) && std::isfinite(r.anchorY) && std::fabs(r.anchorX) < 1e9 &&
+               std::fabs(r.anchorY) < 1e9 && r.width >= 0.0 && r.width < 1e4 && r.height >= 0.0 && r.height < 1e4;
     };
     for (std::size_t i = 0; i < requests.size(); ++i)
         if (usable(requests[i]))
@@ -122,7 +122,8 @@ std::vector<HostPlacedLabel> hostPlaceLabels(const std::vector<HostLabelRequest>
     const auto penalty = [&](std::size_t self, const HostLabelBox& b, bool leader) {
         int n = 0;
         anchors.near(b, [&](int j) {
-            if (std::size_t(j) != self && contains(b, requests[std::size_t(j)].anchorX, requests[std::size_t(j)].anchorY))
+            if (std::size_t(j) != self &&
+                contains(b, requests[std::size_t(j)].anchorX, requests[std::size_t(j)].anchorY))
                 ++n;
         });
         clear.near(b, [&](int j) { n += hostLabelBoxesOverlap(b, keepClear[std::size_t(j)]) ? 1 : 0; });

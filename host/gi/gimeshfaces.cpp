@@ -46,11 +46,14 @@ void hostMeshFaces(const HostPrimitive& m, std::vector<std::vector<AcGePoint3d>>
             if (corners.size() == 3) {
                 addTriangle(corners[0], corners[1], corners[2], faces);
             } else if (corners.size() == 4) {
-                const AcGeVector3d n = cross(corners[0], corners[1], corners[2]) + cross(corners[0], corners[2], corners[3]);
+                const AcGeVector3d n =
+                    cross(corners[0], corners[1], corners[2]) + cross(corners[0], corners[2], corners[3]);
                 const double size = std::max(corners[0].distanceTo(corners[2]), corners[1].distanceTo(corners[3]));
-                const bool planar = n.length() > 0.0 && std::fabs((corners[3] - corners[0]).dotProduct(n.normal())) <= 1e-9 * size &&
+                const bool planar = n.length() > 0.0 &&
+                                    std::fabs((corners[3] - corners[0]).dotProduct(n.normal())) <= 1e-9 * size &&
                                     std::fabs((corners[1] - corners[0]).dotProduct(n.normal())) <= 1e-9 * size;
-                if (planar && hasArea(corners[0], corners[1], corners[2]) && hasArea(corners[0], corners[2], corners[3])) {
+                if (planar && hasArea(corners[0], corners[1], corners[2]) &&
+                    hasArea(corners[0], corners[2], corners[3])) {
                     faces.push_back(corners);
                 } else {
                     addTriangle(corners[0], corners[1], corners[2], faces);

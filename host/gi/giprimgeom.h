@@ -53,11 +53,13 @@ inline Adesk::UInt64 hostMeshColumnEdge(const HostPrimitive& m, Adesk::UInt64 r,
 }
 inline bool hostMeshEdgeVisible(const HostPrimitive& m, Adesk::UInt64 edge)
 {
-    return m.edgeVisibility.empty() || (edge < m.edgeVisibility.size() && m.edgeVisibility[edge] != AcGi::kAcGiInvisible);
+    return m.edgeVisibility.empty() ||
+           (edge < m.edgeVisibility.size() && m.edgeVisibility[edge] != AcGi::kAcGiInvisible);
 }
 inline bool hostMeshFaceVisible(const HostPrimitive& m, Adesk::UInt64 face)
 {
-    return m.faceVisibility.empty() || (face < m.faceVisibility.size() && m.faceVisibility[face] != AcGi::kAcGiInvisible);
+    return m.faceVisibility.empty() ||
+           (face < m.faceVisibility.size() && m.faceVisibility[face] != AcGi::kAcGiInvisible);
 }
 
 // Text as drawn: %%d, %%p, %%c and %%% become their characters, %%o and %%u (over- and

@@ -18,8 +18,18 @@ public:
     void u32(Adesk::UInt32 v) { m_out.num(v); }
     void i32(Adesk::Int32 v) { m_out.num(v); }
     void f64(double v) { m_out.num(v); }
-    void point(const AcGePoint3d& p) { f64(p.x); f64(p.y); f64(p.z); }
-    void vector(const AcGeVector3d& v) { f64(v.x); f64(v.y); f64(v.z); }
+    void point(const AcGePoint3d& p)
+    {
+        f64(p.x);
+        f64(p.y);
+        f64(p.z);
+    }
+    void vector(const AcGeVector3d& v)
+    {
+        f64(v.x);
+        f64(v.y);
+        f64(v.z);
+    }
     void text(const std::u16string& s) { m_out.text(s); }
     void bytes(const std::vector<Adesk::UInt8>& b) { m_out.block(b); }
 
@@ -107,7 +117,8 @@ public:
     }
 
 private:
-    template <typename T> T value(const char* what)
+    template <typename T>
+    T value(const char* what)
     {
         T v = 0;
         if (ok() && !m_in.num(v))
@@ -121,13 +132,20 @@ private:
 const char* kindName(int kind)
 {
     switch (kind) {
-    case HostPrimitive::kPolyline: return "polyline";
-    case HostPrimitive::kPolygon: return "polygon";
-    case HostPrimitive::kMesh: return "mesh";
-    case HostPrimitive::kCircle: return "circle";
-    case HostPrimitive::kArc: return "arc";
-    case HostPrimitive::kText: return "text";
-    default: return "unknown";
+    case HostPrimitive::kPolyline:
+        return "polyline";
+    case HostPrimitive::kPolygon:
+        return "polygon";
+    case HostPrimitive::kMesh:
+        return "mesh";
+    case HostPrimitive::kCircle:
+        return "circle";
+    case HostPrimitive::kArc:
+        return "arc";
+    case HostPrimitive::kText:
+        return "text";
+    default:
+        return "unknown";
     }
 }
 
@@ -245,8 +263,7 @@ void hostWriteRecording(const std::vector<HostPrimitive>& prims, std::vector<Ade
         writePrimitive(w, p);
 }
 
-bool hostReadRecording(const std::vector<Adesk::UInt8>& in, std::vector<HostPrimitive>& prims,
-                       std::string& error)
+bool hostReadRecording(const std::vector<Adesk::UInt8>& in, std::vector<HostPrimitive>& prims, std::string& error)
 {
     prims.clear();
     error.clear();

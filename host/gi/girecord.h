@@ -12,17 +12,17 @@ class AcDbEntity;
 struct HostPrimitive {
     enum Kind : Adesk::UInt8 { kPolyline = 1, kPolygon = 2, kMesh = 3, kCircle = 4, kArc = 5, kText = 6 };
     Kind kind = kPolyline;
-    Adesk::UInt16 color = AcDb::kColorByLayer;   // colour index in force; 0 = by block
+    Adesk::UInt16 color = AcDb::kColorByLayer; // colour index in force; 0 = by block
     std::u16string layer = u"0";
-    int lineWeight = -1;                // hundredths of a millimetre; negative = by layer/default
+    int lineWeight = -1; // hundredths of a millimetre; negative = by layer/default
     // Polyline and polygon: the vertices. Mesh: rows x columns vertices, row by row.
     // Circle and arc: the centre. Text: the position.
     std::vector<AcGePoint3d> points;
     // Mesh only.
     Adesk::UInt32 rows = 0;
     Adesk::UInt32 columns = 0;
-    std::vector<Adesk::UInt8> edgeVisibility;   // empty = all visible
-    std::vector<Adesk::UInt8> faceVisibility;   // empty = all visible
+    std::vector<Adesk::UInt8> edgeVisibility; // empty = all visible
+    std::vector<Adesk::UInt8> faceVisibility; // empty = all visible
     // Circle and arc: radius and normal. Arc: start vector (unit) and sweep (radians, about the
     // normal). Three-point forms are recorded in this centre form. A circle's start vector is
     // normal.perpVector(), made unit, and its sweep a full turn.
@@ -42,8 +42,8 @@ struct HostPrimitive {
 struct HostEntityRecording {
     AcDbHandle handle;
     std::u16string className;
-    std::u16string layer = u"0";       // the entity's own layer (SVG groups by it)
-    std::u16string name;               // what the entity is called, where it has a name (a fitting's)
+    std::u16string layer = u"0"; // the entity's own layer (SVG groups by it)
+    std::u16string name;         // what the entity is called, where it has a name (a fitting's)
     std::vector<HostPrimitive> primitives;
 };
 
@@ -82,8 +82,7 @@ private:
 
 // Proxy graphics: the binary form of a recording kept in the drawing file.
 void hostWriteRecording(const std::vector<HostPrimitive>& prims, std::vector<Adesk::UInt8>& out);
-bool hostReadRecording(const std::vector<Adesk::UInt8>& in, std::vector<HostPrimitive>& prims,
-                       std::string& error);
+bool hostReadRecording(const std::vector<Adesk::UInt8>& in, std::vector<HostPrimitive>& prims, std::string& error);
 // Draws recorded graphics again; primitives recorded in `readColor` and `readLayer` (the
 // entity's own when it was recorded) are drawn in `color` and `layer`, so they follow changes.
 void hostDrawRecording(const std::vector<HostPrimitive>& prims, AcGiWorldDraw* mode, Adesk::UInt16 readColor,
@@ -93,4 +92,5 @@ void hostTransformRecording(std::vector<HostPrimitive>& prims, const AcGeMatrix3
 // Bounds of recorded graphics; false when nothing was drawn.
 bool hostRecordingExtents(const std::vector<HostPrimitive>& prims, AcGePoint3d& minPt, AcGePoint3d& maxPt);
 // The same over several recordings in turn: `any` (false at first) tells that the bounds hold a point.
-void hostGrowRecordingExtents(const std::vector<HostPrimitive>& prims, AcGePoint3d& minPt, AcGePoint3d& maxPt, bool& any);
+void hostGrowRecordingExtents(const std::vector<HostPrimitive>& prims, AcGePoint3d& minPt, AcGePoint3d& maxPt,
+                              bool& any);

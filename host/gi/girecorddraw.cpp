@@ -250,8 +250,8 @@ struct HostRecordingDraw::Impl {
 
         // Centre and unit normal of the circle through three points (normal along
         // (b - a) x (c - b)); false when the points are collinear or coincide.
-        static bool circumcircle(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c,
-                                 AcGePoint3d& center, AcGeVector3d& normal)
+        static bool circumcircle(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c, AcGePoint3d& center,
+                                 AcGeVector3d& normal)
         {
             const AcGeVector3d u = a - c;
             const AcGeVector3d v = b - c;
@@ -276,7 +276,7 @@ struct HostRecordingDraw::Impl {
         void getCameraUpVector(AcGeVector3d& upVector) const override { upVector = up; }
         AcGeVector3d towardViewer{0.0, 0.0, 1.0};
         AcGeVector3d up{0.0, 1.0, 0.0};
-        bool set = false;   // a view was chosen: entities also draw what depends on it
+        bool set = false; // a view was chosen: entities also draw what depends on it
     };
 
     explicit Impl(HostRecordingDraw& owner) : geometry(owner) {}
@@ -314,20 +314,17 @@ struct HostRecordingDraw::Impl {
     Viewport viewport;
     AcGiRegenType::Type regen = AcGiRegenType::kAcGiStandardDisplay;
     std::vector<HostPrimitive> prims;
-    std::vector<HostPrimitive> spare;   // the cleared picture, whose arrays are lent out
+    std::vector<HostPrimitive> spare; // the cleared picture, whose arrays are lent out
     std::size_t nextSpare = 0;
 };
 
-HostRecordingDraw::HostRecordingDraw(AcDbDatabase* db, AcGiRegenType::Type regen)
-    : m_pImpl(new Impl(*this))
+HostRecordingDraw::HostRecordingDraw(AcDbDatabase* db, AcGiRegenType::Type regen) : m_pImpl(new Impl(*this))
 {
     m_pImpl->context.db = db;
     m_pImpl->regen = regen;
 }
 
-HostRecordingDraw::~HostRecordingDraw()
-{
-}
+HostRecordingDraw::~HostRecordingDraw() {}
 
 AcGiRegenType::Type HostRecordingDraw::regenType() const { return m_pImpl->regen; }
 AcGiSubEntityTraits& HostRecordingDraw::subEntityTraits() const { return m_pImpl->traits; }

@@ -37,8 +37,8 @@ namespace {
 // Maps an in-plane frame (x, y) through the linear part of the transform; returns the new unit
 // x axis and normal and the factor that lengths along x were scaled by. The normal comes from
 // the images of both axes, so a mirror keeps the arc's points where the mirror puts them.
-void transformFrame(const AcGeMatrix3d& xform, const AcGeVector3d& x, const AcGeVector3d& normal,
-                    AcGeVector3d& newX, AcGeVector3d& newNormal, double& scale)
+void transformFrame(const AcGeMatrix3d& xform, const AcGeVector3d& x, const AcGeVector3d& normal, AcGeVector3d& newX,
+                    AcGeVector3d& newNormal, double& scale)
 {
     const AcGeVector3d y = normal.crossProduct(x);
     const AcGeVector3d mx = xform * x;
@@ -125,7 +125,8 @@ bool hostRecordingExtents(const std::vector<HostPrimitive>& prims, AcGePoint3d& 
     return any;
 }
 
-void hostGrowRecordingExtents(const std::vector<HostPrimitive>& prims, AcGePoint3d& minPt, AcGePoint3d& maxPt, bool& any)
+void hostGrowRecordingExtents(const std::vector<HostPrimitive>& prims, AcGePoint3d& minPt, AcGePoint3d& maxPt,
+                              bool& any)
 {
     for (const HostPrimitive& p : prims) {
         switch (p.kind) {

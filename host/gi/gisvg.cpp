@@ -67,7 +67,9 @@ void addArcBounds(const Projector& proj, const HostPrimitive& p, Bounds& b)
     const Vec2 X = proj.vector(frame.xAxis * p.radius);
     const Vec2 Y = proj.vector(frame.yAxis * p.radius);
     const double sweep = clampedSweep(p);
-    const auto at = [&](double t) { return Vec2{c.x + X.x * std::cos(t) + Y.x * std::sin(t), c.y + X.y * std::cos(t) + Y.y * std::sin(t)}; };
+    const auto at = [&](double t) {
+        return Vec2{c.x + X.x * std::cos(t) + Y.x * std::sin(t), c.y + X.y * std::cos(t) + Y.y * std::sin(t)};
+    };
     b.add(at(0.0));
     b.add(at(sweep));
     for (const double peak : {std::atan2(Y.x, X.x), std::atan2(Y.y, X.y)}) {
@@ -160,7 +162,8 @@ public:
         double best = std::numeric_limits<double>::infinity();
         const auto consider = [&](const Vec2& p, const Vec2& q) {
             const double dx = q.x - p.x, dy = q.y - p.y, len2 = dx * dx + dy * dy;
-            const double t = len2 > 0.0 ? std::clamp(((middle.x - p.x) * dx + (middle.y - p.y) * dy) / len2, 0.0, 1.0) : 0.0;
+            const double t =
+                len2 > 0.0 ? std::clamp(((middle.x - p.x) * dx + (middle.y - p.y) * dy) / len2, 0.0, 1.0) : 0.0;
             const Vec2 at{p.x + t * dx, p.y + t * dy};
             const double d = std::hypot(at.x - middle.x, at.y - middle.y);
             if (std::isfinite(d) && d < best) {
@@ -186,18 +189,20 @@ public:
                 for (Adesk::UInt32 r = 0; r < p.rows; ++r)
                     for (Adesk::UInt32 c = 0; c + 1 < p.columns; ++c)
                         if (hostMeshEdgeVisible(p, hostMeshRowEdge(p, r, c)))
-                            consider(screen(p.points[std::size_t(r) * p.columns + c]), screen(p.points[std::size_t(r) * p.columns + c + 1]));
+                            consider(screen(p.points[std::size_t(r) * p.columns + c]),
+                                     screen(p.points[std::size_t(r) * p.columns + c + 1]));
                 for (Adesk::UInt32 r = 0; r + 1 < p.rows; ++r)
                     for (Adesk::UInt32 c = 0; c < p.columns; ++c)
                         if (hostMeshEdgeVisible(p, hostMeshColumnEdge(p, r, c)))
-                            consider(screen(p.points[std::size_t(r) * p.columns + c]), screen(p.points[std::size_t(r + 1) * p.columns + c]));
+                            consider(screen(p.points[std::size_t(r) * p.columns + c]),
+                                     screen(p.points[std::size_t(r + 1) * p.columns + c]));
                 break;
             case HostPrimitive::kCircle:
             case HostPrimitive::kArc:
                 path(hostSampleArc(p, clampedSweep(p), kAcGePi / 36.0), false);
                 break;
             case HostPrimitive::kText: {
-                const std::vector<AcGePoint3d> c = textCorners(p);   // at, along, up, along + up
+                const std::vector<AcGePoint3d> c = textCorners(p); // at, along, up, along + up
                 path({c[0], c[1], c[3], c[2]}, true);
                 break;
             }
@@ -212,7 +217,7 @@ public:
         std::vector<HostLabelRequest> requests;
         std::vector<std::string> texts;
         std::vector<HostPlacedLabel> placed;
-        double top = 0.0;      // the picture's extent with the boxes, in its own units
+        double top = 0.0; // the picture's extent with the boxes, in its own units
         double bottom = 0.0;
     };
     LabelPlan planLabels(const std::vector<HostEntityRecording>& entities) const
@@ -267,13 +272,15 @@ public:
             const std::string ax = num(requests[i].anchorX), ay = num(requests[i].anchorY);
             out << "<g class=\"label\" data-handle=\"" + texts[i] + "\" data-anchor=\"" + ax + "," + ay + "\">";
             if (placed[i].moved)
-                out << "<line class=\"leader\" x1=\"" + ax + "\" y1=\"" + ay + "\" x2=\"" + num(placed[i].leaderX) + "\" y2=\"" +
-                           num(placed[i].leaderY) + "\" stroke=\"" + ink + "\" stroke-width=\"0.75\"/><circle cx=\"" + ax +
-                           "\" cy=\"" + ay + "\" r=\"1.5\" fill=\"" + ink + "\"/>";
+                out << "<line class=\"leader\" x1=\"" + ax + "\" y1=\"" + ay + "\" x2=\"" + num(placed[i].leaderX) +
+                           "\" y2=\"" + num(placed[i].leaderY) + "\" stroke=\"" + ink +
+                           "\" stroke-width=\"0.75\"/><circle cx=\"" + ax + "\" cy=\"" + ay + "\" r=\"1.5\" fill=\"" +
+                           ink + "\"/>";
             out << "<rect class=\"label-box\" x=\"" + num(b.x) + "\" y=\"" + num(b.y) + "\" width=\"" + num(b.width) +
-                       "\" height=\"" + num(b.height) + "\" fill=\"" + paper + "\" fill-opacity=\"0.85\" stroke=\"" + ink +
-                       "\" stroke-width=\"0.5\"/><text x=\"" + num(b.x + kLabelPad) + "\" y=\"" +
-                       num(b.y + kLabelPad + kLabelFontSize * 0.8) + "\" fill=\"" + ink + "\">" + texts[i] + "</text></g>\n";
+                       "\" height=\"" + num(b.height) + "\" fill=\"" + paper + "\" fill-opacity=\"0.85\" stroke=\"" +
+                       ink + "\" stroke-width=\"0.5\"/><text x=\"" + num(b.x + kLabelPad) + "\" y=\"" +
+                       num(b.y + kLabelPad + kLabelFontSize * 0.8) + "\" fill=\"" + ink + "\">" + texts[i] +
+                       "</text></g>\n";
         }
         out << "</g>\n";
     }
@@ -286,9 +293,9 @@ public:
         for (const std::u16string& layer : layers) {
             HostPrimitive p;
             p.layer = layer;
-            out << "<line x1=\"10\" y1=\"" + num(y - 4.0) + "\" x2=\"34\" y2=\"" + num(y - 4.0) + "\" stroke=\"" + rgb(p) +
-                   "\" stroke-width=\"3\"/><text x=\"42\" y=\"" + num(y) + "\" fill=\"" + hostRgbHex(hostDrawnRgb(7, m_options.background)) + "\">" + hostXmlEscape(layer) +
-                   "</text>\n";
+            out << "<line x1=\"10\" y1=\"" + num(y - 4.0) + "\" x2=\"34\" y2=\"" + num(y - 4.0) + "\" stroke=\"" +
+                       rgb(p) + "\" stroke-width=\"3\"/><text x=\"42\" y=\"" + num(y) + "\" fill=\"" +
+                       hostRgbHex(hostDrawnRgb(7, m_options.background)) + "\">" + hostXmlEscape(layer) + "</text>\n";
             y += kLegendRow;
         }
         out << "</g>\n";
@@ -312,10 +319,7 @@ private:
         const Vec2 s = m_proj.vector(v);
         return {s.x * m_frame.scale, -s.y * m_frame.scale};
     }
-    std::string num(double v) const
-    {
-        return hostGeneralText(snapped(v), 9);
-    }
+    std::string num(double v) const { return hostGeneralText(snapped(v), 9); }
     double snapped(double v) const { return std::fabs(v) < m_snap || !std::isfinite(v) ? 0.0 : v; }
     std::string xy(const Vec2& v) const
     {
@@ -399,8 +403,8 @@ private:
             const HostArcFrame frame = hostArcFrame(p);
             std::string d = "M" + xy(screen(hostArcPoint(p, frame, 0.0)));
             for (int i = 1; i <= pieces; ++i)
-                d += " A" + num(p.radius * m_frame.scale) + "," + num(p.radius * m_frame.scale) + " 0 0 " + (positive ? "1 " : "0 ") +
-                     xy(screen(hostArcPoint(p, frame, sweep * i / pieces)));
+                d += " A" + num(p.radius * m_frame.scale) + "," + num(p.radius * m_frame.scale) + " 0 0 " +
+                     (positive ? "1 " : "0 ") + xy(screen(hostArcPoint(p, frame, sweep * i / pieces)));
             out << "<path d=\"" + d + "\"" + stroke(p) + "/>\n";
             return;
         }
@@ -416,8 +420,9 @@ private:
                 const Vec2 v = screen(q);
                 return (v.x - c.x) * axes.a.x + (v.y - c.y) * axes.a.y;
             };
-            const auto ends = std::minmax_element(pts.begin(), pts.end(),
-                                                  [&](const AcGePoint3d& l, const AcGePoint3d& r) { return along(l) < along(r); });
+            const auto ends =
+                std::minmax_element(pts.begin(), pts.end(),
+                                    [&](const AcGePoint3d& l, const AcGePoint3d& r) { return along(l) < along(r); });
             out << "<polyline points=\"" + pointList({*ends.first, *ends.second}) + "\"" + stroke(p) + "/>\n";
             return;
         }
@@ -425,7 +430,8 @@ private:
         // X x Y is positive.
         const bool positive = (X.x * Y.y - X.y * Y.x > 0.0) == (sweep >= 0.0);
         const int pieces = std::max(1, int(std::ceil(std::fabs(sweep) / (kAcGePi / 2.0) - 1e-9)));
-        const std::string radii = num(axes.ra) + "," + num(axes.rb) + " " + axes.angle + " 0 " + (positive ? "1 " : "0 ");
+        const std::string radii =
+            num(axes.ra) + "," + num(axes.rb) + " " + axes.angle + " 0 " + (positive ? "1 " : "0 ");
         std::string d = "M" + xy(screen(hostArcPoint(p, frame, 0.0)));
         for (int i = 1; i <= pieces; ++i)
             d += " A" + radii + xy(screen(hostArcPoint(p, frame, sweep * i / pieces)));
@@ -444,7 +450,8 @@ private:
     static Axes principalAxes(const Vec2& X, const Vec2& Y)
     {
         // |X cos t + Y sin t| peaks at t0.
-        const double t0 = 0.5 * std::atan2(2.0 * (X.x * Y.x + X.y * Y.y), (X.x * X.x + X.y * X.y) - (Y.x * Y.x + Y.y * Y.y));
+        const double t0 =
+            0.5 * std::atan2(2.0 * (X.x * Y.x + X.y * Y.y), (X.x * X.x + X.y * X.y) - (Y.x * Y.x + Y.y * Y.y));
         Axes axes;
         axes.a = {X.x * std::cos(t0) + Y.x * std::sin(t0), X.y * std::cos(t0) + Y.y * std::sin(t0)};
         axes.b = {-X.x * std::sin(t0) + Y.x * std::cos(t0), -X.y * std::sin(t0) + Y.y * std::cos(t0)};
@@ -458,7 +465,8 @@ private:
     void ellipse(const HostPrimitive& p, const Vec2& c, std::ostream& out) const
     {
         if (isPlanView(m_options.view, p.normal)) {
-            out << "<circle cx=\"" + num(c.x) + "\" cy=\"" + num(c.y) + "\" r=\"" + num(p.radius * m_frame.scale) + "\"" + stroke(p) + "/>\n";
+            out << "<circle cx=\"" + num(c.x) + "\" cy=\"" + num(c.y) + "\" r=\"" + num(p.radius * m_frame.scale) +
+                       "\"" + stroke(p) + "/>\n";
             return;
         }
         const HostArcFrame frame = hostArcFrame(p);
@@ -468,11 +476,11 @@ private:
         const double rb = axes.rb;
         if (rb < ra * 1e-9) {
             out << "<line x1=\"" + num(c.x - a.x) + "\" y1=\"" + num(c.y - a.y) + "\" x2=\"" + num(c.x + a.x) +
-                   "\" y2=\"" + num(c.y + a.y) + "\"" + stroke(p) + "/>\n";
+                       "\" y2=\"" + num(c.y + a.y) + "\"" + stroke(p) + "/>\n";
             return;
         }
         out << "<ellipse cx=\"0\" cy=\"0\" rx=\"" + num(ra) + "\" ry=\"" + num(rb) + "\" transform=\"translate(" +
-               num(c.x) + "," + num(c.y) + ") rotate(" + axes.angle + ")\"" + stroke(p) + "/>\n";
+                   num(c.x) + "," + num(c.y) + ") rotate(" + axes.angle + ")\"" + stroke(p) + "/>\n";
     }
 
     // Text placed by a matrix: its x axis along the projected baseline (times the width factor),
@@ -495,8 +503,8 @@ private:
             m += ' ';
         }
         out << "<text x=\"0\" y=\"0\" font-size=\"" + num(size) + "\" font-family=\"sans-serif\" fill=\"" + rgb(p) +
-               "\" xml:space=\"preserve\" transform=\"" + m + num(at.x) + " " + num(at.y) + ")\">" +
-               hostXmlEscape(p.text) + "</text>\n";
+                   "\" xml:space=\"preserve\" transform=\"" + m + num(at.x) + " " + num(at.y) + ")\">" +
+                   hostXmlEscape(p.text) + "</text>\n";
     }
 
     // A point, or a polyline drawn through one point only (a node, a point without thickness).
@@ -514,7 +522,7 @@ private:
     void marker(const HostPrimitive& p, std::ostream& out) const
     {
         out << "<path class=\"point\" d=\"M" + xy(screen(p.points.front())) + " h0\" fill=\"none\" stroke=\"" + rgb(p) +
-               "\" stroke-width=\"7\" stroke-linecap=\"round\" vector-effect=\"non-scaling-stroke\"/>\n";
+                   "\" stroke-width=\"7\" stroke-linecap=\"round\" vector-effect=\"non-scaling-stroke\"/>\n";
     }
 
     const HostSvgOptions& m_options;
@@ -528,9 +536,18 @@ private:
 void hostViewAxes(HostView view, AcGeVector3d& right, AcGeVector3d& up)
 {
     switch (view) {
-    case HostView::kTop: right = {1, 0, 0}; up = {0, 1, 0}; return;
-    case HostView::kFront: right = {1, 0, 0}; up = {0, 0, 1}; return;
-    case HostView::kRight: right = {0, 1, 0}; up = {0, 0, 1}; return;
+    case HostView::kTop:
+        right = {1, 0, 0};
+        up = {0, 1, 0};
+        return;
+    case HostView::kFront:
+        right = {1, 0, 0};
+        up = {0, 0, 1};
+        return;
+    case HostView::kRight:
+        right = {0, 1, 0};
+        up = {0, 0, 1};
+        return;
     case HostView::kIso:
         // Seen from (1, -1, 1): x runs to the lower right, y to the upper right, z up.
         right = AcGeVector3d(1, 1, 0) / std::sqrt(2.0);
@@ -547,11 +564,21 @@ std::string hostXmlEscape(const std::u16string& text)
     for (const char ch : utf8) {
         const unsigned char c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
         default:
             // Control characters other than tab, newline and return are not allowed in XML.
             if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
@@ -633,8 +660,9 @@ void writeLayers(const std::vector<HostEntityRecording>& entities, const SvgWrit
         for (const HostEntityRecording* e : byLayer[layer]) {
             const std::string handle = e->handle.asHex();
             const std::string cls = hostXmlEscape(e->className);
-            out << "<g data-handle=\"" + handle + "\" data-class=\"" + cls + "\" data-layer=\"" + layerAttr + "\"><title>" +
-                   handle + " " + cls + (e->name.empty() ? "" : " " + hostXmlEscape(e->name)) + "</title>\n";
+            out << "<g data-handle=\"" + handle + "\" data-class=\"" + cls + "\" data-layer=\"" + layerAttr +
+                       "\"><title>" + handle + " " + cls + (e->name.empty() ? "" : " " + hostXmlEscape(e->name)) +
+                       "</title>\n";
             for (const HostPrimitive& p : e->primitives)
                 writer.primitive(p, out);
             out << "</g>\n";
@@ -674,9 +702,11 @@ void hostWriteSvg(const std::vector<HostEntityRecording>& entities, const HostSv
     const std::string h = num(height);
     const std::string top = num(labels.top);
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(int(frame.width)) +
-                      "\" height=\"" + std::to_string(std::max(1, int(std::lround(height)))) + "\" viewBox=\"0 " + top + " " + w + " " + h +
-                      "\">\n<rect x=\"0\" y=\"" + top + "\" width=\"" + w + "\" height=\"" + h + "\" fill=\"" + hostRgbHex(hostBackgroundRgb(options.background)) + "\"/>\n";
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+               std::to_string(int(frame.width)) + "\" height=\"" +
+               std::to_string(std::max(1, int(std::lround(height)))) + "\" viewBox=\"0 " + top + " " + w + " " + h +
+               "\">\n<rect x=\"0\" y=\"" + top + "\" width=\"" + w + "\" height=\"" + h + "\" fill=\"" +
+               hostRgbHex(hostBackgroundRgb(options.background)) + "\"/>\n";
     writeLayers(entities, writer, out);
     if (options.labels)
         writer.writeLabels(labels, out);

@@ -20,12 +20,33 @@ std::u16string hostDisplayText(const ACHAR* text, int length, bool raw)
         if (in[i] == u'%' && i + 2 < in.size() && in[i + 1] == u'%') {
             const char16_t code = in[i + 2];
             switch (code) {
-            case u'd': case u'D': out.push_back(u'\u00B0'); i += 2; continue;
-            case u'p': case u'P': out.push_back(u'\u00B1'); i += 2; continue;
-            case u'c': case u'C': out.push_back(u'\u2300'); i += 2; continue;
-            case u'%': out.push_back(u'%'); i += 2; continue;
-            case u'o': case u'O': case u'u': case u'U': i += 2; continue;
-            default: break;
+            case u'd':
+            case u'D':
+                out.push_back(u'\u00B0');
+                i += 2;
+                continue;
+            case u'p':
+            case u'P':
+                out.push_back(u'\u00B1');
+                i += 2;
+                continue;
+            case u'c':
+            case u'C':
+                out.push_back(u'\u2300');
+                i += 2;
+                continue;
+            case u'%':
+                out.push_back(u'%');
+                i += 2;
+                continue;
+            case u'o':
+            case u'O':
+            case u'u':
+            case u'U':
+                i += 2;
+                continue;
+            default:
+                break;
             }
         }
         out.push_back(in[i]);
@@ -33,18 +54,11 @@ std::u16string hostDisplayText(const ACHAR* text, int length, bool raw)
     return out;
 }
 
-void AcGiTextStyle::setFileName(const ACHAR* name)
-{
-    m_fileName = name != nullptr ? name : u"";
-}
+void AcGiTextStyle::setFileName(const ACHAR* name) { m_fileName = name != nullptr ? name : u""; }
 
-void AcGiTextStyle::setStyleName(const ACHAR* name)
-{
-    m_styleName = name != nullptr ? name : u"";
-}
+void AcGiTextStyle::setStyleName(const ACHAR* name) { m_styleName = name != nullptr ? name : u""; }
 
-AcGePoint2d AcGiTextStyle::extents(const ACHAR* text, bool /*penups*/, int len, bool raw,
-                                   AcGiWorldDraw* /*ctxt*/) const
+AcGePoint2d AcGiTextStyle::extents(const ACHAR* text, bool /*penups*/, int len, bool raw, AcGiWorldDraw* /*ctxt*/) const
 {
     const std::u16string shown = hostDisplayText(text, len, raw);
     return AcGePoint2d(double(shown.size()) * 0.6 * m_dSize * m_dXScale, m_dSize);

@@ -16,8 +16,8 @@ void hostViewAxes(HostView view, AcGeVector3d& right, AcGeVector3d& up);
 
 struct HostSvgOptions {
     HostView view = HostView::kTop;
-    int sizePx = 1024;                                  // width of the picture
-    std::map<std::u16string, Adesk::UInt16> layerColors;   // resolves colour 256 (by layer)
+    int sizePx = 1024;                                   // width of the picture
+    std::map<std::u16string, Adesk::UInt16> layerColors; // resolves colour 256 (by layer)
     // A fixed window in the view's plane (x along the view's right axis, y along its up axis, in
     // drawing units), so pictures of the same window line up; otherwise fitted to the drawing.
     bool hasWindow = false;
@@ -36,7 +36,7 @@ struct HostSvgFrame {
     double originX = 0.0;
     double originY = 0.0;
     double scale = 1.0;
-    double width = 1.0;     // of the drawing area, in pixels
+    double width = 1.0; // of the drawing area, in pixels
     double height = 1.0;
 };
 HostSvgFrame hostSvgFrame(const std::vector<HostEntityRecording>& entities, const HostSvgOptions& options);
@@ -60,11 +60,11 @@ void hostWriteSvgLayers(const std::vector<HostEntityRecording>& entities, const 
 std::string hostXmlEscape(const std::u16string& text);
 
 struct HostDxfOptions {
-    std::map<std::u16string, Adesk::UInt16> layerColors;   // the layer table's colours
-    int insunits = 1;      // $INSUNITS: 1 inches, 4 millimetres
-    int measurement = 0;   // $MEASUREMENT: 0 imperial, 1 metric
-    int lunits = 2;        // $LUNITS: 1 scientific ... 5 fractional (out of range: 2)
-    int luprec = 4;        // $LUPREC: 0 to 8 decimal places (out of range: 4)
+    std::map<std::u16string, Adesk::UInt16> layerColors; // the layer table's colours
+    int insunits = 1;                                    // $INSUNITS: 1 inches, 4 millimetres
+    int measurement = 0;                                 // $MEASUREMENT: 0 imperial, 1 metric
+    int lunits = 2;                                      // $LUNITS: 1 scientific ... 5 fractional (out of range: 2)
+    int luprec = 4;                                      // $LUPREC: 0 to 8 decimal places (out of range: 4)
     // The entities written as a block of their own (named HANDLE-CLASS) with one insert in model
     // space; the insert carries the entity's handle, class and name, where it has one, as
     // extended data under `appName` (none when it is empty).

@@ -9,7 +9,7 @@
 #include "rx/rxdlinkr.h"
 
 struct AcRxDictionary::Impl {
-    std::vector<std::pair<std::u16string, AcRxObject*>> entries;   // insertion order
+    std::vector<std::pair<std::u16string, AcRxObject*>> entries; // insertion order
     std::unordered_map<std::u16string, std::size_t> index;
 
     void reindex()
@@ -67,15 +67,9 @@ AcRxObject* AcRxDictionary::remove(const ACHAR* key)
     return obj;
 }
 
-bool AcRxDictionary::has(const ACHAR* key) const
-{
-    return key != nullptr && m_pImpl->index.count(key) != 0;
-}
+bool AcRxDictionary::has(const ACHAR* key) const { return key != nullptr && m_pImpl->index.count(key) != 0; }
 
-Adesk::UInt32 AcRxDictionary::numEntries() const
-{
-    return static_cast<Adesk::UInt32>(m_pImpl->entries.size());
-}
+Adesk::UInt32 AcRxDictionary::numEntries() const { return static_cast<Adesk::UInt32>(m_pImpl->entries.size()); }
 
 AcRxDictionaryIterator* AcRxDictionary::newIterator() const { return new AcRxDictionaryIterator(this); }
 

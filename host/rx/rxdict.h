@@ -18,7 +18,7 @@ public:
     AcRxObject* remove(const ACHAR* key);
     bool has(const ACHAR* key) const;
     Adesk::UInt32 numEntries() const;
-    AcRxDictionaryIterator* newIterator() const;   // in insertion order; caller deletes
+    AcRxDictionaryIterator* newIterator() const; // in insertion order; caller deletes
 
 private:
     friend class AcRxDictionaryIterator;

@@ -102,7 +102,7 @@ bool AcRxDynamicLinker::unloadModule(const std::string& path)
     if (entry != nullptr)
         entry(AcRx::kUnloadAppMsg, it->handle);
     if (!it->unlocked)
-        return false;   // stays mapped and recorded, as the host does for locked applications
+        return false; // stays mapped and recorded, as the host does for locked applications
     dlclose(it->handle);
     // Its code is gone: descriptors of its classes would hand out dangling creation functions.
     for (const auto& name : it->classes)

@@ -40,11 +40,11 @@ extern "C" int hostApiVersion();
 // What the host knows of one loaded plug-in.
 struct HostLoadedModule {
     std::string path;
-    void* handle = nullptr;           // dlopen handle; the appId passed to the entry point
-    bool unlocked = false;            // the plug-in allowed itself to be unloaded
+    void* handle = nullptr; // dlopen handle; the appId passed to the entry point
+    bool unlocked = false;  // the plug-in allowed itself to be unloaded
     bool mdiAware = false;
-    std::vector<std::u16string> classes;   // classes that appeared while it initialised
-    std::vector<std::u16string> services;  // services that appeared while it initialised
+    std::vector<std::u16string> classes;  // classes that appeared while it initialised
+    std::vector<std::u16string> services; // services that appeared while it initialised
 };
 
 class AcRxDynamicLinker : public AcRxObject {

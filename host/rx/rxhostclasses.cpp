@@ -10,7 +10,7 @@ void hostRegisterClassesOnce()
     static bool done = false;
     if (done)
         return;
-    done = true;   // before registering: registration itself uses the class dictionary
+    done = true; // before registering: registration itself uses the class dictionary
     struct HostClass {
         const ACHAR* name;
         const ACHAR* parent;
@@ -29,7 +29,4 @@ void hostRegisterClassesOnce()
     acrxBuildClassHierarchy();
 }
 
-AcRxClass* hostClassDesc(const ACHAR* name)
-{
-    return AcRxClass::cast(acrxClassDictionary()->at(name));
-}
+AcRxClass* hostClassDesc(const ACHAR* name) { return AcRxClass::cast(acrxClassDictionary()->at(name)); }

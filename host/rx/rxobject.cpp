@@ -38,9 +38,9 @@ struct AcRxClass::Impl {
 
 static std::u16string textOrEmpty(const ACHAR* s) { return s != nullptr ? std::u16string(s) : std::u16string(); }
 
-AcRxClass::AcRxClass(const ACHAR* name, const ACHAR* parentName, int dwgVersion, int maintVersion,
-                     int proxyFlags, AcRxPseudoConstructor constructor, const ACHAR* dxfName,
-                     const ACHAR* appName, AppNameChangeFuncPtr appNameChange)
+AcRxClass::AcRxClass(const ACHAR* name, const ACHAR* parentName, int dwgVersion, int maintVersion, int proxyFlags,
+                     AcRxPseudoConstructor constructor, const ACHAR* dxfName, const ACHAR* appName,
+                     AppNameChangeFuncPtr appNameChange)
     : m_pImpl(new Impl)
 {
     m_pImpl->name = textOrEmpty(name);
@@ -91,38 +91,34 @@ bool AcRxClass::isDerivedFrom(const AcRxClass* other) const
     return false;
 }
 
-AcRxObject* AcRxClass::create() const
-{
-    return m_pImpl->constructor != nullptr ? m_pImpl->constructor() : nullptr;
-}
+AcRxObject* AcRxClass::create() const { return m_pImpl->constructor != nullptr ? m_pImpl->constructor() : nullptr; }
 
-static AcRxClass* registerClass(const ACHAR* className, const ACHAR* parentClassName, int dwgVer,
-                                int maintVer, int proxyFlags, AcRxPseudoConstructor pseudoConstructor,
-                                const ACHAR* dxfName, const ACHAR* appName, AppNameChangeFuncPtr func)
+static AcRxClass* registerClass(const ACHAR* className, const ACHAR* parentClassName, int dwgVer, int maintVer,
+                                int proxyFlags, AcRxPseudoConstructor pseudoConstructor, const ACHAR* dxfName,
+                                const ACHAR* appName, AppNameChangeFuncPtr func)
 {
     AcRxDictionary* dict = acrxClassDictionary();
     if (AcRxClass* existing = AcRxClass::cast(dict->at(className)))
         return existing;
-    auto* cls = new AcRxClass(className, parentClassName, dwgVer, maintVer, proxyFlags,
-                              pseudoConstructor, dxfName, appName, func);
+    auto* cls = new AcRxClass(className, parentClassName, dwgVer, maintVer, proxyFlags, pseudoConstructor, dxfName,
+                              appName, func);
     dict->atPut(className, cls);
     return cls;
 }
 
-AcRxClass* newAcRxClass(const ACHAR* className, const ACHAR* parentClassName, int dwgVer, int maintVer,
-                        int proxyFlags, AcRxPseudoConstructor pseudoConstructor, const ACHAR* dxfName,
-                        const ACHAR* appName)
+AcRxClass* newAcRxClass(const ACHAR* className, const ACHAR* parentClassName, int dwgVer, int maintVer, int proxyFlags,
+                        AcRxPseudoConstructor pseudoConstructor, const ACHAR* dxfName, const ACHAR* appName)
 {
-    return registerClass(className, parentClassName, dwgVer, maintVer, proxyFlags, pseudoConstructor,
-                         dxfName, appName, nullptr);
+    return registerClass(className, parentClassName, dwgVer, maintVer, proxyFlags, pseudoConstructor, dxfName, appName,
+                         nullptr);
 }
 
-AcRxClass* newAcRxClass(const ACHAR* className, const ACHAR* parentClassName, int dwgVer, int maintVer,
-                        int proxyFlags, AcRxPseudoConstructor pseudoConstructor, const ACHAR* dxfName,
-                        const ACHAR* appName, AppNameChangeFuncPtr func)
+AcRxClass* newAcRxClass(const ACHAR* className, const ACHAR* parentClassName, int dwgVer, int maintVer, int proxyFlags,
+                        AcRxPseudoConstructor pseudoConstructor, const ACHAR* dxfName, const ACHAR* appName,
+                        AppNameChangeFuncPtr func)
 {
-    return registerClass(className, parentClassName, dwgVer, maintVer, proxyFlags, pseudoConstructor,
-                         dxfName, appName, func);
+    return registerClass(className, parentClassName, dwgVer, maintVer, proxyFlags, pseudoConstructor, dxfName, appName,
+                         func);
 }
 
 void acrxBuildClassHierarchy()
@@ -132,8 +128,7 @@ void acrxBuildClassHierarchy()
     for (; !it.done(); it.next()) {
         if (AcRxClass* cls = AcRxClass::cast(it.object())) {
             const std::u16string& parentName = cls->m_pImpl->parentName;
-            cls->m_pImpl->parent =
-                parentName.empty() ? nullptr : AcRxClass::cast(dict->at(parentName.c_str()));
+            cls->m_pImpl->parent = parentName.empty() ? nullptr : AcRxClass::cast(dict->at(parentName.c_str()));
         }
     }
 }

@@ -27,7 +27,7 @@ struct ApartCase {
     const char* name;
     std::function<void(std::string&)> work;
     ApartOutcome outcome;
-    std::string answer;   // expected when the work is done
+    std::string answer; // expected when the work is done
 };
 
 const ApartCase kApartCases[] = {
@@ -59,7 +59,8 @@ TEST_P(ApartTest, AnswersWhatTheChildDid)
         EXPECT_EQ(answer, c.answer);
     else
         EXPECT_TRUE(answer.empty());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << "the child is not waited on past its time";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30))
+        << "the child is not waited on past its time";
     EXPECT_FALSE(hostbrep::runningApart());
 }
 
@@ -73,7 +74,7 @@ struct RingPair {
     RingPair()
     {
         HostMemoryFiler filer;
-        EXPECT_EQ(here->dwgOutFields(&filer), Acad::eOk);   // the ring becomes what its bytes read back as
+        EXPECT_EQ(here->dwgOutFields(&filer), Acad::eOk); // the ring becomes what its bytes read back as
         filer.rewind();
         EXPECT_EQ(outside.dwgInFields(&filer), Acad::eOk);
     }
@@ -112,7 +113,8 @@ StepResult extentsAfter(AcDb3dSolid& solid, Acad::ErrorStatus status)
     AcDbExtents e;
     StepResult r{status, {}};
     r.figures.push_back(solid.getGeomExtents(e) == Acad::eOk ? 1.0 : 0.0);
-    r.figures.insert(r.figures.end(), {e.minPoint().x, e.minPoint().y, e.minPoint().z, e.maxPoint().x, e.maxPoint().y, e.maxPoint().z});
+    r.figures.insert(r.figures.end(),
+                     {e.minPoint().x, e.minPoint().y, e.minPoint().z, e.maxPoint().x, e.maxPoint().y, e.maxPoint().z});
     return r;
 }
 
@@ -126,7 +128,8 @@ const StepCase kSteps[] = {
      [](AcDb3dSolid& s) {
          AcDbExtents e;
          const Acad::ErrorStatus es = s.getSectionExtents(AcGePoint3d(20, 200, 0), AcGeVector3d(1, 0, 0), e);
-         return StepResult{es, {e.minPoint().x, e.minPoint().y, e.minPoint().z, e.maxPoint().x, e.maxPoint().y, e.maxPoint().z}};
+         return StepResult{
+             es, {e.minPoint().x, e.minPoint().y, e.minPoint().z, e.maxPoint().x, e.maxPoint().y, e.maxPoint().z}};
      }},
     {"sectionMissingTheBody",
      [](AcDb3dSolid& s) {
@@ -139,10 +142,14 @@ const StepCase kSteps[] = {
          return StepResult{s.getSectionArea(AcGePoint3d(20, 200, 0), AcGeVector3d(0, 0, 0), area), {area}};
      }},
     {"subtract", [](AcDb3dSolid& s) { return boolean(s, AcDb::kBoolSubtract, box(20, AcGeVector3d(20, 230, 0))); }},
-    {"subtractEverything", [](AcDb3dSolid& s) { return boolean(s, AcDb::kBoolSubtract, box(400, AcGeVector3d(20, 200, 0))); }},
+    {"subtractEverything",
+     [](AcDb3dSolid& s) { return boolean(s, AcDb::kBoolSubtract, box(400, AcGeVector3d(20, 200, 0))); }},
     {"intersect", [](AcDb3dSolid& s) { return boolean(s, AcDb::kBoolIntersect, box(20, AcGeVector3d(20, 230, 0))); }},
     {"unite", [](AcDb3dSolid& s) { return boolean(s, AcDb::kBoolUnite, box(20, AcGeVector3d(20, 230, 0))); }},
-    {"clean", [](AcDb3dSolid& s) { return StepResult{s.cleanBody(), {volumeOf(s), double(s.numFaces())}}; }},
+    {"clean",
+     [](AcDb3dSolid& s) {
+         return StepResult{s.cleanBody(), {volumeOf(s), double(s.numFaces())}};
+     }},
     {"massProps",
      [](AcDb3dSolid& s) {
          HostMassProps p;
@@ -154,10 +161,12 @@ const StepCase kSteps[] = {
          return StepResult{s.getArea(area), {area}};
      }},
     {"extents", [](AcDb3dSolid& s) { return extentsAfter(s, Acad::eOk); }},
-    {"move", [](AcDb3dSolid& s) { return extentsAfter(s, s.transformBy(AcGeMatrix3d::translation(AcGeVector3d(5, -3, 2)))); }},
+    {"move",
+     [](AcDb3dSolid& s) { return extentsAfter(s, s.transformBy(AcGeMatrix3d::translation(AcGeVector3d(5, -3, 2)))); }},
     {"rotate",
      [](AcDb3dSolid& s) {
-         return extentsAfter(s, s.transformBy(AcGeMatrix3d::rotation(0.7, AcGeVector3d(1, 1, 0), AcGePoint3d(3, 0, 0))));
+         return extentsAfter(s,
+                             s.transformBy(AcGeMatrix3d::rotation(0.7, AcGeVector3d(1, 1, 0), AcGePoint3d(3, 0, 0))));
      }},
     {"stretch",
      [](AcDb3dSolid& s) {

@@ -16,7 +16,7 @@ namespace {
 
 struct RingPlace {
     double x;
-    double turnDegrees;   // about z through (x, 200), the ring's start on its axis
+    double turnDegrees; // about z through (x, 200), the ring's start on its axis
 };
 
 std::unique_ptr<AcDb3dSolid> placedRing(const RingPlace& place)
@@ -63,7 +63,7 @@ std::vector<RingPlace> row(int count, double step, double turnStep)
 
 struct DeferredCase {
     const char* name;
-    std::vector<RingPlace> rings;   // each overlapping the next
+    std::vector<RingPlace> rings; // each overlapping the next
 };
 
 class DeferredUnionTest : public ::testing::TestWithParam<DeferredCase> {};

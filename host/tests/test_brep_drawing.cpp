@@ -12,7 +12,7 @@ namespace {
 
 // What a reader can tell of a body: its measure, its box and whether it is sound.
 struct BodyFacts {
-    double measure = -1.0;   // volume of a solid, area of a region or surface
+    double measure = -1.0; // volume of a solid, area of a region or surface
     AcDbExtents extents;
     bool valid = false;
 };
@@ -106,7 +106,9 @@ TEST(BodyDrawing, SavedBodiesReopenWithTheirVolumeBoxAndValidityAndSaveIdentical
     bool crcOk = false;
     std::string error;
     ASSERT_EQ(hostReadFileImage(first, firstImage, crcOk, error), Acad::eOk) << error;
-    ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), secondImage, crcOk, error), Acad::eOk) << error;
+    ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), secondImage, crcOk, error),
+              Acad::eOk)
+        << error;
     EXPECT_EQ(secondImage.header, firstImage.header);
     EXPECT_TRUE(secondImage.classes == firstImage.classes);
     ASSERT_EQ(secondImage.objects.size(), firstImage.objects.size());

@@ -49,7 +49,7 @@ struct StepBack {
 StepBack readStep(const std::string& path, const char* unit)
 {
     StepBack back;
-    STEPControl_Reader reader;   // sets the reader's defaults the first time: then the unit
+    STEPControl_Reader reader; // sets the reader's defaults the first time: then the unit
     Interface_Static::SetCVal("xstep.cascade.unit", unit);
     if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
         return back;
@@ -57,7 +57,8 @@ StepBack readStep(const std::string& path, const char* unit)
     back.shape = reader.OneShape();
     const Handle(StepData_StepModel) model = reader.StepModel();
     for (int i = 1; i <= model->NbEntities(); ++i)
-        if (const Handle(StepBasic_Product) product = Handle(StepBasic_Product)::DownCast(model->Value(i)); !product.IsNull())
+        if (const Handle(StepBasic_Product) product = Handle(StepBasic_Product)::DownCast(model->Value(i));
+            !product.IsNull())
             back.products.push_back(product->Name().IsNull() ? "(no name)" : product->Name()->ToCString());
     Interface_Static::SetCVal("xstep.cascade.unit", "MM");
     return back;
@@ -98,20 +99,23 @@ HostExportPart shellPart()
 {
     HostExportPart part;
     part.name = "3C SAGenFitting DUCT";
-    part.faces = {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {{0, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}}};
+    part.faces = {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}},
+                  {{0, 0, 0}, {1, 1, 0}, {0, 1, 0}},
+                  {{1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}}};
     return part;
 }
 
 TEST_F(ExportTest, StepDeclaresTheUnitAndReadsBackAsTheSameSolid)
 {
     AcDb3dSolid box;
-    ASSERT_EQ(box.createBox(2, 3, 4), Acad::eOk);   // centred on the origin
+    ASSERT_EQ(box.createBox(2, 3, 4), Acad::eOk); // centred on the origin
     struct Case {
         HostExportUnits units;
         const char* unit;
         double toMillimetres;
     };
-    for (const Case& c : {Case{HostExportUnits::kInches, "INCH", 25.4}, Case{HostExportUnits::kMillimetres, "MM", 1.0}}) {
+    for (const Case& c :
+         {Case{HostExportUnits::kInches, "INCH", 25.4}, Case{HostExportUnits::kMillimetres, "MM", 1.0}}) {
         SCOPED_TRACE(c.unit);
         const std::string path = file("box.step");
         ASSERT_EQ(hostExportBodies({bodyPart("2A AcDb3dSolid SOLIDS", &box)}, HostBodyExportFormat::kStep, c.units,
@@ -143,11 +147,13 @@ TEST_F(ExportTest, StepHoldsOneProductPerPartWithSolidsSurfacesAndShells)
     AcDbSweptSurface flex;
     ASSERT_EQ(flex.createSweptSurface(&profile, path.get()), Acad::eOk);
     const std::string out = file("all.step");
-    ASSERT_EQ(hostExportBodies({bodyPart("1 Ny3DSolid SOLIDS", sweep.get()), bodyPart("2 Ny3DFlex FLEX", &flex), shellPart()},
-                               HostBodyExportFormat::kStep, HostExportUnits::kInches, out.c_str()),
-              Acad::eOk);
+    ASSERT_EQ(
+        hostExportBodies({bodyPart("1 Ny3DSolid SOLIDS", sweep.get()), bodyPart("2 Ny3DFlex FLEX", &flex), shellPart()},
+                         HostBodyExportFormat::kStep, HostExportUnits::kInches, out.c_str()),
+        Acad::eOk);
     const StepBack back = readStep(out, "INCH");
-    EXPECT_EQ(back.products, (std::vector<std::string>{"1 Ny3DSolid SOLIDS", "2 Ny3DFlex FLEX", "3C SAGenFitting DUCT"}));
+    EXPECT_EQ(back.products,
+              (std::vector<std::string>{"1 Ny3DSolid SOLIDS", "2 Ny3DFlex FLEX", "3C SAGenFitting DUCT"}));
     EXPECT_EQ(count(back.shape, TopAbs_SOLID), 1) << "only the solid is a solid";
     TopExp_Explorer solid(back.shape, TopAbs_SOLID);
     ASSERT_TRUE(solid.More());
@@ -191,14 +197,15 @@ TEST_F(ExportTest, StlSolidsStayClosedAndShellsOpenWithNothingDegenerate)
     auto torus = ring(10);
     AcDb3dSolid ball;
     ASSERT_EQ(ball.createSphere(7.5), Acad::eOk);
-    const std::vector<HostExportPart> parts = {bodyPart("1 AcDb3dSolid A", torus.get()), bodyPart("2 AcDb3dSolid B", &ball),
-                                               shellPart()};
+    const std::vector<HostExportPart> parts = {bodyPart("1 AcDb3dSolid A", torus.get()),
+                                               bodyPart("2 AcDb3dSolid B", &ball), shellPart()};
     struct Case {
         const char* name;
         bool closed;
         double volume;
     };
-    const Case cases[] = {{"1 AcDb3dSolid A", true, ringVolume()}, {"2 AcDb3dSolid B", true, 4.0 / 3.0 * kPi * 7.5 * 7.5 * 7.5},
+    const Case cases[] = {{"1 AcDb3dSolid A", true, ringVolume()},
+                          {"2 AcDb3dSolid B", true, 4.0 / 3.0 * kPi * 7.5 * 7.5 * 7.5},
                           {"3C SAGenFitting DUCT", false, 0.0}};
     // Each part alone: a file of one solid named after it.
     double facets = 0.0;
@@ -206,7 +213,8 @@ TEST_F(ExportTest, StlSolidsStayClosedAndShellsOpenWithNothingDegenerate)
         const Case& c = cases[i];
         SCOPED_TRACE(c.name);
         const std::string out = file(("part" + std::to_string(i) + ".stl").c_str());
-        ASSERT_EQ(hostExportBodies({parts[i]}, HostBodyExportFormat::kStl, HostExportUnits::kInches, out.c_str()), Acad::eOk);
+        ASSERT_EQ(hostExportBodies({parts[i]}, HostBodyExportFormat::kStl, HostExportUnits::kInches, out.c_str()),
+                  Acad::eOk);
         std::ifstream in(out);
         std::string first;
         std::getline(in, first);
@@ -260,9 +268,11 @@ TEST_F(ExportTest, EmptyOrInvalidBodiesAreLeftOutAndNothingIsAnError)
         EXPECT_EQ(hostExportBodies({bodyPart("1", &empty)}, format, HostExportUnits::kInches, none.c_str()),
                   Acad::eInvalidInput);
         EXPECT_FALSE(fs::exists(none));
-        EXPECT_EQ(hostExportBodies({bodyPart("2", &box)}, format, HostExportUnits::kInches, nullptr), Acad::eInvalidInput);
-        EXPECT_EQ(hostExportBodies({bodyPart("2", &box)}, format, HostExportUnits::kInches, file("no/such/dir/box").c_str()),
-                  Acad::eFileAccessErr);
+        EXPECT_EQ(hostExportBodies({bodyPart("2", &box)}, format, HostExportUnits::kInches, nullptr),
+                  Acad::eInvalidInput);
+        EXPECT_EQ(
+            hostExportBodies({bodyPart("2", &box)}, format, HostExportUnits::kInches, file("no/such/dir/box").c_str()),
+            Acad::eFileAccessErr);
     }
 }
 

@@ -198,38 +198,42 @@ std::vector<char> boxBytes()
 
 INSTANTIATE_TEST_SUITE_P(
     Records, DamagedBodyTest,
-    ::testing::Values(
-        DamageCase{"negativeCount", [](HostMemoryFiler& f) { f.writeInt32(-5); }},
-        DamageCase{"countBeyondTheRecord", [](HostMemoryFiler& f) {
-                       f.writeInt32(0x7fffffff);
-                       f.writeBytes("abc", 3);
-                   }},
-        DamageCase{"countWithoutBlock", [](HostMemoryFiler& f) { f.writeInt32(10); }},
-        DamageCase{"blockOfAnotherSize", [](HostMemoryFiler& f) {
-                       const std::vector<char> b = boxBytes();
-                       f.writeInt32(static_cast<Adesk::Int32>(b.size() - 1));
-                       f.writeBytes(b.data(), b.size());
-                   }},
-        DamageCase{"notAShape", [](HostMemoryFiler& f) { writeBlock(f, std::vector<char>(300, 'x')); }},
-        DamageCase{"truncatedShape", [](HostMemoryFiler& f) {
-                       const std::vector<char> b = boxBytes();
-                       writeBlock(f, std::vector<char>(b.begin(), b.begin() + b.size() / 2));
-                   }},
-        // Damaged bytes never reach the modeller's reader, which trusts what it reads.
-        DamageCase{"changedByteInTheShape", [](HostMemoryFiler& f) {
-                       std::vector<char> b = boxBytes();
-                       const Adesk::UInt32 checksum = crcOf(b);
-                       b[b.size() / 2] ^= 0x5A;
-                       f.writeInt32(static_cast<Adesk::Int32>(b.size()));
-                       f.writeBytes(b.data(), b.size());
-                       f.writeUInt32(checksum);
-                   }},
-        DamageCase{"missingChecksum", [](HostMemoryFiler& f) {
-                       const std::vector<char> b = boxBytes();
-                       f.writeInt32(static_cast<Adesk::Int32>(b.size()));
-                       f.writeBytes(b.data(), b.size());
-                   }},
-        DamageCase{"doubleForCount", [](HostMemoryFiler& f) { f.writeDouble(3.0); }}),
+    ::testing::Values(DamageCase{"negativeCount", [](HostMemoryFiler& f) { f.writeInt32(-5); }},
+                      DamageCase{"countBeyondTheRecord",
+                                 [](HostMemoryFiler& f) {
+                                     f.writeInt32(0x7fffffff);
+                                     f.writeBytes("abc", 3);
+                                 }},
+                      DamageCase{"countWithoutBlock", [](HostMemoryFiler& f) { f.writeInt32(10); }},
+                      DamageCase{"blockOfAnotherSize",
+                                 [](HostMemoryFiler& f) {
+                                     const std::vector<char> b = boxBytes();
+                                     f.writeInt32(static_cast<Adesk::Int32>(b.size() - 1));
+                                     f.writeBytes(b.data(), b.size());
+                                 }},
+                      DamageCase{"notAShape", [](HostMemoryFiler& f) { writeBlock(f, std::vector<char>(300, 'x')); }},
+                      DamageCase{"truncatedShape",
+                                 [](HostMemoryFiler& f) {
+                                     const std::vector<char> b = boxBytes();
+                                     writeBlock(f, std::vector<char>(b.begin(), b.begin() + b.size() / 2));
+                                 }},
+                      // Damaged bytes never reach the modeller's reader, which trusts what it reads.
+                      DamageCase{"changedByteInTheShape",
+                                 [](HostMemoryFiler& f) {
+                                     std::vector<char> b = boxBytes();
+                                     const Adesk::UInt32 checksum = crcOf(b);
+                                     b[b.size() / 2] ^= 0x5A;
+                                     f.writeInt32(static_cast<Adesk::Int32>(b.size()));
+                                     f.writeBytes(b.data(), b.size());
+                                     f.writeUInt32(checksum);
+                                 }},
+                      DamageCase{"missingChecksum",
+                                 [](HostMemoryFiler& f) {
+                                     const std::vector<char> b = boxBytes();
+                                     f.writeInt32(static_cast<Adesk::Int32>(b.size()));
+                                     f.writeBytes(b.data(), b.size());
+                                 }},
+                      DamageCase{"doubleForCount", [](HostMemoryFiler& f) { f.writeDouble(3.0); }}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -108,11 +108,11 @@ struct ForgeryCase {
     std::function<std::vector<char>()> bytes;
 };
 
-const std::string kRegressions = std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/')) +
-                                 "/../../fuzz/regressions/fuzz_body/";
+const std::string kRegressions =
+    std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/')) + "/../../fuzz/regressions/fuzz_body/";
 
-const std::string kMemoryRegressions = std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/')) +
-                                       "/../../fuzz/memory-regressions/fuzz_body/";
+const std::string kMemoryRegressions =
+    std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/')) + "/../../fuzz/memory-regressions/fuzz_body/";
 
 const ForgeryCase kForgeries[] = {
     {"vertexFarBeyondAnyDrawing",
@@ -159,11 +159,14 @@ const ForgeryCase kForgeries[] = {
          return bodyBytesOf(sphere);
      }},
     // A line without a direction (not a number), on which the validity check never ended.
-    {"seamFigureInfinite", [] { return ducttest::fileBytesAs<std::vector<char>>(kMemoryRegressions + "mesher-fails-in-a-destructor.bin"); }},
-    {"lineWithoutDirection", [] { return ducttest::fileBytesAs<std::vector<char>>(kRegressions + "validity-check-never-ends.bin"); }},
+    {"seamFigureInfinite",
+     [] { return ducttest::fileBytesAs<std::vector<char>>(kMemoryRegressions + "mesher-fails-in-a-destructor.bin"); }},
+    {"lineWithoutDirection",
+     [] { return ducttest::fileBytesAs<std::vector<char>>(kRegressions + "validity-check-never-ends.bin"); }},
     // One flipped byte of the demo's utility item: a sub-shape orientation out of range, on which
     // the modeller's checker and mesher read out of bounds.
-    {"orientationOutOfRange", [] { return ducttest::fileBytesAs<std::vector<char>>(kRegressions + "orientation-out-of-range-1752.bin"); }},
+    {"orientationOutOfRange",
+     [] { return ducttest::fileBytesAs<std::vector<char>>(kRegressions + "orientation-out-of-range-1752.bin"); }},
 };
 
 class ForgedBodyTest : public ::testing::TestWithParam<ForgeryCase> {};
@@ -183,7 +186,7 @@ TEST_P(ForgedBodyTest, IsReportedNeverModelledAndSavedUnchanged)
     EXPECT_NE(solid.getGeomExtents(extents), Acad::eOk);
     HostRecordingDraw draw;
     solid.worldDraw(&draw);
-    EXPECT_TRUE(draw.primitives().empty());   // nothing kept from a file to draw instead
+    EXPECT_TRUE(draw.primitives().empty()); // nothing kept from a file to draw instead
     const ducttest::ScratchFolder dir("forged-export");
     const std::string stl = dir / "forged.stl";
     std::vector<int> leftOut;
@@ -207,16 +210,15 @@ TEST_P(ForgedBodyTest, IsReportedNeverModelledAndSavedUnchanged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bodies, ForgedBodyTest, ::testing::ValuesIn(kForgeries),
-                         [](const ::testing::TestParamInfo<ForgeryCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ForgeryCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A read sphere, on which the steps below are given no time: as on a forged body that passes
 // every check and on which the modeller's section and booleans run for longer than a step may
 // take (such as boolean-never-ends.bin in the regression corpus, whose line has no direction,
 // now refused by the checks).
-std::vector<Adesk::UInt8> readSphereRecord()
-{
-    return forgedRecord(bodyBytesOf(BRepPrimAPI_MakeSphere(1.0).Shape()));
-}
+std::vector<Adesk::UInt8> readSphereRecord() { return forgedRecord(bodyBytesOf(BRepPrimAPI_MakeSphere(1.0).Shape())); }
 
 class ForgedBodyStep : public ::testing::Test {
 protected:
@@ -261,7 +263,7 @@ TEST_F(ForgedBodyStep, ThatRunsOutOfTimeIsAnsweredReportedAndLosesNothing)
 struct BoundedStepCase {
     const char* name;
     std::function<std::pair<Acad::ErrorStatus, bool>(AcDb3dSolid&)> step;
-    Acad::ErrorStatus failure = Acad::eGeneralModelingFailure;   // what it answers when it runs out
+    Acad::ErrorStatus failure = Acad::eGeneralModelingFailure; // what it answers when it runs out
 };
 
 const BoundedStepCase kBoundedSteps[] = {
@@ -269,7 +271,7 @@ const BoundedStepCase kBoundedSteps[] = {
      [](AcDb3dSolid& s) {
          HostRecordingDraw draw;
          draw.setView(AcGeVector3d(1, 1, 1), AcGeVector3d(0, 0, 1));
-         s.viewportDraw(&draw);   // answers nothing: what it drew tells
+         s.viewportDraw(&draw); // answers nothing: what it drew tells
          return std::make_pair(Acad::eGeneralModelingFailure, !draw.primitives().empty());
      }},
     {"massProps",
@@ -292,7 +294,10 @@ const BoundedStepCase kBoundedSteps[] = {
          return std::make_pair(es, es == Acad::eOk);
      },
      Acad::eInvalidExtents},
-    {"move", [](AcDb3dSolid& s) { return std::make_pair(s.transformBy(AcGeMatrix3d::translation(AcGeVector3d(1, 0, 0))), false); }},
+    {"move",
+     [](AcDb3dSolid& s) {
+         return std::make_pair(s.transformBy(AcGeMatrix3d::translation(AcGeVector3d(1, 0, 0))), false);
+     }},
     {"stretch",
      [](AcDb3dSolid& s) {
          AcGeMatrix3d stretch;
@@ -330,13 +335,16 @@ TEST_P(ForgedBodyBoundedStep, ThatRunsOutOfTimeIsAnsweredReportedAndLosesNothing
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ForgedBodyBoundedStep, ::testing::ValuesIn(kBoundedSteps),
-                         [](const ::testing::TestParamInfo<BoundedStepCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<BoundedStepCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A forged block on which the modeller's reader recurses until the stack overflows: it is tried
 // in the reading helper, refused as a damaged record, and the helper serves the next block.
 TEST(ForgedBodyRead, ThatCrashesTheReaderIsRefusedAndTheNextBlockStillReads)
 {
-    const std::vector<char> crashing = ducttest::fileBytesAs<std::vector<char>>(kRegressions + "reader-recursion-overflows-stack.bin");
+    const std::vector<char> crashing =
+        ducttest::fileBytesAs<std::vector<char>>(kRegressions + "reader-recursion-overflows-stack.bin");
     const std::vector<char> sound = bodyBytesOf(readBox());
     ASSERT_GT(crashing.size(), 100u);
     using hostbrep::ProbeOutcome;
@@ -358,7 +366,9 @@ TEST(ForgedBodyRead, ThatCrashesTheReaderIsRefusedAndTheNextBlockStillReads)
 TEST(ForgedBodyCheck, ThatNeverEndsSpendsTheBudgetAndTheNextBodyIsServedAgain)
 {
     AcDb3dSolid forged;
-    ASSERT_EQ(readRecord(forged, forgedRecord(ducttest::fileBytesAs<std::vector<char>>(kRegressions + "validity-check-never-ends-2.bin"))), Acad::eOk);
+    ASSERT_EQ(readRecord(forged, forgedRecord(ducttest::fileBytesAs<std::vector<char>>(
+                                     kRegressions + "validity-check-never-ends-2.bin"))),
+              Acad::eOk);
     AcDb3dSolid sound;
     ASSERT_EQ(readRecord(sound, forgedRecord(bodyBytesOf(readBox()))), Acad::eOk);
     ASSERT_TRUE(sound.body()->fromOutside());
@@ -530,7 +540,8 @@ TEST_P(ForgedBodyStructure, PastTheCapsIsADamagedRecordKeptAsItWas)
     HostFileReport report;
     ASSERT_EQ(reread.readDwgFile(first.c_str(), &report), Acad::eOk);
     ASSERT_EQ(report.problems.size(), 1u);
-    EXPECT_NE(report.problems.front().reason.find(GetParam().reason), std::string::npos) << report.problems.front().reason;
+    EXPECT_NE(report.problems.front().reason.find(GetParam().reason), std::string::npos)
+        << report.problems.front().reason;
     AcDbObjectId readId;
     ASSERT_EQ(reread.getAcDbObjectId(readId, false, id.handle()), Acad::eOk);
     AcDbEntity* ent = nullptr;
@@ -551,7 +562,9 @@ TEST_P(ForgedBodyStructure, PastTheCapsIsADamagedRecordKeptAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bodies, ForgedBodyStructure, ::testing::ValuesIn(kStructures),
-                         [](const ::testing::TestParamInfo<StructureCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<StructureCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Within the caps, shared and nested sub-shapes read as they are.
 TEST(ForgedBodyStructure, WithinTheCapsReads)
@@ -573,9 +586,10 @@ TEST(ForgedBodyShading, ThatAsksForGigabytesGivesUpInTheWorker)
 {
     Acad::ErrorStatus es = Acad::eOk;
     std::vector<double> values;
-    const hostbrep::ApartOutcome outcome =
-        hostbrep::runInWorker(hostbrep::BodyJob::kShading, ducttest::fileBytesAs<std::vector<char>>(kMemoryRegressions + "mesher-fails-in-a-destructor.bin"),
-                              std::chrono::seconds(5), es, values, 2000);
+    const hostbrep::ApartOutcome outcome = hostbrep::runInWorker(
+        hostbrep::BodyJob::kShading,
+        ducttest::fileBytesAs<std::vector<char>>(kMemoryRegressions + "mesher-fails-in-a-destructor.bin"),
+        std::chrono::seconds(5), es, values, 2000);
     if (outcome == hostbrep::ApartOutcome::kDone && es == Acad::eOk)
         EXPECT_EQ(values.size(), 1u) << "no triangles";
     else
@@ -599,7 +613,7 @@ TEST(ForgedBodyBudget, EachDrawingReadStartsWithTheWholeBudget)
     ducttest::ScratchFolder dir;
     const std::string path = dir.file("box.drw");
     ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
-    hostSetRunawayBudget(0);   // as an earlier drawing of the command would leave it
+    hostSetRunawayBudget(0); // as an earlier drawing of the command would leave it
     AcDbDatabase reread(false);
     ASSERT_EQ(reread.readDwgFile(path.c_str()), Acad::eOk);
     AcDbObjectId readId;

@@ -1,6 +1,6 @@
 // Tests of what a body measures and keeps per shape: volume, centroid and bounds (worked out face
-// by face side by side on bodies of many faces) equal to the modeller's own calls, the profile centre a region keeps, and the
-// validity a body remembers until its shape changes.
+// by face side by side on bodies of many faces) equal to the modeller's own calls, the profile centre a region keeps,
+// and the validity a body remembers until its shape changes.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -69,33 +69,33 @@ TEST_P(MeasuresTest, EqualTheModellersOwnCallsExactly)
 }
 
 // The row is long enough to be worked out side by side.
-TEST(Measures, LongRowHasTheFacesThatAreWorkedOutSideBySide)
-{
-    EXPECT_GE(unitedRow(14)->numFaces(), 32);
-}
+TEST(Measures, LongRowHasTheFacesThatAreWorkedOutSideBySide) { EXPECT_GE(unitedRow(14)->numFaces(), 32); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bodies, MeasuresTest,
-    ::testing::Values(BodyCase{"box", [] {
-                                   auto s = std::make_unique<AcDb3dSolid>();
-                                   s->createBox(3, 4, 5);
-                                   s->transformBy(AcGeMatrix3d::translation(AcGeVector3d(7, -2, 1)));
-                                   return s;
-                               }},
-                      BodyCase{"sphere", [] {
-                                   auto s = std::make_unique<AcDb3dSolid>();
-                                   s->createSphere(2.5);
-                                   return s;
-                               }},
-                      BodyCase{"stretchedCone", [] {   // spline faces
-                                   auto s = std::make_unique<AcDb3dSolid>();
-                                   s->createFrustum(6, 2, 3, 1);
-                                   return s;
-                               }},
-                      BodyCase{"ring", [] { return ring(10); }},
-                      BodyCase{"unitedRowOfSevenRings", [] { return unitedRow(7); }},
-                      BodyCase{"unitedRowOfFourteenRings", [] { return unitedRow(14); }}),
-    [](const ::testing::TestParamInfo<BodyCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bodies, MeasuresTest,
+                         ::testing::Values(BodyCase{"box",
+                                                    [] {
+                                                        auto s = std::make_unique<AcDb3dSolid>();
+                                                        s->createBox(3, 4, 5);
+                                                        s->transformBy(
+                                                            AcGeMatrix3d::translation(AcGeVector3d(7, -2, 1)));
+                                                        return s;
+                                                    }},
+                                           BodyCase{"sphere",
+                                                    [] {
+                                                        auto s = std::make_unique<AcDb3dSolid>();
+                                                        s->createSphere(2.5);
+                                                        return s;
+                                                    }},
+                                           BodyCase{"stretchedCone",
+                                                    [] { // spline faces
+                                                        auto s = std::make_unique<AcDb3dSolid>();
+                                                        s->createFrustum(6, 2, 3, 1);
+                                                        return s;
+                                                    }},
+                                           BodyCase{"ring", [] { return ring(10); }},
+                                           BodyCase{"unitedRowOfSevenRings", [] { return unitedRow(7); }},
+                                           BodyCase{"unitedRowOfFourteenRings", [] { return unitedRow(14); }}),
+                         [](const ::testing::TestParamInfo<BodyCase>& info) { return std::string(info.param.name); });
 
 // A region keeps the centre of its one integration: what it answers and what a sweep is placed
 // at are the modeller's adaptive centre of the face, to the bit.
@@ -149,7 +149,8 @@ TEST(RegionCentre, MovesWithTheRegion)
 
 TopoDS_Shape bowTie()
 {
-    BRepBuilderAPI_MakePolygon wire(gp_Pnt(0, 0, 0), gp_Pnt(10, 10, 0), gp_Pnt(10, 0, 0), gp_Pnt(0, 10, 0), Standard_True);
+    BRepBuilderAPI_MakePolygon wire(gp_Pnt(0, 0, 0), gp_Pnt(10, 10, 0), gp_Pnt(10, 0, 0), gp_Pnt(0, 10, 0),
+                                    Standard_True);
     return BRepBuilderAPI_MakeFace(wire.Wire(), Standard_True).Face();
 }
 

@@ -19,7 +19,7 @@ using Curves = std::vector<std::unique_ptr<AcDbEntity>>;
 struct RegionCase {
     const char* name;
     std::function<Curves()> make;
-    std::vector<double> areas;   // of the regions made, in any order
+    std::vector<double> areas; // of the regions made, in any order
 };
 
 Acad::ErrorStatus makeRegions(const Curves& curves, std::vector<std::unique_ptr<AcDbRegion>>& out)
@@ -72,28 +72,37 @@ TEST_P(RegionTest, ClosedLoopsMakeRegionsOfTheirArea)
 INSTANTIATE_TEST_SUITE_P(
     Loops, RegionTest,
     ::testing::Values(
-        RegionCase{"circle", [] { return one(new AcDbCircle(AcGePoint3d(1, 2, 3), AcGeVector3d(0, 1, 0), 4)); },
-                   {16 * kPi}},
+        RegionCase{
+            "circle", [] { return one(new AcDbCircle(AcGePoint3d(1, 2, 3), AcGeVector3d(0, 1, 0), 4)); }, {16 * kPi}},
         RegionCase{"closedPolyline",
-                   [] { return one(polyline({{0, 0}, {10, 0}, {10, 5}, {0, 5}}, true).release()); },
+                   [] {
+                       return one(polyline({{0, 0}, {10, 0}, {10, 5}, {0, 5}}, true).release());
+                   },
                    {50}},
         RegionCase{"polylineOfTwoHalfCircles",
-                   [] { return one(polyline({{0, 0}, {2, 0}}, true, {1, 1}).release()); }, {kPi}},
+                   [] {
+                       return one(polyline({{0, 0}, {2, 0}}, true, {1, 1}).release());
+                   },
+                   {kPi}},
         RegionCase{"polylineWithBulgedEnd",
                    // A 10 x 10 square whose right side bulges out as a half circle.
-                   [] { return one(polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true, {0, 1, 0, 0}).release()); },
+                   [] {
+                       return one(polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true, {0, 1, 0, 0}).release());
+                   },
                    {100 + kPi * 25 / 2}},
         RegionCase{"ellipse",
                    [] {
-                       return one(new AcDbEllipse(AcGePoint3d::kOrigin, AcGeVector3d(0, 0, 1), AcGeVector3d(6, 0, 0), 0.5));
+                       return one(
+                           new AcDbEllipse(AcGePoint3d::kOrigin, AcGeVector3d(0, 0, 1), AcGeVector3d(6, 0, 0), 0.5));
                    },
                    {kPi * 6 * 3}},
-        RegionCase{"linesEndToEndInAnyOrderAndSense",
-                   [] {
-                       return lines({{{0, 0, 0}, {4, 0, 0}}, {{0, 3, 0}, {4, 3, 0}}, {{4, 3, 0}, {4, 0, 0}},
-                                     {{0, 0, 0}, {0, 3, 0}}});
-                   },
-                   {12}},
+        RegionCase{
+            "linesEndToEndInAnyOrderAndSense",
+            [] {
+                return lines(
+                    {{{0, 0, 0}, {4, 0, 0}}, {{0, 3, 0}, {4, 3, 0}}, {{4, 3, 0}, {4, 0, 0}}, {{0, 0, 0}, {0, 3, 0}}});
+            },
+            {12}},
         RegionCase{"lineAndOpenArcPolyline",
                    [] {
                        Curves c = lines({{{0, 0, 0}, {10, 0, 0}}});
@@ -138,12 +147,21 @@ TEST_P(OpenCurveTest, AnswersAnErrorAndMakesNothing)
 INSTANTIATE_TEST_SUITE_P(
     Curves, OpenCurveTest,
     ::testing::Values(
-        OpenCase{"openPolyline", [] { return one(polyline({{0, 0}, {10, 0}, {10, 5}}, false).release()); },
+        OpenCase{"openPolyline",
+                 [] {
+                     return one(polyline({{0, 0}, {10, 0}, {10, 5}}, false).release());
+                 },
                  Acad::eNotClosed},
         OpenCase{"threeSidesOfASquare",
-                 [] { return lines({{{0, 0, 0}, {4, 0, 0}}, {{4, 0, 0}, {4, 4, 0}}, {{4, 4, 0}, {0, 4, 0}}}); },
+                 [] {
+                     return lines({{{0, 0, 0}, {4, 0, 0}}, {{4, 0, 0}, {4, 4, 0}}, {{4, 4, 0}, {0, 4, 0}}});
+                 },
                  Acad::eNotClosed},
-        OpenCase{"openArc", [] { return one(polyline({{0, 0}, {2, 0}}, false, {1}).release()); }, Acad::eNotClosed},
+        OpenCase{"openArc",
+                 [] {
+                     return one(polyline({{0, 0}, {2, 0}}, false, {1}).release());
+                 },
+                 Acad::eNotClosed},
         OpenCase{"closedCircleWithAStrayLine",
                  [] {
                      Curves c = lines({{{20, 0, 0}, {30, 0, 0}}});
@@ -151,13 +169,18 @@ INSTANTIATE_TEST_SUITE_P(
                      return c;
                  },
                  Acad::eNotClosed},
-        OpenCase{"zeroLengthLine", [] { return lines({{{1, 1, 1}, {1, 1, 1}}}); }, Acad::eDegenerateGeometry},
-        OpenCase{"nonPlanarLoop",
+        OpenCase{"zeroLengthLine",
                  [] {
-                     return lines({{{0, 0, 0}, {4, 0, 0}}, {{4, 0, 0}, {4, 4, 3}}, {{4, 4, 3}, {0, 4, 0}},
-                                   {{0, 4, 0}, {0, 0, 0}}});
+                     return lines({{{1, 1, 1}, {1, 1, 1}}});
                  },
-                 Acad::eNonPlanarEntity},
+                 Acad::eDegenerateGeometry},
+        OpenCase{
+            "nonPlanarLoop",
+            [] {
+                return lines(
+                    {{{0, 0, 0}, {4, 0, 0}}, {{4, 0, 0}, {4, 4, 3}}, {{4, 4, 3}, {0, 4, 0}}, {{0, 4, 0}, {0, 0, 0}}});
+            },
+            Acad::eNonPlanarEntity},
         OpenCase{"notACurve", [] { return one(new AcDbPoint(AcGePoint3d(1, 2, 3))); }, Acad::eNotThatKindOfClass}),
     [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
 

@@ -27,7 +27,7 @@ std::vector<std::pair<double, double>> outlinePoints(const std::vector<HostPrimi
 
 struct Drawn {
     bool wantsViewport = true;
-    std::vector<HostPrimitive> outline;   // what viewportDraw added
+    std::vector<HostPrimitive> outline; // what viewportDraw added
 };
 
 Drawn drawIn(AcDb3dSolid& solid, HostView view)

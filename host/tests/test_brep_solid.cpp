@@ -26,7 +26,7 @@ struct RevolveCase {
     AcGePoint3d axisPt;
     AcGeVector3d axisDir;
     double angle;
-    double centroidDistance;   // from the axis, in the profile's plane
+    double centroidDistance; // from the axis, in the profile's plane
 };
 
 class RevolveTest : public ::testing::TestWithParam<RevolveCase> {};
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SolidRevolve, RefusesBadAxisAndAngleLeavingTheSolid)
 {
-    auto tri = polyline({{-2, 0}, {5, 0}, {2, 4}}, true);   // straddles the y axis
+    auto tri = polyline({{-2, 0}, {5, 0}, {2, 4}}, true); // straddles the y axis
     auto region = regionOf(tri.get());
     ASSERT_TRUE(region);
     AcDb3dSolid solid;
@@ -174,15 +174,16 @@ TEST_P(SweepTest, VolumeIsPathLengthTimesCircleArea)
     expectRelNear(volumeOf(*solid), GetParam().length * kPi * d * d / 4, 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, SweepTest,
-    ::testing::Values(SweepCase{"straight", {{0, 0}, {0, 80}}, {}, 80.0},
-                      SweepCase{"rightCorner", {{0, 0}, {0, 100}, {60, 100}}, {}, 160.0},
-                      SweepCase{"twoCorners", {{0, 0}, {0, 100}, {50, 100}, {50, 0}}, {}, 250.0},
-                      // A quarter arc of radius 40 between straight legs.
-                      SweepCase{"bulgedBend", {{0, 0}, {0, 50}, {40, 90}, {100, 90}}, {0, -std::tan(kPi / 8)},
-                                50 + 20 * kPi + 60}),
-    [](const ::testing::TestParamInfo<SweepCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Paths, SweepTest,
+                         ::testing::Values(SweepCase{"straight", {{0, 0}, {0, 80}}, {}, 80.0},
+                                           SweepCase{"rightCorner", {{0, 0}, {0, 100}, {60, 100}}, {}, 160.0},
+                                           SweepCase{"twoCorners", {{0, 0}, {0, 100}, {50, 100}, {50, 0}}, {}, 250.0},
+                                           // A quarter arc of radius 40 between straight legs.
+                                           SweepCase{"bulgedBend",
+                                                     {{0, 0}, {0, 50}, {40, 90}, {100, 90}},
+                                                     {0, -std::tan(kPi / 8)},
+                                                     50 + 20 * kPi + 60}),
+                         [](const ::testing::TestParamInfo<SweepCase>& info) { return std::string(info.param.name); });
 
 TEST(SolidSweep, SectionAtThePathStartIsTheProfileCircle)
 {
@@ -205,8 +206,8 @@ TEST(SolidSweep, MovesWithTransformBy)
     auto solid = roundSweep(d, {{0, 0}, {0, 100}, {60, 100}});
     HostMassProps before;
     ASSERT_EQ(solid->getMassProps(before), Acad::eOk);
-    AcGeMatrix3d m = AcGeMatrix3d::translation(AcGeVector3d(30, -20, 5)) *
-                     AcGeMatrix3d::rotation(kPi / 2, AcGeVector3d(0, 0, 1));
+    AcGeMatrix3d m =
+        AcGeMatrix3d::translation(AcGeVector3d(30, -20, 5)) * AcGeMatrix3d::rotation(kPi / 2, AcGeVector3d(0, 0, 1));
     ASSERT_EQ(solid->transformBy(m), Acad::eOk);
     HostMassProps after;
     ASSERT_EQ(solid->getMassProps(after), Acad::eOk);
@@ -242,7 +243,7 @@ struct KeptVolumeCase {
     std::vector<AcGePoint2d> path;
     std::vector<double> bulges;
     AcGeMatrix3d move;
-    bool kept;   // whether the volume is still the sweep's after the move
+    bool kept; // whether the volume is still the sweep's after the move
 };
 
 AcGeMatrix3d diagonal(double x, double y, double z)
@@ -281,24 +282,27 @@ INSTANTIATE_TEST_SUITE_P(
     Sweeps, KeptVolumeTest,
     ::testing::Values(
         KeptVolumeCase{"straight", {{0, 0}, {0, 80}}, {}, AcGeMatrix3d::kIdentity, true},
-        KeptVolumeCase{"cornersMovedAndTurned", {{0, 0}, {0, 100}, {50, 100}, {50, 0}}, {},
+        KeptVolumeCase{"cornersMovedAndTurned",
+                       {{0, 0}, {0, 100}, {50, 100}, {50, 0}},
+                       {},
                        AcGeMatrix3d::translation(AcGeVector3d(30, -20, 5)) *
                            AcGeMatrix3d::rotation(kPi / 3, AcGeVector3d(1, 1, 0)),
                        true},
-        KeptVolumeCase{"cornerScaledAndMirrored", {{0, 0}, {0, 100}, {60, 100}}, {},
-                       diagonal(2.5, 2.5, -2.5), true},
-        KeptVolumeCase{"cornerStretched", {{0, 0}, {0, 100}, {60, 100}}, {},
-                       diagonal(2.0, 1.0, 1.0), false},
+        KeptVolumeCase{"cornerScaledAndMirrored", {{0, 0}, {0, 100}, {60, 100}}, {}, diagonal(2.5, 2.5, -2.5), true},
+        KeptVolumeCase{"cornerStretched", {{0, 0}, {0, 100}, {60, 100}}, {}, diagonal(2.0, 1.0, 1.0), false},
         // The bend's torus is a face the fixed order is not trusted on.
-        KeptVolumeCase{"bulgedBend", {{0, 0}, {0, 50}, {40, 90}, {100, 90}}, {0, -std::tan(kPi / 8)},
-                       AcGeMatrix3d::kIdentity, false}),
+        KeptVolumeCase{"bulgedBend",
+                       {{0, 0}, {0, 50}, {40, 90}, {100, 90}},
+                       {0, -std::tan(kPi / 8)},
+                       AcGeMatrix3d::kIdentity,
+                       false}),
     [](const ::testing::TestParamInfo<KeptVolumeCase>& info) { return std::string(info.param.name); });
 
 TEST(SolidSweep, BooleanDropsTheKeptVolume)
 {
     auto solid = roundSweep(10.0, {{0, 0}, {0, 80}});
     AcDb3dSolid box;
-    ASSERT_EQ(box.createBox(40, 40, 40), Acad::eOk);   // centred at the origin: cuts off the first 20
+    ASSERT_EQ(box.createBox(40, 40, 40), Acad::eOk); // centred at the origin: cuts off the first 20
     ASSERT_EQ(solid->booleanOper(AcDb::kBoolSubtract, &box), Acad::eOk);
     expectRelNear(volumeOf(*solid), 60.0 * kPi * 25.0, 1e-6);
 }
@@ -375,7 +379,8 @@ TEST_P(SolidTransformTest, KeepsTheSolidSound)
 INSTANTIATE_TEST_SUITE_P(
     Matrices, SolidTransformTest,
     ::testing::Values(TransformCase{"uniformScale", AcGeMatrix3d::scaling(2.0, AcGePoint3d(1, 2, 3)), 8.0},
-                      TransformCase{"mirror", AcGeMatrix3d().setToMirroring(AcGePoint3d::kOrigin, AcGeVector3d(1, 0, 0)), 1.0},
+                      TransformCase{"mirror",
+                                    AcGeMatrix3d().setToMirroring(AcGePoint3d::kOrigin, AcGeVector3d(1, 0, 0)), 1.0},
                       TransformCase{"stretch", scaled(1.0, 2.0, 1.0), 2.0}),
     [](const ::testing::TestParamInfo<TransformCase>& info) { return std::string(info.param.name); });
 
@@ -410,7 +415,7 @@ TEST(SolidPrimitives, VolumesAndRefusals)
     expectRelNear(volumeOf(s), 4.0 / 3.0 * kPi * 27, 1e-6);
     ASSERT_EQ(s.createFrustum(6, 2, 2, 1), Acad::eOk);
     expectRelNear(volumeOf(s), kPi * 6 / 3 * (4 + 2 + 1), 1e-6);
-    ASSERT_EQ(s.createFrustum(6, 2, 3, 2), Acad::eOk);   // elliptic cylinder
+    ASSERT_EQ(s.createFrustum(6, 2, 3, 2), Acad::eOk); // elliptic cylinder
     expectRelNear(volumeOf(s), kPi * 2 * 3 * 6, 1e-6);
     EXPECT_EQ(s.createBox(0, 1, 1), Acad::eInvalidInput);
     EXPECT_EQ(s.createSphere(-1), Acad::eInvalidInput);

@@ -111,7 +111,7 @@ TEST_F(SweptSurfaceTest, NewerOrDamagedRecordsChangeNothing)
         return target.dwgInFields(&f);
     };
     std::vector<Adesk::UInt8> newer = good.buffer();
-    newer[versionAt + 1] = 2;   // version 2, little-endian
+    newer[versionAt + 1] = 2; // version 2, little-endian
     // The target already holds a surface; a refused record leaves it.
     auto path = polyline({{0, 0}, {0, 100}}, false);
     AcDbSweptSurface target;
@@ -124,7 +124,7 @@ TEST_F(SweptSurfaceTest, NewerOrDamagedRecordsChangeNothing)
     EXPECT_TRUE(unchanged());
 
     std::vector<Adesk::UInt8> huge = good.buffer();
-    huge[countAt + 4] = 0x7f;   // the point count's high byte
+    huge[countAt + 4] = 0x7f; // the point count's high byte
     EXPECT_NE(readInto(huge, target), Acad::eOk);
     EXPECT_TRUE(unchanged());
 

@@ -33,10 +33,10 @@ private:
 };
 
 struct WideCase {
-    const char* acp;           // HOSTKIT_ACP, null for unset
+    const char* acp; // HOSTKIT_ACP, null for unset
     std::u16string wide;
-    std::string ansi;          // expected narrow form
-    std::u16string back;       // expected wide form of `ansi`
+    std::string ansi;    // expected narrow form
+    std::u16string back; // expected wide form of `ansi`
 };
 
 TEST_F(CodePageTest, WideToAnsiAndBack)
@@ -47,9 +47,12 @@ TEST_F(CodePageTest, WideToAnsiAndBack)
         {nullptr, u"\u20ac", "\x80", u"\u20ac"},
         {nullptr, u"a\u4e2db", "a?b", u"a?b"},
         {"1252", u"\u4e2d", "?", u"?"},
-        {nullptr, u"x\U0001F600y", "x?y", u"x?y"},  // a surrogate pair is one character
+        {nullptr, u"x\U0001F600y", "x?y", u"x?y"}, // a surrogate pair is one character
         {nullptr, std::u16string(u"a") + char16_t(0xD800) + u"b", "a?b", u"a?b"},
-        {"65001", u"a\u4e2db", "a\xE4\xB8\xAD" "b", u"a\u4e2db"},
+        {"65001", u"a\u4e2db",
+         "a\xE4\xB8\xAD"
+         "b",
+         u"a\u4e2db"},
         {"65001", u"\U0001F600", "\xF0\x9F\x98\x80", u"\U0001F600"},
         {"932", u"\u4e2d", "\x92\x86", u"\u4e2d"},
         {"932", u"\u00e9", "?", u"?"},
@@ -58,8 +61,7 @@ TEST_F(CodePageTest, WideToAnsiAndBack)
         {"12345", u"caf\u00e9", "caf\xE9", u"caf\u00e9"},
     };
     for (const WideCase& c : cases) {
-        SCOPED_TRACE(std::string("HOSTKIT_ACP=") + (c.acp ? c.acp : "(unset)") + " text " +
-                     hostWideToUtf8(c.wide));
+        SCOPED_TRACE(std::string("HOSTKIT_ACP=") + (c.acp ? c.acp : "(unset)") + " text " + hostWideToUtf8(c.wide));
         useCodePage(c.acp);
         std::string ansi = "stale";
         ASSERT_TRUE(hostWideToAnsi(c.wide.c_str(), ansi));
@@ -74,8 +76,8 @@ TEST_F(CodePageTest, WideToAnsiAndBack)
 TEST_F(CodePageTest, CodePageNumberFollowsSettingOnEveryCall)
 {
     const std::pair<const char*, int> cases[] = {
-        {nullptr, 1252}, {"", 1252}, {"65001", 65001}, {"932", 932}, {"1251", 1251},
-        {"12345", 1252}, {"-5", 1252}, {"932x", 1252}, {"1252", 1252},
+        {nullptr, 1252}, {"", 1252},   {"65001", 65001}, {"932", 932},   {"1251", 1251},
+        {"12345", 1252}, {"-5", 1252}, {"932x", 1252},   {"1252", 1252},
     };
     for (const auto& [setting, expected] : cases) {
         useCodePage(setting);
@@ -99,9 +101,15 @@ TEST_F(CodePageTest, NullTextsAreEmpty)
 TEST_F(CodePageTest, UndecodableAnsiBytesBecomeQuestionMarks)
 {
     const std::tuple<const char*, const char*, std::u16string> cases[] = {
-        {"1252", "a\x81" "b", u"a?b"},        // a byte that CP1252 leaves undefined
-        {"65001", "a\xFF" "b", u"a?b"},
-        {"65001", "ab\xE4\xB8", u"ab?"},      // a sequence cut short at the end
+        {"1252",
+         "a\x81"
+         "b",
+         u"a?b"}, // a byte that CP1252 leaves undefined
+        {"65001",
+         "a\xFF"
+         "b",
+         u"a?b"},
+        {"65001", "ab\xE4\xB8", u"ab?"}, // a sequence cut short at the end
         {"932", "\x92", u"?"},
     };
     for (const auto& [acp, ansi, expected] : cases) {

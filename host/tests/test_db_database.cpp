@@ -99,7 +99,7 @@ TEST(DbDatabase, DictionaryEntries)
         keys.emplace_back(it->name());
     delete it;
     EXPECT_EQ(keys, (std::vector<std::u16string>{u"a", u"c"}));
-    AcDbDictionary refused;   // a refused entry stays the caller's
+    AcDbDictionary refused; // a refused entry stays the caller's
     EXPECT_EQ(mine->setAt(ACRX_T(""), &refused, removed), Acad::eInvalidKey);
     EXPECT_EQ(refused.database(), nullptr);
     mine->close();
@@ -214,8 +214,8 @@ TEST(DbDatabase, DefaultEntityBehaviourComesFromWhatItDraws)
         ASSERT_EQ(w.moveGripPointsAt(indices, AcGeVector3d(1, 0, 0)), Acad::eOk);
         EXPECT_EQ(w.m_ptPos, AcGePoint3d(3, 2, 0));
         AcGePoint3dArray snaps;
-        EXPECT_EQ(w.getOsnapPoints(AcDb::kOsModeEnd, 0, AcGePoint3d(), AcGePoint3d(), AcGeMatrix3d(), snaps,
-                                   geomIds, AcGeMatrix3d()),
+        EXPECT_EQ(w.getOsnapPoints(AcDb::kOsModeEnd, 0, AcGePoint3d(), AcGePoint3d(), AcGeMatrix3d(), snaps, geomIds,
+                                   AcGeMatrix3d()),
                   Acad::eOk);
         EXPECT_EQ(snaps.length(), 0);
         AcDbVoidPtrArray parts;
@@ -246,11 +246,11 @@ TEST(DbDatabase, DatabaseDefaultsResetTheCommonProperties)
 
 // A copy of a class that owns its state through a pointer would delete that state twice.
 template <class... T>
-constexpr bool noneCopyable = ((!std::is_copy_constructible_v<T> && !std::is_copy_assignable_v<T>) && ...);
-static_assert(noneCopyable<AcRxClass, AcRxDictionary, AcRxDynamicLinker, AcDbObject, AcDbIdMapping, AcDbDatabase,
-                           AcDbBlockTable, AcDbBlockTableRecord, AcDbDictionary, AcDbGroup, HostRecordingDraw,
-                           AcDbCircle, AcDbLine>,
-              "classes that own their state are not copyable");
+constexpr bool noneCopyable = ((!std::is_copy_constructible_v<T> && !std::is_copy_assignable_v<T>)&&...);
+static_assert(
+    noneCopyable<AcRxClass, AcRxDictionary, AcRxDynamicLinker, AcDbObject, AcDbIdMapping, AcDbDatabase, AcDbBlockTable,
+                 AcDbBlockTableRecord, AcDbDictionary, AcDbGroup, HostRecordingDraw, AcDbCircle, AcDbLine>,
+    "classes that own their state are not copyable");
 
 namespace {
 
@@ -278,7 +278,8 @@ TEST(DbDatabaseHandles, NewObjectsNeverTakeAHandleInUse)
         inUse.insert(db.blockTableId().handle().value());
         const std::size_t before = inUse.size();
         for (int i = 0; i < 3; ++i) {
-            const AcDbObjectId id = ducttest::appendToModelSpace(db, new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0)));
+            const AcDbObjectId id =
+                ducttest::appendToModelSpace(db, new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0)));
             ASSERT_FALSE(id.handle().isNull());
             EXPECT_TRUE(inUse.insert(id.handle().value()).second) << "handle " << std::hex << id.handle().value();
         }

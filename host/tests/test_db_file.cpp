@@ -144,14 +144,14 @@ TEST_F(DbFile, UnregisteredClassesBecomeProxiesAndComeBackWhenRegistered)
         HostFileReport report;
         ASSERT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eOk);
         EXPECT_TRUE(report.problems.empty());
-        EXPECT_EQ(report.proxyCount, 2);   // the widget and the note
+        EXPECT_EQ(report.proxyCount, 2); // the widget and the note
         const AcDbObjectIdArray model = hkModelSpace(db);
         ASSERT_EQ(model.length(), 5);
         AcDbProxyEntity* proxy = nullptr;
         ASSERT_EQ(acdbOpenObject(proxy, model[4], AcDb::kForRead), Acad::eOk);
         EXPECT_EQ(std::u16string(proxy->originalClassName()), u"HkWidget");
         EXPECT_EQ(proxy->proxyFlags(), 895);
-        AcDbExtents ext;   // drawn from the stored graphics
+        AcDbExtents ext; // drawn from the stored graphics
         ASSERT_EQ(proxy->getGeomExtents(ext), Acad::eOk);
         EXPECT_EQ(ext.minPoint(), AcGePoint3d(20, 0, 0));
         EXPECT_EQ(ext.maxPoint(), AcGePoint3d(21, 1, 0));
@@ -297,7 +297,7 @@ TEST_F(DbFile, EditsMadeOnAProxyReachTheClassWhenItReturns)
         ASSERT_EQ(proxy->setColorIndex(4), Acad::eOk);
         AcDbExtents ext;
         ASSERT_EQ(proxy->getGeomExtents(ext), Acad::eOk);
-        EXPECT_EQ(ext.minPoint(), AcGePoint3d(20, 5, 0));   // its graphics moved with it
+        EXPECT_EQ(ext.minPoint(), AcGePoint3d(20, 5, 0)); // its graphics moved with it
         proxy->close();
         ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
     }
@@ -331,7 +331,8 @@ void damage(const std::string& path, const std::function<void(HostFileImage&)>& 
     HostFileImage image;
     bool crcOk = false;
     std::string error;
-    ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), image, crcOk, error), Acad::eOk) << error;
+    ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), image, crcOk, error), Acad::eOk)
+        << error;
     change(image);
     std::vector<Adesk::UInt8> bytes;
     hostWriteFileImage(image, bytes);
@@ -352,7 +353,7 @@ std::size_t widgetOwnItem(const HostFileObject& o, std::size_t k)
     std::vector<HostFilerItem> items;
     std::string error;
     hostDecodeTaggedRecord(o.record, items, error);
-    return items.at(7 + k).offset;   // reactor count, 6 entity fields
+    return items.at(7 + k).offset; // reactor count, 6 entity fields
 }
 
 struct DamagedRecord {
@@ -527,8 +528,7 @@ TEST_F(DbFile, DamagedContainerGivesOneClearError)
          "file truncated"},
         {"cut in the checksum", [](std::vector<Adesk::UInt8>& b) { b.resize(b.size() - 1); }, Acad::eEndOfFile,
          "file truncated: the checksum"},
-        {"wrong magic", [](std::vector<Adesk::UInt8>& b) { b[1] = 'X'; }, Acad::eBadDwgHeader,
-         "not a drawing file"},
+        {"wrong magic", [](std::vector<Adesk::UInt8>& b) { b[1] = 'X'; }, Acad::eBadDwgHeader, "not a drawing file"},
         {"later format", [](std::vector<Adesk::UInt8>& b) { b[8] = 2; }, Acad::eInvalidDwgVersion,
          "drawing format version 2"},
         {"bytes after the end", [](std::vector<Adesk::UInt8>& b) { b.push_back(0); }, Acad::eFilerError,
@@ -612,7 +612,7 @@ TEST_F(DbFile, AuditOfASoundDrawingFindsNothingAndOfAnErasedTargetFindsIt)
     w->erase();
     w->close();
     HostFileReport inMemory;
-    EXPECT_EQ(hostAuditDatabase(&db, inMemory), 1);   // the note's link (the group drops erased members)
+    EXPECT_EQ(hostAuditDatabase(&db, inMemory), 1); // the note's link (the group drops erased members)
     ASSERT_EQ(inMemory.problems.size(), 1u);
     EXPECT_EQ(inMemory.problems[0].className, u"HkNote");
     EXPECT_EQ(inMemory.problems[0].reason, "names handle " + widget.asHex() + ", which was erased");
@@ -623,12 +623,12 @@ TEST_F(DbFile, AuditOfASoundDrawingFindsNothingAndOfAnErasedTargetFindsIt)
 struct CodedDamage {
     const char* name;
     std::function<void(HostFileImage&)> change;            // through the container, or
-    std::function<void(std::vector<Adesk::UInt8>&)> bytes;   // the file's bytes
+    std::function<void(std::vector<Adesk::UInt8>&)> bytes; // the file's bytes
     bool audit;
     std::vector<AcDb::ProblemCode> codes;
-    int itemIndex;                                         // of the first problem
+    int itemIndex; // of the first problem
     int itemType;
-    const char* reason = nullptr;                          // of the first problem, where it matters
+    const char* reason = nullptr; // of the first problem, where it matters
 };
 
 TEST_F(DbFile, EachKindOfDamageIsReportedWithItsCode)
@@ -636,55 +636,123 @@ TEST_F(DbFile, EachKindOfDamageIsReportedWithItsCode)
     using namespace AcDb;
     const auto widget = [](HostFileImage& im) -> HostFileObject& { return objectOfClass(im, u"HkWidget"); };
     const CodedDamage cases[] = {
-        {"record cut", [&](HostFileImage& im) { widget(im).record.resize(widgetOwnItem(widget(im), 1) + 10); },
-         nullptr, false, {kProblemDamagedRecord}, 8, kItemPoint3d},
-        {"item of the wrong type", [&](HostFileImage& im) { widget(im).record[widgetOwnItem(widget(im), 2)] = kItemUInt32; },
-         nullptr, false, {kProblemDamagedRecord}, 9, kItemInt32},
-        {"items the class does not read", [&](HostFileImage& im) { widget(im).record.insert(widget(im).record.end(), {kItemBool, 1}); },
-         nullptr, false, {kProblemTrailingItems}, 14, 0},
+        {"record cut",
+         [&](HostFileImage& im) { widget(im).record.resize(widgetOwnItem(widget(im), 1) + 10); },
+         nullptr,
+         false,
+         {kProblemDamagedRecord},
+         8,
+         kItemPoint3d},
+        {"item of the wrong type",
+         [&](HostFileImage& im) { widget(im).record[widgetOwnItem(widget(im), 2)] = kItemUInt32; },
+         nullptr,
+         false,
+         {kProblemDamagedRecord},
+         9,
+         kItemInt32},
+        {"items the class does not read",
+         [&](HostFileImage& im) {
+             widget(im).record.insert(widget(im).record.end(), {kItemBool, 1});
+         },
+         nullptr,
+         false,
+         {kProblemTrailingItems},
+         14,
+         0},
         // The class's reader marks the record damaged with its own reason, after the version.
         {"a value the class refuses",
          [&](HostFileImage& im) { std::memset(widget(im).record.data() + widgetOwnItem(widget(im), 0) + 1, 0, 4); },
-         nullptr, false, {kProblemDamagedRecord}, 8, 0, "version below 1"},
+         nullptr,
+         false,
+         {kProblemDamagedRecord},
+         8,
+         0,
+         "version below 1"},
         {"damaged record with damaged graphics",
          [&](HostFileImage& im) {
              widget(im).record[widgetOwnItem(widget(im), 2)] = kItemUInt32;
              widget(im).graphics.at(0) = 'X';
          },
-         nullptr, false, {kProblemDamagedRecord, kProblemDamagedGraphics}, 9, kItemInt32},
+         nullptr,
+         false,
+         {kProblemDamagedRecord, kProblemDamagedGraphics},
+         9,
+         kItemInt32},
         {"reference to no object, read",
          [](HostFileImage& im) {
              HostFileObject& note = objectOfClass(im, u"HkNote");
              const Adesk::UInt64 nowhere = 0x999;
              std::memcpy(note.record.data() + note.record.size() - 8, &nowhere, 8);
          },
-         nullptr, false, {kProblemDanglingReference}, -1, 0},
+         nullptr,
+         false,
+         {kProblemDanglingReference},
+         -1,
+         0},
         {"reference to no object, audited",
          [](HostFileImage& im) {
              HostFileObject& note = objectOfClass(im, u"HkNote");
              const Adesk::UInt64 nowhere = 0x999;
              std::memcpy(note.record.data() + note.record.size() - 8, &nowhere, 8);
          },
-         nullptr, true, {kProblemDanglingReference}, 2, kItemSoftPointerId},
+         nullptr,
+         true,
+         {kProblemDanglingReference},
+         2,
+         kItemSoftPointerId},
         // The object moves to a new handle, so what referred to its old one points nowhere.
-        {"handle used twice", [](HostFileImage& im) { im.objects.back().handle = im.objects.front().handle; },
-         nullptr, false, {kProblemDuplicateHandle, kProblemDanglingReference}, -1, 0},
-        {"null handle", [](HostFileImage& im) { im.objects.back().handle = 0; }, nullptr, false,
-         {kProblemNullHandle, kProblemDanglingReference}, -1, 0},
-        {"damaged header", [](HostFileImage& im) { im.header.at(0) = 99; }, nullptr, false,
+        {"handle used twice",
+         [](HostFileImage& im) { im.objects.back().handle = im.objects.front().handle; },
+         nullptr,
+         false,
+         {kProblemDuplicateHandle, kProblemDanglingReference},
+         -1,
+         0},
+        {"null handle",
+         [](HostFileImage& im) { im.objects.back().handle = 0; },
+         nullptr,
+         false,
+         {kProblemNullHandle, kProblemDanglingReference},
+         -1,
+         0},
+        {"damaged header",
+         [](HostFileImage& im) { im.header.at(0) = 99; },
+         nullptr,
+         false,
          {kProblemDamagedHeader, kProblemMissingRoot, kProblemMissingRoot, kProblemMissingRoot, kProblemMissingRoot,
           kProblemMissingRoot},
-         -1, 0},
-        {"checksum", nullptr, [](std::vector<Adesk::UInt8>& b) { b.back() ^= 0xFF; }, false,
-         {kProblemChecksumMismatch}, -1, 0},
+         -1,
+         0},
+        {"checksum",
+         nullptr,
+         [](std::vector<Adesk::UInt8>& b) { b.back() ^= 0xFF; },
+         false,
+         {kProblemChecksumMismatch},
+         -1,
+         0},
         {"newer format", nullptr, [](std::vector<Adesk::UInt8>& b) { b[8] = 2; }, false, {kProblemNewerVersion}, -1, 0},
         {"empty file", nullptr, [](std::vector<Adesk::UInt8>& b) { b.clear(); }, false, {kProblemNotADrawing}, -1, 0},
-        {"cut file", nullptr, [](std::vector<Adesk::UInt8>& b) { b.resize(b.size() / 2); }, false,
-         {kProblemTruncatedFile}, -1, 0},
-        {"bytes after the end", nullptr, [](std::vector<Adesk::UInt8>& b) { b.push_back(0); }, false,
-         {kProblemDamagedContainer}, -1, 0},
-        {"class index past the table", [](HostFileImage& im) { im.objects[3].classIndex = 99; }, nullptr, false,
-         {kProblemDamagedContainer}, -1, 0},
+        {"cut file",
+         nullptr,
+         [](std::vector<Adesk::UInt8>& b) { b.resize(b.size() / 2); },
+         false,
+         {kProblemTruncatedFile},
+         -1,
+         0},
+        {"bytes after the end",
+         nullptr,
+         [](std::vector<Adesk::UInt8>& b) { b.push_back(0); },
+         false,
+         {kProblemDamagedContainer},
+         -1,
+         0},
+        {"class index past the table",
+         [](HostFileImage& im) { im.objects[3].classIndex = 99; },
+         nullptr,
+         false,
+         {kProblemDamagedContainer},
+         -1,
+         0},
     };
     for (const CodedDamage& c : cases) {
         SCOPED_TRACE(c.name);

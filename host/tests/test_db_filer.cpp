@@ -40,32 +40,70 @@ TEST(DbFiler, EveryItemTypeRoundTripsWithItsTag)
     ASSERT_EQ(items.size(), 20u);
     for (std::size_t i = 0; i < items.size(); ++i)
         EXPECT_EQ(items[i].type, static_cast<AcDb::FilerItemType>(i + 1)) << i;
-    EXPECT_EQ(items[10].payload.size(), 4u + 5u * 2u);   // count + UTF-16 code units
+    EXPECT_EQ(items[10].payload.size(), 4u + 5u * 2u); // count + UTF-16 code units
 
     HostMemoryFiler in(&db);
     in.setBuffer(out.buffer());
-    Adesk::Int8 i8; Adesk::Int16 i16; Adesk::Int32 i32; Adesk::Int64 i64;
-    Adesk::UInt8 u8; Adesk::UInt16 u16; Adesk::UInt32 u32; Adesk::UInt64 u64;
-    bool b; double d; ACHAR* s = nullptr; Adesk::UInt8 got[5]; AcDbHandle h;
-    AcDbObjectId id1, id2, id3, id4; AcGePoint2d p2; AcGePoint3d p3; AcGeVector3d v3;
-    in.readInt8(&i8); in.readInt16(&i16); in.readInt32(&i32); in.readInt64(&i64);
-    in.readUInt8(&u8); in.readUInt16(&u16); in.readUInt32(&u32); in.readUInt64(&u64);
-    in.readBool(&b); in.readDouble(&d); in.readString(&s); in.readBytes(got, sizeof got);
-    in.readAcDbHandle(&h); in.readSoftPointerId(&id1); in.readHardPointerId(&id2);
-    in.readSoftOwnershipId(&id3); in.readHardOwnershipId(&id4);
-    in.readPoint2d(&p2); in.readPoint3d(&p3); in.readVector3d(&v3);
+    Adesk::Int8 i8;
+    Adesk::Int16 i16;
+    Adesk::Int32 i32;
+    Adesk::Int64 i64;
+    Adesk::UInt8 u8;
+    Adesk::UInt16 u16;
+    Adesk::UInt32 u32;
+    Adesk::UInt64 u64;
+    bool b;
+    double d;
+    ACHAR* s = nullptr;
+    Adesk::UInt8 got[5];
+    AcDbHandle h;
+    AcDbObjectId id1, id2, id3, id4;
+    AcGePoint2d p2;
+    AcGePoint3d p3;
+    AcGeVector3d v3;
+    in.readInt8(&i8);
+    in.readInt16(&i16);
+    in.readInt32(&i32);
+    in.readInt64(&i64);
+    in.readUInt8(&u8);
+    in.readUInt16(&u16);
+    in.readUInt32(&u32);
+    in.readUInt64(&u64);
+    in.readBool(&b);
+    in.readDouble(&d);
+    in.readString(&s);
+    in.readBytes(got, sizeof got);
+    in.readAcDbHandle(&h);
+    in.readSoftPointerId(&id1);
+    in.readHardPointerId(&id2);
+    in.readSoftOwnershipId(&id3);
+    in.readHardOwnershipId(&id4);
+    in.readPoint2d(&p2);
+    in.readPoint3d(&p3);
+    in.readVector3d(&v3);
     ASSERT_EQ(in.filerStatus(), Acad::eOk) << in.failure();
     EXPECT_TRUE(in.atEnd());
-    EXPECT_EQ(i8, -5); EXPECT_EQ(i16, -300); EXPECT_EQ(i32, -70000); EXPECT_EQ(i64, -5000000000LL);
-    EXPECT_EQ(u8, 250); EXPECT_EQ(u16, 65000); EXPECT_EQ(u32, 4000000000u); EXPECT_EQ(u64, 18000000000000000000ull);
-    EXPECT_TRUE(b); EXPECT_EQ(d, -2.5);
+    EXPECT_EQ(i8, -5);
+    EXPECT_EQ(i16, -300);
+    EXPECT_EQ(i32, -70000);
+    EXPECT_EQ(i64, -5000000000LL);
+    EXPECT_EQ(u8, 250);
+    EXPECT_EQ(u16, 65000);
+    EXPECT_EQ(u32, 4000000000u);
+    EXPECT_EQ(u64, 18000000000000000000ull);
+    EXPECT_TRUE(b);
+    EXPECT_EQ(d, -2.5);
     EXPECT_EQ(std::u16string(s), u"Kan\u00e4l");
     acdbFree(s);
     EXPECT_EQ(std::memcmp(got, block, sizeof block), 0);
     EXPECT_EQ(h.value(), 0x2Au);
-    EXPECT_EQ(id1, db.modelSpaceId()); EXPECT_EQ(id2, db.blockTableId());
-    EXPECT_TRUE(id3.isNull()); EXPECT_EQ(id4, db.namedObjectsDictionaryId());
-    EXPECT_EQ(p2, AcGePoint2d(1, 2)); EXPECT_EQ(p3, AcGePoint3d(1, 2, 3)); EXPECT_EQ(v3, AcGeVector3d(0, 0, 1));
+    EXPECT_EQ(id1, db.modelSpaceId());
+    EXPECT_EQ(id2, db.blockTableId());
+    EXPECT_TRUE(id3.isNull());
+    EXPECT_EQ(id4, db.namedObjectsDictionaryId());
+    EXPECT_EQ(p2, AcGePoint2d(1, 2));
+    EXPECT_EQ(p3, AcGePoint3d(1, 2, 3));
+    EXPECT_EQ(v3, AcGeVector3d(0, 0, 1));
 }
 
 TEST(DbFiler, ItemLayoutIsTagThenLittleEndianPayload)
@@ -73,8 +111,7 @@ TEST(DbFiler, ItemLayoutIsTagThenLittleEndianPayload)
     HostMemoryFiler f;
     f.writeInt32(0x01020304);
     f.writeString(u"A");
-    const std::vector<Adesk::UInt8> expected = {AcDb::kItemInt32, 4, 3, 2, 1,
-                                                AcDb::kItemString, 1, 0, 0, 0, 'A', 0};
+    const std::vector<Adesk::UInt8> expected = {AcDb::kItemInt32, 4, 3, 2, 1, AcDb::kItemString, 1, 0, 0, 0, 'A', 0};
     EXPECT_EQ(f.buffer(), expected);
 }
 
@@ -87,14 +124,23 @@ struct BadRead {
 };
 
 const BadRead kBadReads[] = {
-    {"wrong type", [](HostMemoryFiler& f) { f.writeDouble(1.5); f.writeInt32(42); }, Acad::eDwgObjectImproperlyRead,
-     "item 0 (int32): found double"},
+    {"wrong type",
+     [](HostMemoryFiler& f) {
+         f.writeDouble(1.5);
+         f.writeInt32(42);
+     },
+     Acad::eDwgObjectImproperlyRead, "item 0 (int32): found double"},
     {"past the end", [](HostMemoryFiler&) {}, Acad::eEndOfFile, "item 0 (int32): past the end of the record"},
-    {"cut payload", [](HostMemoryFiler& f) { f.setBuffer({AcDb::kItemInt32, 7, 0}); },
+    {"cut payload",
+     [](HostMemoryFiler& f) {
+         f.setBuffer({AcDb::kItemInt32, 7, 0});
+     },
      Acad::eEndOfFile, "item 0 (int32): cut off (4 bytes needed, 2 left)"},
-    {"unknown tag", [](HostMemoryFiler& f) { f.setBuffer({99, 0, 0, 0, 0, AcDb::kItemInt32, 42, 0, 0, 0}); },
-     Acad::eDwgObjectImproperlyRead,
-     "item 0 (int32): found unknown tag 99"},
+    {"unknown tag",
+     [](HostMemoryFiler& f) {
+         f.setBuffer({99, 0, 0, 0, 0, AcDb::kItemInt32, 42, 0, 0, 0});
+     },
+     Acad::eDwgObjectImproperlyRead, "item 0 (int32): found unknown tag 99"},
 };
 
 TEST(DbFiler, BadReadsFailWithZeroValuesAndStayFailed)
@@ -102,7 +148,7 @@ TEST(DbFiler, BadReadsFailWithZeroValuesAndStayFailed)
     for (const BadRead& c : kBadReads) {
         SCOPED_TRACE(c.name);
         HostMemoryFiler f;
-        c.write(f);   // where a good item follows the bad one, it is not read any more
+        c.write(f); // where a good item follows the bad one, it is not read any more
         f.rewind();
         Adesk::Int32 v = 99;
         EXPECT_EQ(f.readInt32(&v), c.status);
@@ -111,7 +157,7 @@ TEST(DbFiler, BadReadsFailWithZeroValuesAndStayFailed)
         Adesk::Int32 after = 99;
         EXPECT_EQ(f.readInt32(&after), c.status);
         EXPECT_EQ(after, 0);
-        EXPECT_EQ(f.failure(), c.failure);   // the first failure is the one reported
+        EXPECT_EQ(f.failure(), c.failure); // the first failure is the one reported
     }
 }
 
@@ -160,12 +206,25 @@ TEST(DbFiler, MarkingDamageKeepsTheReasonAndTheFirstFailure)
         const char* failure;
     };
     const Case cases[] = {
-        {"with a reason", [](HostMemoryFiler& f) { Adesk::Int32 v; f.readInt32(&v); }, "radius below zero",
-         Acad::eDwgObjectImproperlyRead, AcDb::kProblemDamagedRecord, "item 1: radius below zero"},
-        {"without a reason", [](HostMemoryFiler& f) { Adesk::Int32 v; f.readInt32(&v); }, nullptr,
-         Acad::eDwgObjectImproperlyRead, AcDb::kProblemNone, ""},
-        {"after a failed read", [](HostMemoryFiler& f) { double d; f.readDouble(&d); }, "radius below zero",
-         Acad::eDwgObjectImproperlyRead, AcDb::kProblemDamagedRecord, "item 0 (double): found int32"},
+        {"with a reason",
+         [](HostMemoryFiler& f) {
+             Adesk::Int32 v;
+             f.readInt32(&v);
+         },
+         "radius below zero", Acad::eDwgObjectImproperlyRead, AcDb::kProblemDamagedRecord, "item 1: radius below zero"},
+        {"without a reason",
+         [](HostMemoryFiler& f) {
+             Adesk::Int32 v;
+             f.readInt32(&v);
+         },
+         nullptr, Acad::eDwgObjectImproperlyRead, AcDb::kProblemNone, ""},
+        {"after a failed read",
+         [](HostMemoryFiler& f) {
+             double d;
+             f.readDouble(&d);
+         },
+         "radius below zero", Acad::eDwgObjectImproperlyRead, AcDb::kProblemDamagedRecord,
+         "item 0 (double): found int32"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,7 +273,7 @@ TEST(DbFiler, ReadingAnUnknownHandleReservesAnEntry)
     AcDbObjectId id;
     ASSERT_EQ(f.readSoftPointerId(&id), Acad::eOk);
     EXPECT_EQ(id.handle().value(), 0x999u);
-    EXPECT_FALSE(id.isValid());   // reserved: no object (yet)
+    EXPECT_FALSE(id.isValid()); // reserved: no object (yet)
     AcDbObject* obj = nullptr;
     EXPECT_EQ(acdbOpenAcDbObject(obj, id, AcDb::kForRead), Acad::eUnknownHandle);
     AcDbObjectId again;

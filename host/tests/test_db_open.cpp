@@ -93,7 +93,7 @@ TEST_F(DbOpen, NewObjectStaysOpenForWriteUntilClosed)
     EXPECT_EQ(line->close(), Acad::eOk);
     EXPECT_FALSE(line->isNewObject());
     EXPECT_EQ(line->ownerId(), m_db.modelSpaceId());
-    EXPECT_EQ(line->close(), Acad::eNotOpenForRead);   // a second close is refused, not counted
+    EXPECT_EQ(line->close(), Acad::eNotOpenForRead); // a second close is refused, not counted
 }
 
 TEST_F(DbOpen, UpgradeAndDowngrade)
@@ -102,7 +102,7 @@ TEST_F(DbOpen, UpgradeAndDowngrade)
     ASSERT_EQ(acdbOpenAcDbObject(obj, m_id, AcDb::kForRead), Acad::eOk);
     AcDbObject* second = nullptr;
     ASSERT_EQ(acdbOpenAcDbObject(second, m_id, AcDb::kForRead), Acad::eOk);
-    EXPECT_EQ(obj->upgradeOpen(), Acad::eWasOpenedForRead);   // another reader holds it
+    EXPECT_EQ(obj->upgradeOpen(), Acad::eWasOpenedForRead); // another reader holds it
     second->close();
     EXPECT_EQ(obj->upgradeOpen(), Acad::eOk);
     EXPECT_TRUE(obj->isWriteEnabled());
@@ -120,7 +120,7 @@ TEST_F(DbOpen, ObjectsOutsideADatabasePassTheAsserts)
     EXPECT_TRUE(loose.isWriteEnabled());
     EXPECT_EQ(loose.setColorIndex(3), Acad::eOk);
     EXPECT_EQ(loose.colorIndex(), 3);
-    EXPECT_EQ(loose.close(), Acad::eOk);   // and close does not delete it
+    EXPECT_EQ(loose.close(), Acad::eOk); // and close does not delete it
     EXPECT_EQ(loose.erase(), Acad::eNotInDatabase);
 }
 

@@ -39,8 +39,9 @@ AcRxClass* HkTeam::isA() const { return HkTeam::desc(); }
 
 void registerTeam(int proxyFlags = 0)
 {
-    newAcRxClass(ACRX_T("HkTeam"), ACRX_T("AcDbGroup"), 27, 50, proxyFlags,
-                 []() -> AcRxObject* { return new HkTeam; }, ACRX_T("HKTEAM"), ACRX_T("HkTests"));
+    newAcRxClass(
+        ACRX_T("HkTeam"), ACRX_T("AcDbGroup"), 27, 50, proxyFlags, []() -> AcRxObject* { return new HkTeam; },
+        ACRX_T("HKTEAM"), ACRX_T("HkTests"));
 }
 
 AcDbObjectId teamId(AcDbDatabase& db)
@@ -65,9 +66,10 @@ protected:
         delete acrxClassDictionary()->remove(ACRX_T("HkTeam"));
         registerTeam(proxyFlags);
         AcDbDatabase db;
-        m_lines.clear();   // ids of an earlier call's database point into freed memory
+        m_lines.clear(); // ids of an earlier call's database point into freed memory
         for (double y : {0.0, 1.0, 2.0})
-            m_lines.push_back(ducttest::appendToModelSpace(db, new AcDbLine(AcGePoint3d(0, y, 0), AcGePoint3d(5, y, 0))));
+            m_lines.push_back(
+                ducttest::appendToModelSpace(db, new AcDbLine(AcGePoint3d(0, y, 0), AcGePoint3d(5, y, 0))));
         AcDbDictionary* groups = nullptr;
         EXPECT_EQ(db.getGroupDictionary(groups, AcDb::kForWrite), Acad::eOk);
         auto* team = new HkTeam;
@@ -113,7 +115,8 @@ TEST_F(DbProxyGroup, AGroupOfAnUnknownClassIsAProxyThatStillHoldsItsMembers)
     group->close();
 
     ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
-    EXPECT_EQ(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), first) << "the record is written back byte for byte";
+    EXPECT_EQ(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), first)
+        << "the record is written back byte for byte";
 }
 
 TEST_F(DbProxyGroup, MembersChangedOnTheProxyReachTheClassWithItsOwnItemsKept)

@@ -70,10 +70,12 @@ TEST_P(DbSave, PlantedLinksAtTemporaryNamesAreNeverFollowed)
     auto db = drawingOfLines(3);
     ASSERT_EQ(db->saveAs(path.c_str()), Acad::eOk);
     ASSERT_EQ(db->saveAs(path.c_str()), Acad::eOk);
-    EXPECT_EQ(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(victim), (std::vector<Adesk::UInt8>{'k', 'e', 'e', 'p'}));
+    EXPECT_EQ(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(victim),
+              (std::vector<Adesk::UInt8>{'k', 'e', 'e', 'p'}));
     EXPECT_FALSE(fs::exists(dir.file("created-by-link")));
     EXPECT_TRUE(fs::is_symlink(path + ".tmp"));
-    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"plan.drw", "plan.drw.tmp", "plan.tmp.drw", "victim.txt"}));
+    EXPECT_EQ(namesIn(dir.path()),
+              (std::vector<std::string>{"plan.drw", "plan.drw.tmp", "plan.tmp.drw", "victim.txt"}));
 }
 
 // A save killed between naming its temporary and renaming it over the target leaves
@@ -89,15 +91,15 @@ TEST_P(DbSave, TemporariesOfWritersThatAreGoneAreRemovedByTheNextSave)
     ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
     const std::string dead = std::to_string(gone), alive = std::to_string(::getppid());
     const std::vector<std::string> stale = {"plan.tmp-" + dead + "-aB3dE9.drw"};
-    const std::vector<std::string> kept = {"plan.tmp-" + alive + "-aB3dE9.drw",   // its writer is at work
-                                           "plan.tmp-" + dead + "-aB3dE.drw",     // not such a name
-                                           "plan.tmp-" + dead + "-aB3dE9.txt",    // another target's
+    const std::vector<std::string> kept = {"plan.tmp-" + alive + "-aB3dE9.drw", // its writer is at work
+                                           "plan.tmp-" + dead + "-aB3dE.drw",   // not such a name
+                                           "plan.tmp-" + dead + "-aB3dE9.txt",  // another target's
                                            "other.tmp-" + dead + "-aB3dE9.drw"};
     for (const std::string& name : stale)
         hkWriteBytes(dir.file(name), {'x'});
     for (const std::string& name : kept)
         hkWriteBytes(dir.file(name), {'x'});
-    fs::create_directory(dir.file("plan.tmp-" + dead + "-cD4fG0.drw"));   // not a file
+    fs::create_directory(dir.file("plan.tmp-" + dead + "-cD4fG0.drw")); // not a file
     auto db = drawingOfLines(3);
     ASSERT_EQ(db->saveAs(dir.file("plan.drw").c_str()), Acad::eOk);
     std::vector<std::string> expected = kept;

@@ -47,7 +47,7 @@ public:
         Adesk::Int32 version = 0;
         filer->readInt32(&version);
         if (version > kVersion)
-            return Acad::eMakeMeProxy;   // written by a later release of the class
+            return Acad::eMakeMeProxy; // written by a later release of the class
         if (filer->filerStatus() == Acad::eOk && version < 1)
             return hostMarkDamaged(filer, "version below 1");
         filer->readPoint3d(&m_ptPos);
@@ -126,10 +126,12 @@ inline AcRxClass* HkNote::isA() const { return HkNote::desc(); }
 
 inline void hkRegisterTestClasses(int proxyFlags = 895)
 {
-    newAcRxClass(ACRX_T("HkWidget"), ACRX_T("AcDbEntity"), 27, 50, proxyFlags,
-                 []() -> AcRxObject* { return new HkWidget; }, ACRX_T("HKWIDGET"), ACRX_T("HkTests"));
-    newAcRxClass(ACRX_T("HkNote"), ACRX_T("AcDbObject"), 27, 50, proxyFlags,
-                 []() -> AcRxObject* { return new HkNote; }, ACRX_T("HKNOTE"), ACRX_T("HkTests"));
+    newAcRxClass(
+        ACRX_T("HkWidget"), ACRX_T("AcDbEntity"), 27, 50, proxyFlags, []() -> AcRxObject* { return new HkWidget; },
+        ACRX_T("HKWIDGET"), ACRX_T("HkTests"));
+    newAcRxClass(
+        ACRX_T("HkNote"), ACRX_T("AcDbObject"), 27, 50, proxyFlags, []() -> AcRxObject* { return new HkNote; },
+        ACRX_T("HKNOTE"), ACRX_T("HkTests"));
 }
 
 // Only while no object of the classes is alive.

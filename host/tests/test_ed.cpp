@@ -48,8 +48,7 @@ TEST_F(CommandLineTest, PrintfConversionsWidthsAndPrecisions)
 {
     const PrintCase cases[] = {
         {"plain text", [] { return acutPrintf(u"no conversions\n"); }, "no conversions\n"},
-        {"integer widths", [] { return acutPrintf(u"%d|%5d|%-5d|%05d|", 42, 42, 42, 42); },
-         "42|   42|42   |00042|"},
+        {"integer widths", [] { return acutPrintf(u"%d|%5d|%-5d|%05d|", 42, 42, 42, 42); }, "42|   42|42   |00042|"},
         {"integer kinds", [] { return acutPrintf(u"%i %u %x %X %+d %o", -7, 7u, 255u, 255u, 3, 8u); },
          "-7 7 ff FF +3 10"},
         {"length modifiers", [] { return acutPrintf(u"%ld %lld %hd", -5L, 1234567890123LL, 70000); },
@@ -66,29 +65,24 @@ TEST_F(CommandLineTest, PrintfConversionsWidthsAndPrecisions)
         {"wide text widths", [] { return acutPrintf(u"[%8s][%-8s][%.3s]", u"abc", u"abc", u"abcdef"); },
          "[     abc][abc     ][abc]"},
         {"non-ASCII wide text as UTF-8", [] { return acutPrintf(u"%s", u"Gr\u00f6\u00dfe \u00b0"); },
-         "Gr\xc3\xb6\xc3\x9f" "e \xc2\xb0"},
+         "Gr\xc3\xb6\xc3\x9f"
+         "e \xc2\xb0"},
         {"null text", [] { return acutPrintf(u"%s", static_cast<const ACHAR*>(nullptr)); }, "(null)"},
         {"narrow text", [] { return acutPrintf(u"%hs", "narrow"); }, "narrow"},
         {"percent", [] { return acutPrintf(u"100%% sure"); }, "100% sure"},
-        {"unknown conversion printed as it stands",
-         [] { return acutPrintf(u"%k %d", 5); }, "%k 5"},
+        {"unknown conversion printed as it stands", [] { return acutPrintf(u"%k %d", 5); }, "%k 5"},
         {"percent at the end", [] { return acutPrintf(u"50%"); }, "50%"},
-        {"fitting name line",
-         [] { return acutPrintf(u"                   Fitting Name: %s%s\n", u"F", u"ELBOW"); },
+        {"fitting name line", [] { return acutPrintf(u"                   Fitting Name: %s%s\n", u"F", u"ELBOW"); },
          "                   Fitting Name: FELBOW\n"},
-        {"attribute line",
-         [] { return acutPrintf(u"                   %s: ", u"Gauge") + acutPrintf(u"%s\n", u"24"); },
+        {"attribute line", [] { return acutPrintf(u"                   %s: ", u"Gauge") + acutPrintf(u"%s\n", u"24"); },
          "                   Gauge: 24\n"},
         {"three-wide class name", [] { return acutPrintf(u"%3s\n", u"Ny3DFlex"); }, "Ny3DFlex\n"},
-        {"flex length line",
-         [] { return acutPrintf(u"%3s Flex Length= %2.16q0\n", u"", 12.5); },
+        {"flex length line", [] { return acutPrintf(u"%3s Flex Length= %2.16q0\n", u"", 12.5); },
          "    Flex Length= 12.5000\n"},
-        {"zone height line",
-         [] { return acutPrintf(u"%3s Zone Height= %2.16q0\n", u"", 0.0); },
+        {"zone height line", [] { return acutPrintf(u"%3s Zone Height= %2.16q0\n", u"", 0.0); },
          "    Zone Height= 0.0000\n"},
         {"distance in current units", [] { return acutPrintf(u"%q", 3.0); }, "3.0000"},
-        {"distance widths", [] { return acutPrintf(u"[%10q][%-10q]", 1.0, -1.0); },
-         "[    1.0000][-1.0000   ]"},
+        {"distance widths", [] { return acutPrintf(u"[%10q][%-10q]", 1.0, -1.0); }, "[    1.0000][-1.0000   ]"},
         {"distance in scientific units", [] { return acutPrintf(u"%q1", 1500.0); }, "1.5000E+03"},
         {"distance in engineering units", [] { return acutPrintf(u"%q3", 15.5); }, "1'-3.5000\""},
         {"distance in architectural units", [] { return acutPrintf(u"%q4", 15.5); }, "1'-3 1/2\""},
@@ -133,9 +127,9 @@ TEST(DistanceFormat, EveryUnitsMode)
         {12.6, 2, 0, "13"},
         {-3.25, 2, 2, "-3.25"},
         {-0.00001, 2, 4, "0.0000"},
-        {1.0, 2, 20, "1.00000000"},        // precision is at most 8
+        {1.0, 2, 20, "1.00000000"}, // precision is at most 8
         {1.0, 2, -3, "1"},
-        {1.25, 9, 2, "1.25"},              // unknown mode: decimal
+        {1.25, 9, 2, "1.25"}, // unknown mode: decimal
         // scientific
         {1234.5, 1, 4, "1.2345E+03"},
         {0.001, 1, 2, "1.00E-03"},
@@ -157,7 +151,7 @@ TEST(DistanceFormat, EveryUnitsMode)
         {3.0, 5, 4, "3"},
         {2.99, 5, 2, "3"},
         {-2.75, 5, 4, "-2 3/4"},
-        {1.0e13, 5, 4, "10000000000000.0000"},   // too large for fractions: decimal
+        {1.0e13, 5, 4, "10000000000000.0000"}, // too large for fractions: decimal
     };
     for (const Case& c : cases) {
         const std::u16string text = hostFormatDistance(c.value, c.mode, c.precision);

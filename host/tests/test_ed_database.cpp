@@ -82,14 +82,14 @@ TEST_F(WorkingDatabaseTest, DistancesFollowTheDrawingsUnitsAndPrecision)
         {2, 0, u"%s%q0", 12.75, "13"},
         {4, 4, u"%s%q0", 15.5, "1'-3 1/2\""},
         {4, 4, u"%s%q", 15.5, "1'-3 1/2\""},
-        {4, 4, u"%s%q2", 15.5, "15.5000"},       // the digit chooses the units mode
+        {4, 4, u"%s%q2", 15.5, "15.5000"}, // the digit chooses the units mode
         {5, 2, u"%s%q", 2.3, "2 1/4"},
     };
     for (const Case& c : cases) {
         m_db.setLunits(c.lunits);
         m_db.setLuprec(c.luprec);
         m_captured.clear();
-        acutPrintf(c.format, u"", c.value);   // every format starts with a text conversion
+        acutPrintf(c.format, u"", c.value); // every format starts with a text conversion
         EXPECT_EQ(m_captured, c.expected) << c.lunits << "/" << c.luprec;
     }
 }

@@ -23,19 +23,15 @@ struct CurveCase {
     bool closed;
 };
 
-void PrintTo(const CurveCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const CurveCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<CurveCase> curveCases()
 {
     return {
-        {"line", [] { return std::unique_ptr<AcDbCurve>(new AcDbLine(P(1, 0, 0), P(4, 4, 0))); }, 0.0, 5.0,
-         P(1, 0, 0), P(4, 4, 0), false},
-        {"circle",
-         [] { return std::unique_ptr<AcDbCurve>(new AcDbCircle(P(1, 1, 0), AcGeVector3d(0, 0, 1), 2.0)); }, 0.0,
-         2.0 * kPi, P(3, 1, 0), P(3, 1, 0), true},
+        {"line", [] { return std::unique_ptr<AcDbCurve>(new AcDbLine(P(1, 0, 0), P(4, 4, 0))); }, 0.0, 5.0, P(1, 0, 0),
+         P(4, 4, 0), false},
+        {"circle", [] { return std::unique_ptr<AcDbCurve>(new AcDbCircle(P(1, 1, 0), AcGeVector3d(0, 0, 1), 2.0)); },
+         0.0, 2.0 * kPi, P(3, 1, 0), P(3, 1, 0), true},
         {"arc", [] { return std::unique_ptr<AcDbCurve>(new AcDbArc(P(0, 0, 0), 1.0, 1.5 * kPi, 0.5 * kPi)); },
          1.5 * kPi, 2.5 * kPi, P(0, -1, 0), P(0, 1, 0), false},
         {"ellipse",

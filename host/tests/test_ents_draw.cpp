@@ -93,7 +93,7 @@ TEST(EntityDraw, PolylineDrawsLineRunsAndArcs)
     AcDbPolyline pl;
     pl.addVertexAt(0, AcGePoint2d(0, 0));
     pl.addVertexAt(1, AcGePoint2d(10, 0));
-    pl.addVertexAt(2, AcGePoint2d(10, 10), 1.0);   // semicircle to (0, 10), centre (5, 10)
+    pl.addVertexAt(2, AcGePoint2d(10, 10), 1.0); // semicircle to (0, 10), centre (5, 10)
     pl.addVertexAt(3, AcGePoint2d(0, 10));
     pl.setClosed(true);
     pl.setElevation(2.0);

@@ -16,7 +16,7 @@ using EntityPtr = std::unique_ptr<AcDbEntity>;
 
 struct FilingCase {
     const char* name;
-    std::function<EntityPtr()> makeFilled;   // every field away from its default
+    std::function<EntityPtr()> makeFilled; // every field away from its default
     std::function<EntityPtr()> makeEmpty;
 };
 
@@ -67,10 +67,7 @@ EntityPtr filledSpline()
     return std::make_unique<AcDbSpline>(pts, AcGeVector3d(1.0, 1.0, 0.0), AcGeVector3d(1.0, -1.0, 0.0), 3, 0.01);
 }
 
-void PrintTo(const FilingCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const FilingCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<FilingCase> filingCases()
 {
@@ -91,8 +88,7 @@ std::vector<FilingCase> filingCases()
          [] { return EntityPtr(new AcDbFace); }},
         {"line", [] { return EntityPtr(new AcDbLine(AcGePoint3d(1, 2, 3), AcGePoint3d(4, 5, 6))); },
          [] { return EntityPtr(new AcDbLine); }},
-        {"circle",
-         [] { return EntityPtr(new AcDbCircle(AcGePoint3d(10, 20, 0), AcGeVector3d(0, 1, 0), 7.5)); },
+        {"circle", [] { return EntityPtr(new AcDbCircle(AcGePoint3d(10, 20, 0), AcGeVector3d(0, 1, 0), 7.5)); },
          [] { return EntityPtr(new AcDbCircle); }},
         {"arc",
          [] {
@@ -103,8 +99,8 @@ std::vector<FilingCase> filingCases()
          [] { return EntityPtr(new AcDbArc); }},
         {"ellipse",
          [] {
-             return EntityPtr(new AcDbEllipse(AcGePoint3d(1, 1, 0), AcGeVector3d(0, 0, 1), AcGeVector3d(0, 6, 0), 0.5,
-                                              0.25, 3.0));
+             return EntityPtr(
+                 new AcDbEllipse(AcGePoint3d(1, 1, 0), AcGeVector3d(0, 0, 1), AcGeVector3d(0, 6, 0), 0.5, 0.25, 3.0));
          },
          [] { return EntityPtr(new AcDbEllipse); }},
         {"polyline", filledPolyline, [] { return EntityPtr(new AcDbPolyline); }},
@@ -220,7 +216,7 @@ TEST(EntityFilingDamage, FieldOfWrongTypeFails)
 {
     HostMemoryFiler out;
     AcDbEntity().dwgOutFields(&out);
-    out.writeDouble(1.0);   // a line starts with a point
+    out.writeDouble(1.0); // a line starts with a point
     out.writePoint3d(AcGePoint3d(1, 1, 1));
     AcDbLine line(AcGePoint3d(1, 2, 3), AcGePoint3d(4, 5, 6));
     HostMemoryFiler in;

@@ -20,7 +20,7 @@ std::unique_ptr<AcDbPolyline> openPolylineWithArc()
 {
     auto pl = std::make_unique<AcDbPolyline>();
     pl->addVertexAt(0, AcGePoint2d(0, 0));
-    pl->addVertexAt(1, AcGePoint2d(10, 0), 1.0);   // semicircle to (10, 10), centre (10, 5)
+    pl->addVertexAt(1, AcGePoint2d(10, 0), 1.0); // semicircle to (10, 10), centre (10, 5)
     pl->addVertexAt(2, AcGePoint2d(10, 10));
     return pl;
 }
@@ -35,9 +35,7 @@ struct SnapCase {
 std::vector<SnapCase> snapCases()
 {
     auto line = [] { return std::unique_ptr<AcDbEntity>(new AcDbLine(P(0, 0, 0), P(4, 2, 0))); };
-    auto circle = [] {
-        return std::unique_ptr<AcDbEntity>(new AcDbCircle(P(10, 20, 0), AcGeVector3d(0, 0, 1), 5.0));
-    };
+    auto circle = [] { return std::unique_ptr<AcDbEntity>(new AcDbCircle(P(10, 20, 0), AcGeVector3d(0, 0, 1), 5.0)); };
     auto arc = [] { return std::unique_ptr<AcDbEntity>(new AcDbArc(P(0, 0, 0), 2.0, 0.0, kPi / 2.0)); };
     auto pline = [] { return std::unique_ptr<AcDbEntity>(openPolylineWithArc()); };
     auto text = [] {
@@ -55,7 +53,9 @@ std::vector<SnapCase> snapCases()
         return std::unique_ptr<AcDbEntity>(new AcDbFace(P(0, 0, 0), P(2, 0, 0), P(2, 2, 0), P(2, 2, 0)));
     };
     return {
-        {"point_node", [] { return std::unique_ptr<AcDbEntity>(new AcDbPoint(P(1, 2, 3))); }, AcDb::kOsModeNode,
+        {"point_node",
+         [] { return std::unique_ptr<AcDbEntity>(new AcDbPoint(P(1, 2, 3))); },
+         AcDb::kOsModeNode,
          {P(1, 2, 3)}},
         {"point_end", [] { return std::unique_ptr<AcDbEntity>(new AcDbPoint(P(1, 2, 3))); }, AcDb::kOsModeEnd, {}},
         {"line_end", line, AcDb::kOsModeEnd, {P(0, 0, 0), P(4, 2, 0)}},
@@ -142,7 +142,7 @@ TEST(EntityGrips, MovingPolylineVertex)
     AcDbPolyline pl;
     pl.addVertexAt(0, AcGePoint2d(0, 0));
     pl.addVertexAt(1, AcGePoint2d(1, 0));
-    pl.setNormal(AcGeVector3d(0, 0, -1));   // object x axis is world -x
+    pl.setNormal(AcGeVector3d(0, 0, -1)); // object x axis is world -x
     AcDbIntArray indices;
     indices.append(1);
     ASSERT_EQ(pl.moveGripPointsAt(indices, AcGeVector3d(2, 3, 7)), Acad::eOk);

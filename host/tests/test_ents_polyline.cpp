@@ -57,7 +57,7 @@ TEST(PolylineSegments, LineSegmentInWorldCoordinates)
     ASSERT_EQ(pl->getLineSegAt(4, ln), Acad::eOk);
     EXPECT_TRUE(ducttest::isNear(ln.startPoint(), P(0, 10, 4)));
     EXPECT_TRUE(ducttest::isNear(ln.endPoint(), P(0, 0, 4)));
-    EXPECT_NE(pl->getLineSegAt(1, ln), Acad::eOk);   // an arc
+    EXPECT_NE(pl->getLineSegAt(1, ln), Acad::eOk); // an arc
     EXPECT_NE(pl->getLineSegAt(9, ln), Acad::eOk);
 }
 
@@ -95,7 +95,7 @@ TEST(PolylineSegments, ArcSegmentsRunFromStartToEnd)
 TEST(PolylineSegments, QuarterBulgeGivesTheRightRadius)
 {
     AcDbPolyline pl;
-    pl.addVertexAt(0, AcGePoint2d(1, 0), std::tan(kPi / 8.0));   // a quarter circle
+    pl.addVertexAt(0, AcGePoint2d(1, 0), std::tan(kPi / 8.0)); // a quarter circle
     pl.addVertexAt(1, AcGePoint2d(0, 1));
     AcGeCircArc3d arc;
     ASSERT_EQ(pl.getArcSegAt(0, arc), Acad::eOk);
@@ -185,7 +185,7 @@ TEST(PolylineEdit, VertexIndicesAreChecked)
     AcDbPolyline pl;
     EXPECT_EQ(pl.addVertexAt(1, AcGePoint2d(0, 0)), Acad::eInvalidIndex);
     EXPECT_EQ(pl.addVertexAt(0, AcGePoint2d(0, 0)), Acad::eOk);
-    EXPECT_EQ(pl.addVertexAt(0, AcGePoint2d(5, 5)), Acad::eOk);   // inserted before
+    EXPECT_EQ(pl.addVertexAt(0, AcGePoint2d(5, 5)), Acad::eOk); // inserted before
     AcGePoint2d p;
     pl.getPointAt(1, p);
     EXPECT_EQ(p.x, 0.0);

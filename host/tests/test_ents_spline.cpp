@@ -15,7 +15,7 @@ using V = AcGeVector3d;
 
 AcGePoint3dArray fixedPoints()
 {
-    const P pts[] = {P(4, 2, 0),   P(10, 30, 0), P(15, 40, 0),  P(30, 21, 0),  P(60, 10, 0),
+    const P pts[] = {P(4, 2, 0),   P(10, 30, 0),  P(15, 40, 0),   P(30, 21, 0), P(60, 10, 0),
                      P(80, 80, 0), P(200, 25, 0), P(300, 150, 0), P(350, 25, 0)};
     AcGePoint3dArray out;
     for (const P& p : pts)

@@ -31,9 +31,7 @@ std::vector<Shape> gripShapes()
     return {
         {"point", [] { return std::unique_ptr<AcDbEntity>(new AcDbPoint(P(1, 2, 3))); }},
         {"face",
-         [] {
-             return std::unique_ptr<AcDbEntity>(new AcDbFace(P(0, 0, 0), P(2, 0, 0), P(2, 2, 1), P(0, 2, 1)));
-         }},
+         [] { return std::unique_ptr<AcDbEntity>(new AcDbFace(P(0, 0, 0), P(2, 0, 0), P(2, 2, 1), P(0, 2, 1))); }},
         {"line", [] { return std::unique_ptr<AcDbEntity>(new AcDbLine(P(1, 2, 3), P(4, 6, 3))); }},
         {"arc", [] { return std::unique_ptr<AcDbEntity>(new AcDbArc(P(1, 1, 0), 2.0, 0.3, 2.0)); }},
         {"polyline",
@@ -110,7 +108,7 @@ TEST(EntityTransform, CircleScalesItsRadiusAndTurnsItsNormal)
 // Mirroring an arc in a vertical plane keeps its normal and swaps its ends.
 TEST(EntityTransform, MirroredArcKeepsNormalAndSwapsEnds)
 {
-    AcDbArc arc(P(0, 0, 0), 1.0, 0.0, kPi / 2.0);   // from (1, 0) to (0, 1)
+    AcDbArc arc(P(0, 0, 0), 1.0, 0.0, kPi / 2.0); // from (1, 0) to (0, 1)
     ASSERT_EQ(arc.transformBy(AcGeMatrix3d().setToMirroring(P(0, 0, 0), V(1, 0, 0))), Acad::eOk);
     EXPECT_TRUE(ducttest::isNear(arc.normal(), V(0, 0, 1)));
     EXPECT_NEAR(arc.startAngle(), kPi / 2.0, 1e-12);
@@ -130,7 +128,7 @@ TEST(EntityTransform, MirroredEllipseNegatesItsAngles)
 
 TEST(EntityTransform, DefaultEllipseScaledPlacedThenFlattened)
 {
-    AcDbEllipse ellipse;   // the unit circle about the origin
+    AcDbEllipse ellipse; // the unit circle about the origin
     ASSERT_EQ(ellipse.transformBy(AcGeMatrix3d::scaling(4.0)), Acad::eOk);
     ASSERT_EQ(ellipse.transformBy(AcGeMatrix3d::rotation(kPi / 2.0, V(0, 0, 1))), Acad::eOk);
     ASSERT_EQ(ellipse.setRadiusRatio(0.25), Acad::eOk);

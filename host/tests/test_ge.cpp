@@ -31,13 +31,10 @@ TEST(GeVector, PerpVectorFollowsTheArbitraryAxisRule)
         AcGeVector3d out;
     };
     const Case cases[] = {
-        {{1, 0, 0}, {0, 1, 0}},
-        {{0, 1, 0}, {-1, 0, 0}},
-        {{-1, 0, 0}, {0, -1, 0}},
-        {{3, 4, 0}, {-4, 3, 0}},          // keeps the length
-        {{0, 0, 1}, {1, 0, 0}},           // near the z axis: Wy x N
-        {{0, 0, -2}, {-2, 0, 0}},
-        {{0, 0, 0}, {0, 0, 0}},
+        {{1, 0, 0}, {0, 1, 0}},   {{0, 1, 0}, {-1, 0, 0}},
+        {{-1, 0, 0}, {0, -1, 0}}, {{3, 4, 0}, {-4, 3, 0}}, // keeps the length
+        {{0, 0, 1}, {1, 0, 0}},                            // near the z axis: Wy x N
+        {{0, 0, -2}, {-2, 0, 0}}, {{0, 0, 0}, {0, 0, 0}},
     };
     for (const Case& c : cases) {
         const AcGeVector3d p = c.in.perpVector();
@@ -77,12 +74,8 @@ TEST(GeVector, AngleToWithoutReferenceIsBetweenZeroAndPi)
         double angle;
     };
     const Case cases[] = {
-        {{1, 0, 0}, {0, 1, 0}, kPi / 2},
-        {{1, 0, 0}, {0, -1, 0}, kPi / 2},
-        {{1, 0, 0}, {-1, 0, 0}, kPi},
-        {{1, 0, 0}, {2, 0, 0}, 0.0},
-        {{1, 0, 0}, {1, 1, 0}, kPi / 4},
-        {{0, 0, 1}, {1, 0, 1}, kPi / 4},
+        {{1, 0, 0}, {0, 1, 0}, kPi / 2}, {{1, 0, 0}, {0, -1, 0}, kPi / 2}, {{1, 0, 0}, {-1, 0, 0}, kPi},
+        {{1, 0, 0}, {2, 0, 0}, 0.0},     {{1, 0, 0}, {1, 1, 0}, kPi / 4},  {{0, 0, 1}, {1, 0, 1}, kPi / 4},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(c.a.angleTo(c.b), c.angle, kNear);
@@ -95,12 +88,9 @@ TEST(GeVector, AngleToWithReferenceRunsAnticlockwiseAboutTheReference)
         double angle;
     };
     const Case cases[] = {
-        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, kPi / 2},
-        {{1, 0, 0}, {0, 1, 0}, {0, 0, -1}, 3 * kPi / 2},
-        {{1, 0, 0}, {0, -1, 0}, {0, 0, 1}, 3 * kPi / 2},
-        {{1, 0, 0}, {-1, -1, 0}, {0, 0, 1}, 5 * kPi / 4},
-        {{1, 0, 0}, {1, 0, 0}, {0, 0, 1}, 0.0},
-        {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, kPi},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, kPi / 2},      {{1, 0, 0}, {0, 1, 0}, {0, 0, -1}, 3 * kPi / 2},
+        {{1, 0, 0}, {0, -1, 0}, {0, 0, 1}, 3 * kPi / 2}, {{1, 0, 0}, {-1, -1, 0}, {0, 0, 1}, 5 * kPi / 4},
+        {{1, 0, 0}, {1, 0, 0}, {0, 0, 1}, 0.0},          {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, kPi},
         {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}, kPi / 2},
     };
     for (const Case& c : cases) {
@@ -260,8 +250,7 @@ TEST(GeMatrix, CoordinateSystemMapsWorldAxesOntoTheSystem)
 TEST(GeMatrix, AlignCoordSysMapsOneSystemOntoAnother)
 {
     AcGeMatrix3d m;
-    m.setToAlignCoordSys({1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1},
-                         {0, 5, 0}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 1});
+    m.setToAlignCoordSys({1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 5, 0}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 1});
     expectNear(m * AcGePoint3d(1, 0, 0), {0, 5, 0});
     expectNear(m * AcGePoint3d(2, 0, 0), {0, 6, 0});
     expectNear(m * AcGePoint3d(1, 1, 0), {-1, 5, 0});
@@ -301,10 +290,10 @@ TEST(GeMatrix, ProductsApplyTheRightHandMatrixFirst)
     expectNear((r * t) * AcGePoint3d(1, 0, 0), {0, 11, 0});
 
     AcGeMatrix3d pre = t;
-    pre.preMultBy(r);   // r * t
+    pre.preMultBy(r); // r * t
     EXPECT_TRUE(pre.isEqualTo(r * t));
     AcGeMatrix3d post = t;
-    post.postMultBy(r);   // t * r
+    post.postMultBy(r); // t * r
     EXPECT_TRUE(post.isEqualTo(t * r));
     AcGeMatrix3d times = t;
     times *= r;
@@ -313,8 +302,7 @@ TEST(GeMatrix, ProductsApplyTheRightHandMatrixFirst)
 
 TEST(GeMatrix, InverseUndoesTheTransform)
 {
-    const AcGeMatrix3d m = AcGeMatrix3d::translation({3, -2, 7}) *
-                           AcGeMatrix3d::rotation(0.7, {1, 2, 3}, {1, 1, 0}) *
+    const AcGeMatrix3d m = AcGeMatrix3d::translation({3, -2, 7}) * AcGeMatrix3d::rotation(0.7, {1, 2, 3}, {1, 1, 0}) *
                            AcGeMatrix3d::scaling(2.5, {0, 0, 4});
     const AcGeMatrix3d inv = m.inverse();
     EXPECT_TRUE((m * inv).isEqualTo(AcGeMatrix3d::kIdentity));
@@ -434,8 +422,14 @@ TEST(GeArc, ThreePointArcs)
     const Case cases[] = {
         {"upper half anticlockwise", {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 0}, {0, 0, 1}, 1.0, kPi},
         {"upper half clockwise", {-1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 0, 0}, {0, 0, -1}, 1.0, kPi},
-        {"quarter away from origin", {7, 5, 5}, {5 + std::sqrt(2.0), 5 + std::sqrt(2.0), 5}, {5, 7, 5},
-         {5, 5, 5}, {0, 0, 1}, 2.0, kPi / 2},
+        {"quarter away from origin",
+         {7, 5, 5},
+         {5 + std::sqrt(2.0), 5 + std::sqrt(2.0), 5},
+         {5, 7, 5},
+         {5, 5, 5},
+         {0, 0, 1},
+         2.0,
+         kPi / 2},
         {"three quarters", {1, 0, 0}, {-1, 0, 0}, {0, -1, 0}, {0, 0, 0}, {0, 0, 1}, 1.0, 3 * kPi / 2},
         {"vertical plane", {0, 0, 1}, {0, 1, 0}, {0, 0, -1}, {0, 0, 0}, {-1, 0, 0}, 1.0, kPi},
     };
@@ -460,8 +454,7 @@ TEST(GeArc, CollinearPointsGiveADegenerateArc)
 
 TEST(GeArc, CentreFormAndFullCircle)
 {
-    const AcGeCircArc3d arc(AcGePoint3d(1, 1, 0), AcGeVector3d(0, 0, 2), AcGeVector3d(3, 0, 0), 2.0,
-                            0.0, kPi / 2);
+    const AcGeCircArc3d arc(AcGePoint3d(1, 1, 0), AcGeVector3d(0, 0, 2), AcGeVector3d(3, 0, 0), 2.0, 0.0, kPi / 2);
     expectNear(arc.startPoint(), {3, 1, 0});
     expectNear(arc.endPoint(), {1, 3, 0});
     expectNear(arc.evalPoint(kPi), {-1, 1, 0});

@@ -47,12 +47,12 @@ TEST(GiContrast, LightColoursDarkenedDarkBackgroundAsTheyAre)
         const char* light;
         const char* dark;
     } cases[] = {
-        {2, "#9a9a00", "#ffff00"},     // yellow
-        {4, "#00a5a5", "#00ffff"},     // cyan
-        {255, "#949494", "#ffffff"},   // white
-        {7, "#000000", "#ffffff"},     // the background's opposite
-        {256, "#000000", "#ffffff"},   // by layer, unresolved: as 7
-        {1, "#ff0000", "#ff0000"},     // red reads on white already
+        {2, "#9a9a00", "#ffff00"},   // yellow
+        {4, "#00a5a5", "#00ffff"},   // cyan
+        {255, "#949494", "#ffffff"}, // white
+        {7, "#000000", "#ffffff"},   // the background's opposite
+        {256, "#000000", "#ffffff"}, // by layer, unresolved: as 7
+        {1, "#ff0000", "#ff0000"},   // red reads on white already
         {5, "#0000ff", "#0000ff"},
     };
     for (const auto& c : cases) {

@@ -78,8 +78,8 @@ inline std::vector<HostEntityRecording> giSampleDrawing(const AcGeVector3d& offs
         for (int c = 0; c < 3; ++c)
             grid.push_back(P(c * 2.0, 20 + r * 2.0, (r == 1 && c == 1) ? 1.0 : 0.0));
     std::vector<Adesk::UInt8> edges(12, AcGi::kAcGiVisible);
-    edges[1] = AcGi::kAcGiInvisible;    // row 0, between columns 1 and 2
-    edges[10] = AcGi::kAcGiInvisible;   // column edge from (1,1) to (2,1)
+    edges[1] = AcGi::kAcGiInvisible;  // row 0, between columns 1 and 2
+    edges[10] = AcGi::kAcGiInvisible; // column edge from (1,1) to (2,1)
     std::vector<Adesk::UInt8> faces(4, AcGi::kAcGiVisible);
     faces[3] = AcGi::kAcGiInvisible;
     AcGiEdgeData edgeData;
@@ -91,8 +91,8 @@ inline std::vector<HostEntityRecording> giSampleDrawing(const AcGeVector3d& offs
 
     // Text rotated 30 degrees, with characters that need escaping.
     draw.beginEntity(7, u"Text", -1);
-    g.text(P(0, 30, 0), AcGeVector3d(0, 0, 1), AcGeVector3d(std::cos(kGiTestPi / 6), std::sin(kGiTestPi / 6), 0), 2.5, 0.8,
-           0.0, u"Duct <A> & \"B\" 90%%d \u00fc %%c25");
+    g.text(P(0, 30, 0), AcGeVector3d(0, 0, 1), AcGeVector3d(std::cos(kGiTestPi / 6), std::sin(kGiTestPi / 6), 0), 2.5,
+           0.8, 0.0, u"Duct <A> & \"B\" 90%%d \u00fc %%c25");
     finish(0x6F, u"AcDbText", u"Text");
     return entities;
 }

@@ -32,7 +32,8 @@ json readBack(const std::vector<HostEntityRecording>& drawing, const HostDxfOpti
     return json::parse(output);
 }
 
-json readBack(const std::vector<HostEntityRecording>& drawing, const std::map<std::u16string, Adesk::UInt16>& layerColors = {},
+json readBack(const std::vector<HostEntityRecording>& drawing,
+              const std::map<std::u16string, Adesk::UInt16>& layerColors = {},
               std::vector<std::pair<std::u16string, std::string>>* renamed = nullptr)
 {
     HostDxfOptions options;
@@ -71,7 +72,9 @@ void expectArc(const json& e, const HostPrimitive& arc)
     expectPoint(e["center"], arc.points.front());
     EXPECT_NEAR(e["radius"].get<double>(), arc.radius, 1e-12);
     const AcGePoint3d start = arcPointAt(arc, 0.0), end = arcPointAt(arc, arc.sweep);
-    const auto at = [&](const json& p) { return AcGePoint3d(p[0].get<double>(), p[1].get<double>(), p[2].get<double>()); };
+    const auto at = [&](const json& p) {
+        return AcGePoint3d(p[0].get<double>(), p[1].get<double>(), p[2].get<double>());
+    };
     const bool reversed = at(e["start"]).distanceTo(end) < at(e["start"]).distanceTo(start);
     expectPoint(e["start"], reversed ? end : start);
     expectPoint(e["mid"], arcPointAt(arc, arc.sweep / 2));
@@ -94,11 +97,11 @@ TEST(GiDxf, LayerNamesAreMadeValidAndKeptApart)
         {u"A<B>", "A_B_", true},
         {u"A_B_", "A_B__2", true},                       // taken by the cleaned name before it
         {std::u16string(u"X\xD800Y"), "X_Y", true},      // an unpaired surrogate half
-        {u"smile \U0001F600", "smile _", true},           // outside the code page's plane
-        {std::u16string(u"DUCT\0A", 6), "DUCT_A", true},  // a NUL inside
+        {u"smile \U0001F600", "smile _", true},          // outside the code page's plane
+        {std::u16string(u"DUCT\0A", 6), "DUCT_A", true}, // a NUL inside
         {std::u16string(u"TAGS\0A", 6), "TAGS_A", true},
-        {u"duct", "duct_2", true},                       // DUCT in another case
-        {u"Caf\u00e9", "Caf\xe9", false},                // Latin-1 as the code page's byte
+        {u"duct", "duct_2", true},        // DUCT in another case
+        {u"Caf\u00e9", "Caf\xe9", false}, // Latin-1 as the code page's byte
     };
     std::vector<HostEntityRecording> drawing;
     for (const auto& c : cases) {
@@ -137,7 +140,8 @@ TEST(GiDxf, EzdxfReadsEveryKindWithoutAuditErrors)
     ASSERT_TRUE(doc.contains("entities"));
     EXPECT_EQ(doc["version"], "AC1015");
     EXPECT_EQ(doc["audit_errors"], 0) << doc["audit_messages"].dump();
-    const std::pair<const char*, int> layers[] = {{"0", 7}, {"Ducts", 1}, {"Arcs&Bends", 7}, {"Mesh", 140}, {"Text", 7}};
+    const std::pair<const char*, int> layers[] = {
+        {"0", 7}, {"Ducts", 1}, {"Arcs&Bends", 7}, {"Mesh", 140}, {"Text", 7}};
     for (const auto& layer : layers)
         EXPECT_EQ(doc["layers"].value(layer.first, -1), layer.second) << layer.first;
 
@@ -146,7 +150,7 @@ TEST(GiDxf, EzdxfReadsEveryKindWithoutAuditErrors)
     for (const json& e : ents)
         types.push_back(e["type"]);
     std::vector<std::string> want = {"LWPOLYLINE", "LWPOLYLINE", "POLYLINE", "ARC", "ARC", "ARC", "CIRCLE", "CIRCLE"};
-    want.insert(want.end(), 10, "LINE");   // the mesh's visible edges
+    want.insert(want.end(), 10, "LINE"); // the mesh's visible edges
     want.insert(want.end(), {"POLYLINE", "TEXT"});
     EXPECT_EQ(types, want);
     ASSERT_EQ(ents.size(), 20u);
@@ -227,7 +231,7 @@ TEST(GiDxf, EzdxfReadsEveryKindWithoutAuditErrors)
     EXPECT_EQ(mesh["counts"], json::array({8, 3}));
     ASSERT_EQ(mesh["faces"].size(), 3u);
     const int corners[3][4] = {{0, 1, 4, 3}, {1, 2, 5, 4}, {3, 4, 7, 6}};
-    const int hidden[3] = {0, 1, 2};   // bit k: the edge from corner k
+    const int hidden[3] = {0, 1, 2}; // bit k: the edge from corner k
     for (int f = 0; f < 3; ++f) {
         SCOPED_TRACE(f);
         const json& face = mesh["faces"][std::size_t(f)];
@@ -242,7 +246,8 @@ TEST(GiDxf, EzdxfReadsEveryKindWithoutAuditErrors)
         EXPECT_EQ(owner, mesh["handle"]);
 
     const HostPrimitive& text = drawing[5].primitives[0];
-    EXPECT_EQ(ents[19]["text"], "Duct <A> & \"B\" 90\xC2\xB0 \xC3\xBC \xE2\x8C\x80" "25");
+    EXPECT_EQ(ents[19]["text"], "Duct <A> & \"B\" 90\xC2\xB0 \xC3\xBC \xE2\x8C\x80"
+                                "25");
     expectPoint(ents[19]["insert"], text.points.front());
     EXPECT_DOUBLE_EQ(ents[19]["height"].get<double>(), 2.5);
     EXPECT_DOUBLE_EQ(ents[19]["width"].get<double>(), 0.8);
@@ -256,7 +261,8 @@ TEST(GiDxf, ShadingTrianglesOfAnEntityBecomeOnePolyfaceWithHiddenEdges)
     // coincide, every edge hidden; two triangles share an edge.
     HostRecordingDraw draw;
     draw.beginEntity(5, u"Solids", -1);
-    Adesk::UInt8 hiddenEdges[4] = {AcGi::kAcGiInvisible, AcGi::kAcGiInvisible, AcGi::kAcGiInvisible, AcGi::kAcGiInvisible};
+    Adesk::UInt8 hiddenEdges[4] = {AcGi::kAcGiInvisible, AcGi::kAcGiInvisible, AcGi::kAcGiInvisible,
+                                   AcGi::kAcGiInvisible};
     AcGiEdgeData edgeData;
     edgeData.setVisibility(hiddenEdges);
     const AcGePoint3d a(0, 0, 0), b(4, 0, 1), c(4, 3, 2), d(0, 3, 1);
@@ -302,7 +308,7 @@ TEST(GiDxf, AMeshPastTheFormatsCountsIsSplitIntoPolyfacesThatHoldEveryFace)
     std::istringstream dxf(giDxfText(drawing, HostDxfOptions()));
     std::string code, value;
     int polyfaces = 0;
-    int countsToRead = 0;   // the header's two counts; face records reuse the codes
+    int countsToRead = 0; // the header's two counts; face records reuse the codes
     long vertices = 0, faces = 0;
     while (std::getline(dxf, code) && std::getline(dxf, value)) {
         if (code == "100" && value == "AcDbPolyFaceMesh") {
@@ -327,12 +333,9 @@ TEST(GiDxf, ArcsOfAnyNormalAndSweepKeepTheirPoints)
         AcGeVector3d normal;
         double sweep;
     } cases[] = {
-        {"plan, anticlockwise", {0, 0, 1}, 1.2},
-        {"plan, clockwise", {0, 0, 1}, -2.0},
-        {"upside down", {0, 0, -1}, 4.0},
-        {"vertical", {0, 1, 0}, 3.0},
-        {"tilted, clockwise", {1, 1, 1}, -5.5},
-        {"near the arbitrary-axis limit", {0.01, 0.012, 1}, 2.0},
+        {"plan, anticlockwise", {0, 0, 1}, 1.2}, {"plan, clockwise", {0, 0, 1}, -2.0},
+        {"upside down", {0, 0, -1}, 4.0},        {"vertical", {0, 1, 0}, 3.0},
+        {"tilted, clockwise", {1, 1, 1}, -5.5},  {"near the arbitrary-axis limit", {0.01, 0.012, 1}, 2.0},
         {"just past it", {0.02, 0, 1}, 2.0},
     };
     std::vector<HostEntityRecording> drawing(1);
@@ -376,9 +379,9 @@ TEST(GiDxf, APlanTextFacingDownIsWrittenFacingUpAndUpsideDown)
 TEST(GiDxf, EntitiesOfTheirOwnAreBlocksWithOneInsertCarryingTheirIdentity)
 {
     std::vector<HostEntityRecording> drawing = giSampleDrawing();
-    drawing[0].className = u"Bad/Class:Name";   // a proxy's class comes from the drawing
+    drawing[0].className = u"Bad/Class:Name"; // a proxy's class comes from the drawing
     drawing[4].name = u"ELBOW";
-    drawing[5].name = std::u16string(300, u'\u2300');   // written as \U+2300, past what extended data holds
+    drawing[5].name = std::u16string(300, u'\u2300'); // written as \U+2300, past what extended data holds
     HostDxfOptions options;
     options.appName = "TESTAPP";
     options.lunits = 4;

@@ -29,23 +29,45 @@ TEST(GiRecordingGeometry, ExtentsAreTheTrueBoundsOfEachKind)
         AcGePoint3d min, max;
     };
     const Case cases[] = {
-        {"polyline", [](AcGiWorldGeometry& g) { const AcGePoint3d p[] = {{1, 5, -2}, {-3, 2, 4}}; g.polyline(2, p); },
-         {-3, 2, -2}, {1, 5, 4}},
+        {"polyline",
+         [](AcGiWorldGeometry& g) {
+             const AcGePoint3d p[] = {{1, 5, -2}, {-3, 2, 4}};
+             g.polyline(2, p);
+         },
+         {-3, 2, -2},
+         {1, 5, 4}},
         // From 10 degrees to 170 degrees: the top of the circle is inside, the ends bound x.
-        {"arc over the top", [](AcGiWorldGeometry& g) {
+        {"arc over the top",
+         [](AcGiWorldGeometry& g) {
              const double a = 10.0 * kGiTestPi / 180.0;
-             g.circularArc(AcGePoint3d(0, 0, 0), 2.0, AcGeVector3d(0, 0, 1), AcGeVector3d(std::cos(a), std::sin(a), 0), 160.0 * kGiTestPi / 180.0);
+             g.circularArc(AcGePoint3d(0, 0, 0), 2.0, AcGeVector3d(0, 0, 1), AcGeVector3d(std::cos(a), std::sin(a), 0),
+                           160.0 * kGiTestPi / 180.0);
          },
          {-2 * std::cos(10.0 * kGiTestPi / 180.0), 2 * std::sin(10.0 * kGiTestPi / 180.0), 0},
          {2 * std::cos(10.0 * kGiTestPi / 180.0), 2, 0}},
-        {"clockwise arc", [](AcGiWorldGeometry& g) { g.circularArc(AcGePoint3d(5, 5, 0), 1.0, AcGeVector3d(0, 0, 1), AcGeVector3d(1, 0, 0), -kGiTestPi / 2); },
-         {5, 4, 0}, {6, 5, 0}},
-        {"circle tilted about x", [](AcGiWorldGeometry& g) { g.circle(AcGePoint3d(0, 0, 0), 2.0, AcGeVector3d(0, -1, 1)); },
-         {-2, -std::sqrt(2.0), -std::sqrt(2.0)}, {2, std::sqrt(2.0), std::sqrt(2.0)}},
-        {"text along y", [](AcGiWorldGeometry& g) { g.text(AcGePoint3d(1, 1, 0), AcGeVector3d(0, 0, 1), AcGeVector3d(0, 1, 0), 2.0, 1.0, 0.0, u"abc"); },
-         {-1, 1, 0}, {1, 1 + 3 * 0.6 * 2.0, 0}},
-        {"mesh", [](AcGiWorldGeometry& g) { const AcGePoint3d p[] = {{0, 0, 0}, {1, 0, 3}, {0, 1, 0}, {1, 1, -1}}; g.mesh(2, 2, p); },
-         {0, 0, -1}, {1, 1, 3}},
+        {"clockwise arc",
+         [](AcGiWorldGeometry& g) {
+             g.circularArc(AcGePoint3d(5, 5, 0), 1.0, AcGeVector3d(0, 0, 1), AcGeVector3d(1, 0, 0), -kGiTestPi / 2);
+         },
+         {5, 4, 0},
+         {6, 5, 0}},
+        {"circle tilted about x",
+         [](AcGiWorldGeometry& g) { g.circle(AcGePoint3d(0, 0, 0), 2.0, AcGeVector3d(0, -1, 1)); },
+         {-2, -std::sqrt(2.0), -std::sqrt(2.0)},
+         {2, std::sqrt(2.0), std::sqrt(2.0)}},
+        {"text along y",
+         [](AcGiWorldGeometry& g) {
+             g.text(AcGePoint3d(1, 1, 0), AcGeVector3d(0, 0, 1), AcGeVector3d(0, 1, 0), 2.0, 1.0, 0.0, u"abc");
+         },
+         {-1, 1, 0},
+         {1, 1 + 3 * 0.6 * 2.0, 0}},
+        {"mesh",
+         [](AcGiWorldGeometry& g) {
+             const AcGePoint3d p[] = {{0, 0, 0}, {1, 0, 3}, {0, 1, 0}, {1, 1, -1}};
+             g.mesh(2, 2, p);
+         },
+         {0, 0, -1},
+         {1, 1, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

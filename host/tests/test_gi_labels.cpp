@@ -69,8 +69,11 @@ TEST(GiLabels, AnAnchorAtTheEdgeKeepsItsLabelInThePicture)
 {
     const struct {
         double x, y;
-        bool right, below;   // which side of the anchor the box takes
-    } cases[] = {{5.0, 150.0, true, false}, {395.0, 150.0, false, false}, {200.0, 2.0, true, true}, {398.0, 298.0, false, false}};
+        bool right, below; // which side of the anchor the box takes
+    } cases[] = {{5.0, 150.0, true, false},
+                 {395.0, 150.0, false, false},
+                 {200.0, 2.0, true, true},
+                 {398.0, 298.0, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
         const std::vector<HostPlacedLabel> placed = hostPlaceLabels({{c.x, c.y, 30.0, 14.0}}, 400.0, 300.0);
@@ -126,9 +129,9 @@ TEST(GiLabels, APictureTooLowForItsLabelsHoldsThemAboveAndBelow)
 TEST(GiLabels, UnusableRequestsAreLeftWhereTheyAsk)
 {
     const double inf = std::numeric_limits<double>::infinity();
-    const std::vector<HostPlacedLabel> placed =
-        hostPlaceLabels({{inf, 5.0, 10.0, 10.0}, {std::nan(""), 5.0, 10.0, 10.0}, {5e12, 5.0, 10.0, 10.0}, {20.0, 20.0, 10.0, 10.0}},
-                        100.0, 100.0);
+    const std::vector<HostPlacedLabel> placed = hostPlaceLabels(
+        {{inf, 5.0, 10.0, 10.0}, {std::nan(""), 5.0, 10.0, 10.0}, {5e12, 5.0, 10.0, 10.0}, {20.0, 20.0, 10.0, 10.0}},
+        100.0, 100.0);
     ASSERT_EQ(placed.size(), 4u);
     EXPECT_FALSE(placed[0].moved);
     EXPECT_FALSE(placed[3].moved);

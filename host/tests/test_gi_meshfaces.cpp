@@ -25,7 +25,7 @@ TEST(GiMeshFaces, QuadsTrianglesAndFacesWithoutArea)
         const char* name;
         AcGePoint3d corners[4];
         bool hidden;
-        std::vector<std::size_t> sizes;   // corners of each face made
+        std::vector<std::size_t> sizes; // corners of each face made
     };
     const Case cases[] = {
         {"planar quad", {{0, 0, 0}, {2, 0, 0}, {2, 1, 1}, {0, 1, 1}}, false, {4}},

@@ -62,9 +62,8 @@ TEST(GiProxyGraphics, WritesTheDocumentedBytes)
     line.points = {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)};
     std::vector<Adesk::UInt8> bytes;
     hostWriteRecording({line}, bytes);
-    std::vector<Adesk::UInt8> expected = {'G', 'I', 'R', 'C', 1, 0, 1, 0, 0, 0,
-                                          1, 0x00, 0x01, 1, 0, 0, 0, '0', 0, 0xff, 0xff, 0xff, 0xff,
-                                          2, 0, 0, 0};
+    std::vector<Adesk::UInt8> expected = {'G', 'I', 'R', 'C', 1, 0,    1,    0,    0,    0, 1, 0x00, 0x01, 1,
+                                          0,   0,   0,   '0', 0, 0xff, 0xff, 0xff, 0xff, 2, 0, 0,    0};
     expected.resize(expected.size() + 24, 0);
     const Adesk::UInt8 one[8] = {0, 0, 0, 0, 0, 0, 0xf0, 0x3f};
     expected.insert(expected.end(), one, one + 8);
@@ -90,11 +89,20 @@ TEST(GiProxyGraphics, RefusesDamagedBytesWithAMessage)
         {"huge primitive count", recordingBytes(0xFFFFFFFFu, {}), "exceeds"},
         {"primitive missing", recordingBytes(2, polylineOfOne), "primitive 1"},
         {"unknown kind", recordingBytes(1, concat(primitiveHead(9), le32(0))), "unknown primitive kind 9"},
-        {"huge layer name", recordingBytes(1, {1, 7, 0, 0xff, 0xff, 0xff, 0x7f, 0, 0, 0, 0, 0, 0, 0, 0}), "layer name count"},
-        {"huge point count", recordingBytes(1, concat(primitiveHead(1), concat(le32(0x40000000u), std::vector<Adesk::UInt8>(48, 0)))), "point count"},
-        {"mesh rows times columns overflows", recordingBytes(1, concat(primitiveHead(3), concat(le32(0xFFFFFFFFu), concat(le32(0xFFFFFFFFu), le32(0))))), "mesh vertex count"},
-        {"mesh edge flags of another size", recordingBytes(1, concat(meshHead, concat(meshPoints, concat(le32(3), {1, 1, 1, 0, 0, 0, 0})))), "edge visibility count 3"},
-        {"mesh face flags cut short", recordingBytes(1, concat(meshHead, concat(meshPoints, concat(le32(0), concat(le32(1), {}))))), "face visibility count"},
+        {"huge layer name", recordingBytes(1, {1, 7, 0, 0xff, 0xff, 0xff, 0x7f, 0, 0, 0, 0, 0, 0, 0, 0}),
+         "layer name count"},
+        {"huge point count",
+         recordingBytes(1, concat(primitiveHead(1), concat(le32(0x40000000u), std::vector<Adesk::UInt8>(48, 0)))),
+         "point count"},
+        {"mesh rows times columns overflows",
+         recordingBytes(1, concat(primitiveHead(3), concat(le32(0xFFFFFFFFu), concat(le32(0xFFFFFFFFu), le32(0))))),
+         "mesh vertex count"},
+        {"mesh edge flags of another size",
+         recordingBytes(1, concat(meshHead, concat(meshPoints, concat(le32(3), {1, 1, 1, 0, 0, 0, 0})))),
+         "edge visibility count 3"},
+        {"mesh face flags cut short",
+         recordingBytes(1, concat(meshHead, concat(meshPoints, concat(le32(0), concat(le32(1), {}))))),
+         "face visibility count"},
         {"bytes after the end", concat(recordingBytes(1, polylineOfOne), {0}), "1 bytes after"},
     };
     for (const Case& c : cases) {
@@ -109,7 +117,10 @@ TEST(GiProxyGraphics, RefusesDamagedBytesWithAMessage)
     std::vector<HostPrimitive> prims;
     std::string error;
     EXPECT_TRUE(hostReadRecording(recordingBytes(1, polylineOfOne), prims, error)) << error;
-    EXPECT_TRUE(hostReadRecording(recordingBytes(1, concat(meshHead, concat(meshPoints, concat(le32(4), concat({1, 0, 1, 1}, le32(0)))))), prims, error)) << error;
+    EXPECT_TRUE(hostReadRecording(
+        recordingBytes(1, concat(meshHead, concat(meshPoints, concat(le32(4), concat({1, 0, 1, 1}, le32(0)))))), prims,
+        error))
+        << error;
 }
 
 TEST(GiProxyGraphics, EveryTruncationAndEveryCorruptedByteIsHandled)

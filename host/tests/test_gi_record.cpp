@@ -74,7 +74,14 @@ TEST(GiRecordingDraw, RecordsThreePointArcsInCentreForm)
         {"three quarters clockwise", {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, 0}, 1.0, {0, 0, -1}, 1.5 * kGiTestPi},
         {"collinear", {5, 2, 3}, {5, 2, 7}, {5, 2, 11}, {}, 0.0, {}, 0.0, true},
         {"semicircle in the XZ plane", {2, 0, 0}, {0, 0, 2}, {-2, 0, 0}, {0, 0, 0}, 2.0, {0, -1, 0}, kGiTestPi},
-        {"far from the origin", {1e6 + 3, 2e6, 0}, {1e6, 2e6 + 3, 0}, {1e6 - 3, 2e6, 0}, {1e6, 2e6, 0}, 3.0, {0, 0, 1}, kGiTestPi},
+        {"far from the origin",
+         {1e6 + 3, 2e6, 0},
+         {1e6, 2e6 + 3, 0},
+         {1e6 - 3, 2e6, 0},
+         {1e6, 2e6, 0},
+         3.0,
+         {0, 0, 1},
+         kGiTestPi},
     };
     for (const ThreePointCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,7 +139,7 @@ TEST(GiRecordingDraw, RecordsCirclesOfBothForms)
     HostRecordingDraw draw;
     draw.geometry().circle(AcGePoint3d(1, 1, 0), 2.0, AcGeVector3d(0, 0, -3));
     draw.geometry().circle(AcGePoint3d(4, 0, 0), AcGePoint3d(0, 4, 0), AcGePoint3d(-4, 0, 0));
-    draw.geometry().circle(AcGePoint3d(0, 0, 0), 0.0, AcGeVector3d(0, 0, 1));   // nothing to draw
+    draw.geometry().circle(AcGePoint3d(0, 0, 0), 0.0, AcGeVector3d(0, 0, 1)); // nothing to draw
     ASSERT_EQ(draw.primitives().size(), 2u);
     const HostPrimitive& a = draw.primitives()[0];
     EXPECT_EQ(a.kind, HostPrimitive::kCircle);
@@ -155,7 +162,7 @@ TEST(GiRecordingDraw, RecordsMeshVerticesAndVisibility)
     EXPECT_EQ(mesh->columns, 3u);
     ASSERT_EQ(mesh->points.size(), 9u);
     expectNear(mesh->points[4], AcGePoint3d(2, 22, 1));
-    ASSERT_EQ(mesh->edgeVisibility.size(), 12u);   // 3 rows x 2 + 2 x 3 columns
+    ASSERT_EQ(mesh->edgeVisibility.size(), 12u); // 3 rows x 2 + 2 x 3 columns
     EXPECT_EQ(mesh->edgeVisibility[1], AcGi::kAcGiInvisible);
     EXPECT_EQ(mesh->edgeVisibility[10], AcGi::kAcGiInvisible);
     EXPECT_EQ(std::count(mesh->edgeVisibility.begin(), mesh->edgeVisibility.end(), AcGi::kAcGiVisible), 10);
@@ -163,7 +170,7 @@ TEST(GiRecordingDraw, RecordsMeshVerticesAndVisibility)
     EXPECT_EQ(mesh->faceVisibility[3], AcGi::kAcGiInvisible);
 
     HostRecordingDraw draw;
-    draw.geometry().mesh(2, 4, mesh->points.data());   // no edge or face data: all visible
+    draw.geometry().mesh(2, 4, mesh->points.data()); // no edge or face data: all visible
     ASSERT_EQ(draw.primitives().size(), 1u);
     EXPECT_TRUE(draw.primitives()[0].edgeVisibility.empty());
     EXPECT_TRUE(draw.primitives()[0].faceVisibility.empty());
@@ -189,11 +196,11 @@ TEST(GiRecordingDraw, RecordsTextOfBothForms)
     EXPECT_DOUBLE_EQ(plain.widthFactor, 0.9);
     EXPECT_DOUBLE_EQ(plain.oblique, 0.1);
     const HostPrimitive& styled = draw.primitives()[1];
-    EXPECT_EQ(styled.text, u"50\u2300");   // five characters of the message, then converted
+    EXPECT_EQ(styled.text, u"50\u2300"); // five characters of the message, then converted
     EXPECT_DOUBLE_EQ(styled.height, 3.0);
     EXPECT_DOUBLE_EQ(styled.widthFactor, 0.75);
     EXPECT_DOUBLE_EQ(styled.oblique, 0.25);
-    EXPECT_EQ(draw.primitives()[2].text, u"50%%c");   // raw text is kept as given
+    EXPECT_EQ(draw.primitives()[2].text, u"50%%c"); // raw text is kept as given
 }
 
 TEST(GiTextStyle, ExtentsFollowCharacterCountSizeAndXScale)
@@ -236,7 +243,7 @@ TEST(GiTextStyle, LoadsTheDrawingValuesOfATextStyleRecord)
     EXPECT_DOUBLE_EQ(byName.xScale(), 0.8);
     AcGiTextStyle missing;
     EXPECT_EQ(fromAcDbTextStyle(missing, u"Nothing"), Acad::eKeyNotFound);
-    EXPECT_DOUBLE_EQ(missing.textSize(), 1.0);   // left as it was
+    EXPECT_DOUBLE_EQ(missing.textSize(), 1.0); // left as it was
     acdbHostApplicationServices()->setWorkingDatabase(previous);
 
     AcGiTextStyle notAStyle;
@@ -275,7 +282,7 @@ TEST(GiRecordingDraw, DrawsANestedDrawableIntoTheSameRecording)
     EXPECT_EQ(inner.seenDatabase, &db);
     ASSERT_EQ(draw.primitives().size(), 2u);
     EXPECT_EQ(draw.primitives()[0].color, 4);
-    EXPECT_EQ(draw.primitives()[1].color, 2);   // the outer entity's colour is back in force
+    EXPECT_EQ(draw.primitives()[1].color, 2); // the outer entity's colour is back in force
 }
 
 TEST(GiRecordingDraw, NestedEntitiesDrawInTheirOwnPropertiesLikeBlockContents)
@@ -336,7 +343,7 @@ public:
     {
         const AcGePoint3d pts[] = {{0, 0, 0}, {1, 0, 0}};
         mode->geometry().polyline(2, pts);
-        return Adesk::kFalse;   // asks for a viewport draw
+        return Adesk::kFalse; // asks for a viewport draw
     }
     void viewportDraw(AcGiViewportDraw* mode) override { mode->geometry().circle({0, 0, 0}, 1.0, {0, 0, 1}); }
     void saveAs(AcGiWorldDraw* mode, AcDb::SaveType) override
@@ -357,7 +364,9 @@ TEST(GiRecordingDraw, RecordingAnEntityStartsFromItsTraitsAndDrawsWhatTheDrawerI
     };
     const Case cases[] = {
         {"display without a view: world draw only", AcGiRegenType::kAcGiStandardDisplay, false, {K::kPolyline}},
-        {"display for a view: and the viewport draw", AcGiRegenType::kAcGiStandardDisplay, true,
+        {"display for a view: and the viewport draw",
+         AcGiRegenType::kAcGiStandardDisplay,
+         true,
          {K::kPolyline, K::kCircle}},
         {"proxy graphics: saveAs, even with a view", AcGiRegenType::kAcGiSaveWorldDrawForProxy, true, {K::kPolygon}},
     };
@@ -371,7 +380,7 @@ TEST(GiRecordingDraw, RecordingAnEntityStartsFromItsTraitsAndDrawsWhatTheDrawerI
         if (c.view)
             draw.setView(AcGeVector3d(1, 0, 0), AcGeVector3d(0, 0, 1));
         const AcGePoint3d stale[] = {{5, 5, 5}, {6, 6, 6}};
-        draw.geometry().polyline(2, stale);   // what was recorded before is replaced
+        draw.geometry().polyline(2, stale); // what was recorded before is replaced
         draw.subEntityTraits().setColor(1);
         draw.recordEntity(entity);
         std::vector<K::Kind> kinds;

@@ -37,12 +37,22 @@ const ReplayCase kReplayCases[] = {
     {"polygon", [](HostRecordingDraw& d) { d.geometry().polygon(3, kTriangle); }},
     {"meshWithVisibility", [](HostRecordingDraw& d) { drawMesh(d, true); }},
     {"meshAllVisible", [](HostRecordingDraw& d) { drawMesh(d, false); }},
-    {"circleTilted", [](HostRecordingDraw& d) { d.geometry().circle({1, 2, 3}, 2.5, AcGeVector3d(1, 1, 1)); }},
-    {"circleThroughThreePoints", [](HostRecordingDraw& d) { d.geometry().circle({0, 0, 0}, {3, 1, 0}, {1, 4, 2}); }},
+    {"circleTilted",
+     [](HostRecordingDraw& d) {
+         d.geometry().circle({1, 2, 3}, 2.5, AcGeVector3d(1, 1, 1));
+     }},
+    {"circleThroughThreePoints",
+     [](HostRecordingDraw& d) {
+         d.geometry().circle({0, 0, 0}, {3, 1, 0}, {1, 4, 2});
+     }},
     {"arcInAVerticalPlane",
-     [](HostRecordingDraw& d) { d.geometry().circularArc({5, 0, 1}, 3.0, {0, -1, 0}, {1, 0, 0.2}, 2.5); }},
+     [](HostRecordingDraw& d) {
+         d.geometry().circularArc({5, 0, 1}, 3.0, {0, -1, 0}, {1, 0, 0.2}, 2.5);
+     }},
     {"arcClockwiseThroughThreePoints",
-     [](HostRecordingDraw& d) { d.geometry().circularArc({50, 0, 0}, {55, -5, 0}, {60, 0, 0}); }},
+     [](HostRecordingDraw& d) {
+         d.geometry().circularArc({50, 0, 0}, {55, -5, 0}, {60, 0, 0});
+     }},
     {"arcSector",
      [](HostRecordingDraw& d) {
          d.geometry().circularArc({0, 0, 0}, 2.0, {0, 0, 1}, {0, 1, 0}, 1.25, AcGi::kAcGiArcSector);

@@ -68,7 +68,9 @@ std::string pathData(const std::string& svg)
 std::vector<std::pair<double, double>> coordinatePairs(const std::string& svg)
 {
     std::vector<std::pair<double, double>> pairs;
-    const auto numberChar = [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == '+'; };
+    const auto numberChar = [](char c) {
+        return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == '+';
+    };
     for (std::size_t comma = svg.find(','); comma != std::string::npos; comma = svg.find(',', comma + 1)) {
         std::size_t begin = comma;
         while (begin > 0 && numberChar(svg[begin - 1]))
@@ -91,7 +93,8 @@ TEST(GiSvg, EveryViewRendersWithAnSvgRenderer)
     const struct {
         const char* name;
         HostView view;
-    } views[] = {{"top", HostView::kTop}, {"front", HostView::kFront}, {"right", HostView::kRight}, {"iso", HostView::kIso}};
+    } views[] = {
+        {"top", HostView::kTop}, {"front", HostView::kFront}, {"right", HostView::kRight}, {"iso", HostView::kIso}};
     for (const auto& v : views) {
         SCOPED_TRACE(v.name);
         HostSvgOptions options;
@@ -101,7 +104,8 @@ TEST(GiSvg, EveryViewRendersWithAnSvgRenderer)
         const fs::path pngPath = dir / (std::string(v.name) + ".png");
         std::ofstream(svgPath) << giSvgText(drawing, options);
         std::string output;
-        const int status = giRunCommand("rsvg-convert -o '" + pngPath.string() + "' '" + svgPath.string() + "' 2>&1", output);
+        const int status =
+            giRunCommand("rsvg-convert -o '" + pngPath.string() + "' '" + svgPath.string() + "' 2>&1", output);
         ASSERT_EQ(status, 0) << "rsvg-convert (installed by the project's run script) failed: " << output;
         EXPECT_TRUE(output.empty()) << output;
         std::ifstream png(pngPath, std::ios::binary);
@@ -118,11 +122,14 @@ TEST(GiSvg, GroupsByLayerAndEntityAndEscapesText)
     EXPECT_NE(svg.find("<g data-layer=\"Arcs&amp;Bends\">\n<g data-handle=\"3C\" data-class=\"AcDbArc\" "
                        "data-layer=\"Arcs&amp;Bends\"><title>3C AcDbArc</title>"),
               std::string::npos);
-    EXPECT_NE(svg.find("<g data-layer=\"Ducts\">\n<g data-handle=\"1A\" data-class=\"AcDbPolyline\" data-layer=\"Ducts\">"),
-              std::string::npos);
+    EXPECT_NE(
+        svg.find("<g data-layer=\"Ducts\">\n<g data-handle=\"1A\" data-class=\"AcDbPolyline\" data-layer=\"Ducts\">"),
+        std::string::npos);
     EXPECT_EQ(countOf(svg, "<g data-handle="), 6u);
     // UTF-8 text with the markup characters escaped.
-    EXPECT_NE(svg.find(">Duct &lt;A&gt; &amp; &quot;B&quot; 90\xC2\xB0 \xC3\xBC \xE2\x8C\x80" "25</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">Duct &lt;A&gt; &amp; &quot;B&quot; 90\xC2\xB0 \xC3\xBC \xE2\x8C\x80"
+                       "25</text>"),
+              std::string::npos);
     EXPECT_EQ(svg.find("<A>"), std::string::npos);
 }
 
@@ -154,12 +161,14 @@ TEST(GiSvg, DrawsEachKindAsTheViewAllows)
     EXPECT_EQ(countOf(arcPath, "A"), 2u);
     double rx = 0, ry = 0, rotation = 0;
     int large = -1, positive = -1;
-    ASSERT_EQ(std::sscanf(arcPath.c_str() + arcPath.find('A'), "A%lf,%lf %lf %d %d", &rx, &ry, &rotation, &large, &positive), 5)
+    ASSERT_EQ(
+        std::sscanf(arcPath.c_str() + arcPath.find('A'), "A%lf,%lf %lf %d %d", &rx, &ry, &rotation, &large, &positive),
+        5)
         << arcPath;
     EXPECT_NEAR(rx, ry, 1e-6 * rx);
     EXPECT_EQ(large, 0);
     EXPECT_EQ(positive, 0);
-    EXPECT_EQ(countOf(entityGroup(elevation, "4D"), "<line"), 1u);   // the plan circle seen edge-on
+    EXPECT_EQ(countOf(entityGroup(elevation, "4D"), "<line"), 1u); // the plan circle seen edge-on
 }
 
 TEST(GiSvg, YRunsUpAndColoursFollowTheTable)
@@ -183,11 +192,11 @@ TEST(GiSvg, YRunsUpAndColoursFollowTheTable)
     const std::string svg = giSvgText({e}, options);
     const std::vector<std::pair<double, double>> pts = coordinatePairs(svg);
     ASSERT_GE(pts.size(), 2u);
-    EXPECT_GT(pts[0].second, pts[1].second);   // world y up is SVG y down
-    EXPECT_NE(svg.find("stroke=\"#00ad00\""), std::string::npos);   // by layer: green, darkened to read on white
-    EXPECT_NE(svg.find("stroke=\"#000000\""), std::string::npos);   // by block: as 7
+    EXPECT_GT(pts[0].second, pts[1].second);                      // world y up is SVG y down
+    EXPECT_NE(svg.find("stroke=\"#00ad00\""), std::string::npos); // by layer: green, darkened to read on white
+    EXPECT_NE(svg.find("stroke=\"#000000\""), std::string::npos); // by block: as 7
     EXPECT_NE(svg.find("stroke=\"#0000ff\""), std::string::npos);
-    EXPECT_EQ(countOf(svg, "stroke-width=\"1\""), 3u);              // thin lines stay visible
+    EXPECT_EQ(countOf(svg, "stroke-width=\"1\""), 3u); // thin lines stay visible
 }
 
 TEST(GiSvg, ColourIndexTable)
@@ -195,11 +204,10 @@ TEST(GiSvg, ColourIndexTable)
     const struct {
         Adesk::UInt16 index;
         int r, g, b;
-    } cases[] = {{1, 255, 0, 0},      {2, 255, 255, 0},   {3, 0, 255, 0},     {4, 0, 255, 255},
-                 {5, 0, 0, 255},      {6, 255, 0, 255},   {7, 0, 0, 0},       {8, 128, 128, 128},
-                 {9, 192, 192, 192},  {10, 255, 0, 0},    {11, 255, 170, 170}, {30, 255, 127, 0},
-                 {50, 255, 255, 0},   {90, 0, 255, 0},    {130, 0, 255, 255}, {170, 0, 0, 255},
-                 {250, 51, 51, 51},   {255, 255, 255, 255}, {0, 0, 0, 0},     {256, 0, 0, 0}};
+    } cases[] = {{1, 255, 0, 0},      {2, 255, 255, 0},  {3, 0, 255, 0},       {4, 0, 255, 255},   {5, 0, 0, 255},
+                 {6, 255, 0, 255},    {7, 0, 0, 0},      {8, 128, 128, 128},   {9, 192, 192, 192}, {10, 255, 0, 0},
+                 {11, 255, 170, 170}, {30, 255, 127, 0}, {50, 255, 255, 0},    {90, 0, 255, 0},    {130, 0, 255, 255},
+                 {170, 0, 0, 255},    {250, 51, 51, 51}, {255, 255, 255, 255}, {0, 0, 0, 0},       {256, 0, 0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         int r = -1, g = -1, b = -1;
@@ -217,7 +225,7 @@ TEST(GiSvg, ViewBoxHoldsADrawingFarFromTheOrigin)
     const ViewBox box = viewBoxOf(far);
     ASSERT_GT(box.width, 0);
     ASSERT_GT(box.height, 0);
-    EXPECT_EQ(box.width, HostSvgOptions().sizePx);   // user units are the picture's pixels
+    EXPECT_EQ(box.width, HostSvgOptions().sizePx); // user units are the picture's pixels
     const std::vector<std::pair<double, double>> pts = coordinatePairs(far);
     ASSERT_GT(pts.size(), 20u);
     double minX = box.width, maxX = 0.0;
@@ -229,7 +237,7 @@ TEST(GiSvg, ViewBoxHoldsADrawingFarFromTheOrigin)
         minX = std::min(minX, p.first);
         maxX = std::max(maxX, p.first);
     }
-    EXPECT_GT(maxX - minX, 0.8 * box.width);   // fitted: the drawing fills the picture
+    EXPECT_GT(maxX - minX, 0.8 * box.width); // fitted: the drawing fills the picture
     // Moved as a whole, the picture is the same up to rounding.
     const std::vector<std::pair<double, double>> nearPts = coordinatePairs(near);
     ASSERT_EQ(nearPts.size(), pts.size());
@@ -255,9 +263,9 @@ HostEntityRecording polylineEntity(Adesk::UInt64 handle, const char16_t* layer, 
 
 TEST(GiSvg, LayersInOrderOfFirstUseEntitiesInDrawOrderTitledWithTheirNames)
 {
-    std::vector<HostEntityRecording> drawing = {
-        polylineEntity(0x10, u"A", {{0, 0, 0}, {1, 0, 0}}), polylineEntity(0x11, u"B", {{0, 1, 0}, {1, 1, 0}}),
-        polylineEntity(0x12, u"A", {{0, 2, 0}, {1, 2, 0}})};
+    std::vector<HostEntityRecording> drawing = {polylineEntity(0x10, u"A", {{0, 0, 0}, {1, 0, 0}}),
+                                                polylineEntity(0x11, u"B", {{0, 1, 0}, {1, 1, 0}}),
+                                                polylineEntity(0x12, u"A", {{0, 2, 0}, {1, 2, 0}})};
     drawing[2].name = u"ELBOW <90>";
     const std::string svg = giSvgText(drawing, HostSvgOptions());
     const std::size_t layerA = svg.find("<g data-layer=\"A\">");
@@ -276,9 +284,10 @@ TEST(GiSvg, LayersInOrderOfFirstUseEntitiesInDrawOrderTitledWithTheirNames)
 
 TEST(GiSvg, PointsAreDotsOfAFixedSizeOnScreen)
 {
-    const std::vector<HostEntityRecording> drawing = {
-        polylineEntity(0x20, u"Nodes", {{5, 5, 0}, {5, 5, 0}}), polylineEntity(0x21, u"Nodes", {{5, 5, 0}}),
-        polylineEntity(0x22, u"Lines", {{0, 0, 0}, {10, 10, 0}}), polylineEntity(0x23, u"Lines", {{3, 3, 0}, {3, 3, 4}})};
+    const std::vector<HostEntityRecording> drawing = {polylineEntity(0x20, u"Nodes", {{5, 5, 0}, {5, 5, 0}}),
+                                                      polylineEntity(0x21, u"Nodes", {{5, 5, 0}}),
+                                                      polylineEntity(0x22, u"Lines", {{0, 0, 0}, {10, 10, 0}}),
+                                                      polylineEntity(0x23, u"Lines", {{3, 3, 0}, {3, 3, 4}})};
     HostSvgOptions front;
     front.view = HostView::kTop;
     const std::string svg = giSvgText(drawing, front);
@@ -303,7 +312,7 @@ TEST(GiSvg, AWindowFixesWhereEveryPointGoes)
     std::copy(window, window + 4, options.window);
     const HostSvgFrame frame = hostSvgFrame({line, far}, options);
     EXPECT_DOUBLE_EQ(frame.width, 400.0);
-    EXPECT_DOUBLE_EQ(frame.height, 100.0);   // the window's shape
+    EXPECT_DOUBLE_EQ(frame.height, 100.0); // the window's shape
     EXPECT_DOUBLE_EQ(frame.scale, 10.0);
     const std::string alone = entityGroup(giSvgText({line}, options), "30");
     const std::string among = entityGroup(giSvgText({line, far}, options), "30");
@@ -344,7 +353,8 @@ TEST(GiSvg, LabelsAndLegend)
 std::map<std::string, std::pair<double, double>> labelAnchors(const std::string& svg)
 {
     std::map<std::string, std::pair<double, double>> anchors;
-    for (std::size_t at = svg.find("<g class=\"label\""); at != std::string::npos; at = svg.find("<g class=\"label\"", at + 1)) {
+    for (std::size_t at = svg.find("<g class=\"label\""); at != std::string::npos;
+         at = svg.find("<g class=\"label\"", at + 1)) {
         const std::string tag = svg.substr(at, svg.find('>', at) - at);
         double x = 0, y = 0;
         if (std::sscanf(attribute(tag, "data-anchor").c_str(), "%lf,%lf", &x, &y) == 2)
@@ -376,7 +386,9 @@ TEST(GiSvg, LabelsSitOnWhatTheEntityDraws)
     const std::map<std::string, std::pair<double, double>> anchors = labelAnchors(giSvgText(drawing, options));
     ASSERT_EQ(anchors.size(), 2u);
     // Back in drawing units: 4 pixels to the unit, y up from the window's bottom.
-    const auto world = [](const std::pair<double, double>& p) { return std::make_pair(p.first / 4.0, 100.0 - p.second / 4.0); };
+    const auto world = [](const std::pair<double, double>& p) {
+        return std::make_pair(p.first / 4.0, 100.0 - p.second / 4.0);
+    };
     const auto l = world(anchors.at("50"));
     const bool onFoot = std::fabs(l.second - 20.0) < 1e-6 && l.first >= 20.0 && l.first <= 80.0;
     const bool onUpright = std::fabs(l.first - 80.0) < 1e-6 && l.second >= 20.0 && l.second <= 80.0;
@@ -409,8 +421,8 @@ std::vector<ScreenPoint> sampledArcPath(const std::string& d)
         double rx = 0, ry = 0, degrees = 0;
         int large = 0, positive = 0;
         ScreenPoint to;
-        if (std::sscanf(d.c_str() + pos, " A%lf,%lf %lf %d %d %lf,%lf%n", &rx, &ry, &degrees, &large, &positive, &to.x, &to.y,
-                        &used) != 7)
+        if (std::sscanf(d.c_str() + pos, " A%lf,%lf %lf %d %d %lf,%lf%n", &rx, &ry, &degrees, &large, &positive, &to.x,
+                        &to.y, &used) != 7)
             return {};
         pos += std::size_t(used);
         const double phi = degrees * kGiTestPi / 180.0, c = std::cos(phi), s = std::sin(phi);
@@ -434,7 +446,8 @@ std::vector<ScreenPoint> sampledArcPath(const std::string& d)
             delta -= 2.0 * kGiTestPi;
         for (int i = 1; i <= 400; ++i) {
             const double t = theta + delta * i / 400.0;
-            pts.push_back({cx + rx * c * std::cos(t) - ry * s * std::sin(t), cy + rx * s * std::cos(t) + ry * c * std::sin(t)});
+            pts.push_back(
+                {cx + rx * c * std::cos(t) - ry * s * std::sin(t), cy + rx * s * std::cos(t) + ry * c * std::sin(t)});
         }
         at = to;
     }
@@ -446,7 +459,8 @@ double distanceToPath(const ScreenPoint& p, const std::vector<ScreenPoint>& path
     double best = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i + 1 < path.size(); ++i) {
         const double dx = path[i + 1].x - path[i].x, dy = path[i + 1].y - path[i].y, len2 = dx * dx + dy * dy;
-        const double t = len2 > 0.0 ? std::clamp(((p.x - path[i].x) * dx + (p.y - path[i].y) * dy) / len2, 0.0, 1.0) : 0.0;
+        const double t =
+            len2 > 0.0 ? std::clamp(((p.x - path[i].x) * dx + (p.y - path[i].y) * dy) / len2, 0.0, 1.0) : 0.0;
         best = std::min(best, std::hypot(path[i].x + t * dx - p.x, path[i].y + t * dy - p.y));
     }
     return best;
@@ -471,9 +485,14 @@ std::vector<HostEntityRecording> arcsFacingEveryView()
     const struct {
         AcGeVector3d normal;
         AcGeVector3d start;
-    } planes[] = {{{0, 0, 1}, {1, 0, 0}},  {{0, 0, -1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}},
-                  {{0, 1, 0}, {0, 0, 1}},  {{1, 0, 0}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}},
-                  {tilted, tilted.perpVector().normal()}, {-tilted, AcGeVector3d(1, 1, 0).normal()}};
+    } planes[] = {{{0, 0, 1}, {1, 0, 0}},
+                  {{0, 0, -1}, {1, 0, 0}},
+                  {{0, -1, 0}, {1, 0, 0}},
+                  {{0, 1, 0}, {0, 0, 1}},
+                  {{1, 0, 0}, {0, 1, 0}},
+                  {{-1, 0, 0}, {0, 0, 1}},
+                  {tilted, tilted.perpVector().normal()},
+                  {-tilted, AcGeVector3d(1, 1, 0).normal()}};
     std::vector<HostEntityRecording> arcs;
     Adesk::UInt64 handle = 0x100;
     for (const auto& plane : planes)
@@ -491,19 +510,20 @@ TEST(GiSvg, ArcsTurnTheWayTheDrawingTurnsThemInEveryView)
         options.view = view;
         options.sizePx = 400;
         options.hasWindow = true;
-        const double window[4] = {-2, -2, 2, 2};   // 100 pixels to the unit, the origin in the middle
+        const double window[4] = {-2, -2, 2, 2}; // 100 pixels to the unit, the origin in the middle
         std::copy(window, window + 4, options.window);
         AcGeVector3d right, up;
         hostViewAxes(view, right, up);
         const auto onPicture = [&](const AcGePoint3d& p) {
-            return ScreenPoint{(p.asVector().dotProduct(right) + 2.0) * 100.0, (2.0 - p.asVector().dotProduct(up)) * 100.0};
+            return ScreenPoint{(p.asVector().dotProduct(right) + 2.0) * 100.0,
+                               (2.0 - p.asVector().dotProduct(up)) * 100.0};
         };
         const std::string svg = giSvgText(arcs, options);
         int checked = 0;
         for (const HostEntityRecording& e : arcs) {
             const HostPrimitive& p = e.primitives.at(0);
             if (std::fabs(p.normal.dotProduct(right.crossProduct(up))) < 0.1)
-                continue;   // seen edge-on: a line
+                continue; // seen edge-on: a line
             const std::string handle = e.handle.asHex();
             const std::vector<ScreenPoint> drawn = sampledArcPath(attribute(entityGroup(svg, handle), "d"));
             ASSERT_GT(drawn.size(), 1u) << handle << ": " << entityGroup(svg, handle);
@@ -512,7 +532,8 @@ TEST(GiSvg, ArcsTurnTheWayTheDrawingTurnsThemInEveryView)
             for (int i = 0; i <= 8; ++i) {
                 const double t = p.sweep * i / 8.0;
                 const ScreenPoint want = onPicture(p.points.front() + p.startVector * std::cos(t) + side * std::sin(t));
-                EXPECT_LT(distanceToPath(want, drawn), 0.05) << handle << " at " << t << ": " << entityGroup(svg, handle);
+                EXPECT_LT(distanceToPath(want, drawn), 0.05)
+                    << handle << " at " << t << ": " << entityGroup(svg, handle);
             }
             ++checked;
         }

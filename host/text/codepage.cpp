@@ -20,10 +20,14 @@ const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 std::string codePageIconvName(int codePage)
 {
     switch (codePage) {
-    case 1252: return "CP1252";
-    case 65001: return "UTF-8";
-    case 932: return "CP932";
-    default: return "CP" + std::to_string(codePage);
+    case 1252:
+        return "CP1252";
+    case 65001:
+        return "UTF-8";
+    case 932:
+        return "CP932";
+    default:
+        return "CP" + std::to_string(codePage);
     }
 }
 
@@ -52,7 +56,7 @@ int codePageFromEnvironment()
 // The setting and its iconv name, read once: every text of a drawing is converted, and reading
 // the environment and probing iconv for each one was a tenth of opening a drawing.
 struct AnsiSetting {
-    int codePage = 0;   // 0: not read yet
+    int codePage = 0; // 0: not read yet
     std::string iconvName;
 };
 
@@ -141,8 +145,8 @@ bool convertAll(const char* to, const char* from, const char* input, std::size_t
         char* out = &buffer[used];
         std::size_t outLeft = buffer.size() - used;
         // A null input flushes the shift state once all input is consumed.
-        const std::size_t rc = inLeft > 0 ? iconv(cd, &in, &inLeft, &out, &outLeft)
-                                          : iconv(cd, nullptr, nullptr, &out, &outLeft);
+        const std::size_t rc =
+            inLeft > 0 ? iconv(cd, &in, &inLeft, &out, &outLeft) : iconv(cd, nullptr, nullptr, &out, &outLeft);
         const int error = errno;
         used = buffer.size() - outLeft;
         if (rc != static_cast<std::size_t>(-1)) {
@@ -227,10 +231,7 @@ int hostAnsiCodePage() { return ansiSetting().codePage; }
 
 void hostReloadAnsiCodePage() { ansiSetting().codePage = 0; }
 
-bool hostWideToAnsi(const ACHAR* wide, std::string& ansi)
-{
-    return wideToNarrow(wide, ansiIconvName(), ansi);
-}
+bool hostWideToAnsi(const ACHAR* wide, std::string& ansi) { return wideToNarrow(wide, ansiIconvName(), ansi); }
 
 std::string hostWideToAnsi(const ACHAR* wide)
 {
@@ -239,10 +240,7 @@ std::string hostWideToAnsi(const ACHAR* wide)
     return ansi;
 }
 
-bool hostAnsiToWide(const char* ansi, std::u16string& wide)
-{
-    return narrowToWide(ansi, ansiIconvName(), wide);
-}
+bool hostAnsiToWide(const char* ansi, std::u16string& wide) { return narrowToWide(ansi, ansiIconvName(), wide); }
 
 std::u16string hostAnsiToWide(const char* ansi)
 {
@@ -258,15 +256,9 @@ std::string hostWideToUtf8(const ACHAR* wide)
     return utf8;
 }
 
-std::string hostWideToUtf8(const std::u16string& wide)
-{
-    return hostWideToUtf8(wide.c_str());
-}
+std::string hostWideToUtf8(const std::u16string& wide) { return hostWideToUtf8(wide.c_str()); }
 
-std::string hostAnsiToUtf8(const char* ansi)
-{
-    return hostWideToUtf8(hostAnsiToWide(ansi));
-}
+std::string hostAnsiToUtf8(const char* ansi) { return hostWideToUtf8(hostAnsiToWide(ansi)); }
 
 std::u16string hostUtf8ToWide(const std::string& utf8)
 {

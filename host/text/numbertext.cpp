@@ -12,7 +12,8 @@ std::size_t hostFormatGeneral(char* out, double value, int precision)
         const int n = std::snprintf(out, kHostNumberTextMax, "%.*g", precision, value);
         return n > 0 ? std::size_t(n) : 0;
     }
-    const std::to_chars_result r = std::to_chars(out, out + kHostNumberTextMax, value, std::chars_format::general, precision);
+    const std::to_chars_result r =
+        std::to_chars(out, out + kHostNumberTextMax, value, std::chars_format::general, precision);
     return std::size_t(r.ptr - out);
 }
 

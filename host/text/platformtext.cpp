@@ -46,7 +46,8 @@ extern "C" int WideCharToMultiByte(unsigned int codePage, unsigned long flags, c
         return 0;
     const bool whole = wideCount == -1;
     std::string converted;
-    const bool ok = whole ? hostWideToAnsi(wide, converted)
-                          : hostWideToAnsi(std::u16string(wide, static_cast<std::size_t>(wideCount)).c_str(), converted);
+    const bool ok = whole
+                        ? hostWideToAnsi(wide, converted)
+                        : hostWideToAnsi(std::u16string(wide, static_cast<std::size_t>(wideCount)).c_str(), converted);
     return ok ? Deliver(converted, whole, narrow, byteCount) : 0;
 }

@@ -12,8 +12,8 @@ extern "C" {
 // counted too) to wide text in `wide`, which has room for `wideCount` units; a wideCount of 0
 // only measures. Bytes that do not decode become '?'. Answers the units written (or needed), or
 // 0 when the buffer is too small, the code page is not CP_ACP or flags are given.
-int MultiByteToWideChar(unsigned int codePage, unsigned long flags, const char* narrow, int byteCount,
-                        ACHAR* wide, int wideCount);
+int MultiByteToWideChar(unsigned int codePage, unsigned long flags, const char* narrow, int byteCount, ACHAR* wide,
+                        int wideCount);
 // Converts `wideCount` units of `wide` (-1: the whole text with its terminator) to the ANSI code
 // page in `narrow`, which has room for `byteCount` bytes; a byteCount of 0 only measures. A
 // character without a form in the code page becomes the code page's default character; a

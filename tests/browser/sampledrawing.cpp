@@ -29,9 +29,12 @@ AcDbEntity* gridEntity(int i)
     const double x = (i % 100) * 20.0;
     const double y = (i / 100) * 20.0;
     switch (i % 6) {
-    case 0: return new AcDbLine(AcGePoint3d(x, y, 0), AcGePoint3d(x + 15, y + 10, 0));
-    case 1: return new AcDbCircle(AcGePoint3d(x + 8, y + 8, 0), AcGeVector3d::kZAxis, 6.0);
-    case 2: return new AcDbArc(AcGePoint3d(x + 8, y + 8, 0), 7.0, 0.3, 2.8);
+    case 0:
+        return new AcDbLine(AcGePoint3d(x, y, 0), AcGePoint3d(x + 15, y + 10, 0));
+    case 1:
+        return new AcDbCircle(AcGePoint3d(x + 8, y + 8, 0), AcGeVector3d::kZAxis, 6.0);
+    case 2:
+        return new AcDbArc(AcGePoint3d(x + 8, y + 8, 0), 7.0, 0.3, 2.8);
     case 3: {
         auto* pline = new AcDbPolyline();
         pline->addVertexAt(0, AcGePoint2d(x, y));
@@ -41,8 +44,10 @@ AcDbEntity* gridEntity(int i)
         pline->setClosed(true);
         return pline;
     }
-    case 4: return new AcDbPoint(AcGePoint3d(x + 8, y + 8, 0));
-    default: return new AcDbText(AcGePoint3d(x, y + 4, 0), u"DUCT", AcDbObjectId::kNull, 3.0);
+    case 4:
+        return new AcDbPoint(AcGePoint3d(x + 8, y + 8, 0));
+    default:
+        return new AcDbText(AcGePoint3d(x, y + 4, 0), u"DUCT", AcDbObjectId::kNull, 3.0);
     }
 }
 
@@ -86,10 +91,14 @@ int main(int argc, char** argv)
         const char16_t* layer = u"<img src=x onerror=\"window.injected=1\">";
         db.setLayerColor(layer, 1);
         ok = append(ms, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 10, 0)), layer) &&
-             append(ms, new AcDbText(AcGePoint3d(0, 12, 0), u"</script><script>window.injected=2</script>", AcDbObjectId::kNull, 2.0),
+             append(ms,
+                    new AcDbText(AcGePoint3d(0, 12, 0), u"</script><script>window.injected=2</script>",
+                                 AcDbObjectId::kNull, 2.0),
                     u"0") &&
-             append(ms, new AcDbText(AcGePoint3d(0, 16, 0), u"<!--DATA--> /*SCRIPT*/ ]]> &amp; '\"", AcDbObjectId::kNull, 2.0),
-                    u"0");
+             append(
+                 ms,
+                 new AcDbText(AcGePoint3d(0, 16, 0), u"<!--DATA--> /*SCRIPT*/ ]]> &amp; '\"", AcDbObjectId::kNull, 2.0),
+                 u"0");
     }
     ms->close();
     ok = ok && db.saveAs(file) == Acad::eOk;

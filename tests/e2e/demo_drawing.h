@@ -12,8 +12,8 @@
 
 struct DemoDrawing {
     std::string dir;
-    std::string drawing;   // demo.drw in `dir`
-    std::string output;    // what `ducthost demo` printed
+    std::string drawing; // demo.drw in `dir`
+    std::string output;  // what `ducthost demo` printed
 };
 
 // Makes a fresh folder /tmp/<stem>-XXXXXX and `ducthost demo` writes into it. A failure is

@@ -85,7 +85,7 @@ ProcessResult runProcessWithTerminalStderr(const std::string& program, const std
                     result.err.append(buf, static_cast<std::size_t>(n));
                     continue;
                 }
-                break;   // EIO: the child closed its side
+                break; // EIO: the child closed its side
             }
             int status = 0;
             const pid_t done = ::waitpid(pid, &status, WNOHANG);
@@ -150,7 +150,7 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
 
 ProcessResult readDxfWithEzdxf(const std::string& dxf)
 {
-    const std::string reader = std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/')) +
-                               "/../../host/tests/read_dxf.py";
+    const std::string reader =
+        std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/')) + "/../../host/tests/read_dxf.py";
     return runProcess("/usr/bin/python3", {reader, dxf});
 }

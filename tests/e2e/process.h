@@ -6,14 +6,14 @@
 #include "test_files.h"
 
 struct ProcessResult {
-    int exitCode = -1;       // -1 when the process did not exit normally
+    int exitCode = -1; // -1 when the process did not exit normally
     std::string out;
     std::string err;
 };
 
 struct ProcessOptions {
     std::string stdinPath = "/dev/null";
-    std::string workingFolder;   // empty: the test's own
+    std::string workingFolder; // empty: the test's own
 };
 
 // Runs `program` with `args` (no shell), standard input from /dev/null unless told otherwise.

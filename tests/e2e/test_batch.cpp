@@ -74,7 +74,8 @@ void writeDemoWithADanglingEntry(const std::string& demo, const std::string& fil
     HostFileImage image;
     bool checksumOk = false;
     std::string error;
-    ASSERT_EQ(hostReadFileImage(std::vector<Adesk::UInt8>(raw.begin(), raw.end()), image, checksumOk, error), Acad::eOk);
+    ASSERT_EQ(hostReadFileImage(std::vector<Adesk::UInt8>(raw.begin(), raw.end()), image, checksumOk, error),
+              Acad::eOk);
     bool found = false;
     for (HostFileObject& o : image.objects) {
         if (image.classes[o.classIndex].name != u"AcDbBlockTableRecord")
@@ -84,7 +85,7 @@ void writeDemoWithADanglingEntry(const std::string& demo, const std::string& fil
         for (const HostFilerItem& item : items) {
             Adesk::UInt64 handle = 0;
             if (item.type == AcDb::kItemHardOwnershipId && item.getHandle(handle) && handle == 0xA) {
-                o.record[item.offset + 1] = 0xAD;   // 0xA -> 0xDEAD, little-endian
+                o.record[item.offset + 1] = 0xAD; // 0xA -> 0xDEAD, little-endian
                 o.record[item.offset + 2] = 0xDE;
                 found = true;
             }
@@ -93,8 +94,8 @@ void writeDemoWithADanglingEntry(const std::string& demo, const std::string& fil
     ASSERT_TRUE(found);
     std::vector<Adesk::UInt8> out;
     hostWriteFileImage(image, out);
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(out.data()),
-                                                 static_cast<std::streamsize>(out.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
 }
 
 int lineCount(const std::string& text)
@@ -110,9 +111,9 @@ TEST_F(BatchTest, EachDrawingGetsItsOwnOutputLikeAOneDrawingRun)
     const std::vector<std::string> drawings = copies("in", {"plan1.drw", "plan2.drw", "level 3.drw"});
     struct Case {
         const char* command;
-        std::vector<std::string> options;   // OUT stands for the output
+        std::vector<std::string> options; // OUT stands for the output
         std::string extension;
-        bool sameBytes;   // STEP files carry the time they were written
+        bool sameBytes; // STEP files carry the time they were written
     };
     const std::vector<Case> cases = {
         {"render", {"-o", "OUT", "--view", "iso"}, ".svg", true},
@@ -180,8 +181,7 @@ TEST_F(BatchTest, AFailingDrawingIsItsOwnLineAndStopsNothingElse)
         SCOPED_TRACE(jobs);
         const std::string out = path(std::string("mixed-out-") + jobs) + "/";
         fs::create_directories(out);
-        const ProcessResult r =
-            runDucthost({"render", good[0], missing, notDrawing, good[1], "-o", out, "-j", jobs});
+        const ProcessResult r = runDucthost({"render", good[0], missing, notDrawing, good[1], "-o", out, "-j", jobs});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(lineCount(r.err), 2) << r.err;
         EXPECT_NE(r.err.find("ducthost: " + missing + ": No such file or directory\n"), std::string::npos) << r.err;
@@ -255,7 +255,9 @@ TEST_F(BatchTest, JobsDrawingsAreWorkedOnAtOnce)
     }
     {
         ProcessResult result;
-        std::thread run([&] { result = runDucthost(joined(joined({"render"}, fifos), {"-o", folder + "/out/", "-j", "3"})); });
+        std::thread run([&] {
+            result = runDucthost(joined(joined({"render"}, fifos), {"-o", folder + "/out/", "-j", "3"}));
+        });
         std::vector<int> fds(fifos.size(), -1);
         bool all = true;
         for (std::size_t i = 0; i < fifos.size(); ++i)

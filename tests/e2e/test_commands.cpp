@@ -39,7 +39,7 @@ json parsed(const ProcessResult& r)
 
 // The demo drawing, made once, with the handle of a fitting and of the solid.
 struct Demo : DemoDrawing {
-    std::string fitting;   // the transition
+    std::string fitting; // the transition
     std::string solid;
 };
 Demo* gDemo = nullptr;
@@ -98,14 +98,20 @@ TEST_F(CommandsTest, EntitiesNameEachEntitysHandleClassLayerColourAndFitting)
         EXPECT_EQ(entities[i]["handle"], list[i]["handle"]);
     for (const json& e : entities) {
         if (e["handle"] == demo().fitting) {
-            EXPECT_EQ(e, (json{{"handle", demo().fitting}, {"class", "SAGenFitting"}, {"dxfName", "KELFITTING"},
-                               {"layer", "DUCT"}, {"color", 256}, {"proxy", false}, {"fitting", "FTRANSITION"}}));
+            EXPECT_EQ(e, (json{{"handle", demo().fitting},
+                               {"class", "SAGenFitting"},
+                               {"dxfName", "KELFITTING"},
+                               {"layer", "DUCT"},
+                               {"color", 256},
+                               {"proxy", false},
+                               {"fitting", "FTRANSITION"}}));
         }
     }
 
     const ProcessResult text = ducthost({"entities", demo().drawing});
-    EXPECT_NE(text.out.find(demo().fitting + "  SAGenFitting  dxf KELFITTING  layer DUCT  color 256  fitting FTRANSITION\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.out.find(demo().fitting + "  SAGenFitting  dxf KELFITTING  layer DUCT  color 256  fitting FTRANSITION\n"),
+        std::string::npos)
         << text.out;
     // Without the enabler the same entities are proxies of the same classes.
     const json proxies = parsed(ducthost({"--no-enabler", "entities", demo().drawing, "--json"}))["entities"];
@@ -153,7 +159,7 @@ TEST_F(CommandsTest, DiffTellsSameFromChangedRecordByRecord)
                 EXPECT_TRUE(item.contains("index") && item.contains("type") && item.contains("a") && item.contains("b"))
                     << item;
                 if (item["type"] == "bytes")
-                    EXPECT_GT(item["differsAt"].get<int>(), 0) << item;   // past what the hex shows
+                    EXPECT_GT(item["differsAt"].get<int>(), 0) << item; // past what the hex shows
                 else
                     EXPECT_NE(item["a"], item["b"]);
             }
@@ -184,17 +190,22 @@ TEST_F(CommandsTest, DiffSeesAProxysTransformAndStoredGraphics)
 {
     struct Case {
         const char* what;
-        std::vector<std::string> make;   // writes OUT
+        std::vector<std::string> make; // writes OUT
         std::string handle;
-        std::vector<std::string> parts;   // the parts the text names for the handle
+        std::vector<std::string> parts; // the parts the text names for the handle
     };
     const std::vector<Case> cases = {
-        {"the tag text, a proxy, moved", {"move", demo().drawing, "--handle", "14", "--by", "1,0,0", "-o", "OUT"}, "14",
+        {"the tag text, a proxy, moved",
+         {"move", demo().drawing, "--handle", "14", "--by", "1,0,0", "-o", "OUT"},
+         "14",
          {"flags: 0 -> 1", "transform: none -> 1,0,0,1; 0,1,0,0; 0,0,1,0; 0,0,0,1", "graphics: "}},
         {"a fitting moved without the enabler",
          {"--no-enabler", "move", demo().drawing, "--handle", demo().fitting, "--by", "1,0,0", "-o", "OUT"},
-         demo().fitting, {"flags: 0 -> 1", "transform: none -> ", "graphics: "}},
-        {"saved with the design application", {"--load", "designapp.so", "save", demo().drawing, "-o", "OUT"}, "1B",
+         demo().fitting,
+         {"flags: 0 -> 1", "transform: none -> ", "graphics: "}},
+        {"saved with the design application",
+         {"--load", "designapp.so", "save", demo().drawing, "-o", "OUT"},
+         "1B",
          {"graphics: "}},
     };
     for (const Case& c : cases) {
@@ -203,7 +214,7 @@ TEST_F(CommandsTest, DiffSeesAProxysTransformAndStoredGraphics)
         std::vector<std::string> make = c.make;
         std::replace(make.begin(), make.end(), std::string("OUT"), out);
         ProcessOptions beside;
-        beside.workingFolder = ducttest::programFolder();   // where designapp.so is
+        beside.workingFolder = ducttest::programFolder(); // where designapp.so is
         ASSERT_EQ(ducthost(make, beside).exitCode, 0);
         const ProcessResult text = ducthost({"diff", demo().drawing, out});
         EXPECT_EQ(text.exitCode, 1) << text.out << text.err;
@@ -266,7 +277,8 @@ TEST_F(CommandsTest, DiffComparesHeaderLayersAndClassEntries)
     EXPECT_NE(text.out.find("layer " + layer + " colour: "), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("class entry only in the first: SAGenFitting ("), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("class entry only in the second: SAGenFitting ("), std::string::npos) << text.out;
-    EXPECT_NE(text.out.find("changed " + demo().fitting + " SAGenFitting class entry: "), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("changed " + demo().fitting + " SAGenFitting class entry: "), std::string::npos)
+        << text.out;
     EXPECT_EQ(text.out.find("record item"), std::string::npos) << "the records are the same\n" << text.out;
     const json d = parsed(ducthost({"diff", demo().drawing, edited, "--json"}));
     EXPECT_EQ(d["header"].size(), 1u) << d["header"];
@@ -393,21 +405,22 @@ TEST_F(CommandsTest, HelpIsInPlainWordsWithDefaultsAndAnExample)
         EXPECT_EQ(r.out, ducthost({command, "--help"}).out);
         EXPECT_EQ(r.out.rfind("Usage: ducthost " + command, 0), 0u) << r.out;
         // The parser's notation: option groups, requirement marks, choice sets, NAME=DEFAULT, types.
-        for (const char* noise : {"[Option Group", "[Exactly", "(required)", "REQUIRED", "{", "TEXT", " INT",
-                                  "FLOAT", ":NUMBER", "Positionals", "SUBCOMMAND", "Excludes:", "Needs:"})
+        for (const char* noise : {"[Option Group", "[Exactly", "(required)", "REQUIRED", "{", "TEXT", " INT", "FLOAT",
+                                  ":NUMBER", "Positionals", "SUBCOMMAND", "Excludes:", "Needs:"})
             EXPECT_EQ(r.out.find(noise), std::string::npos) << noise << "\n" << r.out;
         // NAME=DEFAULT: a value's name with its default (a scale such as 1/4"=1'-0" is not one).
         for (std::size_t at = r.out.find('='); at != std::string::npos; at = r.out.find('=', at + 1))
             EXPECT_FALSE(at > 0 && std::isupper(static_cast<unsigned char>(r.out[at - 1])))
-                << r.out.substr(at > 10 ? at - 10 : 0, 20) << "\n" << r.out;
+                << r.out.substr(at > 10 ? at - 10 : 0, 20) << "\n"
+                << r.out;
         EXPECT_NE(r.out.find("\nExample:\n  ducthost "), std::string::npos) << r.out;
         EXPECT_NE(all.find("\nducthost " + command + ":\n  Usage: ducthost " + command), std::string::npos)
             << "help --all holds every command's help";
     }
     // Defaults are said in words.
     const std::string render = ducthost({"help", "render"}).out;
-    for (const char* text : {"(default: top)", "(default: 1024)", "top, front, right or iso", "from 16 to 16384",
-                             "-j, --jobs N"})
+    for (const char* text :
+         {"(default: top)", "(default: 1024)", "top, front, right or iso", "from 16 to 16384", "-j, --jobs N"})
         EXPECT_NE(render.find(text), std::string::npos) << text << "\n" << render;
     const ProcessResult unknown = ducthost({"help", "frobnicate"});
     EXPECT_EQ(unknown.exitCode, 2);
@@ -422,7 +435,7 @@ TEST_F(CommandsTest, BadValuesAreNamedInOneSentence)
     const std::string& drawing = demo().drawing;
     struct Case {
         std::vector<std::string> args;
-        std::string message;   // the whole line, without "ducthost: " and " (see --help)"
+        std::string message; // the whole line, without "ducthost: " and " (see --help)"
     };
     const std::vector<Case> cases = {
         {{"rotate", drawing, "--handle", "A", "--angle", "4000", "-o", path("r.drw")},
@@ -437,10 +450,12 @@ TEST_F(CommandsTest, BadValuesAreNamedInOneSentence)
          "--out must end in .svg, .png or .pdf (or be - or a device), not '" + path("v.gif") + "'"},
         {{"view", drawing, "-o", path("page.svg")},
          "--out must end in .html or .htm (or be - or a device), not '" + path("page.svg") + "'"},
-        {{"render", drawing, "-o", path("v.svg"), "--window", "0,0,1"}, "--window needs 4 values separated by commas, not 3"},
+        {{"render", drawing, "-o", path("v.svg"), "--window", "0,0,1"},
+         "--window needs 4 values separated by commas, not 3"},
         {{"render", drawing, "-o", path("v.svg"), "--size", "100.5"}, "--size must be a whole number, not 100.5"},
         {{"export", drawing}, "give exactly one of --dxf, --step, --stl and --stl-each"},
-        {{"export", drawing, "--dxf", path("e.dxf"), "--stl", path("e.stl")}, "give exactly one of --dxf, --step, --stl and --stl-each"},
+        {{"export", drawing, "--dxf", path("e.dxf"), "--stl", path("e.stl")},
+         "give exactly one of --dxf, --step, --stl and --stl-each"},
         {{"render", drawing}, "--out must be given"},
         {{"render", drawing, drawing, "-o", path("x.svg")},
          "--out must be a folder (such as out/) when several drawings are given, not '" + path("x.svg") + "'"},
@@ -487,8 +502,9 @@ TEST(InstallTest, TheInstalledProgramFindsItsPlugIns)
     EXPECT_EQ(demo.exitCode, 0) << demo.err;
     // The libraries loaded on first use are installed with the plug-ins.
     const std::string drawing = prefix + "/demo-out/demo.drw";
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"render", drawing, "-o", prefix + "/demo.png"},
-                                                 std::vector<std::string>{"export", drawing, "--step", prefix + "/demo.step"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"render", drawing, "-o", prefix + "/demo.png"},
+          std::vector<std::string>{"export", drawing, "--step", prefix + "/demo.step"}}) {
         const ProcessResult r = runProcess(program, args);
         EXPECT_EQ(r.exitCode, 0) << args.front() << ": " << r.err;
         EXPECT_TRUE(fileExists(args.back())) << args.back();

@@ -35,9 +35,9 @@ namespace {
 
 // The custom classes the demo drawing holds. Add a class here once the demo builds it.
 const char* const kDemoClasses[] = {
-    "SAGenFitting", "Ny3DSolid", "SANode", "SAFitGenData", "NyDrawingUnits", "SALinerFitting", "SAFace",
-    "SAUtilityItem", "NyText", "NyFitGroup", "NyGroupNum", "NyxUnit", "SAFitting", "SATagLabel",
-    "Ny3DFlex", "NyElevZone", "TorvaDuct", "DesignRunSettings",
+    "SAGenFitting", "Ny3DSolid",     "SANode",   "SAFitGenData", "NyDrawingUnits", "SALinerFitting",
+    "SAFace",       "SAUtilityItem", "NyText",   "NyFitGroup",   "NyGroupNum",     "NyxUnit",
+    "SAFitting",    "SATagLabel",    "Ny3DFlex", "NyElevZone",   "TorvaDuct",      "DesignRunSettings",
 };
 
 // The demo's generic fittings: their attributes in list order and their connection faces
@@ -74,10 +74,7 @@ json ducthostJson(const std::vector<std::string>& args)
     return json::accept(r.out) ? json::parse(r.out) : json();
 }
 
-Point add(const Point& a, const Point& b)
-{
-    return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
-}
+Point add(const Point& a, const Point& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
 
 double distance(const Point& a, const Point& b)
 {
@@ -144,7 +141,7 @@ std::vector<std::string> linesOf(const std::string& text)
 // One object of a drawing file, as the object table stores it.
 struct StoredObject {
     uint64_t owner = 0;
-    std::string classEntry;   // the class table entry's bytes
+    std::string classEntry; // the class table entry's bytes
     uint8_t flags = 0;
     std::string transform, record, graphics;
 };
@@ -215,7 +212,8 @@ private:
         m_pos += n;
         return true;
     }
-    template <typename T> bool number(T& value)
+    template <typename T>
+    bool number(T& value)
     {
         if (m_bytes.size() - m_pos < sizeof(T))
             return false;
@@ -249,11 +247,11 @@ private:
 
 // The demo drawing, made once for the suite, and the handles the tests work on.
 struct Demo : DemoDrawing {
-    std::map<std::string, std::string> classOf;    // handle -> class, every record
-    std::map<std::string, std::string> fittings;   // fitting name -> handle
-    std::string solid;                             // the Ny3DSolid
-    std::string solidsFitting;                     // the fitting the solid is linked to
-    std::set<std::string> bodies;                  // entities holding a solid body, by `audit`
+    std::map<std::string, std::string> classOf;  // handle -> class, every record
+    std::map<std::string, std::string> fittings; // fitting name -> handle
+    std::string solid;                           // the Ny3DSolid
+    std::string solidsFitting;                   // the fitting the solid is linked to
+    std::set<std::string> bodies;                // entities holding a solid body, by `audit`
     bool bodiesKnown = false;
 };
 
@@ -277,7 +275,7 @@ protected:
                 gDemo->solid = handle;
                 for (const json& item : obj["items"])
                     if (item["type"] == "softPointerId")
-                        gDemo->solidsFitting = item["value"];   // fittingId is the last pointer filed
+                        gDemo->solidsFitting = item["value"]; // fittingId is the last pointer filed
             }
         }
         // The whole drawing's list is its entities' lists in turn, each naming its handle first.
@@ -357,7 +355,7 @@ protected:
     }
     // The primitives `draw` records, by entity handle.
     static std::map<std::string, json> primitivesByEntity(const std::vector<std::string>& global,
-                                                         const std::string& file)
+                                                          const std::string& file)
     {
         std::vector<std::string> args = global;
         args.insert(args.end(), {"draw", file, "--json"});
@@ -396,7 +394,7 @@ TEST_F(DemoTest, HoldsEveryClassBuiltSoFar)
     std::map<std::string, json> classes;
     for (const json& c : info["classes"])
         classes[c["name"]] = c;
-    std::map<std::string, int> printed;   // `demo` prints "CLASS COUNT" per class
+    std::map<std::string, int> printed; // `demo` prints "CLASS COUNT" per class
     for (const std::string& line : linesOf(demo().output)) {
         std::istringstream in(line);
         std::string name;
@@ -487,7 +485,7 @@ TEST_F(DemoTest, ExportStepHoldsEverySolidAndShellOfTheDemoInInches)
     EXPECT_EQ(text.find("Open CASCADE STEP translator"), std::string::npos) << "no product named after the translator";
 
     // Read back in inches by the modeller's reader: the solids hold the volume audit gives.
-    STEPControl_Reader reader;   // sets the reader's defaults the first time: then the unit
+    STEPControl_Reader reader; // sets the reader's defaults the first time: then the unit
     Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
     ASSERT_EQ(reader.ReadFile(step.c_str()), IFSelect_RetDone);
     reader.TransferRoots();
@@ -709,7 +707,7 @@ TEST_F(DemoTest, RenderWithoutTheEnablerDrawsTheProxyGraphics)
     size_t primitives = 0;
     for (const std::string& handle : customHandles()) {
         if (drawnWith.count(handle) == 0)
-            continue;   // not an entity
+            continue; // not an entity
         const std::string cls = demo().classOf.at(handle);
         SCOPED_TRACE(handle + " " + cls);
         ++entities;
@@ -853,8 +851,9 @@ TEST_F(DemoTest, FlexDuctRunsFromTheRoundRunsOutletToTheDiffuser)
 {
     ASSERT_TRUE(fittingsFound());
     const std::string flex = onlyOfClass("Ny3DFlex");
-    const Points spine = ducthostJson({"--load", demoPlugin(), "grips", demo().drawing, "--handle", flex, "--json"})
-                             ["points"].get<Points>();
+    const Points spine =
+        ducthostJson({"--load", demoPlugin(), "grips", demo().drawing, "--handle", flex, "--json"})["points"]
+            .get<Points>();
     const Points round = grips(demo().drawing, fitting("ROUND"));
     const Points diffuser = grips(demo().drawing, fitting("DIFFUSER"));
     ASSERT_EQ(round.size(), 2u);
@@ -925,14 +924,14 @@ TEST_F(DemoTest, SolidIsLinkedToTheRoundFittingAndSnapsToItsConnectionFaces)
     for (const char* mode : {"center", "node"})
         EXPECT_TRUE(samePoints(snaps(demo().drawing, demo().solid, mode), centres)) << mode;
     for (const char* mode : {"end", "mid", "quadrant"})
-        EXPECT_TRUE(samePoints(snaps(demo().drawing, demo().solid, mode),
-                               snaps(demo().drawing, demo().solidsFitting, "end")))
+        EXPECT_TRUE(
+            samePoints(snaps(demo().drawing, demo().solid, mode), snaps(demo().drawing, demo().solidsFitting, "end")))
             << mode;
 }
 
 struct SolidEditCase {
     const char* what;
-    std::vector<std::string> command;   // after FILE --handle SOLID; "-o OUT" follows
+    std::vector<std::string> command; // after FILE --handle SOLID; "-o OUT" follows
     bool carriesFitting;
 };
 
@@ -1064,18 +1063,30 @@ TEST_F(DemoTest, DuctRunsMoveRotateAndGripMoveWithTheirPicture)
     const std::map<std::string, json> before = primitivesByEntity(withRuns, demo().drawing);
     struct Edit {
         const char* what;
-        std::vector<std::string> args;   // after FILE --handle H
+        std::vector<std::string> args; // after FILE --handle H
         std::function<Point(const Point&)> map;
     };
     const std::vector<Edit> edits = {
-        {"move", {"move", "--by", "3,-4,5"}, [](const Point& p) { return add(p, {3, -4, 5}); }},
-        {"grip-move", {"grip-move", "--grips", "1", "--by", "0,5,0"}, [](const Point& p) { return add(p, {0, 5, 0}); }},
-        {"rotate", {"rotate", "--angle", "90", "--about", "10,0,0"},
-         [](const Point& p) { return Point{10 - p[1], p[0] - 10, p[2]}; }},
+        {"move",
+         {"move", "--by", "3,-4,5"},
+         [](const Point& p) {
+             return add(p, {3, -4, 5});
+         }},
+        {"grip-move",
+         {"grip-move", "--grips", "1", "--by", "0,5,0"},
+         [](const Point& p) {
+             return add(p, {0, 5, 0});
+         }},
+        {"rotate",
+         {"rotate", "--angle", "90", "--about", "10,0,0"},
+         [](const Point& p) {
+             return Point{10 - p[1], p[0] - 10, p[2]};
+         }},
     };
     for (const std::string& handle : runs) {
-        const Points grips0 = ducthostJson({"--load", demoPlugin(), "grips", demo().drawing, "--handle", handle,
-                                            "--json"})["points"].get<Points>();
+        const Points grips0 =
+            ducthostJson({"--load", demoPlugin(), "grips", demo().drawing, "--handle", handle, "--json"})["points"]
+                .get<Points>();
         for (const Edit& e : edits) {
             SCOPED_TRACE(handle + " " + e.what);
             const std::string out = path("run-" + handle + "-" + e.args[0] + ".drw");
@@ -1087,8 +1098,9 @@ TEST_F(DemoTest, DuctRunsMoveRotateAndGripMoveWithTheirPicture)
             Points expected;
             for (const Point& p : grips0)
                 expected.push_back(e.map(p));
-            const Points moved = ducthostJson({"--load", demoPlugin(), "grips", out, "--handle", handle, "--json"})["points"]
-                                     .get<Points>();
+            const Points moved =
+                ducthostJson({"--load", demoPlugin(), "grips", out, "--handle", handle, "--json"})["points"]
+                    .get<Points>();
             EXPECT_TRUE(samePoints(moved, expected)) << pointsText(moved);
             // The picture follows primitive by primitive (every polyline point mapped alike).
             const json after = primitivesByEntity(withRuns, out).at(handle);
@@ -1225,10 +1237,11 @@ TEST_F(DemoTest, ForgedBodyOfTheDemoBringsNoCommandDown)
     const std::string text = ducttest::fileBytes(demo().drawing);
     std::vector<Adesk::UInt8> bytes(text.begin(), text.end());
     int block = 0;
-    ASSERT_GE(ForgeDrawingBodies(bytes, [&](Adesk::UInt8* body, std::size_t size) {
-                  if (block++ == 0 && size > 1752)
-                      body[1752] ^= 0x55;
-              }),
+    ASSERT_GE(ForgeDrawingBodies(bytes,
+                                 [&](Adesk::UInt8* body, std::size_t size) {
+                                     if (block++ == 0 && size > 1752)
+                                         body[1752] ^= 0x55;
+                                 }),
               2);
     const std::string forged = path("forged.drw");
     {
@@ -1237,10 +1250,13 @@ TEST_F(DemoTest, ForgedBodyOfTheDemoBringsNoCommandDown)
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
-    const std::vector<std::vector<std::string>> commands = {
-        {"render", forged, "-o", path("forged.svg")}, {"draw", forged, "--json"},
-        {"export", forged, "--stl", path("forged.stl")}, {"export", forged, "--dxf", path("forged.dxf")},
-        {"list", forged}, {"dump", forged}, {"info", forged}};
+    const std::vector<std::vector<std::string>> commands = {{"render", forged, "-o", path("forged.svg")},
+                                                            {"draw", forged, "--json"},
+                                                            {"export", forged, "--stl", path("forged.stl")},
+                                                            {"export", forged, "--dxf", path("forged.dxf")},
+                                                            {"list", forged},
+                                                            {"dump", forged},
+                                                            {"info", forged}};
     for (const auto& command : commands) {
         SCOPED_TRACE(command[0]);
         const ProcessResult r = ducthost(command);

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Example {
-    std::string source;   // file:line
+    std::string source; // file:line
     std::string command;
     int status = 0;
 };

@@ -27,7 +27,7 @@ using nlohmann::json;
 
 namespace {
 
-const char16_t kText[] = u"Z\u00fcrich \u20ac 5\u00b0";   // Zürich € 5°
+const char16_t kText[] = u"Z\u00fcrich \u20ac 5\u00b0"; // Zürich € 5°
 const char kTextUtf8[] = "Z\xc3\xbcrich \xe2\x82\xac 5\xc2\xb0";
 
 // The drawing every test reads, made once: a line on layer DUCT, a circle, a closed polyline,
@@ -36,8 +36,8 @@ struct Sample {
     std::string dir;
     std::string drawing;
     std::string notDrawing;
-    std::string line, circle, polyline, text, solid, sphere;   // handles
-    std::vector<std::string> others;   // the other host entity classes, in drawing order
+    std::string line, circle, polyline, text, solid, sphere; // handles
+    std::vector<std::string> others;                         // the other host entity classes, in drawing order
 };
 
 Sample* gSample = nullptr;
@@ -96,8 +96,8 @@ void buildSample(Sample& s)
     s.sphere = appendEntity(ms, ball);
     // The rest of the host's entity classes, so that render and export meet every one of them.
     s.others.push_back(appendEntity(ms, new AcDbPoint(AcGePoint3d(50, 0, 0))));
-    s.others.push_back(appendEntity(ms, new AcDbFace(AcGePoint3d(50, 10, 0), AcGePoint3d(55, 10, 0), AcGePoint3d(55, 15, 1),
-                                  AcGePoint3d(50, 15, 1))));
+    s.others.push_back(appendEntity(ms, new AcDbFace(AcGePoint3d(50, 10, 0), AcGePoint3d(55, 10, 0),
+                                                     AcGePoint3d(55, 15, 1), AcGePoint3d(50, 15, 1))));
     s.others.push_back(appendEntity(ms, new AcDbArc(AcGePoint3d(60, 0, 0), 4.0, 0.0, 2.0)));
     s.others.push_back(
         appendEntity(ms, new AcDbEllipse(AcGePoint3d(70, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d(6, 0, 0), 0.5)));
@@ -266,7 +266,7 @@ TEST_F(DucthostTest, DrawRecordsPrimitivesWithTraits)
 }
 
 struct SnapCase {
-    const char* entity;   // "line" or "circle"
+    const char* entity; // "line" or "circle"
     const char* mode;
     std::vector<std::vector<double>> expected;
 };
@@ -404,7 +404,8 @@ TEST_F(DucthostTest, RenderDrawsTheChosenPartInAFixedWindowWithLabelsAndLegend)
     };
     const auto groups = [](const std::string& svg) {
         std::vector<std::string> handles;
-        for (std::size_t at = svg.find("<g data-handle=\""); at != std::string::npos; at = svg.find("<g data-handle=\"", at + 1))
+        for (std::size_t at = svg.find("<g data-handle=\""); at != std::string::npos;
+             at = svg.find("<g data-handle=\"", at + 1))
             handles.push_back(svg.substr(at + 16, svg.find('"', at + 16) - at - 16));
         return handles;
     };
@@ -439,17 +440,20 @@ TEST_F(DucthostTest, RenderShowsTheOutlineOfARoundSolid)
 {
     // The sphere of radius 1.5 at the origin: its outline in plan is a circle through (+-1.5, 0).
     const std::string svg = path("sphere.svg");
-    ASSERT_EQ(ducthost({"render", s().drawing, "-o", svg, "--handle", s().sphere, "--window", "-2,-2,2,2", "--size", "400"})
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        ducthost({"render", s().drawing, "-o", svg, "--handle", s().sphere, "--window", "-2,-2,2,2", "--size", "400"})
+            .exitCode,
+        0);
     const std::string picture = ducttest::fileBytes(svg);
     // In a 4-unit window 400 pixels wide the outline is a circle of radius 150 about (200, 200),
     // drawn as a circle or as points on one.
     const bool circle = picture.find("<circle cx=\"200\" cy=\"200\" r=\"150\"") != std::string::npos;
     bool onCircle = false;
-    for (std::size_t at = picture.find("points=\""); !circle && at != std::string::npos; at = picture.find("points=\"", at + 1)) {
+    for (std::size_t at = picture.find("points=\""); !circle && at != std::string::npos;
+         at = picture.find("points=\"", at + 1)) {
         double x = 0, y = 0;
-        if (std::sscanf(picture.c_str() + at + 8, "%lf,%lf", &x, &y) == 2 && std::fabs(std::hypot(x - 200, y - 200) - 150) < 0.5)
+        if (std::sscanf(picture.c_str() + at + 8, "%lf,%lf", &x, &y) == 2 &&
+            std::fabs(std::hypot(x - 200, y - 200) - 150) < 0.5)
             onCircle = true;
     }
     EXPECT_TRUE(circle || onCircle) << picture;
@@ -568,7 +572,8 @@ TEST_F(DucthostTest, ViewWritesOnePageHoldingEveryEntityAndNothingFromOutside)
     const json line = json::parse(facts.substr(0, facts.find('\n')));
     EXPECT_EQ(line["list"], ducthost({"list", s().drawing, "--handle", s().line}).out);
     EXPECT_EQ(line["grips"], ducthostJson({"grips", s().drawing, "--handle", s().line, "--json"})["points"]);
-    EXPECT_EQ(line["snaps"]["mid"], ducthostJson({"snap", s().drawing, "--handle", s().line, "--mode", "mid", "--json"})["points"]);
+    EXPECT_EQ(line["snaps"]["mid"],
+              ducthostJson({"snap", s().drawing, "--handle", s().line, "--mode", "mid", "--json"})["points"]);
 
     // The geometry: per entity and view (top, front, right, iso, 3-D) a range of the numbers. What
     // draws alike in every view is there once; the sphere's outline is its own in each view, and
@@ -626,17 +631,15 @@ int dxfEntitiesOf(const json& p)
     if (p["kind"] != "mesh")
         return 1;
     if (!p.contains("edgeVisibility"))
-        return p["rows"].get<int>() * (p["columns"].get<int>() - 1) + (p["rows"].get<int>() - 1) * p["columns"].get<int>();
+        return p["rows"].get<int>() * (p["columns"].get<int>() - 1) +
+               (p["rows"].get<int>() - 1) * p["columns"].get<int>();
     int n = 0;
     for (const json& v : p["edgeVisibility"])
         n += v.get<int>() != 0;
     return n;
 }
 
-bool hasFaces(const json& p)
-{
-    return p["kind"] == "mesh" && p["rows"].get<int>() > 1 && p["columns"].get<int>() > 1;
-}
+bool hasFaces(const json& p) { return p["kind"] == "mesh" && p["rows"].get<int>() > 1 && p["columns"].get<int>() > 1; }
 
 TEST_F(DucthostTest, ExportDxfKeepsEveryPrimitiveWithItsPointsLayerAndColour)
 {
@@ -719,7 +722,7 @@ int occurrences(const std::string& text, const std::string& word)
 
 TEST_F(DucthostTest, ExportWritesEveryShapeIntoOneStepFileOfAProductPerEntityOrOneStlSolid)
 {
-    const std::string face = s().others.at(1);   // the AcDbFace: one face drawn as a mesh
+    const std::string face = s().others.at(1); // the AcDbFace: one face drawn as a mesh
     const std::string step = path("solids.step");
     const ProcessResult r = ducthost({"export", s().drawing, "--step", step});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -743,8 +746,9 @@ TEST_F(DucthostTest, ExportWritesEveryShapeIntoOneStepFileOfAProductPerEntityOrO
         std::vector<std::string> narrow;
         int products;
     };
-    for (const Case& c : {Case{{"--only", "AcDbFace"}, 1}, Case{{"--only", "AcDbFace,AcDb3dSolid"}, 3},
-                          Case{{"--handle", s().sphere}, 1}, Case{{"--only", "AcDb3dSolid", "--handle", s().solid}, 1}}) {
+    for (const Case& c :
+         {Case{{"--only", "AcDbFace"}, 1}, Case{{"--only", "AcDbFace,AcDb3dSolid"}, 3},
+          Case{{"--handle", s().sphere}, 1}, Case{{"--only", "AcDb3dSolid", "--handle", s().solid}, 1}}) {
         std::vector<std::string> args = {"export", s().drawing, "--step", step};
         args.insert(args.end(), c.narrow.begin(), c.narrow.end());
         const ProcessResult narrowed = ducthost(args);
@@ -799,7 +803,8 @@ TEST_F(DucthostTest, OnlyPngAndPdfPicturesLoadThePictureLibraries)
     for (const Case& c : cases) {
         const std::string trace = loaderTrace(c.args);
         for (const char* library : {"libducthost_pictures.so", "librsvg-2.so", "libcairo.so"})
-            EXPECT_EQ(trace.find(library) != std::string::npos, c.maps) << c.args.front() << " " << c.args.back() << ": " << library;
+            EXPECT_EQ(trace.find(library) != std::string::npos, c.maps)
+                << c.args.front() << " " << c.args.back() << ": " << library;
     }
 }
 
@@ -810,7 +815,8 @@ TEST_F(DucthostTest, PicturesWithoutThePictureModuleFailInOneLineAndKeepTheOutpu
     const std::string lone = path("lone");
     fs::create_directory(lone);
     fs::copy_file(ducttest::programFolder() + "/ducthost", lone + "/ducthost");
-    const ProcessResult svg = runProcess(lone + "/ducthost", {"--no-enabler", "render", s().drawing, "-o", lone + "/plan.svg"});
+    const ProcessResult svg =
+        runProcess(lone + "/ducthost", {"--no-enabler", "render", s().drawing, "-o", lone + "/plan.svg"});
     EXPECT_EQ(svg.exitCode, 0) << svg.err;
     for (const char* ext : {"png", "pdf"}) {
         const std::string out = lone + "/plan." + ext;
@@ -828,7 +834,7 @@ TEST_F(DucthostTest, PicturesWithoutThePictureModuleFailInOneLineAndKeepTheOutpu
 
 struct EditCase {
     const char* name;
-    std::vector<std::string> args;   // after FILE; "{line}" and "{circle}" stand for handles
+    std::vector<std::string> args; // after FILE; "{line}" and "{circle}" stand for handles
     const char* entity;
     std::vector<double> expectedFirstPoint;
 };
@@ -869,8 +875,9 @@ TEST_F(DucthostTest, GripMoveMovesTheChosenGripOnly)
     ASSERT_GE(endGrip, 0);
     for (bool dragging : {false, true}) {
         const std::string out = path(dragging ? "grip-drag.drw" : "grip.drw");
-        std::vector<std::string> args = {"grip-move", s().drawing, "--handle", s().line, "--grips",
-                                         std::to_string(endGrip), "--by", "0,5,0", "-o", out};
+        std::vector<std::string> args = {
+            "grip-move", s().drawing, "--handle", s().line, "--grips", std::to_string(endGrip),
+            "--by",      "0,5,0",     "-o",       out};
         if (dragging)
             args.push_back("--dragging");
         const ProcessResult r = ducthost(args);
@@ -948,7 +955,7 @@ TEST_F(DucthostTest, EveryCommandFailsClearlyAndWritesNothing)
         const char* what;
         std::string file;
         std::string handle;
-        std::string mustName;   // the line names this
+        std::string mustName; // the line names this
         bool onlyWithHandle;
     };
     const std::vector<Failure> failures = {
@@ -1044,7 +1051,8 @@ TEST_F(DucthostTest, ExportLeavesOutSolidsWithoutASoundBodyAndSaysSo)
     const ProcessResult r = ducthost({"export", mixed, "--step", step});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(lineCount(r.err), 1) << r.err;
-    EXPECT_NE(r.err.find(emptyHandle + " AcDb3dSolid 0: its body is empty or not a valid shape"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(emptyHandle + " AcDb3dSolid 0: its body is empty or not a valid shape"), std::string::npos)
+        << r.err;
     EXPECT_EQ(occurrences(ducttest::fileBytes(step), "PRODUCT("), 1) << "the box alone";
 
     const std::string onlyEmpty = path("empty.drw");
@@ -1114,8 +1122,9 @@ TEST_F(DucthostTest, AuditReportsABodilessSolidWithALineAndExitsOne)
     json problem = j["problems"][0];
     EXPECT_EQ(problem.value("code", ""), "missing-body");
     problem.erase("code");
-    EXPECT_EQ(problem, (json{{"handle", handle}, {"class", "AcDb3dSolid"}, {"item", "body"},
-                             {"reason", "the solid has no body"}}));
+    EXPECT_EQ(
+        problem,
+        (json{{"handle", handle}, {"class", "AcDb3dSolid"}, {"item", "body"}, {"reason", "the solid has no body"}}));
     ASSERT_EQ(j["bodies"].size(), 1u);
     EXPECT_FALSE(j["bodies"][0]["valid"].get<bool>());
 }
@@ -1143,12 +1152,13 @@ TEST_F(DucthostTest, RenderSizeIsThePicturesWidth)
         const std::string png = path("sized-" + std::to_string(size) + ".png");
         ASSERT_EQ(ducthost({"render", s().drawing, "-o", svg, "--size", std::to_string(size)}).exitCode, 0);
         EXPECT_NE(ducttest::fileBytes(svg).find("width=\"" + std::to_string(size) + "\""), std::string::npos);
-        ASSERT_EQ(ducthost({"render", s().drawing, "-o", png, "--size", std::to_string(size), "--view", "iso"}).exitCode, 0);
+        ASSERT_EQ(
+            ducthost({"render", s().drawing, "-o", png, "--size", std::to_string(size), "--view", "iso"}).exitCode, 0);
         const std::string bytes = ducttest::fileBytes(png);
         ASSERT_GT(bytes.size(), 24u);
-        const std::uint32_t width = (std::uint32_t(std::uint8_t(bytes[16])) << 24) |
-                                    (std::uint32_t(std::uint8_t(bytes[17])) << 16) |
-                                    (std::uint32_t(std::uint8_t(bytes[18])) << 8) | std::uint32_t(std::uint8_t(bytes[19]));
+        const std::uint32_t width =
+            (std::uint32_t(std::uint8_t(bytes[16])) << 24) | (std::uint32_t(std::uint8_t(bytes[17])) << 16) |
+            (std::uint32_t(std::uint8_t(bytes[18])) << 8) | std::uint32_t(std::uint8_t(bytes[19]));
         EXPECT_EQ(width, static_cast<std::uint32_t>(size));
     }
     for (const char* size : {"15", "16385", "wide"}) {

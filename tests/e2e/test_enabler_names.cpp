@@ -57,8 +57,8 @@ std::map<std::string, std::set<std::string>> NameLists()
 }
 
 struct Symbol {
-    std::string name;      // as linked, without its version
-    std::string version;   // "GLIBC_2.14", or empty
+    std::string name;    // as linked, without its version
+    std::string version; // "GLIBC_2.14", or empty
 };
 
 // The dynamic symbols `nm` lists for the plug-in, defined or undefined.
@@ -103,7 +103,8 @@ struct Qualified {
 Qualified Split(std::string text)
 {
     bool bWhole = false;
-    for (const char* prefix : {"typeinfo name for ", "typeinfo for ", "vtable for ", "VTT for ", "construction vtable for "})
+    for (const char* prefix :
+         {"typeinfo name for ", "typeinfo for ", "vtable for ", "VTT for ", "construction vtable for "})
         if (StartsWith(text, prefix)) {
             text = text.substr(std::string(prefix).size());
             bWhole = true;
@@ -121,8 +122,7 @@ Qualified Split(std::string text)
         const char c = text[i];
         // Inside an operator's name ("operator new", "operator char const*") spaces and a
         // call's parentheses belong to the name.
-        const bool inOperator = text.find("operator", start) != std::string::npos &&
-                                text.find("operator", start) < i;
+        const bool inOperator = text.find("operator", start) != std::string::npos && text.find("operator", start) < i;
         const bool afterOperator = inOperator && (c != '(' || text.compare(i - 8, 8, "operator") == 0);
         if (c == '<') {
             ++depth;
@@ -236,10 +236,10 @@ TEST(EnablerNames, ThePlugInImportsOnlyTheHostsApiAndThePlatformsRuntimes)
         const Qualified q = Split(Demangled(s.name));
         if (IsRuntime(lists, s, q))
             continue;
-        const bool known = q.scope.empty() ? InList(lists, "host functions", q.member) ||
-                                                 InList(lists, "platform functions", q.member)
-                                           : lists.count("host " + q.scope) != 0 &&
-                                                 (q.member.empty() || InList(lists, "host " + q.scope, q.member));
+        const bool known =
+            q.scope.empty() ? InList(lists, "host functions", q.member) || InList(lists, "platform functions", q.member)
+                            : lists.count("host " + q.scope) != 0 &&
+                                  (q.member.empty() || InList(lists, "host " + q.scope, q.member));
         if (known)
             ++iHostNames;
         else

@@ -38,7 +38,7 @@ std::optional<GreyPicture> readPgm(const std::string& path)
     if (!(in >> magic >> p.width >> p.height >> maxValue) || magic != "P5" || maxValue != 255 || p.width <= 0 ||
         p.height <= 0)
         return std::nullopt;
-    in.get();   // the one white-space character before the pixels
+    in.get(); // the one white-space character before the pixels
     p.pixels.resize(std::size_t(p.width) * std::size_t(p.height));
     if (!in.read(reinterpret_cast<char*>(p.pixels.data()), std::streamsize(p.pixels.size())))
         return std::nullopt;
@@ -60,7 +60,9 @@ Ink inkOf(const GreyPicture& p, int grid = 12)
     Ink ink;
     ink.x0 = p.width;
     ink.y0 = p.height;
-    const auto inked = [&](int x, int y) { return p.pixels[std::size_t(y) * std::size_t(p.width) + std::size_t(x)] < 250; };
+    const auto inked = [&](int x, int y) {
+        return p.pixels[std::size_t(y) * std::size_t(p.width) + std::size_t(x)] < 250;
+    };
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x)
             if (inked(x, y)) {
@@ -127,10 +129,10 @@ protected:
     // seen from above, centring it at its size; the settings it writes stay in the scratch folder.
     static std::optional<GreyPicture> librecadPicture(const std::string& dxf, bool fit)
     {
-        const ProcessResult r = runProcess("/usr/bin/env", {"QT_QPA_PLATFORM=offscreen", "HOME=" + s_demo.dir,
-                                                            "XDG_RUNTIME_DIR=" + s_demo.dir, "librecad", "dxf2pdf",
-                                                            fit ? "-a" : "-c", "-m", "-f", "10,10,10,10", "-t",
-                                                            s_demo.dir, dxf});
+        const ProcessResult r =
+            runProcess("/usr/bin/env",
+                       {"QT_QPA_PLATFORM=offscreen", "HOME=" + s_demo.dir, "XDG_RUNTIME_DIR=" + s_demo.dir, "librecad",
+                        "dxf2pdf", fit ? "-a" : "-c", "-m", "-f", "10,10,10,10", "-t", s_demo.dir, dxf});
         EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
         return pdfPicture(dxf.substr(0, dxf.size() - 4) + ".pdf");
     }
@@ -149,7 +151,7 @@ TEST_F(ExportReadersTest, LibreCadPrintsEachCustomEntityAsOurRenderDrawsIt)
         const std::string handle = e["handle"], cls = e["class"];
         SCOPED_TRACE(handle + " " + cls);
         if (e["primitives"].empty())
-            continue;   // draws nothing, here or there
+            continue; // draws nothing, here or there
         const std::string ours = path("ours-" + handle + ".pdf");
         ASSERT_EQ(ducthost({"render", demo().drawing, "--handle", handle, "-o", ours}).exitCode, 0);
         const auto ourPicture = pdfPicture(ours);
@@ -239,7 +241,8 @@ std::map<std::string, std::string> namedRanges(const std::string& list)
         const unsigned long last = dots == std::string::npos ? first : std::stoul(range.substr(dots + 2), nullptr, 16);
         EXPECT_TRUE(dots == std::string::npos || last > first) << item;
         EXPECT_TRUE(named.empty() || first > previous) << item;
-        EXPECT_FALSE(!named.empty() && first == previous + 1 && cls == lastClass) << item << " continues the range before";
+        EXPECT_FALSE(!named.empty() && first == previous + 1 && cls == lastClass)
+            << item << " continues the range before";
         previous = last;
         lastClass = cls;
         for (unsigned long h = first; h <= last; ++h) {
@@ -276,7 +279,8 @@ TEST_F(ExportReadersTest, StepAndStlEndWithTheLineNamingWhatHasNoShapeAndJsonLis
         ASSERT_FALSE(expected.empty());
         ASSERT_LT(expected.size(), entities);
         for (const std::vector<std::string>& format : {std::vector<std::string>{"--step", path("left.step")},
-                                                        {"--stl", path("left.stl")}, {"--stl-each", demo().dir}}) {
+                                                       {"--stl", path("left.stl")},
+                                                       {"--stl-each", demo().dir}}) {
             SCOPED_TRACE(format[0]);
             std::vector<std::string> args = global;
             args.insert(args.end(), {"export", demo().drawing});
@@ -287,7 +291,8 @@ TEST_F(ExportReadersTest, StepAndStlEndWithTheLineNamingWhatHasNoShapeAndJsonLis
             ASSERT_EQ(r.err.back(), '\n');
             const std::string last = r.err.substr(r.err.rfind('\n', r.err.size() - 2) + 1);
             EXPECT_EQ(last, r.err) << "one line";
-            const std::string head = "ducthost: left out " + std::to_string(expected.size()) + " entities with no 3-D shape: ";
+            const std::string head =
+                "ducthost: left out " + std::to_string(expected.size()) + " entities with no 3-D shape: ";
             ASSERT_EQ(last.rfind(head, 0), 0u) << last;
             EXPECT_EQ(namedRanges(last.substr(head.size(), last.size() - head.size() - 1)), expected);
             args.push_back("--json");
@@ -297,7 +302,8 @@ TEST_F(ExportReadersTest, StepAndStlEndWithTheLineNamingWhatHasNoShapeAndJsonLis
                 listed[e["handle"]] = e["class"];
             EXPECT_EQ(listed, expected);
             EXPECT_TRUE(report["invalidBody"].empty());
-            EXPECT_EQ(report["exported"].size() + report["noShape"].size(), entities) << "every entity exported or named";
+            EXPECT_EQ(report["exported"].size() + report["noShape"].size(), entities)
+                << "every entity exported or named";
         }
     }
 
@@ -308,7 +314,8 @@ TEST_F(ExportReadersTest, StepAndStlEndWithTheLineNamingWhatHasNoShapeAndJsonLis
         if (e.second == "SAGenFitting")
             round = e.first;
     ASSERT_FALSE(round.empty());
-    const ProcessResult r = ducthost({"export", demo().drawing, "--stl", path("generic.stl"), "--only", "SAGenFitting"});
+    const ProcessResult r =
+        ducthost({"export", demo().drawing, "--stl", path("generic.stl"), "--only", "SAGenFitting"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "ducthost: left out 1 entity with no 3-D shape: " + round + " SAGenFitting\n");
 }

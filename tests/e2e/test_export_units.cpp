@@ -36,9 +36,9 @@ public:
     {
         assertReadEnabled();
         AcDbObject::dwgOutFields(filer);
-        filer->writeInt32(8);   // record version
+        filer->writeInt32(8); // record version
         filer->writeInt32(m_units);
-        filer->writeInt32(0);   // option
+        filer->writeInt32(0); // option
         for (const ACHAR* text : {ACRX_T("Millimetres"), ACRX_T(""), ACRX_T("")})
             filer->writeString(text);
         return filer->filerStatus();
@@ -86,8 +86,9 @@ class ExportUnitsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        newAcRxClass(ACRX_T("NyDrawingUnits"), ACRX_T("AcDbObject"), 27, 50, 895,
-                     []() -> AcRxObject* { return new UnitsRecord; }, ACRX_T("KELFITTING"), ACRX_T("ReRezIvo"));
+        newAcRxClass(
+            ACRX_T("NyDrawingUnits"), ACRX_T("AcDbObject"), 27, 50, 895,
+            []() -> AcRxObject* { return new UnitsRecord; }, ACRX_T("KELFITTING"), ACRX_T("ReRezIvo"));
         char dirTemplate[] = "/tmp/ducthost-units-XXXXXX";
         ASSERT_NE(::mkdtemp(dirTemplate), nullptr);
         s_dir = dirTemplate;
@@ -99,7 +100,10 @@ protected:
         delete acrxClassDictionary()->remove(ACRX_T("NyDrawingUnits"));
     }
     static std::string path(const std::string& name) { return s_dir + "/" + name; }
-    static ProcessResult ducthost(const std::vector<std::string>& args) { return runProcess(ducttest::programFolder() + "/ducthost", args); }
+    static ProcessResult ducthost(const std::vector<std::string>& args)
+    {
+        return runProcess(ducttest::programFolder() + "/ducthost", args);
+    }
 
     static std::string s_dir;
 };
@@ -138,8 +142,8 @@ TEST_F(ExportUnitsTest, DxfAndStepDeclareTheDrawingsUnit)
     struct Case {
         const char* name;
         int insunits;
-        int recordUnits;   // -1: no units record
-        bool load;         // with the design application, which reads the record itself
+        int recordUnits; // -1: no units record
+        bool load;       // with the design application, which reads the record itself
         bool millimetres;
     };
     const Case cases[] = {
@@ -166,12 +170,12 @@ TEST_F(ExportUnitsTest, DxfAndStepDeclareTheDrawingsUnit)
 
         const std::string dxf = drawing + ".dxf";
         ASSERT_EQ(run({"export", drawing, "--dxf", dxf}).exitCode, 0);
-        const ProcessResult py = runProcess(
-            "/usr/bin/python3",
-            {"-c", "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
-                   "print(doc.header.get('$INSUNITS'), doc.header.get('$MEASUREMENT'),\n"
-                   "      doc.header.get('$LUNITS'), doc.header.get('$LUPREC'))\n",
-             dxf});
+        const ProcessResult py =
+            runProcess("/usr/bin/python3", {"-c",
+                                            "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                                            "print(doc.header.get('$INSUNITS'), doc.header.get('$MEASUREMENT'),\n"
+                                            "      doc.header.get('$LUNITS'), doc.header.get('$LUPREC'))\n",
+                                            dxf});
         ASSERT_EQ(py.exitCode, 0) << py.err;
         EXPECT_EQ(py.out, std::string(c.millimetres ? "4 1 " : "1 0 ") + std::to_string(lunits) + " " +
                               std::to_string(luprec) + "\n");

@@ -93,7 +93,7 @@ std::string saveSample(const std::string& file)
 // One output-writing command, with the beginning its output has.
 struct Writer {
     const char* name;
-    std::vector<std::string> args;   // OUT stands for the output
+    std::vector<std::string> args; // OUT stands for the output
     std::string ext;
     std::string starts;
 };
@@ -149,7 +149,7 @@ TEST_F(OutputsTest, LinksAreWrittenThroughAndStay)
         ScratchFolder there;
         const struct {
             const char* what;
-            std::string target;   // the file the link names
+            std::string target; // the file the link names
         } cases[] = {
             {"link to a file", here / ("file" + w.ext)},
             {"link into another folder", there / ("file" + w.ext)},
@@ -276,7 +276,7 @@ TEST_F(OutputsTest, AWriteThatFailsInTheTargetsFolderNamesTheReasonAndLeavesNoth
 {
     std::vector<Writer> streamed;
     for (const Writer& w : writers(m_drawing, m_line))
-        if (w.ext != ".step" && w.ext != ".stl")   // written by the modeller's exporter, not streamed
+        if (w.ext != ".step" && w.ext != ".stl") // written by the modeller's exporter, not streamed
             streamed.push_back(w);
     streamed.push_back({"view", {"view", m_drawing, "-o", "OUT"}, ".html", "<!DOCTYPE html>"});
     for (const Writer& w : streamed) {
@@ -287,7 +287,7 @@ TEST_F(OutputsTest, AWriteThatFailsInTheTargetsFolderNamesTheReasonAndLeavesNoth
         for (const std::string& out : {old, dir / ("new" + w.ext)}) {
             // One block of 1 KiB, past which a write fails with EFBIG (the signal ignored).
             std::vector<std::string> args = {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"",
-                                              ducttest::programFolder() + "/ducthost"};
+                                             ducttest::programFolder() + "/ducthost"};
             for (const std::string& a : withOut(w.args, out))
                 args.push_back(a);
             const ProcessResult r = runProcess("/bin/bash", args);
@@ -352,7 +352,7 @@ void repointModelSpaceEntries(const std::string& file, const std::vector<std::pa
                 Adesk::UInt64 h = 0;
                 for (int b = 0; b < 8; ++b)
                     h |= static_cast<Adesk::UInt64>(o.record[i + 1 + static_cast<std::size_t>(b)]) << (8 * b);
-                if (o.record[i] == 17 && h == from) {   // a hardOwnershipId item
+                if (o.record[i] == 17 && h == from) { // a hardOwnershipId item
                     putLe64(o.record, i + 1, target);
                     found = true;
                 }
@@ -397,7 +397,7 @@ TEST_F(OutputsTest, EntitiesThatDoNotOpenAreSkippedAndNamed)
     const struct {
         const char* what;
         std::vector<std::string> args;
-        std::string mustHave;   // the sound entities are in the output
+        std::string mustHave; // the sound entities are in the output
         int status;
     } commands[] = {
         {"render", {"render", damaged, "-o", out / "d.svg"}, "", 3},
@@ -471,7 +471,8 @@ TEST_F(OutputsTest, AnUnreadableBlockTableIsOneLineAndExitOne)
         const ProcessResult r = ducthost(c.args);
         EXPECT_EQ(r.exitCode, 1) << r.out.substr(0, 200);
         EXPECT_EQ(lineCount(r.err), 1) << r.err;
-        EXPECT_NE(r.err.find("ducthost: " + damaged + ": the block table cannot be read ("), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("ducthost: " + damaged + ": the block table cannot be read ("), std::string::npos)
+            << r.err;
     }
     EXPECT_TRUE(strayNames(out.path(), {}).empty());
     const ProcessResult audit = ducthost({"audit", damaged});
@@ -488,15 +489,15 @@ TEST_F(OutputsTest, StandardOutputThatLosesTheOutputIsExitOneWithTheReason)
     const struct {
         const char* what;
         std::string redirect;
-        std::string reason;   // empty: no word
+        std::string reason; // empty: no word
     } outputs[] = {
         {"full device", "> /dev/full", "No space left on device"},
         {"closed", ">&-", "Bad file descriptor"},
         {"closed pipe", "| true", ""},
     };
-    const std::vector<std::string> commands = {"list " + m_drawing + " --json", "draw " + m_drawing,
-                                               "audit " + m_drawing, "dump " + m_drawing + " --json",
-                                               "entities " + m_drawing, "list --help"};
+    const std::vector<std::string> commands = {
+        "list " + m_drawing + " --json", "draw " + m_drawing,     "audit " + m_drawing,
+        "dump " + m_drawing + " --json", "entities " + m_drawing, "list --help"};
     for (const auto& o : outputs)
         for (const std::string& c : commands) {
             SCOPED_TRACE(std::string(o.what) + ": " + c);
@@ -512,7 +513,8 @@ TEST_F(OutputsTest, StandardOutputThatLosesTheOutputIsExitOneWithTheReason)
             else
                 EXPECT_EQ(r.err, "ducthost: standard output: " + o.reason + "\n");
         }
-    const ProcessResult sound = runProcess("/bin/sh", {"-c", "exec " + program + " entities " + m_drawing + " > /dev/null"});
+    const ProcessResult sound =
+        runProcess("/bin/sh", {"-c", "exec " + program + " entities " + m_drawing + " > /dev/null"});
     EXPECT_EQ(sound.exitCode, 0) << sound.err;
 }
 

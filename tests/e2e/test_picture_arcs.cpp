@@ -34,7 +34,10 @@ struct PlanArc {
     PlanPoint start, mid, end;
 };
 
-PlanPoint reflected(const PlanPoint& p, const PlanPoint& a, const PlanPoint& b) { return {a.x + b.x - p.x, a.y + b.y - p.y}; }
+PlanPoint reflected(const PlanPoint& p, const PlanPoint& a, const PlanPoint& b)
+{
+    return {a.x + b.x - p.x, a.y + b.y - p.y};
+}
 
 // A point on the arc, and where the arc would run instead if it bulged the other way.
 struct Probe {
@@ -111,9 +114,10 @@ TEST(PictureArcs, PlanArcsBulgeTheWayTheDxfReaderSeesThem)
         if (e["type"] != "ARC" || !e.contains("block") || std::fabs(e["extrusion"][2].get<double>()) != 1.0)
             continue;
         const std::string block = e["block"].get<std::string>();
-        arcs[block.substr(0, block.find('-'))].push_back({planPoint(e["start"]), planPoint(e["mid"]), planPoint(e["end"])});
+        arcs[block.substr(0, block.find('-'))].push_back(
+            {planPoint(e["start"]), planPoint(e["mid"]), planPoint(e["end"])});
     }
-    for (const char* handle : {"B", "1F", "21"})   // the elbow's vanes, the zone's edge, the duct's bend
+    for (const char* handle : {"B", "1F", "21"}) // the elbow's vanes, the zone's edge, the duct's bend
         EXPECT_GT(arcs.count(handle), 0u) << handle << " draws no plan arc";
 
     for (const auto& [handle, entityArcs] : arcs) {
@@ -127,14 +131,15 @@ TEST(PictureArcs, PlanArcsBulgeTheWayTheDxfReaderSeesThem)
                     x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
                 }
         const double margin = 0.1 * std::max(x1 - x0, y1 - y0);
-        x0 = std::floor(x0 - margin), y0 = std::floor(y0 - margin), x1 = std::ceil(x1 + margin), y1 = std::ceil(y1 + margin);
+        x0 = std::floor(x0 - margin), y0 = std::floor(y0 - margin), x1 = std::ceil(x1 + margin),
+        y1 = std::ceil(y1 + margin);
         constexpr int size = 800;
         const double scale = size / (x1 - x0);
         const std::string png = scratch / (handle + ".png");
-        const std::string window = std::to_string(int(x0)) + "," + std::to_string(int(y0)) + "," + std::to_string(int(x1)) + "," +
-                                   std::to_string(int(y1));
-        const ProcessResult r = runDucthost({"render", drawing, "-o", png, "--handle", handle, "--window", window,
-                                             "--size", std::to_string(size)});
+        const std::string window = std::to_string(int(x0)) + "," + std::to_string(int(y0)) + "," +
+                                   std::to_string(int(x1)) + "," + std::to_string(int(y1));
+        const ProcessResult r = runDucthost(
+            {"render", drawing, "-o", png, "--handle", handle, "--window", window, "--size", std::to_string(size)});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const Picture picture(png);
         ASSERT_TRUE(picture.ok()) << png;
@@ -144,7 +149,8 @@ TEST(PictureArcs, PlanArcsBulgeTheWayTheDxfReaderSeesThem)
             for (const Probe& probe : probes(a)) {
                 const PlanPoint ink = pixel(probe.on);
                 // The zones' grey, antialiased, stays below 200.
-                EXPECT_LT(picture.darkest(ink.x, ink.y, 2), 215) << "no ink on the arc at " << probe.on.x << "," << probe.on.y;
+                EXPECT_LT(picture.darkest(ink.x, ink.y, 2), 215)
+                    << "no ink on the arc at " << probe.on.x << "," << probe.on.y;
                 if (!probe.off)
                     continue;
                 const PlanPoint paper = pixel(*probe.off);

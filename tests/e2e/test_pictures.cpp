@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 DemoDrawing* gDemo = nullptr;
-std::string gMetric;   // a millimetre drawing: a line 2000 along x and one 1000 along y
+std::string gMetric; // a millimetre drawing: a line 2000 along x and one 1000 along y
 
 void buildMetricDrawing(const std::string& file)
 {
@@ -56,7 +56,10 @@ std::string attribute(const std::string& tag, const std::string& name)
     return tag.substr(begin, tag.find('"', begin) - begin);
 }
 
-double number(const std::string& tag, const std::string& name) { return std::strtod(attribute(tag, name).c_str(), nullptr); }
+double number(const std::string& tag, const std::string& name)
+{
+    return std::strtod(attribute(tag, name).c_str(), nullptr);
+}
 
 // Every start tag of the element `name` (all elements for "").
 std::vector<std::string> tags(const std::string& svg, const std::string& name = "")
@@ -92,7 +95,7 @@ double contrastOnWhite(const std::string& hex)
 // the label boxes, the title block and the scale bar's parts are backgrounds).
 std::map<std::string, std::string> drawnColours(const std::string& svg)
 {
-    std::map<std::string, std::string> colours;   // colour -> a tag that uses it
+    std::map<std::string, std::string> colours; // colour -> a tag that uses it
     for (const std::string& tag : tags(svg)) {
         const bool isRect = tag.compare(0, 5, "<rect") == 0;
         for (const char* paint : {"stroke", "fill"}) {
@@ -146,7 +149,8 @@ protected:
     // Renders and returns the file's text; the render must succeed.
     static std::string render(const std::string& out, std::vector<std::string> extra, const std::string& drawing = "")
     {
-        std::vector<std::string> args = {"--load", designApp(), "render", drawing.empty() ? gDemo->drawing : drawing, "-o", out};
+        std::vector<std::string> args = {"--load", designApp(), "render", drawing.empty() ? gDemo->drawing : drawing,
+                                         "-o",     out};
         args.insert(args.end(), extra.begin(), extra.end());
         const ProcessResult r = runDucthost(args);
         EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -159,10 +163,12 @@ const char* const kViews[] = {"top", "front", "right", "iso"};
 
 TEST_F(PicturesTest, EveryColourDrawnReadsOnWhite)
 {
-    std::vector<std::pair<std::string, std::string>> pictures;   // name, SVG
+    std::vector<std::pair<std::string, std::string>> pictures; // name, SVG
     for (const char* view : kViews)
-        pictures.emplace_back(view, render(path(std::string("colours-") + view + ".svg"), {"--view", view, "--labels", "--legend"}));
-    pictures.emplace_back("sheet", render(path("colours-sheet.svg"), {"--sheet", "A3", "--landscape", "--scale", "1:48", "--labels"}));
+        pictures.emplace_back(
+            view, render(path(std::string("colours-") + view + ".svg"), {"--view", view, "--labels", "--legend"}));
+    pictures.emplace_back(
+        "sheet", render(path("colours-sheet.svg"), {"--sheet", "A3", "--landscape", "--scale", "1:48", "--labels"}));
     std::set<std::string> all;
     for (const auto& [name, svg] : pictures) {
         SCOPED_TRACE(name);
@@ -187,7 +193,8 @@ TEST_F(PicturesTest, LabelBoxesDoNotOverlap)
     for (const char* view : kViews) {
         for (const char* size : {"1024", "300"}) {
             SCOPED_TRACE(std::string(view) + " at " + size);
-            const std::string svg = render(path(std::string("labels-") + view + size + ".svg"), {"--view", view, "--size", size, "--labels"});
+            const std::string svg = render(path(std::string("labels-") + view + size + ".svg"),
+                                           {"--view", view, "--size", size, "--labels"});
             const std::vector<Box> boxes = labelBoxes(svg);
             // In the picture: a picture too low for its labels grows above and below its drawing.
             Box picture{};
@@ -223,7 +230,8 @@ TEST_F(PicturesTest, LabelBoxesDoNotOverlap)
         }
     }
     EXPECT_GT(leaders, 0) << "the small pictures crowd some labels off their points";
-    const std::vector<Box> sheet = labelBoxes(render(path("labels-sheet.svg"), {"--sheet", "A4", "--scale", "1:60", "--labels"}));
+    const std::vector<Box> sheet =
+        labelBoxes(render(path("labels-sheet.svg"), {"--sheet", "A4", "--scale", "1:60", "--labels"}));
     EXPECT_GT(sheet.size(), 10u);
     for (std::size_t i = 0; i < sheet.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
@@ -236,8 +244,8 @@ TEST_F(PicturesTest, ASheetPdfPageIsThePaper)
         const char* sheet;
         bool landscape;
         double widthPt, heightPt;
-    } cases[] = {{"A4", false, 595.276, 841.89},  {"A3", true, 1190.55, 841.89},  {"A2", false, 1190.55, 1683.78},
-                 {"A1", true, 2383.94, 1683.78},  {"A0", false, 2383.94, 3370.39}, {"letter", false, 612, 792},
+    } cases[] = {{"A4", false, 595.276, 841.89}, {"A3", true, 1190.55, 841.89},   {"A2", false, 1190.55, 1683.78},
+                 {"A1", true, 2383.94, 1683.78}, {"A0", false, 2383.94, 3370.39}, {"letter", false, 612, 792},
                  {"tabloid", true, 1224, 792}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.sheet) + (c.landscape ? " landscape" : ""));
@@ -260,7 +268,8 @@ TEST_F(PicturesTest, ASheetPdfPageIsThePaper)
 
 TEST_F(PicturesTest, ASheetDrawsToScaleWithTitleBlockAndScaleBar)
 {
-    const std::string svg = render(path("metric-sheet.svg"), {"--sheet", "A4", "--landscape", "--scale", "1:20"}, gMetric);
+    const std::string svg =
+        render(path("metric-sheet.svg"), {"--sheet", "A4", "--landscape", "--scale", "1:20"}, gMetric);
     const std::string root = tags(svg, "svg").at(0);
     EXPECT_EQ(attribute(root, "width"), "297mm");
     EXPECT_EQ(attribute(root, "height"), "210mm");
@@ -276,7 +285,8 @@ TEST_F(PicturesTest, ASheetDrawsToScaleWithTitleBlockAndScaleBar)
     EXPECT_NEAR(lengths[0], 50.0 * 96.0 / 25.4, 1e-3);
     EXPECT_NEAR(lengths[1], 100.0 * 96.0 / 25.4, 1e-3);
     // The scale bar: 80 mm of paper at most is 1.6 m at 1:20, so a metre in five parts.
-    for (const char* words : {">metric<", ">1:20<", ">millimetres<", ">A4 landscape<", ">top<", "class=\"scale-bar\"", ">0.2<", ">1 m<"})
+    for (const char* words :
+         {">metric<", ">1:20<", ">millimetres<", ">A4 landscape<", ">top<", "class=\"scale-bar\"", ">0.2<", ">1 m<"})
         EXPECT_NE(svg.find(words), std::string::npos) << words;
     // And the bar is that metre at the scale: 50 mm of paper.
     const std::size_t bar = svg.find("class=\"scale-bar\"");
@@ -293,7 +303,8 @@ TEST_F(PicturesTest, ASheetDrawsToScaleWithTitleBlockAndScaleBar)
     EXPECT_GE(y, 2024);
 
     // Inches: an architect's scale shows as typed, with its ratio.
-    const std::string imperial = render(path("imperial-sheet.svg"), {"--sheet", "A3", "--landscape", "--scale", "1/4\"=1'-0\""});
+    const std::string imperial =
+        render(path("imperial-sheet.svg"), {"--sheet", "A3", "--landscape", "--scale", "1/4\"=1'-0\""});
     for (const char* words : {">1/4&quot; = 1&#39;-0&quot; (1:48)<", ">inches<", ">demo<", " ft<"})
         EXPECT_NE(imperial.find(words), std::string::npos) << words;
 }
@@ -310,9 +321,15 @@ TEST_F(PicturesTest, ADrawingThatDoesNotFitTheSheetIsRefusedWithTheScaleThatFits
     EXPECT_NE(r.err.find("A4 portrait"), std::string::npos) << r.err;
     const long fits = std::strtol(r.err.c_str() + at + 4, nullptr, 10);
     ASSERT_GT(fits, 20);
-    EXPECT_EQ(runDucthost({"render", gDemo->drawing, "-o", out, "--sheet", "A4", "--scale", "1:" + std::to_string(fits)}).exitCode, 0)
+    EXPECT_EQ(
+        runDucthost({"render", gDemo->drawing, "-o", out, "--sheet", "A4", "--scale", "1:" + std::to_string(fits)})
+            .exitCode,
+        0)
         << "the scale named fits";
-    EXPECT_EQ(runDucthost({"render", gDemo->drawing, "-o", out, "--sheet", "A4", "--scale", "1:" + std::to_string(fits - 1)}).exitCode, 1);
+    EXPECT_EQ(
+        runDucthost({"render", gDemo->drawing, "-o", out, "--sheet", "A4", "--scale", "1:" + std::to_string(fits - 1)})
+            .exitCode,
+        1);
 }
 
 TEST_F(PicturesTest, SheetAndScaleArgumentsAreStrict)
@@ -354,8 +371,9 @@ TEST_F(PicturesTest, SheetAndScaleArgumentsAreStrict)
     const struct {
         const char* scale;
         const char* shown;
-    } accepted[] = {{"1:500", ">1:500<"}, {"1:12.5", ">1:12.5<"}, {"1/8\"=1'-0\"", "(1:96)<"}, {"1/8\" = 1'-0\"", "(1:96)<"},
-                    {"1-1/2\"=1'-0\"", "(1:8)<"}, {"1\"=20'", "(1:240)<"}, {"3/32\"=1'-0\"", "(1:128)<"}, {"1\"=100\"", "(1:100)<"}};
+    } accepted[] = {{"1:500", ">1:500<"},          {"1:12.5", ">1:12.5<"},       {"1/8\"=1'-0\"", "(1:96)<"},
+                    {"1/8\" = 1'-0\"", "(1:96)<"}, {"1-1/2\"=1'-0\"", "(1:8)<"}, {"1\"=20'", "(1:240)<"},
+                    {"3/32\"=1'-0\"", "(1:128)<"}, {"1\"=100\"", "(1:100)<"}};
     for (const auto& c : accepted) {
         SCOPED_TRACE(c.scale);
         const std::string svg = render(out, {"--sheet", "A0", "--scale", c.scale}, gMetric);

@@ -30,7 +30,8 @@ std::size_t count(const std::string& text, const std::string& what)
     return n;
 }
 
-const std::string kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg width=\"20\" height=\"10\" viewBox=\"0 0 20 10\">\n";
+const std::string kHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg width=\"20\" height=\"10\" viewBox=\"0 0 20 10\">\n";
 
 TEST(SvgParts, CutsAfterEntitiesAndReopensTheirLayers)
 {
@@ -52,7 +53,7 @@ TEST(SvgParts, CutsAfterEntitiesAndReopensTheirLayers)
     EXPECT_EQ(partsOf(text, std::size_t(1) << 20), std::vector<std::string>{text});
 
     const std::vector<std::string> parts = partsOf(svg, 1);
-    ASSERT_EQ(parts.size(), 6u);   // after each entity and each layer, and the end
+    ASSERT_EQ(parts.size(), 6u); // after each entity and each layer, and the end
     for (std::size_t i = 0; i < parts.size(); ++i) {
         EXPECT_EQ(parts[i].rfind(kHead, 0), 0u) << parts[i];
         EXPECT_EQ(parts[i].substr(parts[i].size() - 7), "</svg>\n");
@@ -103,7 +104,8 @@ TEST(SvgParts, PictureInPartsIsThePictureWhole)
                 part = s.parts[s.next++];
                 return true;
             },
-            &source, [](void* c, const char* data, std::size_t size) { static_cast<std::string*>(c)->append(data, size); },
+            &source,
+            [](void* c, const char* data, std::size_t size) { static_cast<std::string*>(c)->append(data, size); },
             &bytes, error);
         EXPECT_TRUE(done) << error;
         return bytes;
@@ -118,8 +120,9 @@ TEST(SvgParts, PictureInPartsIsThePictureWhole)
     EXPECT_EQ(picture(1, PictureFormat::kPdf, partCount).substr(0, 5), "%PDF-");
 
     std::string error;
-    EXPECT_FALSE(render(PictureFormat::kPng, [](void*, std::string&) { return false; }, nullptr,
-                        [](void*, const char*, std::size_t) {}, nullptr, error));
+    EXPECT_FALSE(render(
+        PictureFormat::kPng, [](void*, std::string&) { return false; }, nullptr, [](void*, const char*, std::size_t) {},
+        nullptr, error));
     EXPECT_EQ(error, "the picture has no content");
 }
 

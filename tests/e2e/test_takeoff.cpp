@@ -70,7 +70,8 @@ std::vector<std::vector<std::string>> csvRows(const std::string& path)
 {
     const ProcessResult r = runProcess(
         "/usr/bin/python3",
-        {"-c", "import csv, json, sys\nprint(json.dumps(list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8')))))",
+        {"-c",
+         "import csv, json, sys\nprint(json.dumps(list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8')))))",
          path});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     return parsed(r.out).get<std::vector<std::vector<std::string>>>();
@@ -103,11 +104,11 @@ double meshArea(const std::vector<std::vector<double>>& pts, int rows, int colum
 // strips its record files (docs/drawing-format.md), read from `dump`.
 double filedShellsArea(const json& items)
 {
-    std::size_t i = 7;   // no reactors, the six entity items
+    std::size_t i = 7; // no reactors, the six entity items
     EXPECT_EQ(items[i]["type"], "int32") << "version";
-    i += 4;              // version, size, the two side tables
-    i += 1 + items[i]["value"].get<std::size_t>();   // vanes
-    i += 1 + items[i]["value"].get<std::size_t>();   // outline points
+    i += 4;                                        // version, size, the two side tables
+    i += 1 + items[i]["value"].get<std::size_t>(); // vanes
+    i += 1 + items[i]["value"].get<std::size_t>(); // outline points
     const int shells = items[i++]["value"];
     double area = 0.0;
     for (int s = 0; s < shells; ++s) {
@@ -143,7 +144,7 @@ std::map<std::string, std::string> laidOutRunLists(const std::string& drawing)
         AcDbDatabase db(false);
         EXPECT_EQ(db.readDwgFile(drawing.c_str()), Acad::eOk);
         acdbHostApplicationServices()->setWorkingDatabase(&db);
-        acrxDynamicLinker()->sendLoadDwgMessage();   // as the program does: the runs get their settings
+        acrxDynamicLinker()->sendLoadDwgMessage(); // as the program does: the runs get their settings
         AcDbBlockTable* table = nullptr;
         AcDbBlockTableRecord* space = nullptr;
         EXPECT_EQ(db.getBlockTable(table, AcDb::kForRead), Acad::eOk);
@@ -219,7 +220,8 @@ TEST_F(TakeoffTest, ARowPerTakeoffEntityInModelSpaceOrderWithTheValuesItsClassHa
             fittings[item["fitting"]] = item;
         // Connection faces are what a fitting snaps to as nodes.
         if (item["class"] == "SAGenFitting") {
-            const json snaps = parsed(runDucthost({"snap", gDemo->drawing, "--handle", item["handle"], "--mode", "node", "--json"}).out);
+            const json snaps = parsed(
+                runDucthost({"snap", gDemo->drawing, "--handle", item["handle"], "--mode", "node", "--json"}).out);
             EXPECT_EQ(item["connections"], snaps["points"].size()) << item;
         }
     }
@@ -227,8 +229,10 @@ TEST_F(TakeoffTest, ARowPerTakeoffEntityInModelSpaceOrderWithTheValuesItsClassHa
         const char* fitting;
         const char* size;
         int vanes;
-        double throat;   // NAN: none listed
-    } cases[] = {{"FTRANSITION", "36x12-24x12", 0, NAN}, {"FELBOW", "24x12", 3, 12}, {"FROUND", "12", 0, NAN},
+        double throat; // NAN: none listed
+    } cases[] = {{"FTRANSITION", "36x12-24x12", 0, NAN},
+                 {"FELBOW", "24x12", 3, 12},
+                 {"FROUND", "12", 0, NAN},
                  {"FDIFFUSER", "12", 0, NAN}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fitting);
@@ -264,7 +268,7 @@ TEST_F(TakeoffTest, AreasAreThoseOfTheShellsOwnMeshes)
             if (p["kind"] == "mesh")
                 area += meshArea(p["points"].get<std::vector<std::vector<double>>>(), p["rows"], p["columns"]);
         if (area == 0.0)
-            continue;   // shows no shells: checked below
+            continue; // shows no shells: checked below
         SCOPED_TRACE(e["handle"].get<std::string>());
         EXPECT_NEAR(found->second["area"].get<double>(), area, 1e-9 * area);
         checked.insert(e["class"]);
@@ -305,7 +309,8 @@ TEST_F(TakeoffTest, LengthsAndVolumesAreThoseTheEntitiesList)
             EXPECT_FALSE(item.contains("length") || item.contains("volume")) << item;
             continue;
         }
-        const std::string list = runDucthost(withArgs(kWithDesignApp, {"list", gDemo->drawing, "--handle", handle})).out;
+        const std::string list =
+            runDucthost(withArgs(kWithDesignApp, {"list", gDemo->drawing, "--handle", handle})).out;
         if (item["class"] == "Ny3DFlex") {
             // Listed in the drawing's units at its precision of 4 places.
             EXPECT_NEAR(item["length"].get<double>(), listedNumber(list, "Flex Length="), 5e-5);
@@ -342,7 +347,9 @@ TEST_F(TakeoffTest, WithoutTheirClassesEntitiesAreRowsOfHandleClassAndLayerAndAr
                 continue;
             }
             ++proxies;
-            EXPECT_EQ(item, (json{{"handle", loaded["handle"]}, {"class", loaded["class"]}, {"layer", loaded["layer"]},
+            EXPECT_EQ(item, (json{{"handle", loaded["handle"]},
+                                  {"class", loaded["class"]},
+                                  {"layer", loaded["layer"]},
                                   {"proxy", true}}));
         }
         EXPECT_EQ(proxies, c.proxies);
@@ -389,8 +396,8 @@ TEST_F(TakeoffTest, SeveralDrawingsMakeOneTableWithAFileColumnInRfc4180Csv)
     }
     // The totals hold both drawings: every count doubled.
     const auto totalRows = csvRows(totals);
-    ASSERT_EQ(totalRows[0],
-              (std::vector<std::string>{"class", "fitting", "size", "proxy", "count", "area", "length", "volume", "unit"}));
+    ASSERT_EQ(totalRows[0], (std::vector<std::string>{"class", "fitting", "size", "proxy", "count", "area", "length",
+                                                      "volume", "unit"}));
     int count = 0;
     for (std::size_t i = 1; i < totalRows.size(); ++i) {
         EXPECT_EQ(std::stoi(totalRows[i][4]) % 2, 0) << totalRows[i][0];
@@ -445,7 +452,8 @@ print('same')
             ASSERT_TRUE(fileExists(batch + name)) << name;
             ASSERT_EQ(runDucthost(withArgs(kWithDesignApp, {"takeoff", drawing, "-o", single + name})).exitCode, 0);
             if (c.extension == ".xlsx") {
-                const ProcessResult same = runProcess("/usr/bin/python3", {"-c", sameWorkbook, batch + name, single + name});
+                const ProcessResult same =
+                    runProcess("/usr/bin/python3", {"-c", sameWorkbook, batch + name, single + name});
                 EXPECT_EQ(same.out, "same\n") << same.err;
             } else {
                 EXPECT_EQ(ducttest::fileBytes(batch + name), ducttest::fileBytes(single + name)) << name;
@@ -465,7 +473,8 @@ print('same')
     for (const std::string& drawing : drawings) {
         const auto line = r.err.find("ducthost: " + drawing + ": ");
         ASSERT_NE(line, std::string::npos) << r.err;
-        EXPECT_NE(r.err.substr(line, r.err.find('\n', line) - line).find("are proxies (class not loaded)"), std::string::npos)
+        EXPECT_NE(r.err.substr(line, r.err.find('\n', line) - line).find("are proxies (class not loaded)"),
+                  std::string::npos)
             << r.err;
         EXPECT_TRUE(fileExists(mixed + fs::path(drawing).stem().string() + ".csv"));
     }
@@ -550,7 +559,9 @@ TEST_F(TakeoffTest, AnOutputOfAnotherFormOrTotalsOutsideCsvAreBadArguments)
     // Standard output is CSV.
     const ProcessResult r = runDucthost({"takeoff", gDemo->drawing});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out.rfind("handle,class,layer,proxy,fitting,size,throat,vanes,connections,area,length,volume,unit\r\n", 0), 0u)
+    EXPECT_EQ(
+        r.out.rfind("handle,class,layer,proxy,fitting,size,throat,vanes,connections,area,length,volume,unit\r\n", 0),
+        0u)
         << r.out.substr(0, 200);
 }
 

@@ -36,8 +36,8 @@ const ExpectedClass kRegisteredAtLoad[] = {
 };
 
 const ACHAR* const kNotRegisteredAtLoad[] = {
-    u"SAFitting",      u"SAFitGenData", u"SATagLabel", u"TorvaDuct",  u"Ny3DFlex",  u"NyDrawingUnits",
-    u"NyElevZone",     u"NyFitGroup",   u"NyGroupNum", u"NyText",     u"NyxUnit",
+    u"SAFitting",  u"SAFitGenData", u"SATagLabel", u"TorvaDuct", u"Ny3DFlex", u"NyDrawingUnits",
+    u"NyElevZone", u"NyFitGroup",   u"NyGroupNum", u"NyText",    u"NyxUnit",
 };
 
 // One load for the whole suite, as a host process does it.
@@ -48,10 +48,7 @@ protected:
         std::string error;
         ASSERT_TRUE(acrxDynamicLinker()->loadModule(enablerPath(), error)) << error;
     }
-    static const HostLoadedModule& module()
-    {
-        return acrxDynamicLinker()->loadedModules().front();
-    }
+    static const HostLoadedModule& module() { return acrxDynamicLinker()->loadedModules().front(); }
     static HostEntryPointFn entryPoint()
     {
         return reinterpret_cast<HostEntryPointFn>(dlsym(module().handle, "acrxEntryPoint"));
@@ -109,7 +106,7 @@ TEST_F(PluginLoading, OtherMessagesChangeNothingAndAnswerOk)
 {
     const auto classesBefore = acrxClassDictionary()->numEntries();
     const AcRx::AppMsgCode others[] = {AcRx::kLoadDwgMsg, AcRx::kUnloadDwgMsg, AcRx::kInvkSubrMsg,
-                                       AcRx::kQuitMsg, AcRx::kSaveMsg, static_cast<AcRx::AppMsgCode>(99)};
+                                       AcRx::kQuitMsg,    AcRx::kSaveMsg,      static_cast<AcRx::AppMsgCode>(99)};
     for (AcRx::AppMsgCode msg : others) {
         EXPECT_EQ(entryPoint()(msg, module().handle), AcRx::kRetOK);
         EXPECT_EQ(acrxClassDictionary()->numEntries(), classesBefore);
@@ -159,7 +156,8 @@ TEST(PluginRefusal, HostProgramExitsOneOnAFileThatIsNotAPlugin)
     const std::string notLibrary = dir / "not_a_module.so";
     std::ofstream(notLibrary) << "plain text\n";
     const std::string errFile = dir / "ducthost_err.txt";
-    const std::string cmd = ducttest::programFolder() + "/ducthost --load " + notLibrary + " modules >/dev/null 2>" + errFile;
+    const std::string cmd =
+        ducttest::programFolder() + "/ducthost --load " + notLibrary + " modules >/dev/null 2>" + errFile;
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);

@@ -20,8 +20,7 @@ std::string xyz(double x, double y, double z)
 {
     if (std::fabs(ax - ex) <= tolerance && std::fabs(ay - ey) <= tolerance && std::fabs(az - ez) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << xyz(ax, ay, az) << " is not " << xyz(ex, ey, ez) << " within "
-                                         << tolerance;
+    return ::testing::AssertionFailure() << xyz(ax, ay, az) << " is not " << xyz(ex, ey, ez) << " within " << tolerance;
 }
 
 } // namespace

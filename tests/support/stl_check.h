@@ -13,10 +13,10 @@ inline std::map<std::string, double> admesh(const std::string& path)
         return facts;
     char line[512];
     const std::pair<const char*, const char*> keys[] = {{"Number of facets", "facets"},
-                                                       {"Total disconnected facets", "disconnected"},
-                                                       {"Degenerate facets", "degenerate"},
-                                                       {"Backwards edges", "backwards"},
-                                                       {"Volume", "volume"}};
+                                                        {"Total disconnected facets", "disconnected"},
+                                                        {"Degenerate facets", "degenerate"},
+                                                        {"Backwards edges", "backwards"},
+                                                        {"Volume", "volume"}};
     while (std::fgets(line, sizeof line, pipe) != nullptr) {
         const std::string text = line;
         for (const auto& key : keys) {

@@ -39,17 +39,17 @@ const char kEachInItsProcess[] =
 
 struct Batch {
     CLI::App* cmd = nullptr;
-    std::string* file = nullptr;              // one drawing a run
-    std::vector<std::string>* together = nullptr;   // or all of them in one run, unless an output is a folder
-    bool oneRun = false;                      // all of them in `together`
+    std::string* file = nullptr;                  // one drawing a run
+    std::vector<std::string>* together = nullptr; // or all of them in one run, unless an output is a folder
+    bool oneRun = false;                          // all of them in `together`
     std::vector<BatchOutput> outputs;
     std::vector<std::string> files;
-    int jobs = 0;   // 0: one per core
+    int jobs = 0; // 0: one per core
 };
 
 std::vector<std::unique_ptr<Batch>> gBatches;
 Batch* gChosen = nullptr;
-int gItem = -1;   // in a child: the index of its drawing
+int gItem = -1; // in a child: the index of its drawing
 std::vector<std::string> gArguments;
 
 bool isFolderOutput(const std::string& value)
@@ -106,8 +106,9 @@ void checkSeveral(const Batch& b)
         if (output.value->empty())
             continue;
         if (!isFolderOutput(*output.value))
-            throw CLI::ValidationError(output.name, "must be a folder (such as out/) when several drawings are given, not '" +
-                                                        *output.value + "'");
+            throw CLI::ValidationError(output.name,
+                                       "must be a folder (such as out/) when several drawings are given, not '" +
+                                           *output.value + "'");
         std::map<std::string, std::string> writers;
         for (const std::string& file : b.files) {
             const std::string target = outputIn(*output.value, file, output);
@@ -177,9 +178,9 @@ private:
 
 struct Child {
     pid_t pid = -1;
-    int err = -1;   // its standard error
+    int err = -1; // its standard error
     std::size_t index = 0;
-    std::string pending;   // a line not yet ended
+    std::string pending; // a line not yet ended
 };
 
 // This program again, on drawing `index`: the same arguments, with the drawing's index first.

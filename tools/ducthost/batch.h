@@ -8,13 +8,15 @@
 
 #include "commands.h"
 
-namespace CLI { class App; }
+namespace CLI {
+class App;
+}
 
 // An output option of a batch command.
 struct BatchOutput {
-    std::string name;                        // the option, as registered ("--out")
-    std::string* value;                      // the variable the option fills
-    std::function<std::string()> extension;  // ".svg": the extension of each drawing's file in a folder
+    std::string name;                       // the option, as registered ("--out")
+    std::string* value;                     // the variable the option fills
+    std::function<std::string()> extension; // ".svg": the extension of each drawing's file in a folder
 };
 
 // Makes `cmd` a batch command: registers FILE... (one or more drawings) and -j/--jobs, lets each of

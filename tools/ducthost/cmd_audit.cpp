@@ -50,7 +50,8 @@ void checkBody(const AcDbObject* obj, const RecordClass& rc, AuditResult& result
         if (solid->isNull())
             result.problems.push_back({handle, rc.name, "body", "the solid has no body", AcDb::kProblemMissingBody});
         else if (!valid)
-            result.problems.push_back({handle, rc.name, "body", notValid(solid->hostBodyProblem()), AcDb::kProblemInvalidBody});
+            result.problems.push_back(
+                {handle, rc.name, "body", notValid(solid->hostBodyProblem()), AcDb::kProblemInvalidBody});
         else if (es != Acad::eOk || !(volume > 0.0))
             result.problems.push_back(
                 {handle, rc.name, "body", "the body has no volume (" + statusText(es) + ")", AcDb::kProblemEmptyBody});
@@ -65,7 +66,8 @@ void checkBody(const AcDbObject* obj, const RecordClass& rc, AuditResult& result
         if (surface->isNull())
             result.problems.push_back({handle, rc.name, "body", "the surface has no body", AcDb::kProblemMissingBody});
         else if (!valid)
-            result.problems.push_back({handle, rc.name, "body", notValid(surface->hostBodyProblem()), AcDb::kProblemInvalidBody});
+            result.problems.push_back(
+                {handle, rc.name, "body", notValid(surface->hostBodyProblem()), AcDb::kProblemInvalidBody});
         else if (es != Acad::eOk || !(area > 0.0))
             result.problems.push_back(
                 {handle, rc.name, "body", "the surface has no area (" + statusText(es) + ")", AcDb::kProblemEmptyBody});
@@ -93,7 +95,8 @@ AuditResult audit(const HostSession& session, AcDbDatabase* db)
         const RecordClass rc = recordClassOf(obj.get());
         checkBody(obj.get(), rc, result);
         if (rc.proxy)
-            result.proxies.push_back({{"handle", id.handle().asHex()}, {"class", rc.name}, {"application", rc.appName}});
+            result.proxies.push_back(
+                {{"handle", id.handle().asHex()}, {"class", rc.name}, {"application", rc.appName}});
         progress.step();
     }
     return result;

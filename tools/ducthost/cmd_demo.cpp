@@ -62,7 +62,9 @@ void addDemoCommand(CLI::App& app, CommandRunner& runner)
 {
     CLI::App* cmd = addCommand(app, "demo");
     auto dir = std::make_shared<std::string>("demo-out");
-    cmd->add_option("--out", *dir, "The folder to write demo.drw and demo.svg to, made when missing")->type_name("DIR")->capture_default_str();
+    cmd->add_option("--out", *dir, "The folder to write demo.drw and demo.svg to, made when missing")
+        ->type_name("DIR")
+        ->capture_default_str();
     cmd->callback([&runner, dir] {
         runner = [dir](HostSession& session) -> int {
             if (!acrxClassDictionary()->has(ACRX_T("SAGenFitting")))

@@ -49,7 +49,9 @@ std::string sizeText(const Json& side) { return std::to_string(side["size"].get<
 std::string differenceText(const Json& change)
 {
     const Json& at = change["atDifference"];
-    const auto side = [](const Json& hex) { return hex.get<std::string>().empty() ? std::string("(end)") : hex.get<std::string>(); };
+    const auto side = [](const Json& hex) {
+        return hex.get<std::string>().empty() ? std::string("(end)") : hex.get<std::string>();
+    };
     return "first difference at byte " + std::to_string(change["differsAt"].get<std::size_t>()) + ": " + side(at["a"]) +
            " -> " + side(at["b"]);
 }
@@ -154,7 +156,9 @@ void addDiffCommand(CLI::App& app, CommandRunner& runner)
         bool recordsOnly = false;
     };
     auto args = std::make_shared<Args>();
-    cmd->add_option("A", args->a, "The first drawing (.drw); - reads it from standard input")->required()->type_name("A");
+    cmd->add_option("A", args->a, "The first drawing (.drw); - reads it from standard input")
+        ->required()
+        ->type_name("A");
     cmd->add_option("B", args->b, "The second drawing")->required()->type_name("B");
     addJsonFlag(cmd, args->json);
     cmd->add_flag("--records-only", args->recordsOnly,

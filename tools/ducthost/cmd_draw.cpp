@@ -19,7 +19,8 @@ void addDrawCommand(CLI::App& app, CommandRunner& runner)
     };
     auto args = std::make_shared<Args>();
     addDrawingArgument(cmd, args->file);
-    addHandleOption(cmd, args->handle, false)->description("Only the entity with this handle (hexadecimal; default: every entity)");
+    addHandleOption(cmd, args->handle, false)
+        ->description("Only the entity with this handle (hexadecimal; default: every entity)");
     // JSON is the only form; the flag stays accepted for the scripts that pass it.
     addJsonFlag(cmd, args->json);
     cmd->callback([&runner, args] {
@@ -29,10 +30,9 @@ void addDrawCommand(CLI::App& app, CommandRunner& runner)
             const std::vector<AcDbObjectId> ids = selectedEntityIds(db, args->file, args->handle);
             EntitySkips skips(args->file);
             JsonArrayPrinter entities("entities");
-            forEachEntityRecording(db, ids, skips, "drawing",
-                                   [&entities](HostEntityRecording& rec) {
-                                       entities.add([&rec](JsonWriter& w) { writeRecordingJson(w, rec); });
-                                   });
+            forEachEntityRecording(db, ids, skips, "drawing", [&entities](HostEntityRecording& rec) {
+                entities.add([&rec](JsonWriter& w) { writeRecordingJson(w, rec); });
+            });
             entities.finish();
             return skips.status();
         };

@@ -41,12 +41,10 @@ nlohmann::ordered_json entitiesJson(AcDbDatabase* db, EntitySkips& skips)
             continue;
         }
         const RecordClass rc = recordClassOf(ent.get());
-        nlohmann::ordered_json e = {{"handle", id.handle().asHex()},
-                                    {"class", rc.name},
-                                    {"dxfName", rc.dxfName},
-                                    {"layer", ent->layer() != nullptr ? hostWideToUtf8(ent->layer()) : "0"},
-                                    {"color", ent->colorIndex()},
-                                    {"proxy", rc.proxy}};
+        nlohmann::ordered_json e = {
+            {"handle", id.handle().asHex()}, {"class", rc.name},
+            {"dxfName", rc.dxfName},         {"layer", ent->layer() != nullptr ? hostWideToUtf8(ent->layer()) : "0"},
+            {"color", ent->colorIndex()},    {"proxy", rc.proxy}};
         const std::string fitting = listedFittingName(ent.get());
         if (!fitting.empty())
             e["fitting"] = fitting;

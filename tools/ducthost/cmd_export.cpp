@@ -35,8 +35,8 @@ struct ExportArgs {
     std::string dxf;
     std::string step;
     std::string stl;
-    std::string stlEach;             // a folder
-    std::vector<std::string> only;   // record class names
+    std::string stlEach;           // a folder
+    std::vector<std::string> only; // record class names
     std::string handle;
     bool json = false;
 };
@@ -144,8 +144,12 @@ void exportDxf(HostSession& session, AcDbDatabase* db, const ExportArgs& args, c
     for (const Exported& e : entities)
         if (recorded.count(e.handle) != 0)
             exported.push_back(entityJson(e));
-    printJson({{"file", args.file}, {"format", "dxf"}, {"output", args.dxf}, {"exported", std::move(exported)},
-               {"noShape", nlohmann::ordered_json::array()}, {"invalidBody", nlohmann::ordered_json::array()}});
+    printJson({{"file", args.file},
+               {"format", "dxf"},
+               {"output", args.dxf},
+               {"exported", std::move(exported)},
+               {"noShape", nlohmann::ordered_json::array()},
+               {"invalidBody", nlohmann::ordered_json::array()}});
 }
 
 bool hasBody(const AcDbObjectId& id)
@@ -173,15 +177,16 @@ std::string partFileName(const Exported& e)
 std::string handleRanges(std::vector<const Exported*> entities)
 {
     const auto value = [](const Exported* e) { return e->id.handle().value(); };
-    std::sort(entities.begin(), entities.end(), [&](const Exported* a, const Exported* b) { return value(a) < value(b); });
+    std::sort(entities.begin(), entities.end(),
+              [&](const Exported* a, const Exported* b) { return value(a) < value(b); });
     std::string text;
     for (std::size_t i = 0; i < entities.size();) {
         std::size_t last = i;
         while (last + 1 < entities.size() && value(entities[last + 1]) == value(entities[last]) + 1 &&
                entities[last + 1]->className == entities[i]->className)
             ++last;
-        text += (text.empty() ? "" : ", ") + entities[i]->handle + (last > i ? ".." + entities[last]->handle : "") + " " +
-                entities[i]->className;
+        text += (text.empty() ? "" : ", ") + entities[i]->handle + (last > i ? ".." + entities[last]->handle : "") +
+                " " + entities[i]->className;
         i = last + 1;
     }
     for (char& c : text)
@@ -196,8 +201,8 @@ struct ShapePart {
 };
 
 // Writes parts into one file; answers the indices into `parts` whose body was not valid.
-std::vector<int> writeParts(AcDbDatabase* db, const std::vector<ShapePart>& parts,
-                            HostBodyExportFormat format, const std::string& out)
+std::vector<int> writeParts(AcDbDatabase* db, const std::vector<ShapePart>& parts, HostBodyExportFormat format,
+                            const std::string& out)
 {
     std::vector<HostExportPart> toWrite;
     for (const ShapePart& p : parts)
@@ -239,7 +244,7 @@ void exportShapes(AcDbDatabase* db, const ExportArgs& args, const std::vector<Ex
         Acad::ErrorStatus es = Acad::eOk;
         auto ent = std::make_unique<OpenEntity>(e.id, AcDb::kForRead, es);
         if (!*ent)
-            continue;   // named when the entities were chosen
+            continue; // named when the entities were chosen
         ShapePart p{&e, {}};
         p.part.name = partName(e);
         if (hasBody(e.id)) {
@@ -273,8 +278,7 @@ void exportShapes(AcDbDatabase* db, const ExportArgs& args, const std::vector<Ex
         }
     } else {
         for (const ShapePart& p : parts) {
-            const std::string file =
-                args.stlEach + (args.stlEach.back() == '/' ? "" : "/") + partFileName(*p.entity);
+            const std::string file = args.stlEach + (args.stlEach.back() == '/' ? "" : "/") + partFileName(*p.entity);
             if (!writeParts(db, {p}, format, file).empty()) {
                 invalid.push_back(p.entity);
                 continue;
@@ -287,11 +291,13 @@ void exportShapes(AcDbDatabase* db, const ExportArgs& args, const std::vector<Ex
             throw UserError{args.file + ": no valid solids, surfaces or shells to export"};
     }
     for (const Exported* e : invalid)
-        std::cerr << "ducthost: " << args.file << ": " << partName(*e) << ": its body is empty or not a valid shape; left out\n";
+        std::cerr << "ducthost: " << args.file << ": " << partName(*e)
+                  << ": its body is empty or not a valid shape; left out\n";
     if (!noShape.empty())
         // Over several drawings each line says whose entities it names.
-        std::cerr << "ducthost: " << (batchDrawingCount() > 1 ? args.file + ": " : "") << "left out " << noShape.size() << (noShape.size() == 1 ? " entity" : " entities")
-                  << " with no 3-D shape: " << handleRanges(noShape) << "\n";
+        std::cerr << "ducthost: " << (batchDrawingCount() > 1 ? args.file + ": " : "") << "left out " << noShape.size()
+                  << (noShape.size() == 1 ? " entity" : " entities") << " with no 3-D shape: " << handleRanges(noShape)
+                  << "\n";
     if (!args.json)
         return;
     nlohmann::ordered_json noShapeJson = nlohmann::ordered_json::array(), invalidJson = nlohmann::ordered_json::array();
@@ -322,7 +328,9 @@ void addExportCommand(CLI::App& app, CommandRunner& runner)
     cmd->add_option("--stl", args->stl, "Write the solids, surfaces and shells as STL to this file")
         ->type_name("OUT")
         ->check(outputPathValidator());
-    cmd->add_option("--stl-each", args->stlEach, "Write the solids, surfaces and shells as STL, one file per entity (HANDLE-CLASS.stl), into this folder")
+    cmd->add_option(
+           "--stl-each", args->stlEach,
+           "Write the solids, surfaces and shells as STL, one file per entity (HANDLE-CLASS.stl), into this folder")
         ->type_name("DIR")
         ->check(CLI::ExistingDirectory);
     addDrawingsArgument(cmd, args->file,
@@ -335,10 +343,13 @@ void addExportCommand(CLI::App& app, CommandRunner& runner)
     addHandleOption(cmd, args->handle, false)->description("Only the entity with this handle (hexadecimal)");
     addJsonFlag(cmd, args->json)->description("Print what was exported and what was left out as JSON");
     cmd->callback([&runner, args] {
-        if (int(!args->dxf.empty()) + int(!args->step.empty()) + int(!args->stl.empty()) + int(!args->stlEach.empty()) != 1)
+        if (int(!args->dxf.empty()) + int(!args->step.empty()) + int(!args->stl.empty()) +
+                int(!args->stlEach.empty()) !=
+            1)
             throw CLI::ValidationError("give exactly one of --dxf, --step, --stl and --stl-each");
         if (!args->stlEach.empty() && batchDrawingCount() > 1)
-            throw CLI::ValidationError("--stl-each", "takes one drawing at a time: its files are named after the entities");
+            throw CLI::ValidationError("--stl-each",
+                                       "takes one drawing at a time: its files are named after the entities");
         if (args->json && (args->dxf == "-" || args->step == "-" || args->stl == "-"))
             throw CLI::ValidationError("--json", "the export goes to standard output: give it a file");
         runner = [args](HostSession& session) -> int {

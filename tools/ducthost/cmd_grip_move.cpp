@@ -28,7 +28,8 @@ void addGripMoveCommand(CLI::App& app, CommandRunner& runner)
         ->type_name("I[,J...]")
         ->check(rangeValidator(0, 1000000));
     addPointOption(cmd, "--by", args->by, "The displacement, such as 0,0,6")->required();
-    cmd->add_flag("--dragging", args->dragging, "Move as the editor does while dragging (the entity may draw and move less)");
+    cmd->add_flag("--dragging", args->dragging,
+                  "Move as the editor does while dragging (the entity may draw and move less)");
     addOutputOption(cmd, args->out, "The drawing to write");
     cmd->callback([&runner, args] {
         runner = [args](HostSession& session) -> int {
@@ -44,8 +45,8 @@ void addGripMoveCommand(CLI::App& app, CommandRunner& runner)
                                   AcDbIntArray indices;
                                   for (int index : args->grips) {
                                       if (index >= points.length())
-                                          throw UserError{args->file + ": entity " + ent->handle().asHex() +
-                                                          " has " + std::to_string(points.length()) +
+                                          throw UserError{args->file + ": entity " + ent->handle().asHex() + " has " +
+                                                          std::to_string(points.length()) +
                                                           " grips; there is no grip " + std::to_string(index)};
                                       indices.append(index);
                                   }

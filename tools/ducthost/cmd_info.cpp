@@ -53,9 +53,9 @@ nlohmann::ordered_json buildInfo(AcDbDatabase* db)
     for (const HostLoadedModule& m : acrxDynamicLinker()->loadedModules())
         modules.push_back(m.path);
     nlohmann::ordered_json header = {{"LUNITS", db->lunits()},
-                             {"LUPREC", db->luprec()},
-                             {"INSUNITS", db->insunits()},
-                             {"DWGNAME", hostWideToUtf8(db->fileName())}};
+                                     {"LUPREC", db->luprec()},
+                                     {"INSUNITS", db->insunits()},
+                                     {"DWGNAME", hostWideToUtf8(db->fileName())}};
     return {{"header", header}, {"classes", classJson}, {"modules", modules}, {"proxies", proxies}};
 }
 

@@ -42,7 +42,8 @@ void addListCommand(CLI::App& app, CommandRunner& runner)
     };
     auto args = std::make_shared<Args>();
     addDrawingArgument(cmd, args->file);
-    addHandleOption(cmd, args->handle, false)->description("Only the entity with this handle (hexadecimal; default: every entity)");
+    addHandleOption(cmd, args->handle, false)
+        ->description("Only the entity with this handle (hexadecimal; default: every entity)");
     addJsonFlag(cmd, args->json);
     cmd->callback([&runner, args] {
         runner = [args](HostSession& session) -> int {

@@ -33,8 +33,8 @@ std::string pictureFormat(const std::string& out, const std::string& format)
     if (ext != "svg" && ext != "png" && ext != "pdf")
         throw CLI::ValidationError("--out", "must end in .svg, .png or .pdf (or be - or a device), not '" + out + "'");
     if (!format.empty() && format != ext)
-        throw CLI::ValidationError("--format", format + " contradicts the output's extension ." + ext + " in '" +
-                                                   out + "'");
+        throw CLI::ValidationError("--format",
+                                   format + " contradicts the output's extension ." + ext + " in '" + out + "'");
     return ext;
 }
 
@@ -52,10 +52,10 @@ struct RenderArgs {
     bool labels = false;
     bool legend = false;
     std::string background = "light";
-    std::string sheet;       // a paper name: lay the drawing on that sheet at `scale`
+    std::string sheet; // a paper name: lay the drawing on that sheet at `scale`
     bool landscape = false;
     std::string scale;
-    std::string format;   // svg, png or pdf: --format, else the output's extension
+    std::string format; // svg, png or pdf: --format, else the output's extension
 };
 
 // The entities to draw: those with the handles given, else model space, kept to the layers given.
@@ -86,8 +86,9 @@ std::vector<AcDbObjectId> chosenEntities(AcDbDatabase* db, const RenderArgs& arg
             throw UserError{args.file + ": no layer '" + name + "'"};
         wanted.insert(layer);
     }
-    ids.erase(std::remove_if(ids.begin(), ids.end(), [&](const AcDbObjectId& id) { return wanted.count(layerOf[id]) == 0; }),
-              ids.end());
+    ids.erase(
+        std::remove_if(ids.begin(), ids.end(), [&](const AcDbObjectId& id) { return wanted.count(layerOf[id]) == 0; }),
+        ids.end());
     return ids;
 }
 
@@ -124,9 +125,9 @@ void addRenderCommand(CLI::App& app, CommandRunner& runner)
         ->check(choiceValidator({"top", "front", "right", "iso"}))
         ->capture_default_str();
     CLI::Option* size = cmd->add_option("--size", args->size, "The picture's width in pixels, from 16 to 16384")
-        ->type_name("PX")
-        ->check(rangeValidator(16, 16384))
-        ->capture_default_str();
+                            ->type_name("PX")
+                            ->check(rangeValidator(16, 16384))
+                            ->capture_default_str();
     cmd->add_option("--window", args->window,
                     "Show only this part of the view, in drawing units along the view's right and up axes (top: "
                     "x and y), so that pictures before and after an edit line up (default: all that is drawn, "
@@ -153,8 +154,9 @@ void addRenderCommand(CLI::App& app, CommandRunner& runner)
             ->check(choiceValidator({"light", "dark"}))
             ->capture_default_str();
     CLI::Option* sheet =
-        cmd->add_option("--sheet", args->sheet,
-                        "Lay the drawing at --scale on this paper, with a title block and a scale bar (default: no sheet)")
+        cmd->add_option(
+               "--sheet", args->sheet,
+               "Lay the drawing at --scale on this paper, with a title block and a scale bar (default: no sheet)")
             ->type_name(paperSizeNames())
             ->check(CLI::Validator(
                 [](std::string& name) {
@@ -180,7 +182,8 @@ void addRenderCommand(CLI::App& app, CommandRunner& runner)
         if (sheet->count() > 0) {
             for (const CLI::Option* other : {size, legend, background})
                 if (other->count() > 0)
-                    throw CLI::ValidationError(other->get_name(), "does not apply to a sheet: leave it out with --sheet");
+                    throw CLI::ValidationError(other->get_name(),
+                                               "does not apply to a sheet: leave it out with --sheet");
             if (scale->count() == 0)
                 throw CLI::ValidationError("--sheet", "needs --scale, the scale the drawing is laid at");
         } else {
@@ -214,7 +217,8 @@ void addRenderCommand(CLI::App& app, CommandRunner& runner)
                 std::string why;
                 parseDrawingScale(args->scale, sheet.scale, why);
                 sheet.millimetres = drawingExportUnits(db) == HostExportUnits::kMillimetres;
-                sheet.drawingName = args->file == "-" ? "standard input" : std::filesystem::path(args->file).stem().string();
+                sheet.drawingName =
+                    args->file == "-" ? "standard input" : std::filesystem::path(args->file).stem().string();
                 sheet.date = todayUtc();
                 sheet.viewName = args->view;
                 sheet.file = args->file;

@@ -15,9 +15,15 @@
 namespace {
 
 const std::map<std::string, AcDb::OsnapMode> kModes = {
-    {"end", AcDb::kOsModeEnd},   {"mid", AcDb::kOsModeMid},       {"center", AcDb::kOsModeCen},
-    {"node", AcDb::kOsModeNode}, {"quadrant", AcDb::kOsModeQuad}, {"insertion", AcDb::kOsModeIns},
-    {"perpendicular", AcDb::kOsModePerp}, {"tangent", AcDb::kOsModeTan}, {"near", AcDb::kOsModeNear},
+    {"end", AcDb::kOsModeEnd},
+    {"mid", AcDb::kOsModeMid},
+    {"center", AcDb::kOsModeCen},
+    {"node", AcDb::kOsModeNode},
+    {"quadrant", AcDb::kOsModeQuad},
+    {"insertion", AcDb::kOsModeIns},
+    {"perpendicular", AcDb::kOsModePerp},
+    {"tangent", AcDb::kOsModeTan},
+    {"near", AcDb::kOsModeNear},
     {"apparent", AcDb::kOsModeApint},
 };
 
@@ -54,8 +60,8 @@ void addSnapCommand(CLI::App& app, CommandRunner& runner)
             // form, so it reaches entities that override either one.
             const int selectionMarker = 0;
             const Acad::ErrorStatus es =
-                ent->getOsnapPoints(kModes.at(args->mode), selectionMarker, AcGePoint3d::kOrigin,
-                                    AcGePoint3d::kOrigin, AcGeMatrix3d::kIdentity, snapPoints, geomIds);
+                ent->getOsnapPoints(kModes.at(args->mode), selectionMarker, AcGePoint3d::kOrigin, AcGePoint3d::kOrigin,
+                                    AcGeMatrix3d::kIdentity, snapPoints, geomIds);
             if (es != Acad::eOk)
                 throw UserError{args->file + ": entity " + id.handle().asHex() + " gave no snap points (" +
                                 statusText(es) + ")"};

@@ -27,19 +27,19 @@ TakeoffFormat takeoffFormat(const std::string& out, const std::string& format)
     if (!ext.empty() && ext != "csv" && ext != "json" && ext != "xlsx")
         throw CLI::ValidationError("--out", "'" + out + "' is not .csv, .json or .xlsx");
     if (!ext.empty() && !format.empty() && format != ext)
-        throw CLI::ValidationError("--format", format + " contradicts the output's extension ." + ext + " in '" +
-                                                   out + "'");
+        throw CLI::ValidationError("--format",
+                                   format + " contradicts the output's extension ." + ext + " in '" + out + "'");
     const std::string form = !ext.empty() ? ext : !format.empty() ? format : "csv";
     if (form == "xlsx" && stream)
-        throw CLI::ValidationError("--format", "a workbook is written to a file, not to '" + out +
-                                                   "': give -o NAME.xlsx");
+        throw CLI::ValidationError("--format",
+                                   "a workbook is written to a file, not to '" + out + "': give -o NAME.xlsx");
     return form == "json" ? TakeoffFormat::kJson : form == "xlsx" ? TakeoffFormat::kWorkbook : TakeoffFormat::kCsv;
 }
 
 struct TakeoffArgs {
     std::vector<std::string> files;
     std::string out = "-";
-    std::string format;   // csv, json or xlsx: --format, else the output's extension
+    std::string format; // csv, json or xlsx: --format, else the output's extension
     bool totals = false;
 };
 
@@ -60,8 +60,12 @@ int runTakeoff(HostSession& session, const TakeoffArgs& args, TakeoffFormat form
                                               takeoffTotalsTable(takeoffTotals(items))};
     OutputFile output(args.out);
     switch (format) {
-    case TakeoffFormat::kCsv: writeTakeoffCsv(tables[args.totals ? 1 : 0], output.stream()); break;
-    case TakeoffFormat::kJson: writeTakeoffJson(tables, output.stream()); break;
+    case TakeoffFormat::kCsv:
+        writeTakeoffCsv(tables[args.totals ? 1 : 0], output.stream());
+        break;
+    case TakeoffFormat::kJson:
+        writeTakeoffJson(tables, output.stream());
+        break;
     case TakeoffFormat::kWorkbook: {
         const std::string failure = writeTakeoffWorkbook(tables, output.temporaryPath());
         if (!failure.empty())
@@ -75,7 +79,8 @@ int runTakeoff(HostSession& session, const TakeoffArgs& args, TakeoffFormat form
         std::cout.flush();
         // A drawing of a batch says which it is; a table over several counts them all.
         const bool oneOfABatch = batchDrawingCount() > 1 && args.files.size() == 1;
-        std::cerr << "ducthost: " << (oneOfABatch ? args.files.front() + ": " : "") << proxies << (proxies == 1 ? " item is a proxy" : " items are proxies")
+        std::cerr << "ducthost: " << (oneOfABatch ? args.files.front() + ": " : "") << proxies
+                  << (proxies == 1 ? " item is a proxy" : " items are proxies")
                   << " (class not loaded): handle, class and layer only\n";
     }
     return status;

@@ -23,7 +23,8 @@ void addViewCommand(CLI::App& app, CommandRunner& runner)
     cmd->callback([&runner, args] {
         const std::string ext = outputExtension(args->out);
         if (!isStreamOutput(args->out) && ext != "html" && ext != "htm")
-            throw CLI::ValidationError("--out", "must end in .html or .htm (or be - or a device), not '" + args->out + "'");
+            throw CLI::ValidationError("--out",
+                                       "must end in .html or .htm (or be - or a device), not '" + args->out + "'");
         runner = [args](HostSession& session) -> int {
             AcDbDatabase* db = session.openDrawing(args->file);
             const std::size_t slash = args->file.rfind('/');

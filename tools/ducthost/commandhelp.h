@@ -5,9 +5,9 @@
 
 struct CommandHelp {
     const char* name;
-    const char* summary;   // one line, in the list of commands
-    const char* text;      // what it does; paragraphs separated by empty lines
-    const char* example;   // command lines, one a line, each ending with status 0
+    const char* summary; // one line, in the list of commands
+    const char* text;    // what it does; paragraphs separated by empty lines
+    const char* example; // command lines, one a line, each ending with status 0
 };
 
 // The help of the command `name`; a command without one is a programming error (it throws).

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace CLI { class App; }
+namespace CLI {
+class App;
+}
 class HostSession;
 
 // A user error: one line on standard error, exit status 1.

@@ -118,6 +118,6 @@ void saveDrawing(AcDbDatabase* db, const std::string& out)
     std::string reason;
     const Acad::ErrorStatus es = db->saveAs(out.c_str(), reason);
     if (es != Acad::eOk)
-        throw UserError{(out == "-" ? std::string("standard output") : out) + ": cannot save the drawing (" +
-                        reason + "; " + statusText(es) + ")"};
+        throw UserError{(out == "-" ? std::string("standard output") : out) + ": cannot save the drawing (" + reason +
+                        "; " + statusText(es) + ")"};
 }

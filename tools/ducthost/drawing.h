@@ -18,8 +18,7 @@ AcDbObjectId objectIdFromHandleText(AcDbDatabase* db, const std::string& file, c
 AcDbObjectId entityIdFromHandleText(AcDbDatabase* db, const std::string& file, const std::string& handleText);
 
 // The entities a command works on: the one with --handle, or all of model space.
-std::vector<AcDbObjectId> selectedEntityIds(AcDbDatabase* db, const std::string& file,
-                                            const std::string& handleText);
+std::vector<AcDbObjectId> selectedEntityIds(AcDbDatabase* db, const std::string& file, const std::string& handleText);
 
 // An object (AcDbObject) or entity (AcDbEntity) open for the life of the guard. The first form
 // throws UserError naming the file when it cannot be opened; the second answers the status and

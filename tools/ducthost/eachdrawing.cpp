@@ -23,10 +23,9 @@ void addEachDrawingArguments(CLI::App* cmd, CommandRunner& runner, DrawingReport
     addJsonFlag(cmd, args->json);
     cmd->callback([&runner, args, report] {
         runner = [args, report](HostSession& session) -> int {
-            return reportEachDrawing(session, args->files, args->json,
-                                     [&](AcDbDatabase* db, const std::string& file) {
-                                         return report(session, db, file, args->json);
-                                     });
+            return reportEachDrawing(session, args->files, args->json, [&](AcDbDatabase* db, const std::string& file) {
+                return report(session, db, file, args->json);
+            });
         };
     });
 }

@@ -9,12 +9,15 @@
 #include "commands.h"
 #include "db/dbdatabase.h"
 
-namespace CLI { class App; class Option; }
+namespace CLI {
+class App;
+class Option;
+}
 class HostSession;
 
 struct DrawingResult {
     int status = 0;
-    nlohmann::ordered_json json;   // the result's JSON form, when JSON was asked for
+    nlohmann::ordered_json json; // the result's JSON form, when JSON was asked for
 };
 
 // What a command does with one drawing: prints its text form itself unless `json`, and answers

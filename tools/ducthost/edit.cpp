@@ -6,9 +6,8 @@
 #include "session.h"
 #include "status.h"
 
-void editEntityAndSave(HostSession& session, const std::string& file, const std::string& handle,
-                       const std::string& out, const char* what,
-                       const std::function<Acad::ErrorStatus(AcDbEntity*)>& edit)
+void editEntityAndSave(HostSession& session, const std::string& file, const std::string& handle, const std::string& out,
+                       const char* what, const std::function<Acad::ErrorStatus(AcDbEntity*)>& edit)
 {
     AcDbDatabase* db = session.openDrawing(file);
     const AcDbObjectId id = entityIdFromHandleText(db, file, handle);
@@ -16,8 +15,8 @@ void editEntityAndSave(HostSession& session, const std::string& file, const std:
         OpenEntity ent(id, AcDb::kForWrite, file);
         const Acad::ErrorStatus es = edit(ent.get());
         if (es != Acad::eOk)
-            throw UserError{file + ": " + what + " refused by entity " + id.handle().asHex() + " (" +
-                            statusText(es) + ")"};
+            throw UserError{file + ": " + what + " refused by entity " + id.handle().asHex() + " (" + statusText(es) +
+                            ")"};
     }
     saveDrawing(db, out);
 }

@@ -61,7 +61,4 @@ int insunitsOf(HostExportUnits units)
     return units == HostExportUnits::kMillimetres ? kInsunitsMillimetres : kInsunitsInches;
 }
 
-int measurementOf(HostExportUnits units)
-{
-    return units == HostExportUnits::kMillimetres ? 1 : 0;
-}
+int measurementOf(HostExportUnits units) { return units == HostExportUnits::kMillimetres ? 1 : 0; }

@@ -176,7 +176,7 @@ Json headerChanges(const HostFileImage& a, const HostFileImage& b)
         names.insert(entry.first);
     for (const auto& entry : vb)
         names.insert(entry.first);
-    names.erase("DWGNAME");   // the name each file was saved under
+    names.erase("DWGNAME"); // the name each file was saved under
     Json changes = Json::array();
     for (const std::string& name : names) {
         const auto ia = va.find(name);
@@ -262,8 +262,8 @@ Json diffFileImages(const HostFileImage& a, const HostFileImage& b, const FileDi
     Json header = headerChanges(a, b);
     Json layers = layerChanges(a, b);
     Json classes = classChanges(a, b);
-    const bool same = added.empty() && removed.empty() && changed.empty() && header.empty() && layers.empty() &&
-                      classes.empty();
-    return {{"same", same},       {"added", added},   {"removed", removed}, {"changed", changed},
-            {"header", header},   {"layers", layers}, {"classes", classes}};
+    const bool same =
+        added.empty() && removed.empty() && changed.empty() && header.empty() && layers.empty() && classes.empty();
+    return {{"same", same},     {"added", added},   {"removed", removed}, {"changed", changed},
+            {"header", header}, {"layers", layers}, {"classes", classes}};
 }

@@ -84,7 +84,8 @@ bool isVector(const CLI::Option* opt) { return opt->get_expected_max() > 1 && op
 // The short form of an option's name with its value: "-o OUT".
 std::string shortName(const CLI::Option* opt)
 {
-    const std::string name = opt->get_snames().empty() ? "--" + opt->get_lnames().front() : "-" + opt->get_snames().front();
+    const std::string name =
+        opt->get_snames().empty() ? "--" + opt->get_lnames().front() : "-" + opt->get_snames().front();
     return opt->get_type_size() != 0 && !opt->get_type_name().empty() ? name + " " + opt->get_type_name() : name;
 }
 
@@ -113,7 +114,7 @@ std::string commandHelp(const CLI::App* app)
     std::string options;
     for (const CLI::Option* opt : app->get_options()) {
         if (opt->get_group().empty())
-            continue;   // hidden
+            continue; // hidden
         (opt->get_positional() ? arguments : options) += optionLine(opt);
     }
     if (!arguments.empty())

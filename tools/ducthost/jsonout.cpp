@@ -158,7 +158,8 @@ void JsonWriter::value(const std::string& utf8)
     item();
     // Printable ASCII other than the quote and backslash stands as it is; anything else takes
     // the library's escaping and replacement of invalid UTF-8.
-    const bool plain = std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
+    const bool plain =
+        std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
     if (plain) {
         m_out += '"';
         m_out += utf8;
@@ -226,7 +227,4 @@ void JsonArrayPrinter::add(const std::function<void(JsonWriter&)>& write)
     m_empty = false;
 }
 
-void JsonArrayPrinter::finish()
-{
-    std::cout << (m_empty ? "]\n}\n" : "\n  ]\n}\n");
-}
+void JsonArrayPrinter::finish() { std::cout << (m_empty ? "]\n}\n" : "\n  ]\n}\n"); }

@@ -40,7 +40,7 @@ private:
         char closing;
         std::size_t items;
     };
-    void item();   // before a value: a line of its own in an array, nothing after a key
+    void item(); // before a value: a line of its own in an array, nothing after a key
     void open(char bracket);
     void close(char bracket);
     void newline(std::size_t depth);
@@ -67,7 +67,7 @@ public:
 
 private:
     bool m_empty = true;
-    std::string m_text;   // reused from element to element
+    std::string m_text; // reused from element to element
 };
 // "x,y,z" with up to 12 significant digits.
 std::string pointText(const AcGePoint3d& pt);

@@ -55,9 +55,8 @@ int main(int argc, char** argv)
     app.formatter(std::make_shared<HelpFormatter>());
     app.require_subcommand(1);
     // Bad arguments get one line, like user errors.
-    app.failure_message([](const CLI::App*, const CLI::Error& e) {
-        return "ducthost: " + plainParseError(e) + " (see --help)\n";
-    });
+    app.failure_message(
+        [](const CLI::App*, const CLI::Error& e) { return "ducthost: " + plainParseError(e) + " (see --help)\n"; });
     app.set_help_flag("-h,--help", "Show this help");
     app.set_version_flag("--version", std::string("ducthost ") + DUCTHOST_VERSION, "Print the version and stop");
     GlobalOptions globals;

@@ -136,10 +136,15 @@ const CLI::Validator& finiteNumberValidator() { return kFiniteNumber; }
 
 CLI::Option* addDrawingArgument(CLI::App* cmd, std::string& file)
 {
-    return cmd->add_option("FILE", file, "The drawing (.drw); - reads it from standard input")->required()->type_name("FILE");
+    return cmd->add_option("FILE", file, "The drawing (.drw); - reads it from standard input")
+        ->required()
+        ->type_name("FILE");
 }
 
-CLI::Option* addJsonFlag(CLI::App* cmd, bool& json) { return cmd->add_flag("--json", json, "Print JSON instead of text"); }
+CLI::Option* addJsonFlag(CLI::App* cmd, bool& json)
+{
+    return cmd->add_flag("--json", json, "Print JSON instead of text");
+}
 
 CLI::Option* addHandleOption(CLI::App* cmd, std::string& handle, bool required)
 {
@@ -163,7 +168,10 @@ CLI::Option* addPointOption(CLI::App* cmd, const std::string& name, std::vector<
 
 CLI::Option* addOutputOption(CLI::App* cmd, std::string& out, const std::string& description)
 {
-    return cmd->add_option("-o,--out", out, description + "; - is standard output")->required()->type_name("OUT")->check(kOutputPath);
+    return cmd->add_option("-o,--out", out, description + "; - is standard output")
+        ->required()
+        ->type_name("OUT")
+        ->check(kOutputPath);
 }
 
 AcGePoint3d pointFrom(const std::vector<double>& xyz, const AcGePoint3d& fallback)

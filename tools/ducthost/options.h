@@ -5,7 +5,11 @@
 
 #include "ge/gepnt3d.h"
 
-namespace CLI { class App; class Option; class Validator; }
+namespace CLI {
+class App;
+class Option;
+class Validator;
+}
 
 // The drawing to open (positional, required, must exist is checked when opening so that a
 // missing file is a user error naming it).

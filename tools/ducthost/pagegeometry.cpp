@@ -21,12 +21,18 @@ std::size_t payloadSize(int kind, std::size_t count)
 {
     switch (kind) {
     case PageGeometry::kLines:
-    case PageGeometry::kClosed: return 3 * count;
-    case PageGeometry::kSegments: return 6 * count;
-    case PageGeometry::kTriangles: return 9 * count;
-    case PageGeometry::kArc: return 10;
-    case PageGeometry::kText: return 11;
-    default: return 3;
+    case PageGeometry::kClosed:
+        return 3 * count;
+    case PageGeometry::kSegments:
+        return 6 * count;
+    case PageGeometry::kTriangles:
+        return 9 * count;
+    case PageGeometry::kArc:
+        return 10;
+    case PageGeometry::kText:
+        return 11;
+    default:
+        return 3;
     }
 }
 
@@ -147,8 +153,8 @@ void PageGeometry::encode(const HostPrimitive& p)
         if (!(p.radius > 0.0) || !std::isfinite(p.radius))
             return;
         const HostArcFrame frame = hostArcFrame(p);
-        const double sweep = p.kind == HostPrimitive::kCircle ? kAcGeTwoPi
-                                                               : std::max(-kAcGeTwoPi, std::min(kAcGeTwoPi, p.sweep));
+        const double sweep =
+            p.kind == HostPrimitive::kCircle ? kAcGeTwoPi : std::max(-kAcGeTwoPi, std::min(kAcGeTwoPi, p.sweep));
         header(kArc, p, 1);
         point(p.points.front());
         vector(frame.xAxis * p.radius);

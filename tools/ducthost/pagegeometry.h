@@ -58,8 +58,8 @@ private:
     AcGePoint3d m_origin;
     bool m_hasOrigin = false;
     std::function<void(const std::vector<float>&)> m_sink;
-    std::vector<float> m_numbers;   // those not yet handed to the sink
-    std::size_t m_handed = 0;       // how many were
+    std::vector<float> m_numbers; // those not yet handed to the sink
+    std::size_t m_handed = 0;     // how many were
     // Per entity, the hash of each primitive of its first view (its first hash at m_hashStart).
     std::vector<std::uint64_t> m_hashes;
     std::vector<std::size_t> m_hashStart;

@@ -7,7 +7,7 @@ class Progress {
 public:
     // Work of fewer than `minimum` steps finishes too quickly to be worth a line.
     Progress(std::string label, std::size_t total, std::size_t minimum = 200);
-    ~Progress();   // clears the line
+    ~Progress(); // clears the line
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
     void step();

@@ -7,9 +7,9 @@ class AcDbObject;
 class AcRxClass;
 
 struct RecordClass {
-    std::string name;       // "AcDbLine", or the original class of a proxy
+    std::string name; // "AcDbLine", or the original class of a proxy
     std::string dxfName;
-    std::string appName;    // the application that registers (or would enable) the class
+    std::string appName; // the application that registers (or would enable) the class
     bool proxy = false;
 };
 

@@ -38,14 +38,13 @@ void forEachEntityRecording(AcDbDatabase* db, const std::vector<AcDbObjectId>& i
 }
 
 std::vector<HostEntityRecording> recordEntities(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids,
-                                                EntitySkips& skips, const char* progressLabel,
-                                                const HostView* view)
+                                                EntitySkips& skips, const char* progressLabel, const HostView* view)
 {
     std::vector<HostEntityRecording> recordings;
     recordings.reserve(ids.size());
     forEachEntityRecording(
-        db, ids, skips, progressLabel, [&recordings](HostEntityRecording& rec) { recordings.push_back(std::move(rec)); },
-        view);
+        db, ids, skips, progressLabel,
+        [&recordings](HostEntityRecording& rec) { recordings.push_back(std::move(rec)); }, view);
     return recordings;
 }
 
@@ -63,12 +62,18 @@ void nameRecordings(AcDbDatabase* db, const std::string& file, std::vector<HostE
 const char* primitiveKindName(HostPrimitive::Kind kind)
 {
     switch (kind) {
-    case HostPrimitive::kPolyline: return "polyline";
-    case HostPrimitive::kPolygon: return "polygon";
-    case HostPrimitive::kMesh: return "mesh";
-    case HostPrimitive::kCircle: return "circle";
-    case HostPrimitive::kArc: return "arc";
-    case HostPrimitive::kText: return "text";
+    case HostPrimitive::kPolyline:
+        return "polyline";
+    case HostPrimitive::kPolygon:
+        return "polygon";
+    case HostPrimitive::kMesh:
+        return "mesh";
+    case HostPrimitive::kCircle:
+        return "circle";
+    case HostPrimitive::kArc:
+        return "arc";
+    case HostPrimitive::kText:
+        return "text";
     }
     return "unknown";
 }

@@ -11,8 +11,9 @@
 #include "jsonout.h"
 
 // Records each entity's worldDraw (proxies draw their kept graphics) in the order given and
-// hands each recording to `use` as it is made; an entity that does not open is skipped and named. Given a view, an entity whose worldDraw answers
-// false also draws what that view shows of it (viewportDraw: the outline of a round body).
+// hands each recording to `use` as it is made; an entity that does not open is skipped and named. Given a view, an
+// entity whose worldDraw answers false also draws what that view shows of it (viewportDraw: the outline of a round
+// body).
 void forEachEntityRecording(AcDbDatabase* db, const std::vector<AcDbObjectId>& ids, EntitySkips& skips,
                             const char* progressLabel, const std::function<void(HostEntityRecording&)>& use,
                             const HostView* view = nullptr);

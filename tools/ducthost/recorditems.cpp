@@ -7,7 +7,8 @@
 namespace {
 
 // The item's value when it holds one of type T, else null.
-template <typename T> nlohmann::ordered_json valueOrNull(const HostFilerItem& item)
+template <typename T>
+nlohmann::ordered_json valueOrNull(const HostFilerItem& item)
 {
     T value{};
     return item.get(value) ? nlohmann::ordered_json(value) : nlohmann::ordered_json();
@@ -55,16 +56,26 @@ RecordItems recordItemsOf(const AcDbObject* obj)
 nlohmann::ordered_json itemValueJson(const HostFilerItem& item)
 {
     switch (item.type) {
-    case AcDb::kItemInt8: return valueOrNull<Adesk::Int8>(item);
-    case AcDb::kItemInt16: return valueOrNull<Adesk::Int16>(item);
-    case AcDb::kItemInt32: return valueOrNull<Adesk::Int32>(item);
-    case AcDb::kItemInt64: return valueOrNull<Adesk::Int64>(item);
-    case AcDb::kItemUInt8: return valueOrNull<Adesk::UInt8>(item);
-    case AcDb::kItemUInt16: return valueOrNull<Adesk::UInt16>(item);
-    case AcDb::kItemUInt32: return valueOrNull<Adesk::UInt32>(item);
-    case AcDb::kItemUInt64: return valueOrNull<Adesk::UInt64>(item);
-    case AcDb::kItemBool: return valueOrNull<bool>(item);
-    case AcDb::kItemDouble: return valueOrNull<double>(item);
+    case AcDb::kItemInt8:
+        return valueOrNull<Adesk::Int8>(item);
+    case AcDb::kItemInt16:
+        return valueOrNull<Adesk::Int16>(item);
+    case AcDb::kItemInt32:
+        return valueOrNull<Adesk::Int32>(item);
+    case AcDb::kItemInt64:
+        return valueOrNull<Adesk::Int64>(item);
+    case AcDb::kItemUInt8:
+        return valueOrNull<Adesk::UInt8>(item);
+    case AcDb::kItemUInt16:
+        return valueOrNull<Adesk::UInt16>(item);
+    case AcDb::kItemUInt32:
+        return valueOrNull<Adesk::UInt32>(item);
+    case AcDb::kItemUInt64:
+        return valueOrNull<Adesk::UInt64>(item);
+    case AcDb::kItemBool:
+        return valueOrNull<bool>(item);
+    case AcDb::kItemDouble:
+        return valueOrNull<double>(item);
     case AcDb::kItemString: {
         std::u16string text;
         return item.get(text) ? nlohmann::ordered_json(wideUtf8(text)) : nlohmann::ordered_json();
@@ -86,7 +97,8 @@ nlohmann::ordered_json itemValueJson(const HostFilerItem& item)
     }
     case AcDb::kItemPoint2d:
     case AcDb::kItemPoint3d:
-    case AcDb::kItemVector3d: return coordinatesOrNull(item);
+    case AcDb::kItemVector3d:
+        return coordinatesOrNull(item);
     }
     return {{"size", item.payload.size()}, {"hex", hexOf(item.payload, 64)}};
 }

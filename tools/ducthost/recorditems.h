@@ -11,10 +11,10 @@
 class AcDbObject;
 
 struct RecordItems {
-    Acad::ErrorStatus status = Acad::eOk;   // of dwgOutFields
+    Acad::ErrorStatus status = Acad::eOk; // of dwgOutFields
     std::vector<HostFilerItem> items;
-    bool complete = true;                   // false when the record did not split cleanly
-    std::string error;                      // why it did not
+    bool complete = true; // false when the record did not split cleanly
+    std::string error;    // why it did not
 };
 
 RecordItems recordItemsOf(const AcDbObject* obj);

@@ -11,8 +11,5 @@
 #endif
 
 #if defined(DUCTHOST_ASAN)
-extern "C" const char* __asan_default_options()
-{
-    return "fast_unwind_on_malloc=0";
-}
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
 #endif

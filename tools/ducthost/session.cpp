@@ -236,7 +236,7 @@ AcDbDatabase* HostSession::openDrawing(const std::string& path)
         throw UserError{inputName(path) + ": not a readable drawing (" + why + ")"};
     }
     if (path == "-")
-        db->setFileName(u"");   // not the memory file's number
+        db->setFileName(u""); // not the memory file's number
     AcDbDatabase* result = db.get();
     m_readReports[result] = std::move(report);
     drawingArguments()[result] = path;
@@ -245,4 +245,3 @@ AcDbDatabase* HostSession::openDrawing(const std::string& path)
     acrxDynamicLinker()->sendLoadDwgMessage();
     return result;
 }
-

@@ -42,7 +42,7 @@ std::string lengthText(double v)
 std::string escaped(const std::string& utf8) { return hostXmlEscape(hostUtf8ToWide(utf8)); }
 
 struct Rect {
-    double x, y, w, h;   // millimetres on the sheet
+    double x, y, w, h; // millimetres on the sheet
 };
 
 std::string rect(const Rect& r, const std::string& more)
@@ -68,9 +68,9 @@ std::string line(double x1, double y1, double x2, double y2, double widthPx)
 void scaleBar(const SheetRequest& sheet, double xMm, double yMm, double room, std::ostream& out)
 {
     const double unitMm = sheet.millimetres ? 1.0 : 25.4;
-    const double paperPerUnit = unitMm / sheet.scale.ratio;           // paper millimetres per drawing unit
-    const double target = std::min(80.0, room) / paperPerUnit;        // in drawing units
-    double shown = 1.0;                                               // drawing units per shown unit
+    const double paperPerUnit = unitMm / sheet.scale.ratio;    // paper millimetres per drawing unit
+    const double target = std::min(80.0, room) / paperPerUnit; // in drawing units
+    double shown = 1.0;                                        // drawing units per shown unit
     std::string unit = sheet.millimetres ? "mm" : "in";
     if (sheet.millimetres && target >= 1000.0) {
         shown = 1000.0;
@@ -82,13 +82,14 @@ void scaleBar(const SheetRequest& sheet, double xMm, double yMm, double room, st
     const double t = target / shown;
     const double decade = std::pow(10.0, std::floor(std::log10(t)));
     const double lead = t / decade >= 5.0 ? 5.0 : t / decade >= 2.0 ? 2.0 : 1.0;
-    const double length = lead * decade;                              // in shown units
+    const double length = lead * decade; // in shown units
     const int parts = lead == 2.0 ? 4 : 5;
     const double partMm = length * shown * paperPerUnit / parts;
     out << "<g class=\"scale-bar\" font-family=\"sans-serif\" fill=\"#000000\">\n";
     for (int i = 0; i < parts; ++i)
-        out << rect({xMm + i * partMm, yMm, partMm, 2.5},
-                    std::string("fill=\"") + (i % 2 == 0 ? "#000000" : "#ffffff") + "\" stroke=\"#000000\" stroke-width=\"0.75\"");
+        out << rect({xMm + i * partMm, yMm, partMm, 2.5}, std::string("fill=\"") +
+                                                              (i % 2 == 0 ? "#000000" : "#ffffff") +
+                                                              "\" stroke=\"#000000\" stroke-width=\"0.75\"");
     for (int i = 0; i <= parts; ++i) {
         const std::string value = lengthText(length * i / parts) + (i == parts ? " " + unit : "");
         out << text(xMm + i * partMm, yMm - 1.2, 2.2, value, " text-anchor=\"middle\"");
@@ -135,7 +136,7 @@ void writeSheetSvg(const std::vector<HostEntityRecording>& entities, const HostS
     const Rect area{frame.x + kPaddingMm, frame.y + kPaddingMm, frame.w - 2.0 * kPaddingMm,
                     frame.h - kStripMm - 2.0 * kPaddingMm};
     const double unitMm = sheet.millimetres ? 1.0 : 25.4;
-    const double mmPerUnit = unitMm / sheet.scale.ratio;   // on paper, per drawing unit
+    const double mmPerUnit = unitMm / sheet.scale.ratio; // on paper, per drawing unit
 
     double box[4] = {0.0, 0.0, 0.0, 0.0};
     if (options.hasWindow) {
@@ -168,11 +169,12 @@ void writeSheetSvg(const std::vector<HostEntityRecording>& entities, const HostS
     view.originY = (box[1] + box[3]) / 2.0 + view.height / (2.0 * view.scale);
 
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + num(w) +
-               "mm\" height=\"" + num(h) + "mm\" viewBox=\"0 0 " + num(w * kPxPerMm) + " " + num(h * kPxPerMm) + "\">\n";
+               "mm\" height=\"" + num(h) + "mm\" viewBox=\"0 0 " + num(w * kPxPerMm) + " " + num(h * kPxPerMm) +
+               "\">\n";
     out << rect({0.0, 0.0, w, h}, "fill=\"#ffffff\"");
     out << "<defs><clipPath id=\"sheet-drawing-area\">" << rect(area, "") << "</clipPath></defs>\n";
-    out << "<g class=\"drawing\" clip-path=\"url(#sheet-drawing-area)\"><g transform=\"translate(" + num(area.x * kPxPerMm) +
-               "," + num(area.y * kPxPerMm) + ")\">\n";
+    out << "<g class=\"drawing\" clip-path=\"url(#sheet-drawing-area)\"><g transform=\"translate(" +
+               num(area.x * kPxPerMm) + "," + num(area.y * kPxPerMm) + ")\">\n";
     hostWriteSvgLayers(entities, options, view, out);
     out << "</g></g>\n";
     out << rect(frame, "class=\"frame\" fill=\"none\" stroke=\"#000000\" stroke-width=\"2\"");

@@ -12,11 +12,11 @@ struct SheetRequest {
     const PaperSize* paper = nullptr;
     bool landscape = false;
     DrawingScale scale;
-    bool millimetres = false;     // the drawing's unit: a millimetre, else an inch
-    std::string drawingName;      // for the title block
-    std::string date;             // YYYY-MM-DD
+    bool millimetres = false; // the drawing's unit: a millimetre, else an inch
+    std::string drawingName;  // for the title block
+    std::string date;         // YYYY-MM-DD
     std::string viewName;
-    std::string file;             // named in errors
+    std::string file; // named in errors
 };
 
 // The sheet as SVG, its size the paper's (in millimetres; 96 user units to the inch). What is

@@ -9,8 +9,8 @@
 namespace {
 
 const PaperSize kPapers[] = {
-    {"A4", 210.0, 297.0},   {"A3", 297.0, 420.0},       {"A2", 420.0, 594.0},        {"A1", 594.0, 841.0},
-    {"A0", 841.0, 1189.0},  {"letter", 215.9, 279.4},   {"tabloid", 279.4, 431.8},
+    {"A4", 210.0, 297.0},  {"A3", 297.0, 420.0},     {"A2", 420.0, 594.0},      {"A1", 594.0, 841.0},
+    {"A0", 841.0, 1189.0}, {"letter", 215.9, 279.4}, {"tabloid", 279.4, 431.8},
 };
 
 constexpr const char* kExamples = "a ratio such as 1:50 or an architect's scale such as 1/4\"=1'-0\"";

@@ -4,8 +4,8 @@
 #include <string>
 
 struct PaperSize {
-    const char* name;      // as `--sheet` takes it
-    double widthMm;        // portrait
+    const char* name; // as `--sheet` takes it
+    double widthMm;   // portrait
     double heightMm;
 };
 
@@ -17,7 +17,7 @@ std::string paperSizeNames();
 struct DrawingScale {
     // Model length over paper length: 50 for 1:50, 48 for 1/4"=1'-0".
     double ratio = 1.0;
-    std::string text;     // as the title block shows it: "1:50", "1/4\" = 1'-0\" (1:48)"
+    std::string text; // as the title block shows it: "1:50", "1/4\" = 1'-0\" (1:48)"
 };
 
 // False with the reason in `why` (one line, naming the text) when `text` is not a scale.

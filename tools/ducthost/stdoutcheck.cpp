@@ -12,7 +12,7 @@
 
 namespace {
 
-int g_firstError = 0;        // the system's reason for the first write that failed
+int g_firstError = 0; // the system's reason for the first write that failed
 bool g_closedAtStart = false;
 
 ssize_t writeOut(void*, const char* data, std::size_t size)
@@ -58,7 +58,7 @@ void watchStandardOutput()
     // A terminal sees each line as it is written; anything else gets whole buffers.
     std::setvbuf(out, nullptr, ::isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF, 1 << 16);
     std::fflush(stdout);
-    stdout = out;   // stdio's users (the command line's printer, flushes before direct writes)
+    stdout = out; // stdio's users (the command line's printer, flushes before direct writes)
     // Never destroyed: the standard streams flush through it as the process ends, after the
     // statics of this file are gone.
     static auto* const buffer = new __gnu_cxx::stdio_sync_filebuf<char>(out);
@@ -70,7 +70,7 @@ int checkedExitStatus(int status)
     std::cout.flush();
     std::fflush(stdout);
     if (g_firstError == 0 && !g_closedAtStart && ::close(STDOUT_FILENO) != 0 && errno != EBADF)
-        g_firstError = errno;   // a write the system deferred can fail at the close
+        g_firstError = errno; // a write the system deferred can fail at the close
     if (g_firstError == 0)
         return status;
     if (g_firstError != EPIPE)

@@ -18,8 +18,8 @@ public:
 private:
     std::istream& m_svg;
     std::size_t m_partBytes;
-    std::string m_head;          // the XML declaration and the <svg> element's opening
-    std::string m_openGroups;    // the opening lines of the groups open at the cut
-    std::vector<std::size_t> m_groupStarts;   // where each open group's line starts in m_openGroups
+    std::string m_head;                     // the XML declaration and the <svg> element's opening
+    std::string m_openGroups;               // the opening lines of the groups open at the cut
+    std::vector<std::size_t> m_groupStarts; // where each open group's line starts in m_openGroups
     bool m_done = false;
 };

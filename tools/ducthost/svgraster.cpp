@@ -19,7 +19,7 @@ namespace {
 
 struct PictureModule {
     DucthostRenderSvgFn render = nullptr;
-    std::string whyMissing;   // one line, when render is null
+    std::string whyMissing; // one line, when render is null
 };
 
 // Every message of the program is one line; the loader's and the libraries' may not be.
@@ -49,7 +49,7 @@ const PictureModule& pictureModule()
         }
         m.render = reinterpret_cast<DucthostRenderSvgFn>(dlsym(library, DUCTHOST_PICTURES_ENTRY));
         if (m.render == nullptr)
-            m.whyMissing = lastLoaderError();   // names the file and the missing entry point
+            m.whyMissing = lastLoaderError(); // names the file and the missing entry point
         return m;
     }();
     return module;

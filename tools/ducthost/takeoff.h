@@ -12,20 +12,20 @@
 class EntitySkips;
 
 struct TakeoffItem {
-    std::string file;         // the drawing argument it came from
+    std::string file; // the drawing argument it came from
     std::string handle;
-    std::string className;    // for a proxy, the class it stands in for
+    std::string className; // for a proxy, the class it stands in for
     std::string layer;
-    bool proxy = false;       // its class is not loaded: nothing more is known of it
-    std::string fitting;      // as the entity lists it ("FELBOW")
-    std::string size;         // as listed ("24x12"), a round fitting's diameter, a run's width
+    bool proxy = false;  // its class is not loaded: nothing more is known of it
+    std::string fitting; // as the entity lists it ("FELBOW")
+    std::string size;    // as listed ("24x12"), a round fitting's diameter, a run's width
     std::optional<double> throat;
     std::optional<int> vanes;
     std::optional<int> connections;
-    std::optional<double> area;     // of its shells or surface, drawing units squared
-    std::optional<double> length;   // a run's total length after layout, a flexible duct's length
-    std::optional<double> volume;   // solids
-    std::string unit;               // "in" or "mm", the drawing's
+    std::optional<double> area;   // of its shells or surface, drawing units squared
+    std::optional<double> length; // a run's total length after layout, a flexible duct's length
+    std::optional<double> volume; // solids
+    std::string unit;             // "in" or "mm", the drawing's
 };
 
 // One row of the totals: the items of one class, fitting name, size and unit.
@@ -53,10 +53,10 @@ struct TakeoffTable {
     enum Kind { kText, kCount, kMeasure, kFlag };
     struct Cell {
         bool empty = true;
-        std::string text;     // kText
-        double number = 0.0;  // kCount, kMeasure; kFlag: 0 or 1
+        std::string text;    // kText
+        double number = 0.0; // kCount, kMeasure; kFlag: 0 or 1
     };
-    std::string name;   // "items", "totals": the JSON key and, capitalised, the sheet's name
+    std::string name; // "items", "totals": the JSON key and, capitalised, the sheet's name
     std::vector<std::string> headers;
     std::vector<Kind> kinds;
     std::vector<std::vector<Cell>> rows;

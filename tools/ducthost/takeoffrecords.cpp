@@ -18,7 +18,8 @@ public:
     bool ok() const { return m_ok; }
     std::size_t left() const { return m_items.size() - m_at; }
 
-    template <typename T> T next()
+    template <typename T>
+    T next()
     {
         T value{};
         if (m_ok && m_at < m_items.size() && m_items[m_at].get(value))
@@ -56,12 +57,12 @@ private:
 void skipEntityItems(ItemCursor& in)
 {
     in.skip(AcDb::kItemSoftPointerId, in.next<Adesk::UInt32>());
-    in.next<std::u16string>();    // layer
-    in.next<Adesk::UInt16>();     // colour
-    in.next<std::u16string>();    // linetype
-    in.next<double>();            // linetype scale
-    in.next<Adesk::Int32>();      // lineweight
-    in.next<Adesk::UInt8>();      // visibility
+    in.next<std::u16string>(); // layer
+    in.next<Adesk::UInt16>();  // colour
+    in.next<std::u16string>(); // linetype
+    in.next<double>();         // linetype scale
+    in.next<Adesk::Int32>();   // lineweight
+    in.next<Adesk::UInt8>();   // visibility
 }
 
 // Twice a planar polygon's area is the length of the sum of its edges' cross products.
@@ -80,7 +81,7 @@ double polygonArea(const std::vector<AcGePoint3d>& corners)
 // of count/2 rows of two, whose faces are the host's (a quad out of its plane is two triangles).
 double readShellArea(ItemCursor& in)
 {
-    in.next<Adesk::Int32>();   // type
+    in.next<Adesk::Int32>(); // type
     const Adesk::Int32 kind = in.next<Adesk::Int32>();
     const long long count = in.count();
     std::vector<AcGePoint3d> points;
@@ -94,7 +95,7 @@ double readShellArea(ItemCursor& in)
     mesh.kind = HostPrimitive::kMesh;
     mesh.rows = static_cast<Adesk::UInt32>(points.size() / 2);
     mesh.columns = 2;
-    points.resize(std::size_t(mesh.rows) * 2);   // an odd strip draws its whole columns
+    points.resize(std::size_t(mesh.rows) * 2); // an odd strip draws its whole columns
     mesh.points = std::move(points);
     std::vector<std::vector<AcGePoint3d>> faces;
     hostMeshFaces(mesh, faces);
@@ -129,13 +130,13 @@ std::optional<FittingRecordFacts> genFittingRecordFacts(const AcDbEntity* ent)
         return std::nullopt;
     ItemCursor in(record.items);
     skipEntityItems(in);
-    in.next<Adesk::Int32>();            // version
-    in.next<double>();                  // size
-    in.skip(AcDb::kItemBytes, 2);       // the side tables
+    in.next<Adesk::Int32>();      // version
+    in.next<double>();            // size
+    in.skip(AcDb::kItemBytes, 2); // the side tables
     FittingRecordFacts facts;
     const long long vanes = in.count();
     in.skip(AcDb::kItemBytes, vanes);
-    in.skip(AcDb::kItemBytes, in.count());   // outline points
+    in.skip(AcDb::kItemBytes, in.count()); // outline points
     facts.shellArea = readShellsArea(in);
     const long long connections = in.count();
     if (!in.ok())
@@ -152,7 +153,7 @@ std::optional<double> linerShellArea(const AcDbEntity* ent)
         return std::nullopt;
     ItemCursor in(record.items);
     skipEntityItems(in);
-    in.next<Adesk::Int32>();   // version
+    in.next<Adesk::Int32>(); // version
     const double area = readShellsArea(in);
     return in.ok() ? std::optional<double>(area) : std::nullopt;
 }
@@ -181,7 +182,7 @@ std::optional<FlexRecordFacts> flexRecordFacts(const AcDbEntity* ent)
     // The class's own items close the record, after the swept surface's.
     const std::vector<HostFilerItem> own(record.items.end() - 3, record.items.end());
     ItemCursor in(own);
-    in.next<Adesk::UInt32>();   // version
+    in.next<Adesk::UInt32>(); // version
     FlexRecordFacts facts;
     facts.length = in.next<double>();
     facts.radius = in.next<double>();

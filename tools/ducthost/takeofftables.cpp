@@ -18,7 +18,8 @@ Cell textCell(const std::string& text)
     return c;
 }
 
-template <typename T> Cell numberCell(const std::optional<T>& value)
+template <typename T>
+Cell numberCell(const std::optional<T>& value)
 {
     Cell c;
     c.empty = !value.has_value();
@@ -59,9 +60,12 @@ std::string cellText(const TakeoffTable::Kind kind, const Cell& cell)
     if (cell.empty)
         return {};
     switch (kind) {
-    case TakeoffTable::kText: return cell.text;
-    case TakeoffTable::kFlag: return cell.number != 0.0 ? "yes" : "no";
-    default: return takeoffNumberText(cell.number);
+    case TakeoffTable::kText:
+        return cell.text;
+    case TakeoffTable::kFlag:
+        return cell.number != 0.0 ? "yes" : "no";
+    default:
+        return takeoffNumberText(cell.number);
     }
 }
 
@@ -106,11 +110,11 @@ TakeoffTable takeoffItemsTable(const std::vector<TakeoffItem>& items, bool withF
         t.kinds.push_back(TakeoffTable::kText);
     }
     const std::vector<std::pair<const char*, TakeoffTable::Kind>> columns = {
-        {"handle", TakeoffTable::kText},      {"class", TakeoffTable::kText},   {"layer", TakeoffTable::kText},
-        {"proxy", TakeoffTable::kFlag},       {"fitting", TakeoffTable::kText}, {"size", TakeoffTable::kText},
-        {"throat", TakeoffTable::kMeasure},   {"vanes", TakeoffTable::kCount},  {"connections", TakeoffTable::kCount},
-        {"area", TakeoffTable::kMeasure},     {"length", TakeoffTable::kMeasure},
-        {"volume", TakeoffTable::kMeasure},   {"unit", TakeoffTable::kText}};
+        {"handle", TakeoffTable::kText},    {"class", TakeoffTable::kText},     {"layer", TakeoffTable::kText},
+        {"proxy", TakeoffTable::kFlag},     {"fitting", TakeoffTable::kText},   {"size", TakeoffTable::kText},
+        {"throat", TakeoffTable::kMeasure}, {"vanes", TakeoffTable::kCount},    {"connections", TakeoffTable::kCount},
+        {"area", TakeoffTable::kMeasure},   {"length", TakeoffTable::kMeasure}, {"volume", TakeoffTable::kMeasure},
+        {"unit", TakeoffTable::kText}};
     for (const auto& column : columns) {
         t.headers.push_back(column.first);
         t.kinds.push_back(column.second);
@@ -134,9 +138,9 @@ TakeoffTable takeoffTotalsTable(const std::vector<TakeoffTotal>& totals)
     TakeoffTable t;
     t.name = "totals";
     t.headers = {"class", "fitting", "size", "proxy", "count", "area", "length", "volume", "unit"};
-    t.kinds = {TakeoffTable::kText,  TakeoffTable::kText,    TakeoffTable::kText,    TakeoffTable::kFlag,
-               TakeoffTable::kCount, TakeoffTable::kMeasure, TakeoffTable::kMeasure, TakeoffTable::kMeasure,
-               TakeoffTable::kText};
+    t.kinds = {TakeoffTable::kText,    TakeoffTable::kText,    TakeoffTable::kText,
+               TakeoffTable::kFlag,    TakeoffTable::kCount,   TakeoffTable::kMeasure,
+               TakeoffTable::kMeasure, TakeoffTable::kMeasure, TakeoffTable::kText};
     for (const TakeoffTotal& total : totals)
         t.rows.push_back({textCell(total.className), textCell(total.fitting), textCell(total.size),
                           flagCell(total.proxy), numberCell(std::optional<int>(total.count)), numberCell(total.area),
@@ -172,10 +176,18 @@ void writeTakeoffJson(const std::vector<TakeoffTable>& tables, std::ostream& out
                 if (c.empty)
                     continue;
                 switch (table.kinds[i]) {
-                case TakeoffTable::kText: object[table.headers[i]] = c.text; break;
-                case TakeoffTable::kFlag: object[table.headers[i]] = c.number != 0.0; break;
-                case TakeoffTable::kCount: object[table.headers[i]] = static_cast<long long>(c.number); break;
-                case TakeoffTable::kMeasure: object[table.headers[i]] = c.number; break;
+                case TakeoffTable::kText:
+                    object[table.headers[i]] = c.text;
+                    break;
+                case TakeoffTable::kFlag:
+                    object[table.headers[i]] = c.number != 0.0;
+                    break;
+                case TakeoffTable::kCount:
+                    object[table.headers[i]] = static_cast<long long>(c.number);
+                    break;
+                case TakeoffTable::kMeasure:
+                    object[table.headers[i]] = c.number;
+                    break;
                 }
             }
             rows.push_back(std::move(object));

@@ -37,9 +37,9 @@ lxw_error writeSheet(lxw_workbook* workbook, const TakeoffTable& table, const Fo
         if (lxw_error e = worksheet_write_string(sheet, 0, col, table.headers[c].c_str(), formats.header))
             return e;
         const TakeoffTable::Kind kind = table.kinds[c];
-        lxw_format* format = kind == TakeoffTable::kCount ? formats.count
+        lxw_format* format = kind == TakeoffTable::kCount     ? formats.count
                              : kind == TakeoffTable::kMeasure ? formats.measure
-                                                               : nullptr;
+                                                              : nullptr;
         if (lxw_error e = worksheet_set_column(sheet, col, col, kind == TakeoffTable::kText ? 16 : 12, format))
             return e;
     }
@@ -52,10 +52,18 @@ lxw_error writeSheet(lxw_workbook* workbook, const TakeoffTable& table, const Fo
             const auto col = static_cast<lxw_col_t>(c);
             lxw_error e = LXW_NO_ERROR;
             switch (table.kinds[c]) {
-            case TakeoffTable::kText: e = worksheet_write_string(sheet, row, col, cell.text.c_str(), nullptr); break;
-            case TakeoffTable::kFlag: e = worksheet_write_boolean(sheet, row, col, cell.number != 0.0, nullptr); break;
-            case TakeoffTable::kCount: e = worksheet_write_number(sheet, row, col, cell.number, formats.count); break;
-            case TakeoffTable::kMeasure: e = worksheet_write_number(sheet, row, col, cell.number, formats.measure); break;
+            case TakeoffTable::kText:
+                e = worksheet_write_string(sheet, row, col, cell.text.c_str(), nullptr);
+                break;
+            case TakeoffTable::kFlag:
+                e = worksheet_write_boolean(sheet, row, col, cell.number != 0.0, nullptr);
+                break;
+            case TakeoffTable::kCount:
+                e = worksheet_write_number(sheet, row, col, cell.number, formats.count);
+                break;
+            case TakeoffTable::kMeasure:
+                e = worksheet_write_number(sheet, row, col, cell.number, formats.measure);
+                break;
             }
             if (e != LXW_NO_ERROR)
                 return e;

@@ -114,10 +114,17 @@ std::string scriptSafeJson(const nlohmann::ordered_json& value)
     out.reserve(text.size() + text.size() / 16);
     for (const char c : text) {
         switch (c) {
-        case '<': out += "\\u003c"; break;
-        case '>': out += "\\u003e"; break;
-        case '&': out += "\\u0026"; break;
-        default: out += c;
+        case '<':
+            out += "\\u003c";
+            break;
+        case '>':
+            out += "\\u003e";
+            break;
+        case '&':
+            out += "\\u0026";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -161,7 +168,7 @@ void writeViewerPage(AcDbDatabase* db, const std::string& file, const std::strin
     // The entities' table and their facts, one JSON text a line (the page parses an entity's line
     // when it is picked), made into text before the views are drawn.
     nlohmann::ordered_json table = nlohmann::ordered_json::array();
-    nlohmann::ordered_json layers = nlohmann::ordered_json::array();   // in order of first use
+    nlohmann::ordered_json layers = nlohmann::ordered_json::array(); // in order of first use
     nlohmann::ordered_json classes = nlohmann::ordered_json::array();
     std::string factLines;
     std::map<std::string, std::size_t> indexOfHandle;
@@ -175,7 +182,9 @@ void writeViewerPage(AcDbDatabase* db, const std::string& file, const std::strin
             if (layer == layerIndex.end()) {
                 const auto color = layerColors.find(hostUtf8ToWide(e.layer));
                 layer = layerIndex.emplace(e.layer, layers.size()).first;
-                layers.push_back({{"name", e.layer}, {"color", colorHex(color != layerColors.end() ? color->second : 7)}, {"count", 0}});
+                layers.push_back({{"name", e.layer},
+                                  {"color", colorHex(color != layerColors.end() ? color->second : 7)},
+                                  {"count", 0}});
             }
             layers[layer->second]["count"] = layers[layer->second]["count"].get<int>() + 1;
             const auto cls = classIndex.emplace(e.className, classes.size()).first;

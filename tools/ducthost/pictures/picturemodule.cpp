@@ -63,7 +63,8 @@ bool renderSvgParts(PictureFormat format, DucthostNextSvgPartFn next, void* next
     if (!readPart(part, handle, error))
         return false;
     gdouble width = 0.0, height = 0.0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle.get(), &width, &height) || !(width >= 1.0) || !(height >= 1.0)) {
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle.get(), &width, &height) || !(width >= 1.0) ||
+        !(height >= 1.0)) {
         error = "the picture has no size";
         return false;
     }
@@ -74,13 +75,14 @@ bool renderSvgParts(PictureFormat format, DucthostNextSvgPartFn next, void* next
             : cairo_pdf_surface_create_for_stream(writeBytes, const_cast<PictureWriter*>(&writer), width * 0.75,
                                                   height * 0.75));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-        error = std::string("no surface for the picture (") + cairo_status_to_string(cairo_surface_status(surface.get())) + ")";
+        error = std::string("no surface for the picture (") +
+                cairo_status_to_string(cairo_surface_status(surface.get())) + ")";
         return false;
     }
     {
         std::unique_ptr<cairo_t, ContextRelease> cr(cairo_create(surface.get()));
         if (format == PictureFormat::kPdf)
-            cairo_scale(cr.get(), 0.75, 0.75);   // pixels at 96 per inch onto points at 72
+            cairo_scale(cr.get(), 0.75, 0.75); // pixels at 96 per inch onto points at 72
         const RsvgRectangle viewport{0.0, 0.0, width, height};
         // Each part is read, drawn and let go before the next is read.
         do {
@@ -113,8 +115,8 @@ bool renderSvgParts(PictureFormat format, DucthostNextSvgPartFn next, void* next
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) bool
-ducthostRenderSvgParts(PictureFormat format, DucthostNextSvgPartFn next, void* nextClosure, DucthostWritePictureFn write,
-                       void* writeClosure, std::string& error)
+ducthostRenderSvgParts(PictureFormat format, DucthostNextSvgPartFn next, void* nextClosure,
+                       DucthostWritePictureFn write, void* writeClosure, std::string& error)
 {
     try {
         return renderSvgParts(format, next, nextClosure, PictureWriter{write, writeClosure}, error);
