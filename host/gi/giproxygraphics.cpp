@@ -129,26 +129,6 @@ private:
     std::string m_error;
 };
 
-const char* kindName(int kind)
-{
-    switch (kind) {
-    case HostPrimitive::kPolyline:
-        return "polyline";
-    case HostPrimitive::kPolygon:
-        return "polygon";
-    case HostPrimitive::kMesh:
-        return "mesh";
-    case HostPrimitive::kCircle:
-        return "circle";
-    case HostPrimitive::kArc:
-        return "arc";
-    case HostPrimitive::kText:
-        return "text";
-    default:
-        return "unknown";
-    }
-}
-
 void writePrimitive(ByteWriter& w, const HostPrimitive& p)
 {
     w.u8(p.kind);
@@ -281,7 +261,8 @@ bool hostReadRecording(const std::vector<Adesk::UInt8>& in, std::vector<HostPrim
         HostPrimitive p;
         readPrimitive(r, p);
         if (!r.ok()) {
-            error = "proxy graphics: primitive " + std::to_string(i) + " (" + kindName(p.kind) + "): " + r.error();
+            error = "proxy graphics: primitive " + std::to_string(i) + " (" + hostPrimitiveKindName(p.kind) +
+                    "): " + r.error();
             return false;
         }
         read.push_back(std::move(p));

@@ -38,6 +38,9 @@ struct HostPrimitive {
     double oblique = 0.0;
 };
 
+// The kind's name as outputs give it ("polyline", "arc", ...); "unknown" for any other value.
+const char* hostPrimitiveKindName(int kind);
+
 // What one entity drew.
 struct HostEntityRecording {
     AcDbHandle handle;

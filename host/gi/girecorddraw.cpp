@@ -367,3 +367,23 @@ std::vector<HostPrimitive> HostRecordingDraw::takePrimitives()
 }
 
 void HostRecordingDraw::clear() { m_pImpl->clear(); }
+
+const char* hostPrimitiveKindName(int kind)
+{
+    switch (kind) {
+    case HostPrimitive::kPolyline:
+        return "polyline";
+    case HostPrimitive::kPolygon:
+        return "polygon";
+    case HostPrimitive::kMesh:
+        return "mesh";
+    case HostPrimitive::kCircle:
+        return "circle";
+    case HostPrimitive::kArc:
+        return "arc";
+    case HostPrimitive::kText:
+        return "text";
+    default:
+        return "unknown";
+    }
+}

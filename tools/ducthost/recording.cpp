@@ -59,25 +59,6 @@ void nameRecordings(AcDbDatabase* db, const std::string& file, std::vector<HostE
     }
 }
 
-const char* primitiveKindName(HostPrimitive::Kind kind)
-{
-    switch (kind) {
-    case HostPrimitive::kPolyline:
-        return "polyline";
-    case HostPrimitive::kPolygon:
-        return "polygon";
-    case HostPrimitive::kMesh:
-        return "mesh";
-    case HostPrimitive::kCircle:
-        return "circle";
-    case HostPrimitive::kArc:
-        return "arc";
-    case HostPrimitive::kText:
-        return "text";
-    }
-    return "unknown";
-}
-
 namespace {
 
 void writePoint(JsonWriter& w, const AcGePoint3d& p)
@@ -96,7 +77,7 @@ void writePrimitiveJson(JsonWriter& w, const HostPrimitive& prim)
 {
     w.beginObject();
     w.key("kind");
-    w.value(std::string(primitiveKindName(prim.kind)));
+    w.value(std::string(hostPrimitiveKindName(prim.kind)));
     w.key("color");
     w.value((long long)prim.color);
     w.key("layer");

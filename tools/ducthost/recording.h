@@ -25,8 +25,6 @@ std::vector<HostEntityRecording> recordEntities(AcDbDatabase* db, const std::vec
 // Gives each recording the name its entity lists (a fitting's name), where it lists one.
 void nameRecordings(AcDbDatabase* db, const std::string& file, std::vector<HostEntityRecording>& recordings);
 
-// "polyline", "polygon", "mesh", "circle", "arc", "text".
-const char* primitiveKindName(HostPrimitive::Kind kind);
 // The recording as JSON: handle, class, layer and each primitive's kind, traits, points and the
 // fields of its kind.
 void writeRecordingJson(JsonWriter& w, const HostEntityRecording& rec);
