@@ -56,7 +56,7 @@ const HostBody* validBody(const AcDbEntity* ent)
 // drawing's runaway budget: a large drawing exports whole, and a forged body still meets a bound
 // (its shapes are capped when read).
 constexpr unsigned kExportSeconds = hostbrep::kRunawayBudgetSeconds;
-constexpr double kExportSecondsPerPart = 0.02;
+constexpr double kExportSecondsPerPart = 0.1;
 constexpr std::size_t kWriterBytesPerPart = std::size_t(256) << 10; // four times this may be taken
 constexpr rlim_t kMaxExportFileBytes = rlim_t(1) << 30;
 
