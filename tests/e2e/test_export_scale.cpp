@@ -18,8 +18,21 @@ std::size_t occurrences(const std::string& text, const std::string& what)
     return n;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define DUCT_TEST_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DUCT_TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 TEST(ExportScale, AStepAndAnStlOfManyFittingsAreWrittenWhole)
 {
+#ifdef DUCT_TEST_ADDRESS_SANITIZER
+    // The bound in question is the memory one, which the address sanitizer's reservations leave
+    // unset; and under it the modeller's allocations unwind slowly enough to pass the time bound.
+    GTEST_SKIP() << "no memory bound is set under the address sanitizer";
+#endif
     const ducttest::ScratchFolder dir("export-scale");
     const std::string drawing = dir / "many.drw";
     // 600 fittings: past the memory bound that the solids' bytes alone gave the export.
