@@ -408,7 +408,7 @@ struct ScreenPoint {
 };
 
 // The points a path's "M x,y A rx,ry rotation large sweep x,y ..." draws, each arc sampled by the
-// endpoint-to-centre conversion of the SVG specification, independently of the writer.
+// endpoint-to-centre conversion of the path syntax, independently of the writer.
 std::vector<ScreenPoint> sampledArcPath(const std::string& d)
 {
     std::vector<ScreenPoint> pts;
