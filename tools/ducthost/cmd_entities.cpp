@@ -33,23 +33,16 @@ std::string listedFittingName(const AcDbEntity* ent)
 nlohmann::ordered_json entitiesJson(AcDbDatabase* db, EntitySkips& skips)
 {
     nlohmann::ordered_json entities = nlohmann::ordered_json::array();
-    for (const AcDbObjectId& id : modelSpaceEntityIds(db)) {
-        Acad::ErrorStatus es = Acad::eOk;
-        OpenEntity ent(id, AcDb::kForRead, es);
-        if (!ent) {
-            skips.skip(id, es);
-            continue;
-        }
-        const RecordClass rc = recordClassOf(ent.get());
-        nlohmann::ordered_json e = {
-            {"handle", id.handle().asHex()}, {"class", rc.name},
-            {"dxfName", rc.dxfName},         {"layer", ent->layer() != nullptr ? hostWideToUtf8(ent->layer()) : "0"},
-            {"color", ent->colorIndex()},    {"proxy", rc.proxy}};
-        const std::string fitting = listedFittingName(ent.get());
+    forEachOpenEntity(modelSpaceEntityIds(db), skips, [&](AcDbObjectId id, AcDbEntity* ent) {
+        const RecordClass rc = recordClassOf(ent);
+        nlohmann::ordered_json e = {{"handle", id.handle().asHex()}, {"class", rc.name},
+                                    {"dxfName", rc.dxfName},         {"layer", hostWideToUtf8(entityLayer(ent))},
+                                    {"color", ent->colorIndex()},    {"proxy", rc.proxy}};
+        const std::string fitting = listedFittingName(ent);
         if (!fitting.empty())
             e["fitting"] = fitting;
         entities.push_back(std::move(e));
-    }
+    });
     return entities;
 }
 

@@ -53,10 +53,7 @@ struct Exported {
     bool custom = false;
 };
 
-std::string layerOf(const AcDbEntity* ent)
-{
-    return wideUtf8(ent->layer() != nullptr ? std::u16string(ent->layer()) : std::u16string(u"0"));
-}
+std::string layerOf(const AcDbEntity* ent) { return wideUtf8(entityLayer(ent)); }
 
 // The entities to export: model space, or the one with --handle, of the classes --only names.
 // An entry that does not open is skipped here, once, for every format.
@@ -64,17 +61,11 @@ std::vector<Exported> exportedEntities(AcDbDatabase* db, const ExportArgs& args,
 {
     std::vector<Exported> kept;
     const std::set<std::string> classes(args.only.begin(), args.only.end());
-    for (const AcDbObjectId& id : selectedEntityIds(db, args.file, args.handle)) {
-        Acad::ErrorStatus es = Acad::eOk;
-        OpenEntity ent(id, AcDb::kForRead, es);
-        if (!ent) {
-            skips.skip(id, es);
-            continue;
-        }
-        const RecordClass rc = recordClassOf(ent.get());
+    forEachOpenEntity(selectedEntityIds(db, args.file, args.handle), skips, [&](AcDbObjectId id, AcDbEntity* ent) {
+        const RecordClass rc = recordClassOf(ent);
         if (classes.empty() || classes.count(rc.name) != 0)
-            kept.push_back({id, id.handle().asHex(), rc.name, layerOf(ent.get()), isCustomClass(rc)});
-    }
+            kept.push_back({id, id.handle().asHex(), rc.name, layerOf(ent), isCustomClass(rc)});
+    });
     if (kept.empty() && !classes.empty())
         throw UserError{args.file + ": no entities of the classes " + CLI::detail::join(args.only, ",") + " to export"};
     return kept;

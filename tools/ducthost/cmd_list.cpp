@@ -53,20 +53,15 @@ void addListCommand(CLI::App& app, CommandRunner& runner)
             std::string printed;
             if (args->json)
                 hostSetCommandLineSink([&printed](const std::string& utf8) { printed += utf8; });
-            for (const AcDbObjectId& id : selectedEntityIds(db, args->file, args->handle)) {
-                Acad::ErrorStatus es = Acad::eOk;
-                OpenEntity ent(id, AcDb::kForRead, es);
-                if (!ent) {
-                    skips.skip(id, es);
-                    continue;
-                }
-                printed.clear();
-                ent->list();
-                if (args->json)
-                    entities.push_back({{"handle", id.handle().asHex()},
-                                        {"class", recordClassOf(ent.get()).name},
-                                        {"lines", linesOf(printed)}});
-            }
+            forEachOpenEntity(selectedEntityIds(db, args->file, args->handle), skips,
+                              [&](AcDbObjectId id, AcDbEntity* ent) {
+                                  printed.clear();
+                                  ent->list();
+                                  if (args->json)
+                                      entities.push_back({{"handle", id.handle().asHex()},
+                                                          {"class", recordClassOf(ent).name},
+                                                          {"lines", linesOf(printed)}});
+                              });
             if (args->json) {
                 hostResetCommandLineSink();
                 printJson({{"entities", std::move(entities)}});

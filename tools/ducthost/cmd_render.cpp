@@ -76,7 +76,7 @@ std::vector<AcDbObjectId> chosenEntities(AcDbDatabase* db, const RenderArgs& arg
     std::map<AcDbObjectId, std::u16string> layerOf;
     for (const AcDbObjectId& id : ids) {
         OpenEntity ent(id, AcDb::kForRead, args.file);
-        layerOf[id] = ent->layer() != nullptr ? std::u16string(ent->layer()) : std::u16string(u"0");
+        layerOf[id] = entityLayer(ent.get());
         known.insert(layerOf[id]);
     }
     std::set<std::u16string> wanted;

@@ -113,6 +113,24 @@ void EntitySkips::skip(AcDbObjectId id, Acad::ErrorStatus es)
               << " (" << statusText(es) << ")\n";
 }
 
+void forEachOpenEntity(const std::vector<AcDbObjectId>& ids, EntitySkips& skips,
+                       const std::function<void(AcDbObjectId id, AcDbEntity* ent)>& visit)
+{
+    for (const AcDbObjectId& id : ids) {
+        Acad::ErrorStatus es = Acad::eOk;
+        OpenEntity ent(id, AcDb::kForRead, es);
+        if (!ent)
+            skips.skip(id, es);
+        else
+            visit(id, ent.get());
+    }
+}
+
+std::u16string entityLayer(const AcDbEntity* ent)
+{
+    return ent->layer() != nullptr ? std::u16string(ent->layer()) : std::u16string(u"0");
+}
+
 void saveDrawing(AcDbDatabase* db, const std::string& out)
 {
     std::string reason;

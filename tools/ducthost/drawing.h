@@ -1,6 +1,7 @@
 // Finding things in an opened drawing: model space in order, objects by handle, and entities
 // opened for the length of a scope.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,14 @@ private:
     std::string m_file;
     std::size_t m_count = 0;
 };
+
+// Opens each of `ids` for read in turn and hands it to `visit`; an entry that does not open is
+// skipped and named.
+void forEachOpenEntity(const std::vector<AcDbObjectId>& ids, EntitySkips& skips,
+                       const std::function<void(AcDbObjectId id, AcDbEntity* ent)>& visit);
+
+// The entity's layer, "0" when it names none.
+std::u16string entityLayer(const AcDbEntity* ent);
 
 // Saves the drawing to `out` (the writer renames a temporary over it, so a failed save leaves
 // nothing behind). Throws UserError naming the file on failure.

@@ -30,7 +30,7 @@ void forEachEntityRecording(AcDbDatabase* db, const std::vector<AcDbObjectId>& i
         HostEntityRecording rec;
         rec.handle = id.handle();
         rec.className = hostUtf8ToWide(recordClassOf(ent.get()).name);
-        rec.layer = ent->layer() != nullptr ? std::u16string(ent->layer()) : std::u16string(u"0");
+        rec.layer = entityLayer(ent.get());
         drawer.recordEntity(*ent.get());
         rec.primitives = drawer.takePrimitives();
         use(rec);

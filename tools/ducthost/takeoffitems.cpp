@@ -145,39 +145,33 @@ std::vector<TakeoffItem> takeoffItems(AcDbDatabase* db, const std::string& file,
 {
     const std::string unit = drawingExportUnits(db) == HostExportUnits::kMillimetres ? "mm" : "in";
     std::vector<TakeoffItem> items;
-    for (const AcDbObjectId& id : modelSpaceEntityIds(db)) {
-        Acad::ErrorStatus es = Acad::eOk;
-        OpenEntity ent(id, AcDb::kForRead, es);
-        if (!ent) {
-            skips.skip(id, es);
-            continue;
-        }
-        const RecordClass rc = recordClassOf(ent.get());
+    forEachOpenEntity(modelSpaceEntityIds(db), skips, [&](AcDbObjectId id, AcDbEntity* ent) {
+        const RecordClass rc = recordClassOf(ent);
         if (kTakeoffClasses.count(rc.name) == 0)
-            continue;
+            return;
         TakeoffItem item;
         item.file = file;
         item.handle = id.handle().asHex();
         item.className = rc.name;
-        item.layer = ent->layer() != nullptr ? hostWideToUtf8(ent->layer()) : "0";
+        item.layer = hostWideToUtf8(entityLayer(ent));
         item.proxy = rc.proxy;
         if (!item.proxy) {
             item.unit = unit;
             if (rc.name == "SAGenFitting") {
-                genFittingFacts(ent.get(), file, item);
+                genFittingFacts(ent, file, item);
             } else if (rc.name == "SALinerFitting") {
-                item.area = linerShellArea(ent.get());
+                item.area = linerShellArea(ent);
             } else if (rc.name == "SAFace") {
-                item.area = faceRecordArea(ent.get());
+                item.area = faceRecordArea(ent);
             } else if (rc.name == "TorvaDuct") {
-                ductRunFacts(ent.get(), db, item);
+                ductRunFacts(ent, db, item);
             } else if (rc.name == "Ny3DFlex") {
-                flexFacts(ent.get(), file, item);
+                flexFacts(ent, file, item);
             } else {
-                bodyFacts(ent.get(), file, item);
+                bodyFacts(ent, file, item);
             }
         }
         items.push_back(std::move(item));
-    }
+    });
     return items;
 }

@@ -97,7 +97,7 @@ EntityFacts entityFacts(const AcDbObjectId& id, const std::string& file)
     }
     return {id.handle().asHex(),
             rc.name,
-            ent->layer() != nullptr ? hostWideToUtf8(ent->layer()) : std::string("0"),
+            hostWideToUtf8(entityLayer(ent.get())),
             listedName(list),
             {{"dxfName", rc.dxfName},
              {"proxy", rc.proxy},
