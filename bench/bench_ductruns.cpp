@@ -20,6 +20,7 @@
 #include "db/dbents.h"
 #include "db/dbsymtb.h"
 #include "ductrun/torvaduct.h"
+#include "flat_emission.h"
 #include "gi/gi.h"
 #include "gi/girecord.h"
 
@@ -45,12 +46,6 @@ constexpr int kRuns = 10000;
 
 // A drawer that keeps nothing: it counts what it is given, or in capture mode copies each call
 // into a flat array for the reference.
-struct FlatCall {
-    bool bArc;
-    int iFirst; // into the point array
-    int nPoints;
-};
-
 class NullGeometry : public AcGiWorldGeometry {
 public:
     Adesk::Boolean circle(const AcGePoint3d&, double, const AcGeVector3d&) const override { return false; }
@@ -64,18 +59,18 @@ public:
                                AcGi::ArcType) const override
     {
         m_dSum += s.x + m.y + e.z;
-        if (m_pCalls != nullptr) {
-            m_pCalls->push_back({true, static_cast<int>(m_pPoints->size()), 3});
-            m_pPoints->insert(m_pPoints->end(), {s, m, e});
+        if (m_pFlat != nullptr) {
+            m_pFlat->calls.push_back({true, static_cast<int>(m_pFlat->points.size()), 3});
+            m_pFlat->points.insert(m_pFlat->points.end(), {s, m, e});
         }
         return false;
     }
     Adesk::Boolean polyline(Adesk::UInt32 n, const AcGePoint3d* p, const AcGeVector3d*, Adesk::Int64) const override
     {
         m_dSum += p[0].x + p[n - 1].y;
-        if (m_pCalls != nullptr) {
-            m_pCalls->push_back({false, static_cast<int>(m_pPoints->size()), static_cast<int>(n)});
-            m_pPoints->insert(m_pPoints->end(), p, p + n);
+        if (m_pFlat != nullptr) {
+            m_pFlat->calls.push_back({false, static_cast<int>(m_pFlat->points.size()), static_cast<int>(n)});
+            m_pFlat->points.insert(m_pFlat->points.end(), p, p + n);
         }
         return false;
     }
@@ -98,8 +93,7 @@ public:
     Adesk::Boolean draw(AcGiDrawable*) const override { return false; }
 
     mutable double m_dSum = 0.0;
-    std::vector<FlatCall>* m_pCalls = nullptr;
-    std::vector<AcGePoint3d>* m_pPoints = nullptr;
+    FlatDrawing* m_pFlat = nullptr;
 };
 
 class NullTraits : public AcGiSubEntityTraits {
@@ -283,8 +277,7 @@ BENCHMARK(BM_DrawingOf10000Runs)->Iterations(1)->Unit(benchmark::kMillisecond);
 // One run laid out once, its primitives captured as calls into a flat array.
 struct Sample {
     TorvaDuct run;
-    std::vector<FlatCall> calls;
-    std::vector<AcGePoint3d> points;
+    FlatDrawing flat;
 };
 
 void MakeSample(Sample& s, int iRunType, int nSections)
@@ -299,8 +292,7 @@ void MakeSample(Sample& s, int iRunType, int nSections)
     const double dAlong = 48.0 * nSections + 20.0;
     s.run.m_ptCursor = iRunType == 0 ? AcGePoint3d(dAlong, 0, 0) : AcGePoint3d(dAlong / 2, dAlong / 2, 0);
     NullDraw capture;
-    capture.m_geometry.m_pCalls = &s.calls;
-    capture.m_geometry.m_pPoints = &s.points;
+    capture.m_geometry.m_pFlat = &s.flat;
     s.run.worldDraw(&capture);
 }
 
@@ -317,19 +309,6 @@ struct Discarding {
     double Sum() { return draw.m_geometry.m_dSum; }
     void Taken() {}
 };
-
-// Emits the captured calls, with the same colour setting, from the flat array.
-void EmitFlat(const Sample& s, AcGiWorldDraw& draw)
-{
-    for (const FlatCall& call : s.calls) {
-        draw.subEntityTraits().setColor(AcDb::kColorByLayer);
-        const AcGePoint3d* p = s.points.data() + call.iFirst;
-        if (call.bArc)
-            draw.geometry().circularArc(p[0], p[1], p[2], AcGi::kAcGiArcSimple);
-        else
-            draw.geometry().polyline(static_cast<Adesk::UInt32>(call.nPoints), p, nullptr, -1);
-    }
-}
 
 // The run's display and the flat emission in alternating batches of the same iteration, so that
 // a change in the machine's load falls on both: the counters are the time of each per draw and
@@ -357,7 +336,7 @@ void BM_WorldDrawAgainstFlat(benchmark::State& state)
         const Clock::time_point t1 = Clock::now();
         nDrawAllocations += gAllocations.load() - nAllocs0;
         for (int i = 0; i < kBatch; ++i) {
-            EmitFlat(s, sink.draw);
+            EmitFlat(s.flat, sink.draw);
             benchmark::DoNotOptimize(sink.Sum());
             sink.Taken();
         }
@@ -371,7 +350,7 @@ void BM_WorldDrawAgainstFlat(benchmark::State& state)
     state.counters["worldDraw_ns"] = dDraw;
     state.counters["flat_ns"] = dFlat;
     state.counters["ratio"] = dDraw / dFlat;
-    state.counters["primitives"] = static_cast<double>(s.calls.size());
+    state.counters["primitives"] = static_cast<double>(s.flat.calls.size());
     if (std::is_same<Sink, Discarding>::value)
         state.counters["allocs_per_draw"] = static_cast<double>(nDrawAllocations) / static_cast<double>(nDraws);
 }
