@@ -5,12 +5,15 @@
 
 void EmitFlat(const FlatDrawing& flat, AcGiWorldDraw& draw)
 {
+    // The traits and the geometry asked for once, as the least a drawer's user can do.
+    AcGiSubEntityTraits& traits = draw.subEntityTraits();
+    AcGiWorldGeometry& geometry = draw.geometry();
     for (const FlatCall& call : flat.calls) {
-        draw.subEntityTraits().setColor(AcDb::kColorByLayer);
+        traits.setColor(AcDb::kColorByLayer);
         const AcGePoint3d* p = flat.points.data() + call.iFirst;
         if (call.bArc)
-            draw.geometry().circularArc(p[0], p[1], p[2], AcGi::kAcGiArcSimple);
+            geometry.circularArc(p[0], p[1], p[2], AcGi::kAcGiArcSimple);
         else
-            draw.geometry().polyline(static_cast<Adesk::UInt32>(call.nPoints), p, nullptr, -1);
+            geometry.polyline(static_cast<Adesk::UInt32>(call.nPoints), p, nullptr, -1);
     }
 }

@@ -47,6 +47,7 @@ DuctSectionOutlines::Outline* DuctSectionOutlines::LayOut(int iLeg, int iCount)
         block.iCapacity = iCount;
     }
     block.iLaidOut = iCount;
+    ++m_uGeneration;
     return block.pOutlines.get();
 }
 

@@ -49,6 +49,9 @@ public:
     const Outline* LaidOutOutlines(int iLeg) const;
     // Bytes of outline storage held, for the memory figures.
     std::size_t HeldBytes() const;
+    // Counts the layouts stored so far (every LayOut that gave room), so that a reader can tell
+    // whether any outline was laid out since it last looked.
+    unsigned long long Generation() const { return m_uGeneration; }
 
 private:
     struct Block {
@@ -57,6 +60,7 @@ private:
         int iLaidOut = 0;
     };
     std::vector<Block> m_blocks; // by leg index, as far as the highest leg laid out
+    unsigned long long m_uGeneration = 0;
 };
 
 // The 50 elbow triples (start, corner, end of elbow k at points 3k, 3k + 1, 3k + 2), read and

@@ -1,8 +1,10 @@
 // TorvaDuct: a run of rectangular duct drawn in plan as full-length sections, optionally ending
 // in a partial section, with up to two elbows between straight legs. The record keeps the
-// run's placement; every display lays the run out again from it.
+// run's placement; a display lays the run out from it, or draws the last layout again while
+// the run holds the values that layout left.
 #pragma once
 #include "db/dbentity.h"
+#include "ductrun/ductlastlayout.h"
 #include "ductrun/ductoutlines.h"
 #include "module/rxmembers.h"
 
@@ -23,7 +25,7 @@ public:
     ~TorvaDuct() override;
 
     // Host operations in the class's slot order; it adds no virtual operations of its own.
-    // Lays the run out and draws it (torvaduct_draw.cpp); always kTrue.
+    // Lays the run out and draws it, or draws its last layout (torvaduct_draw.cpp); always kTrue.
     Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override;
     // The record (torvaduct_filing.cpp).
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
@@ -63,6 +65,10 @@ public:
                    Adesk::Int32 i) const;
     void drawLeg(AcGiWorldDraw* mode, Adesk::Int32 k) const;
     void drawPath(AcGiWorldDraw* mode) const;
+    // The display's two ways: the run laid out step by step, each piece drawn as it is laid out
+    // and kept in m_lastLayout; or the pieces m_lastLayout kept, drawn again.
+    void layOutAndDraw(AcGiWorldDraw* mode);
+    void drawLastLayout(AcGiWorldDraw* mode) const;
 
     // Whether the filed values define a layout: a positive finite section length, a finite
     // width, a known run type and, for turns, a known elbow type and a turn angle strictly
@@ -111,4 +117,6 @@ public:
     Adesk::Boolean m_bSkipStartElbow;
     AcGeVector3d m_vecDirection;
     DuctSectionOutlines m_ptSection;
+    // Not a member of the record: what the last layout drew and the values it left.
+    DuctLastLayout m_lastLayout;
 };

@@ -1,6 +1,7 @@
 // TorvaDuct: layout of straight legs into full sections, and of turns: the corner and end
 // point from the picked point, the sections and throats in front of each elbow, the elbow
-// triples. Every display runs these steps again from the filed points.
+// triples. A display runs these steps from the filed points unless the run still holds the
+// values of its last layout.
 #include <cmath>
 
 #include "ductrun/ductgeom.h"
