@@ -219,7 +219,7 @@ long long DrawAll(const std::vector<AcDbObjectId>& ids, NullDraw& draw)
 
 struct MemoryFigures {
     double dHeapOpen = 0, dHeapShown = 0, dRssOpen = 0, dRssShown = 0, dRecord = 0;
-    long long nFirstDrawAllocations = 0, nRedrawAllocations = 0;
+    long long nFirstDrawAllocations = 0, nRedrawAllocations = 0, nThirdDrawAllocations = 0;
 };
 
 MemoryFigures MeasureDrawing(const std::string& path)
@@ -240,6 +240,7 @@ MemoryFigures MeasureDrawing(const std::string& path)
         f.dHeapShown = (HeapInUse() - dHeap0) / kRuns;
         f.dRssShown = (ResidentBytes() - dRss0) / kRuns;
         f.nRedrawAllocations = DrawAll(ids, draw);
+        f.nThirdDrawAllocations = DrawAll(ids, draw);
         benchmark::DoNotOptimize(draw.m_geometry.m_dSum);
     }
     std::remove(path.c_str());
@@ -270,6 +271,7 @@ void BM_DrawingOf10000Runs(benchmark::State& state)
     state.counters["line_file_B"] = lines.dRecord;
     state.counters["first_draw_allocs_per_run"] = static_cast<double>(runs.nFirstDrawAllocations) / kRuns;
     state.counters["redraw_allocs_per_run"] = static_cast<double>(runs.nRedrawAllocations) / kRuns;
+    state.counters["third_draw_allocs_per_run"] = static_cast<double>(runs.nThirdDrawAllocations) / kRuns;
     state.counters["sizeof_run_B"] = sizeof(TorvaDuct);
 }
 BENCHMARK(BM_DrawingOf10000Runs)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -312,7 +314,8 @@ struct Discarding {
 
 // The run's display and the flat emission in alternating batches of the same iteration, so that
 // a change in the machine's load falls on both: the counters are the time of each per draw and
-// their ratio.
+// their ratio. A changed run has its picked point moved by a hair before every draw, so that
+// each display lays it out.
 template <class Sink>
 void BM_WorldDrawAgainstFlat(benchmark::State& state)
 {
@@ -320,6 +323,7 @@ void BM_WorldDrawAgainstFlat(benchmark::State& state)
     constexpr int kBatch = 64;
     Sample s;
     MakeSample(s, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const bool bChanged = state.range(2) != 0;
     Sink sink;
     Clock::duration drawTime{};
     Clock::duration flatTime{};
@@ -329,6 +333,8 @@ void BM_WorldDrawAgainstFlat(benchmark::State& state)
         const long long nAllocs0 = gAllocations.load();
         const Clock::time_point t0 = Clock::now();
         for (int i = 0; i < kBatch; ++i) {
+            if (bChanged)
+                s.run.m_ptCursor.x += i % 2 == 0 ? 1e-9 : -1e-9;
             s.run.worldDraw(&sink.draw);
             benchmark::DoNotOptimize(sink.Sum());
             sink.Taken();
@@ -355,8 +361,13 @@ void BM_WorldDrawAgainstFlat(benchmark::State& state)
         state.counters["allocs_per_draw"] = static_cast<double>(nDrawAllocations) / static_cast<double>(nDraws);
 }
 
-// {run type, sections}: a straight run of 20 sections, a one-turn and a two-turn run of 20.
-void RunShapes(benchmark::internal::Benchmark* b) { b->Args({0, 20})->Args({1, 20})->Args({2, 20}); }
+// {run type, sections, changed}: a straight run of 20 sections, a one-turn and a two-turn run of
+// 20, unchanged and changed before every draw.
+void RunShapes(benchmark::internal::Benchmark* b)
+{
+    for (int bChanged : {0, 1})
+        b->Args({0, 20, bChanged})->Args({1, 20, bChanged})->Args({2, 20, bChanged});
+}
 BENCHMARK_TEMPLATE(BM_WorldDrawAgainstFlat, Recording)->Apply(RunShapes);
 BENCHMARK_TEMPLATE(BM_WorldDrawAgainstFlat, Discarding)->Apply(RunShapes);
 

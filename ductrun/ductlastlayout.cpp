@@ -69,19 +69,20 @@ void VisitLayoutValues(const TorvaDuct& run, Visit& visit)
     visit(AcGeContext::gTol.equalVector());
 }
 
+// Writes the values' bytes one after another into room made for them.
 class ValueWriter {
 public:
-    explicit ValueWriter(std::vector<unsigned char>& bytes) : m_bytes(bytes) {}
+    explicit ValueWriter(unsigned char* pBytes) : m_p(pBytes) {}
     template <class T>
     void operator()(const T& value)
     {
         static_assert(std::is_trivially_copyable<T>::value, "values are kept as their bytes");
-        const auto* p = reinterpret_cast<const unsigned char*>(&value);
-        m_bytes.insert(m_bytes.end(), p, p + sizeof(T));
+        std::memcpy(m_p, &value, sizeof(T));
+        m_p += sizeof(T);
     }
 
 private:
-    std::vector<unsigned char>& m_bytes;
+    unsigned char* m_p;
 };
 
 class ValueCounter {
@@ -146,9 +147,8 @@ std::size_t DuctLastLayout::BytesOf(const TorvaDuct& run)
 void DuctLastLayout::Begin(const TorvaDuct& run)
 {
     m_bCurrent = false;
-    m_values.clear();
-    m_values.reserve(BytesOf(run));
-    ValueWriter writer(m_values);
+    m_values.resize(BytesOf(run));
+    ValueWriter writer(m_values.data());
     VisitLayoutValues(run, writer);
     m_steps.clear();
     m_steps.reserve(kMostSteps);
