@@ -165,13 +165,13 @@ public:
             text.SendData();
         }
         const int count = model->NbEntities();
-        std::vector<bool> declared(std::size_t(count) + 1, false);
+        std::vector<bool> writtenBefore(std::size_t(count) + 1, false);
         for (int i = 1; i <= count; ++i) {
             const Handle(Standard_Transient) entity = model->Value(i);
             int* shared = sharedLabel(entity);
             if (shared != nullptr && *shared != 0) {
                 model->SetIdentLabel(entity, *shared);
-                declared[std::size_t(i)] = true;
+                writtenBefore[std::size_t(i)] = true;
                 continue;
             }
             model->SetIdentLabel(entity, ++m_last);
@@ -182,7 +182,7 @@ public:
             keepOrigin(model);
         const StepData_WriterLib library(protocol);
         for (int i = 1; i <= count; ++i)
-            if (!declared[std::size_t(i)])
+            if (!writtenBefore[std::size_t(i)])
                 text.SendEntity(i, library);
         if (failed(text.CheckList()))
             return Acad::eGeneralModelingFailure;

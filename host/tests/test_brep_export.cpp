@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -197,11 +197,15 @@ TEST_F(ExportTest, StepProductNamesReadBackAsTheyWere)
     EXPECT_EQ(count(back.shape, TopAbs_SOLID), 4);
 }
 
-// The file's text with the time it was written in its header taken out.
+// The file's text with the time it was written (FILE_NAME's second string) taken out.
 std::string withoutDate(const std::string& path)
 {
-    static const std::regex date("'[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}'");
-    return std::regex_replace(ducttest::fileBytes(path), date, "'(date)'", std::regex_constants::format_first_only);
+    std::string text = ducttest::fileBytes(path);
+    const std::size_t name = text.find("FILE_NAME('");
+    const std::size_t date = name == std::string::npos ? name : text.find("','", name);
+    if (date != std::string::npos)
+        text.replace(date + 3, std::strlen("2027-01-04T13:39:14"), "(date)");
+    return text;
 }
 
 // Enough parts for the file to be written in several batches: it is the file the translator
