@@ -50,15 +50,16 @@ const HostBody* validBody(const AcDbEntity* ent)
 // An export of bodies from outside runs apart: the writers mesh and walk the shapes with no
 // bound of their own (a forged body made the STL writer's mesher grow by gigabytes, and crash),
 // so the child has a time limit, the memory bound of work on those bodies and a bound on the file
-// it writes. The writers' own work grows with the parts (a STEP product, its shapes and their
-// text take some hundreds of kilobytes and some milliseconds each), so an export of many parts
-// has that much more time and memory, on a limit of its own rather than what is left of the
-// drawing's runaway budget: a large drawing exports whole, and a forged body still meets a bound
-// (its shapes are capped when read).
+// it writes. The writers' own work grows with the parts (a STEP product takes some milliseconds,
+// some 40 kB of the file and, while its batch is written, some hundreds of kilobytes of memory),
+// so an export of many parts has that much more time, memory and file, on a limit of its own
+// rather than what is left of the drawing's runaway budget: a large drawing exports whole, and a
+// forged body still meets a bound (its shapes are capped when read).
 constexpr unsigned kExportSeconds = hostbrep::kRunawayBudgetSeconds;
 constexpr double kExportSecondsPerPart = 0.1;
 constexpr std::size_t kWriterBytesPerPart = std::size_t(256) << 10; // four times this may be taken
-constexpr rlim_t kMaxExportFileBytes = rlim_t(1) << 30;
+constexpr rlim_t kExportFileBytes = rlim_t(1) << 30;
+constexpr rlim_t kExportFileBytesPerPart = rlim_t(256) << 10;
 
 Acad::ErrorStatus writeApart(HostExchangeWriteFn writer, const HostExchangeJob& job, std::size_t bodyBytes,
                              int& systemError)
@@ -69,7 +70,8 @@ Acad::ErrorStatus writeApart(HostExchangeWriteFn writer, const HostExchangeJob& 
         seconds,
         [&](std::string& out) {
             ::signal(SIGXFSZ, SIG_IGN); // a write past the bound fails with EFBIG instead
-            const rlimit fileSize{kMaxExportFileBytes, kMaxExportFileBytes};
+            const rlim_t fileBytes = kExportFileBytes + kExportFileBytesPerPart * job.parts.size();
+            const rlimit fileSize{fileBytes, fileBytes};
             ::setrlimit(RLIMIT_FSIZE, &fileSize);
             hostbrep::ModellerMemoryLimit memory(bodyBytes + kWriterBytesPerPart * job.parts.size());
             errno = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,16 +18,20 @@
 #include <GProp_GProps.hxx>
 #include <Interface_Static.hxx>
 #include <STEPControl_Reader.hxx>
+#include <STEPControl_Writer.hxx>
 #include <StepBasic_Product.hxx>
 #include <StepData_StepModel.hxx>
 #include <TCollection_HAsciiString.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Shape.hxx>
+#include <XSControl_WorkSession.hxx>
 
+#include "brep/brepbody.h"
 #include "brep/dbexport.h"
 #include "stl_check.h"
 #include "test_brep_shapes.h"
 #include "scratch_folder.h"
+#include "test_files.h"
 
 using namespace brepfixtures;
 namespace fs = std::filesystem;
@@ -190,6 +195,69 @@ TEST_F(ExportTest, StepProductNamesReadBackAsTheyWere)
     expected[1] = "8 AcDb3dSolid a\\b \\X\\ c \xe2\x80\x99 , d";
     EXPECT_EQ(back.products, expected);
     EXPECT_EQ(count(back.shape, TopAbs_SOLID), 4);
+}
+
+// The file's text with the time it was written (FILE_NAME's second string) taken out.
+std::string withoutDate(const std::string& path)
+{
+    std::string text = ducttest::fileBytes(path);
+    const std::size_t name = text.find("FILE_NAME('");
+    const std::size_t date = name == std::string::npos ? name : text.find("','", name);
+    if (date != std::string::npos)
+        text.replace(date + 3, std::strlen("2027-01-04T13:39:14"), "(date)");
+    return text;
+}
+
+// Enough parts for the file to be written in several batches: it is the file the translator
+// writes from one model of them all, byte for byte but for the date, and reads back as every part
+// in order.
+TEST_F(ExportTest, StepOfManyPartsIsTheFileOfOneModelOfThemAll)
+{
+    constexpr int kParts = 150; // some 350 entities each
+    std::vector<std::unique_ptr<AcDb3dSolid>> boxes;
+    std::vector<std::string> names;
+    std::vector<HostExportPart> parts;
+    for (int i = 0; i < kParts; ++i) {
+        boxes.push_back(std::make_unique<AcDb3dSolid>());
+        ASSERT_EQ(boxes.back()->createBox(1 + 0.01 * i, 2, 3), Acad::eOk);
+        names.push_back(std::to_string(i + 1) + " AcDb3dSolid BOX");
+        parts.push_back(bodyPart(names.back().c_str(), boxes.back().get()));
+    }
+    const std::string out = file("many.step");
+    ASSERT_EQ(hostExportBodies(parts, HostBodyExportFormat::kStep, HostExportUnits::kInches, out.c_str()), Acad::eOk);
+
+    const std::string whole = file("whole.step");
+    {
+        STEPControl_Writer writer;
+        Interface_Static::SetCVal("write.step.unit", "INCH");
+        const Handle(StepData_StepModel) model = writer.Model();
+        model->SetLocalLengthUnit(25.4);
+        model->SetWriteLengthUnit(25.4);
+        int named = 0;
+        for (int i = 0; i < kParts; ++i) {
+            ASSERT_EQ(writer.Transfer(boxes[std::size_t(i)]->body()->shape(), STEPControl_AsIs, Standard_False),
+                      IFSelect_RetDone);
+            const Handle(TCollection_HAsciiString) name = new TCollection_HAsciiString(names[std::size_t(i)].c_str());
+            for (; named < model->NbEntities(); ++named)
+                if (const Handle(StepBasic_Product) product =
+                        Handle(StepBasic_Product)::DownCast(model->Value(named + 1));
+                    !product.IsNull()) {
+                    product->SetName(name);
+                    product->SetId(name);
+                }
+        }
+        ASSERT_GT(model->NbEntities(), 40000) << "more than two batches";
+        writer.WS()->ComputeGraph(Standard_True); // once: computed after every part it takes minutes
+        ASSERT_EQ(writer.Write(whole.c_str()), IFSelect_RetDone);
+    }
+    const std::string text = withoutDate(out);
+    ASSERT_FALSE(text.empty());
+    EXPECT_TRUE(text == withoutDate(whole)) << "the file differs from the one model's";
+
+    const StepBack back = readStep(out, "INCH");
+    EXPECT_EQ(back.products, names);
+    EXPECT_EQ(count(back.shape, TopAbs_SOLID), kParts);
+    EXPECT_NEAR(volume(back.shape), 6.0 * (kParts + 0.01 * kParts * (kParts - 1) / 2), 1e-6 * 6.0 * kParts);
 }
 
 TEST_F(ExportTest, StlSolidsStayClosedAndShellsOpenWithNothingDegenerate)
