@@ -5,9 +5,12 @@
 #include <cmath>
 #include <Message_ProgressIndicator.hxx>
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
+#include <Geom_BSplineSurface.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -18,6 +21,7 @@
 #include "brep/brepapart.h"
 #include "brep/brepbody.h"
 #include "brep/brepbudget.h"
+#include "brep/brepmemory.h"
 #include "brep/brepworker.h"
 #include "gi/gi.h"
 #include "gi/girecord.h"
@@ -36,16 +40,61 @@ constexpr std::chrono::milliseconds kMeshTimeMargin(1000);
 // Points of one sampled edge (a curve sampled at the deflection below needs far fewer).
 constexpr int kMaxEdgePoints = 1 << 16;
 
-// Stops the mesher once its time is up (it asks between faces and steps).
+// Stops the mesher once its time is up, or once the process's memory nears the bound in force
+// (brepmemory.h; looked at every millisecond). It asks between faces and steps.
 class MeshDeadline : public Message_ProgressIndicator {
 public:
     explicit MeshDeadline(std::chrono::milliseconds time) : m_end(std::chrono::steady_clock::now() + time) {}
-    Standard_Boolean UserBreak() override { return std::chrono::steady_clock::now() > m_end; }
+    Standard_Boolean UserBreak() override
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (!m_pastMemory && now >= m_nextMemoryLook) {
+            m_nextMemoryLook = now + std::chrono::milliseconds(1);
+            m_pastMemory = residentPastCeiling();
+        }
+        return m_pastMemory || now > m_end;
+    }
     void Show(const Message_ProgressScope&, const Standard_Boolean) override {}
+    bool pastMemory() const { return m_pastMemory; }
 
 private:
     std::chrono::steady_clock::time_point m_end;
+    std::chrono::steady_clock::time_point m_nextMemoryLook;
+    bool m_pastMemory = false;
 };
+
+// Knot cells of a spline face within its bounds past which it is not meshed. The mesher's first
+// triangulation of such a face starts from a node at every knot crossing and asks for no break
+// until it is done: about 3 KB a cell (a flat 300 x 300-pole face: 230 MB), more than the memory
+// bound of work on a body allows a face of this many cells.
+constexpr double kMaxFaceKnotCells = 1 << 13;
+
+// Knots of `knots` strictly inside (first, last), plus one: the spans the face covers.
+int spansWithin(const TColStd_Array1OfReal& knots, double first, double last)
+{
+    int spans = 1;
+    for (int i = knots.Lower(); i <= knots.Upper(); ++i)
+        if (knots(i) > first && knots(i) < last)
+            ++spans;
+    return spans;
+}
+
+bool faceGridTooLarge(const TopoDS_Shape& shape)
+{
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(ex.Current());
+        const BRepAdaptor_Surface surface(face, Standard_False);
+        if (surface.GetType() != GeomAbs_BSplineSurface)
+            continue;
+        const Handle(Geom_BSplineSurface) spline = surface.BSpline();
+        double u1 = 0.0, u2 = 0.0, v1 = 0.0, v2 = 0.0;
+        BRepTools::UVBounds(face, u1, u2, v1, v2);
+        const double cells = double(spansWithin(spline->UKnots(), u1, u2)) * spansWithin(spline->VKnots(), v1, v2);
+        if (cells > kMaxFaceKnotCells)
+            return true;
+    }
+    return false;
+}
 
 void addEdge(const TopoDS_Edge& edge, double deflection, HostBodyDisplay& display)
 {
@@ -90,11 +139,13 @@ void addEdge(const TopoDS_Edge& edge, double deflection, HostBodyDisplay& displa
     display.edges.push_back(e);
 }
 
-// Meshes the shape within `time` and the cap on triangles; the values are how it ended and the
-// corners of the triangles, each turned the way its face faces.
+// Meshes the shape within `time` and the cap on triangles (and, under a memory bound, within the
+// bound counted over the whole process); the values are how it ended and the corners of the
+// triangles, each turned the way its face faces.
 Acad::ErrorStatus meshValues(const TopoDS_Shape& shape, double deflection, std::chrono::milliseconds time,
                              std::vector<double>& values)
 {
+    const WholeProcessBound memory;
     values = {static_cast<double>(MeshEnd::kMeshed)};
     IMeshTools_Parameters params;
     params.Deflection = deflection;
@@ -103,16 +154,23 @@ Acad::ErrorStatus meshValues(const TopoDS_Shape& shape, double deflection, std::
     params.InParallel = Standard_False;
     Handle(MeshDeadline) deadline = new MeshDeadline(time);
     BRepMesh_IncrementalMesh mesher(shape, params, deadline->Start());
+    if (deadline->pastMemory()) {
+        values.front() = static_cast<double>(MeshEnd::kTooManyTriangles);
+        return Acad::eOk;
+    }
     if (deadline->UserBreak()) {
         values.front() = static_cast<double>(MeshEnd::kOutOfTime);
         return Acad::eOk;
     }
+    // A face the mesher left without triangles failed (it says nothing when an allocation fails
+    // at the bound): the body is not drawn half shaded.
     std::size_t count = 0;
     for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
         TopLoc_Location loc;
         const Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(TopoDS::Face(ex.Current()), loc);
-        if (!tri.IsNull())
-            count += static_cast<std::size_t>(tri->NbTriangles());
+        if (tri.IsNull())
+            return Acad::eGeneralModelingFailure;
+        count += static_cast<std::size_t>(tri->NbTriangles());
     }
     if (count > kMaxShadingTriangles) {
         values.front() = static_cast<double>(MeshEnd::kTooManyTriangles);
@@ -244,6 +302,10 @@ Acad::ErrorStatus shadingValues(const TopoDS_Shape& shape, std::chrono::millisec
 {
     if (shape.IsNull())
         return Acad::eGeneralModelingFailure;
+    if (faceGridTooLarge(shape)) {
+        values = {static_cast<double>(MeshEnd::kTooManyTriangles)};
+        return Acad::eOk;
+    }
     return meshValues(shape, drawingDeflection(shape), time, values);
 }
 

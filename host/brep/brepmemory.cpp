@@ -17,10 +17,10 @@ namespace {
 #endif
 
 #ifndef HOSTBREP_ADDRESS_SANITIZER
-// The process's address space in pages (the first figure of /proc/self/statm). The file stays
-// open, so that a drawing of many bodies does not open it once per body. It names the process
-// that opened it: a helper process opens its own.
-bool addressSpacePages(std::size_t& pages)
+// The process's address space and resident memory in bytes (the first two figures of
+// /proc/self/statm, in pages). The file stays open, so that a drawing of many bodies does not open
+// it once per body. It names the process that opened it: a helper process opens its own.
+bool processMemory(rlim_t& size, std::size_t& resident)
 {
     static int fd = -1;
     static pid_t opener = -1;
@@ -35,24 +35,36 @@ bool addressSpacePages(std::size_t& pages)
     if (n <= 0)
         return false;
     text[n] = '\0';
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(text, &end, 10);
-    if (end == text)
+    char* sizeEnd = nullptr;
+    const unsigned long long sizePages = std::strtoull(text, &sizeEnd, 10);
+    char* residentEnd = nullptr;
+    const unsigned long long residentPages = std::strtoull(sizeEnd, &residentEnd, 10);
+    if (sizeEnd == text || residentEnd == sizeEnd)
         return false;
-    pages = static_cast<std::size_t>(value);
+    const unsigned long long page = static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE));
+    size = static_cast<rlim_t>(sizePages * page);
+    resident = static_cast<std::size_t>(residentPages * page);
     return true;
 }
+
+constexpr std::size_t kMiB = std::size_t(1) << 20;
 #endif
+
+// The block bytes of the innermost ModellerMemoryLimit in force (0: none), and the resident
+// ceiling of the innermost WholeProcessBound (0: none).
+std::size_t g_boundBytes = 0;
+std::size_t g_residentCeiling = 0;
 
 } // namespace
 
-ModellerMemoryLimit::ModellerMemoryLimit(std::size_t blockBytes)
+ModellerMemoryLimit::ModellerMemoryLimit(std::size_t blockBytes) : m_savedBytes(g_boundBytes)
 {
+    g_boundBytes = blockBytes > 0 ? blockBytes : 1;
 #ifndef HOSTBREP_ADDRESS_SANITIZER
-    std::size_t pages = 0;
-    if (!addressSpacePages(pages) || ::getrlimit(RLIMIT_AS, &m_saved) != 0)
+    rlim_t now = 0;
+    std::size_t resident = 0;
+    if (!processMemory(now, resident) || ::getrlimit(RLIMIT_AS, &m_saved) != 0)
         return;
-    const rlim_t now = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
     const rlim_t allowance = static_cast<rlim_t>(4 * blockBytes) + (rlim_t(64) << 20);
     rlimit limited = m_saved;
     limited.rlim_cur = now + allowance;
@@ -66,8 +78,48 @@ ModellerMemoryLimit::ModellerMemoryLimit(std::size_t blockBytes)
 
 ModellerMemoryLimit::~ModellerMemoryLimit()
 {
+    g_boundBytes = m_savedBytes;
     if (m_set)
         ::setrlimit(RLIMIT_AS, &m_saved);
+}
+
+WholeProcessBound::WholeProcessBound() : m_savedCeiling(g_residentCeiling)
+{
+#ifndef HOSTBREP_ADDRESS_SANITIZER
+    rlim_t now = 0;
+    std::size_t resident = 0;
+    if (g_boundBytes == 0 || !processMemory(now, resident) || ::getrlimit(RLIMIT_AS, &m_saved) != 0)
+        return;
+    // Resident pages grow no faster than the address space but for pages mapped already (the
+    // modeller's code, freed heap), for which 8 MiB are kept aside.
+    const std::size_t allowance = 4 * g_boundBytes + 56 * kMiB;
+    std::size_t growth = 4 * g_boundBytes + 16 * kMiB;
+    if (allowance > resident && allowance - resident > growth)
+        growth = allowance - resident;
+    rlimit limited = m_saved;
+    limited.rlim_cur = now + static_cast<rlim_t>(growth);
+    if (m_saved.rlim_cur == RLIM_INFINITY || limited.rlim_cur < m_saved.rlim_cur)
+        m_set = ::setrlimit(RLIMIT_AS, &limited) == 0;
+    g_residentCeiling = resident + growth - 8 * kMiB;
+#endif
+}
+
+WholeProcessBound::~WholeProcessBound()
+{
+    g_residentCeiling = m_savedCeiling;
+    if (m_set)
+        ::setrlimit(RLIMIT_AS, &m_saved);
+}
+
+bool residentPastCeiling()
+{
+#ifndef HOSTBREP_ADDRESS_SANITIZER
+    rlim_t size = 0;
+    std::size_t resident = 0;
+    return g_residentCeiling != 0 && processMemory(size, resident) && resident > g_residentCeiling;
+#else
+    return false;
+#endif
 }
 
 } // namespace hostbrep

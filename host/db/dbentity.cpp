@@ -70,6 +70,12 @@ const ACHAR* AcDbEntity::layer() const
     return m_layer.c_str();
 }
 
+const std::u16string& hostEntityLayer(const AcDbEntity* ent)
+{
+    ent->assertReadEnabled();
+    return ent->m_layer;
+}
+
 Acad::ErrorStatus AcDbEntity::setLayer(const ACHAR* newVal, Adesk::Boolean)
 {
     if (newVal == nullptr || newVal[0] == 0)
@@ -201,7 +207,7 @@ Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* filer)
     double ltscale = 1.0;
     Adesk::Int32 lineweight = AcDb::kLnWtByLayer;
     Adesk::UInt8 visibility = AcDb::kVisible;
-    hostReadText(filer, layer);
+    hostReadWholeText(filer, layer);
     filer->readUInt16(&color);
     hostReadText(filer, linetype);
     filer->readDouble(&ltscale);
@@ -227,7 +233,7 @@ Acad::ErrorStatus AcDbEntity::dwgOutFields(AcDbDwgFiler* filer) const
     assertReadEnabled();
     if (Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer); es != Acad::eOk)
         return es;
-    filer->writeString(m_layer.c_str());
+    hostWriteWholeText(filer, m_layer);
     filer->writeUInt16(m_color);
     filer->writeString(m_linetype.c_str());
     filer->writeDouble(m_dLinetypeScale);

@@ -157,6 +157,7 @@ public:
     virtual AcDbEntity* cloneMeForDragging();
 
 private:
+    friend const std::u16string& hostEntityLayer(const AcDbEntity* ent);
     std::u16string m_layer = u"0";
     std::u16string m_linetype = u"ByLayer";
     Adesk::UInt16 m_color = AcDb::kColorByLayer;
@@ -164,3 +165,8 @@ private:
     AcDb::LineWeight m_lineWeight = AcDb::kLnWtByLayer;
     AcDb::Visibility m_visibility = AcDb::kVisible;
 };
+
+// The entity's layer name whole, as filed: layer() gives it as a C string, which ends at a NUL the
+// name may hold (a drawing from outside), so that layers alike up to it would seem one. The host's
+// own recordings and writers keep such layers apart by it.
+const std::u16string& hostEntityLayer(const AcDbEntity* ent);

@@ -102,6 +102,10 @@ AcDbObject* hostObjectOf(AcDbObjectId id);
 
 // Reads a text item into a wide string, releasing the host's copy.
 Acad::ErrorStatus hostReadText(AcDbDwgFiler* filer, std::u16string& out);
+// The same whole, NUL characters included, where the filer is the host's own (another's
+// strings end at the first NUL); and written so.
+Acad::ErrorStatus hostReadWholeText(AcDbDwgFiler* filer, std::u16string& out);
+Acad::ErrorStatus hostWriteWholeText(AcDbDwgFiler* filer, const std::u16string& text);
 // Reads a count of elements that follow; counts are 32-bit unsigned. With `minItemBytes`, the
 // size of the smallest element as filed, a count the record cannot hold marks it damaged (and
 // answers 0), so that a damaged count never drives a huge allocation.

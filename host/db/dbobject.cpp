@@ -337,6 +337,20 @@ Acad::ErrorStatus hostReadText(AcDbDwgFiler* filer, std::u16string& out)
     return es;
 }
 
+Acad::ErrorStatus hostReadWholeText(AcDbDwgFiler* filer, std::u16string& out)
+{
+    if (auto* own = dynamic_cast<HostTaggedFiler*>(filer))
+        return own->readText(out);
+    return hostReadText(filer, out);
+}
+
+Acad::ErrorStatus hostWriteWholeText(AcDbDwgFiler* filer, const std::u16string& text)
+{
+    if (auto* own = dynamic_cast<HostTaggedFiler*>(filer))
+        return own->writeText(text);
+    return filer->writeString(text.c_str());
+}
+
 Acad::ErrorStatus hostReadCount(AcDbDwgFiler* filer, Adesk::UInt32& count, std::size_t minItemBytes)
 {
     count = 0;

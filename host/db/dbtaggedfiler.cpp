@@ -263,28 +263,47 @@ Acad::ErrorStatus HostTaggedFiler::writeBool(bool value)
 
 Acad::ErrorStatus HostTaggedFiler::writeBoolean(Adesk::Boolean value) { return writeBool(value); }
 
-Acad::ErrorStatus HostTaggedFiler::readString(ACHAR** value)
+bool HostTaggedFiler::takeStringUnits(Adesk::UInt32& units)
 {
-    *value = nullptr;
-    Adesk::UInt32 units = 0;
+    units = 0;
     if (!checkItem(AcDb::kItemString, kCountSize) || !m_in.peek(units, kTagSize))
-        return m_status;
+        return false;
     const std::size_t present = (m_in.left() - kTagSize - kCountSize) / sizeof(ACHAR);
     if (present < units) {
         fail(Acad::eEndOfFile, AcDb::kProblemDamagedRecord, AcDb::kItemString,
              "cut off (" + std::to_string(units) + " code units announced, " + std::to_string(present) + " present)");
-        return m_status;
+        return false;
     }
+    m_in.skip(kTagSize + kCountSize);
+    ++m_iItem;
+    return true;
+}
+
+Acad::ErrorStatus HostTaggedFiler::readString(ACHAR** value)
+{
+    *value = nullptr;
+    Adesk::UInt32 units = 0;
+    if (!takeStringUnits(units))
+        return m_status;
     auto* text = static_cast<ACHAR*>(AcHeapOperators::allocRawMem((std::size_t(units) + 1) * sizeof(ACHAR)));
     if (text == nullptr) {
         fail(Acad::eOutOfMemory, AcDb::kProblemOutOfMemory, AcDb::kItemString, "out of memory");
         return m_status;
     }
-    m_in.skip(kTagSize + kCountSize);
     m_in.raw(text, units * sizeof(ACHAR));
     text[units] = 0;
-    ++m_iItem;
     *value = text;
+    return m_status;
+}
+
+Acad::ErrorStatus HostTaggedFiler::readText(std::u16string& value)
+{
+    value.clear();
+    Adesk::UInt32 units = 0;
+    if (!takeStringUnits(units))
+        return m_status;
+    value.resize(units);
+    m_in.raw(value.data(), units * sizeof(ACHAR));
     return m_status;
 }
 
@@ -297,6 +316,14 @@ Acad::ErrorStatus HostTaggedFiler::writeString(const ACHAR* value)
     HostByteWriter w(m_bytes);
     w.num(static_cast<Adesk::UInt8>(AcDb::kItemString));
     w.text(value, units);
+    return itemAppended();
+}
+
+Acad::ErrorStatus HostTaggedFiler::writeText(const std::u16string& value)
+{
+    HostByteWriter w(m_bytes);
+    w.num(static_cast<Adesk::UInt8>(AcDb::kItemString));
+    w.text(value.data(), value.size());
     return itemAppended();
 }
 

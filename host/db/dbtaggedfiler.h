@@ -69,6 +69,9 @@ public:
     Acad::ErrorStatus readBoolean(Adesk::Boolean* value) override;
     Acad::ErrorStatus readDouble(double* value) override;
     Acad::ErrorStatus readString(ACHAR** value) override;
+    // A string item whole, NUL characters included (readString's C string ends at the first one):
+    // the host's own reading of names that must stay apart as they were filed.
+    Acad::ErrorStatus readText(std::u16string& value);
     Acad::ErrorStatus readBytes(void* buffer, std::size_t size) override;
     Acad::ErrorStatus readAcDbHandle(AcDbHandle* value) override;
     Acad::ErrorStatus readSoftPointerId(AcDbObjectId* value) override;
@@ -91,6 +94,7 @@ public:
     Acad::ErrorStatus writeBoolean(Adesk::Boolean value) override;
     Acad::ErrorStatus writeDouble(double value) override;
     Acad::ErrorStatus writeString(const ACHAR* value) override;
+    Acad::ErrorStatus writeText(const std::u16string& value);
     Acad::ErrorStatus writeBytes(const void* buffer, std::size_t size) override;
     Acad::ErrorStatus writeAcDbHandle(const AcDbHandle& value) override;
     Acad::ErrorStatus writeSoftPointerId(const AcDbObjectId& value) override;
@@ -117,6 +121,8 @@ private:
     // Checks the next item's tag and that `size` payload bytes follow its tag; nothing moves.
     // A failure is recorded (the first one only) and answers false.
     bool checkItem(AcDb::FilerItemType type, std::size_t size);
+    // Steps past a string item's tag and count, its code units (all present) next; false on failure.
+    bool takeStringUnits(Adesk::UInt32& units);
     void fail(Acad::ErrorStatus status, AcDb::ProblemCode code, int itemType, std::string detail);
     // After writing into the filer's own bytes, which may have moved.
     void followBuffer();

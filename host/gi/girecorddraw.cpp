@@ -179,8 +179,8 @@ struct HostRecordingDraw::Impl {
             // A nested entity draws in its own properties, as block contents do: on layer "0"
             // it takes the drawing entity's layer, and by block its colour and lineweight.
             if (const AcDbEntity* pEntity = AcDbEntity::cast(pDrawable)) {
-                const std::u16string layer = pEntity->layer();
-                if (layer != u"0")
+                const std::u16string& layer = hostEntityLayer(pEntity);
+                if (!layer.empty() && layer != u"0")
                     traits.m_layer = layer;
                 if (pEntity->colorIndex() != 0)
                     traits.m_color = pEntity->colorIndex();
@@ -351,6 +351,9 @@ void HostRecordingDraw::recordEntity(AcDbEntity& entity)
 {
     clear();
     beginEntity(entity.colorIndex(), entity.layer(), static_cast<int>(entity.lineWeight()));
+    // The layer whole: layer() ends at a NUL the name may hold, and layers alike up to it differ.
+    if (!hostEntityLayer(&entity).empty())
+        m_pImpl->traits.m_layer = hostEntityLayer(&entity);
     if (m_pImpl->regen == AcGiRegenType::kAcGiSaveWorldDrawForProxy)
         entity.saveAs(this, AcDb::kR2007Save);
     else if (!entity.worldDraw(this) && m_pImpl->viewport.set)

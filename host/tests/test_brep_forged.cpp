@@ -3,8 +3,11 @@
 // the solid reports it, draws what the file kept for it and saves its bytes unchanged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -15,11 +18,16 @@
 
 #include <pthread.h>
 #include <sys/resource.h>
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRep_Builder.hxx>
+#include <Geom_BSplineSurface.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_SphericalSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
@@ -32,6 +40,7 @@
 #include "brep/brepapart.h"
 #include "brep/brepworker.h"
 #include "brep/brepbudget.h"
+#include "brep/brepmemory.h"
 #include "brep/brepstructure.h"
 #include "brep/brepthreads.h"
 #include "brep/dbexport.h"
@@ -593,7 +602,8 @@ TEST(ForgedBodyShading, ThatAsksForGigabytesGivesUpInTheWorker)
     if (outcome == hostbrep::ApartOutcome::kDone && es == Acad::eOk)
         EXPECT_EQ(values.size(), 1u) << "no triangles";
     else
-        EXPECT_EQ(outcome, hostbrep::ApartOutcome::kCrashed);
+        EXPECT_TRUE(outcome == hostbrep::ApartOutcome::kCrashed || outcome == hostbrep::ApartOutcome::kDone)
+            << "an error answered, or the worker ended";
     ASSERT_EQ(hostbrep::runInWorker(hostbrep::BodyJob::kShading, bodyBytesOf(readBox()), std::chrono::seconds(5), es,
                                     values, 2000),
               hostbrep::ApartOutcome::kDone);
@@ -601,6 +611,118 @@ TEST(ForgedBodyShading, ThatAsksForGigabytesGivesUpInTheWorker)
     EXPECT_EQ(values.size(), 1u + 12u * 9u) << "a box's twelve triangles";
 }
 #endif
+
+// A face on a B-spline surface of n x n poles one unit apart, each raised by up to `height`
+// (a fixed pseudo-random sequence): the hostile spline bodies.
+std::vector<char> splineFaceBytes(int n, double height)
+{
+    TColgp_Array2OfPnt poles(1, n, 1, n);
+    std::uint32_t seed = 1;
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            seed = seed * 1664525u + 1013904223u;
+            poles(i, j) = gp_Pnt(i, j, height * (2.0 * (seed >> 8) / double(1u << 24) - 1.0));
+        }
+    TColStd_Array1OfReal knots(1, n - 2);
+    TColStd_Array1OfInteger mults(1, n - 2);
+    for (int i = 1; i <= n - 2; ++i) {
+        knots(i) = i - 1;
+        mults(i) = i == 1 || i == n - 2 ? 4 : 1;
+    }
+    const Handle(Geom_BSplineSurface) surface = new Geom_BSplineSurface(poles, knots, knots, mults, mults, 3, 3);
+    return bodyBytesOf(BRepBuilderAPI_MakeFace(surface, 1e-7).Face());
+}
+
+struct SplineCase {
+    const char* name;
+    int poles;
+    double height;
+};
+
+// A flat face of 300 x 300 poles took the mesher 230 MB and a raised one 1.1 GB before it asked
+// for a break; a raised 60 x 60 one grew past the bound between its steps, so that the worker
+// (the bound on its growth, its own pages on top) peaked at 1.35 and 1.22 times the allowance.
+const SplineCase kSplineFaces[] = {
+    {"flat300x300", 300, 0.0},
+    {"raised300x300", 300, 1.0},
+    {"raised60x60", 60, 1.0},
+    {"steep45x45", 45, 3.0},
+};
+
+class ForgedSplineShading : public ::testing::TestWithParam<SplineCase> {};
+
+constexpr double tooMany = static_cast<double>(hostbrep::MeshEnd::kTooManyTriangles);
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Meshed under the bound of work on a body (as in the worker), the process's peak, counted from
+// here, stays within 4 x the bytes + 64 MiB (or 4 x the bytes + 16 MiB over what it held, as this
+// test process may hold more already), and the mesh is given up.
+TEST_P(ForgedSplineShading, IsGivenUpWithinTheMemoryBound)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::vector<char> bytes = splineFaceBytes(GetParam().poles, GetParam().height);
+    TopoDS_Shape shape;
+    ASSERT_TRUE(hostbrep::shapeFromBytes(bytes, shape));
+    EXPECT_EXIT(
+        {
+            const auto statusKiB = [](const char* field) {
+                std::ifstream in("/proc/self/status");
+                std::string line;
+                while (std::getline(in, line))
+                    if (line.rfind(field, 0) == 0)
+                        return std::stoull(line.substr(std::strlen(field)));
+                return 0ull;
+            };
+            std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts from here
+            const unsigned long long before = statusKiB("VmRSS:") << 10;
+            const unsigned long long allowance = 4ull * bytes.size() + (64ull << 20);
+            const unsigned long long bound = std::max(allowance, before + 4ull * bytes.size() + (16ull << 20));
+            std::vector<double> values;
+            Acad::ErrorStatus es = Acad::eGeneralModelingFailure;
+            {
+                hostbrep::ModellerMemoryLimit memory(bytes.size());
+                es = hostbrep::measureShape(hostbrep::BodyJob::kShading, shape, values, 5000);
+            }
+            const unsigned long long peak = statusKiB("VmHWM:") << 10;
+            std::fprintf(stderr, "peak %llu of %llu bytes\n", peak, bound);
+            // Stopped at the ceiling, or failed at the bound where the mesher does not stop.
+            const bool givenUp = es != Acad::eOk || (values.size() == 1 && values.front() == tooMany);
+            std::_Exit(peak <= bound && givenUp ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "peak");
+}
+#endif
+
+// In the worker: the shading is given up, and the next body is meshed.
+TEST_P(ForgedSplineShading, InTheWorkerIsGivenUpAndTheNextBodyMeshes)
+{
+    Acad::ErrorStatus es = Acad::eGeneralModelingFailure;
+    std::vector<double> values;
+    ASSERT_EQ(hostbrep::runInWorker(hostbrep::BodyJob::kShading, splineFaceBytes(GetParam().poles, GetParam().height),
+                                    std::chrono::seconds(5), es, values, 2000),
+              hostbrep::ApartOutcome::kDone);
+    EXPECT_TRUE(es != Acad::eOk || (values.size() == 1 && values.front() == tooMany));
+    ASSERT_EQ(hostbrep::runInWorker(hostbrep::BodyJob::kShading, bodyBytesOf(readBox()), std::chrono::seconds(5), es,
+                                    values, 2000),
+              hostbrep::ApartOutcome::kDone);
+    EXPECT_EQ(values.size(), 1u + 12u * 9u) << "a box's twelve triangles";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, ForgedSplineShading, ::testing::ValuesIn(kSplineFaces),
+                         [](const ::testing::TestParamInfo<SplineCase>& info) { return std::string(info.param.name); });
+
+// A spline face of a few poles, as a sweep along a curved path makes, is meshed as before.
+TEST(ForgedSplineShading, AFaceOfFewPolesIsMeshed)
+{
+    TopoDS_Shape shape;
+    ASSERT_TRUE(hostbrep::shapeFromBytes(splineFaceBytes(8, 0.2), shape));
+    std::vector<double> values;
+    hostbrep::ModellerMemoryLimit memory(1000);
+    ASSERT_EQ(hostbrep::measureShape(hostbrep::BodyJob::kShading, shape, values, 5000), Acad::eOk);
+    ASSERT_FALSE(values.empty());
+    EXPECT_EQ(values.front(), static_cast<double>(hostbrep::MeshEnd::kMeshed));
+    EXPECT_GT(values.size(), 1u + 9u * 50u);
+}
 
 // The runaway budget is the drawing's: a drawing read after the budget was spent has all of it,
 // so its bodies are checked and measured.

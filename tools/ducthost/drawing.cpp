@@ -128,7 +128,8 @@ void forEachOpenEntity(const std::vector<AcDbObjectId>& ids, EntitySkips& skips,
 
 std::u16string entityLayer(const AcDbEntity* ent)
 {
-    return ent->layer() != nullptr ? std::u16string(ent->layer()) : std::u16string(u"0");
+    const std::u16string& layer = hostEntityLayer(ent);
+    return layer.empty() ? std::u16string(u"0") : layer;
 }
 
 void saveDrawing(AcDbDatabase* db, const std::string& out)

@@ -66,7 +66,7 @@ private:
 void forEachOpenEntity(const std::vector<AcDbObjectId>& ids, EntitySkips& skips,
                        const std::function<void(AcDbObjectId id, AcDbEntity* ent)>& visit);
 
-// The entity's layer, "0" when it names none.
+// The entity's layer whole (NUL characters included), "0" when it names none.
 std::u16string entityLayer(const AcDbEntity* ent);
 
 // Saves the drawing to `out` (the writer renames a temporary over it, so a failed save leaves
