@@ -1,6 +1,6 @@
 // DXF writer of recordings: ASCII R2000 with the tables, blocks and objects a reader expects,
 // each primitive as a plain entity of model space or of its entity's own block, each entity's
-// mesh faces as polyface meshes.
+// mesh and shell faces as polyface meshes.
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -608,7 +608,7 @@ private:
             }
     }
 
-    // An entity's primitives in order, a mesh as the lines of its visible edges (what viewers
+    // An entity's primitives in order, a mesh or shell as the lines of its visible edges (what viewers
     // that draw no surface show); the faces of its meshes after them, gathered by traits into
     // polyface meshes, which other viewers draw as the surface they are (3DFACEs with hidden
     // edges read there as hatched strips).
