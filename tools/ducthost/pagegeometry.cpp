@@ -130,8 +130,8 @@ void PageGeometry::encode(const HostPrimitive& p)
         return;
     if (!m_hasOrigin) {
         // A shell's first point drawn is its first face's first corner.
-        m_origin = p.kind == HostPrimitive::kShell && !p.faceList.empty() && p.faceList.size() > 1 &&
-                           p.faceList[1] >= 0 && std::size_t(p.faceList[1]) < p.points.size()
+        m_origin = p.kind == HostPrimitive::kShell && p.faceList.size() > 1 && p.faceList[1] >= 0 &&
+                           std::size_t(p.faceList[1]) < p.points.size()
                        ? p.points[std::size_t(p.faceList[1])]
                        : p.points.front();
         m_hasOrigin = true;
