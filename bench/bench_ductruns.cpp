@@ -80,6 +80,11 @@ public:
     {
         return false;
     }
+    Adesk::Boolean shell(Adesk::UInt32, const AcGePoint3d*, Adesk::UInt32, const Adesk::Int32*, const AcGiEdgeData*,
+                         const AcGiFaceData*, const void*, const void*, bool) const override
+    {
+        return false;
+    }
     Adesk::Boolean text(const AcGePoint3d&, const AcGeVector3d&, const AcGeVector3d&, double, double, double,
                         const ACHAR*) const override
     {

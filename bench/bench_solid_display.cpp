@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <type_traits>
 
 #include "bench/bench_support.h"
 #include "brep/dbsol3d.h"
@@ -70,6 +71,11 @@ public:
     {
         return ++count, true;
     }
+    Adesk::Boolean shell(Adesk::UInt32, const AcGePoint3d*, Adesk::UInt32, const Adesk::Int32*, const AcGiEdgeData*,
+                         const AcGiFaceData*, const void*, const void*, bool) const override
+    {
+        return ++count, true;
+    }
     Adesk::Boolean text(const AcGePoint3d&, const AcGeVector3d&, const AcGeVector3d&, double, double, double,
                         const ACHAR*) const override
     {
@@ -102,6 +108,14 @@ private:
 
 struct Recorder : HostRecordingDraw {
     std::size_t primitiveCount() const { return primitives().size(); }
+    // What a redraw copies into the recording.
+    std::size_t pointCount() const
+    {
+        std::size_t n = 0;
+        for (const HostPrimitive& p : primitives())
+            n += p.points.size();
+        return n;
+    }
 };
 
 // One figure: an entity made by `make`, drawn into a `Drawer` again and again; with
@@ -130,6 +144,8 @@ void BM_Draw(benchmark::State& state)
     state.counters["allocations"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     state.counters["primitives"] = static_cast<double>(primitives);
+    if constexpr (std::is_same_v<Drawer, Recorder>)
+        state.counters["points"] = static_cast<double>(drawer.pointCount());
 }
 
 BENCHMARK(BM_Draw<SAGenFitting, MakeFitting, Recorder, false>)->Name("BM_DrawGenericFitting");

@@ -21,7 +21,8 @@
 
 class BRepAlgoAPI_BooleanOperation;
 
-// What a body draws, made once per shape: its edges and its shading triangles (brepdraw.cpp).
+// What a body draws, made once per shape: its edges and its shading, one shell per face of the
+// body (brepdraw.cpp).
 struct HostBodyDisplay {
     struct Edge {
         enum Kind { kPolyline, kCircle, kArc } kind = kPolyline;
@@ -33,9 +34,18 @@ struct HostBodyDisplay {
     };
     std::vector<Edge> edges;
     std::vector<AcGePoint3d> points;
-    std::vector<AcGePoint3d> triangles; // three corners each
-    bool shaded = false;                // whether the shading was made (or tried)
-    std::string problem;                // why the shading was left out, if it was
+    // A face's shell: its vertices in `shadingPoints`, its face list (3 and three indices into
+    // those vertices per triangle, turned the way the face faces) in `shadingFaceList`.
+    struct ShadedFace {
+        std::size_t firstPoint = 0, pointCount = 0;
+        std::size_t firstIndex = 0, indexCount = 0;
+    };
+    std::vector<ShadedFace> shadedFaces;
+    std::vector<AcGePoint3d> shadingPoints;
+    std::vector<Adesk::Int32> shadingFaceList;
+    std::vector<Adesk::UInt8> hiddenEdges; // all hidden, as many as the largest shell has edges
+    bool shaded = false;                   // whether the shading was made (or tried)
+    std::string problem;                   // why the shading was left out, if it was
 };
 
 class HostBody {
@@ -242,7 +252,8 @@ void shapeTriangles(const TopoDS_Shape& shape,
 double drawingDeflection(const TopoDS_Shape& shape);
 void drawEdge(const TopoDS_Edge& edge, double deflection, AcGiWorldGeometry& geom);
 // Drawing: the edges (lines, arcs and circles as such, other curves sampled) and, unless the
-// graphics are being kept as proxy graphics, the shaded triangles as meshes with hidden edges.
+// graphics are being kept as proxy graphics, the shaded triangles as one shell per face, its
+// edges hidden.
 // makeDisplay makes the edges; addDisplayShading meshes the body once, bounded in time and
 // triangles, past which the body is drawn as edges.
 // The shading of a body from outside is made in the body worker (brepworker.h), where the
@@ -250,7 +261,8 @@ void drawEdge(const TopoDS_Edge& edge, double deflection, AcGiWorldGeometry& geo
 void makeDisplay(const TopoDS_Shape& shape, HostBodyDisplay& display);
 void addDisplayShading(const HostBody& body, HostBodyDisplay& display);
 // The body worker's shading job: meshes the shape with `time` for it; the values are how it ended
-// (MeshEnd) and the triangles' corners.
+// (MeshEnd), then face by face its vertex count n, its triangle count t, n vertices x, y, z and
+// t triangles of three vertex numbers (from 0, turned the way the face faces).
 Acad::ErrorStatus shadingValues(const TopoDS_Shape& shape, std::chrono::milliseconds time, std::vector<double>& values);
 // Why a body cannot be used or is drawn as edges only (empty when neither).
 std::string bodyProblem(const HostBody* body);

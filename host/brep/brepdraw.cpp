@@ -1,8 +1,11 @@
 // Drawing of bodies: edges as lines, arcs, circles and sampled polylines; faces as a shaded
-// triangulation whose own edges stay hidden, so outlines show only the body's real edges. The
+// triangulation, one shell per face, whose own edges stay hidden, so outlines show only the
+// body's real edges. The
 // drawing is made once per shape and kept with the body; redraws replay it.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 #include <Message_ProgressIndicator.hxx>
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
@@ -176,12 +179,84 @@ Acad::ErrorStatus meshValues(const TopoDS_Shape& shape, double deflection, std::
         values.front() = static_cast<double>(MeshEnd::kTooManyTriangles);
         return Acad::eOk;
     }
-    values.reserve(1 + 9 * count);
-    shapeTriangles(shape, [&](const gp_Pnt& a, const gp_Pnt& b, const gp_Pnt& c) {
-        for (const gp_Pnt* p : {&a, &b, &c})
-            values.insert(values.end(), {p->X(), p->Y(), p->Z()});
-    });
+    // Per face the nodes its triangles use, in the triangulation's order, then the triangles.
+    std::vector<int> number;
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+        const TopoDS_Face face = TopoDS::Face(ex.Current());
+        TopLoc_Location loc;
+        const Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(face, loc);
+        if (tri.IsNull() || tri->NbTriangles() == 0)
+            continue;
+        number.assign(static_cast<std::size_t>(tri->NbNodes()) + 1, -1);
+        for (int t = 1; t <= tri->NbTriangles(); ++t) {
+            int n[3];
+            tri->Triangle(t).Get(n[0], n[1], n[2]);
+            for (const int node : n)
+                number[static_cast<std::size_t>(node)] = 0;
+        }
+        int used = 0;
+        for (int node = 1; node <= tri->NbNodes(); ++node)
+            if (number[static_cast<std::size_t>(node)] == 0)
+                number[static_cast<std::size_t>(node)] = used++;
+        values.insert(values.end(), {static_cast<double>(used), static_cast<double>(tri->NbTriangles())});
+        const gp_Trsf trsf = loc.Transformation();
+        for (int node = 1; node <= tri->NbNodes(); ++node)
+            if (number[static_cast<std::size_t>(node)] >= 0) {
+                const gp_Pnt p = tri->Node(node).Transformed(trsf);
+                values.insert(values.end(), {p.X(), p.Y(), p.Z()});
+            }
+        const bool reversed = face.Orientation() == TopAbs_REVERSED;
+        for (int t = 1; t <= tri->NbTriangles(); ++t) {
+            int n1, n2, n3;
+            tri->Triangle(t).Get(n1, n2, n3);
+            if (reversed)
+                std::swap(n2, n3);
+            for (const int node : {n1, n2, n3})
+                values.push_back(static_cast<double>(number[static_cast<std::size_t>(node)]));
+        }
+    }
     return Acad::eOk;
+}
+
+// Reads the shading values (shadingValues) into shells; false when they do not hold together
+// (they come back from another process).
+bool readShading(const std::vector<double>& values, HostBodyDisplay& display)
+{
+    std::size_t at = 1;
+    std::size_t largest = 0;
+    const auto count = [&](double v, std::size_t& n) {
+        if (!(v >= 0.0 && v <= double(3 * kMaxShadingTriangles)) || v != std::floor(v))
+            return false;
+        n = static_cast<std::size_t>(v);
+        return true;
+    };
+    while (at < values.size()) {
+        std::size_t points = 0, triangles = 0;
+        if (values.size() - at < 2 || !count(values[at], points) || !count(values[at + 1], triangles) ||
+            triangles == 0 || values.size() - at - 2 < 3 * (points + triangles))
+            return false;
+        at += 2;
+        HostBodyDisplay::ShadedFace face;
+        face.firstPoint = display.shadingPoints.size();
+        face.pointCount = points;
+        face.firstIndex = display.shadingFaceList.size();
+        face.indexCount = 4 * triangles;
+        for (std::size_t i = 0; i < points; ++i, at += 3)
+            display.shadingPoints.emplace_back(values[at], values[at + 1], values[at + 2]);
+        for (std::size_t t = 0; t < triangles; ++t) {
+            display.shadingFaceList.push_back(3);
+            for (int k = 0; k < 3; ++k, ++at) {
+                std::size_t index = 0;
+                if (!count(values[at], index) || index >= points)
+                    return false;
+                display.shadingFaceList.push_back(static_cast<Adesk::Int32>(index));
+            }
+        }
+        largest = std::max(largest, 3 * triangles);
+        display.shadedFaces.push_back(face);
+    }
+    display.hiddenEdges.assign(largest, AcGi::kAcGiInvisible);
+    return true;
 }
 
 // The shading of a body: here for a body made here, in the body worker for one from outside that
@@ -210,7 +285,7 @@ void addShading(const HostBody& body, HostBodyDisplay& display)
     } else {
         es = guarded([&]() { return shadingValues(body.shape(), time, values); });
     }
-    if (es != Acad::eOk || values.empty() || (values.size() - 1) % 9 != 0) {
+    if (es != Acad::eOk || values.empty()) {
         display.problem = "the modeller cannot mesh the body";
         return;
     }
@@ -225,9 +300,8 @@ void addShading(const HostBody& body, HostBodyDisplay& display)
         display.problem = "the body's mesh has too many triangles";
         return;
     }
-    display.triangles.reserve((values.size() - 1) / 3);
-    for (std::size_t i = 1; i + 2 < values.size(); i += 3)
-        display.triangles.emplace_back(values[i], values[i + 1], values[i + 2]);
+    if (!readShading(values, display))
+        display.problem = "the modeller cannot mesh the body";
 }
 
 void drawEdges(const HostBodyDisplay& display, AcGiWorldGeometry& geom)
@@ -247,18 +321,15 @@ void drawEdges(const HostBodyDisplay& display, AcGiWorldGeometry& geom)
     }
 }
 
-// Each triangle as a 2 x 2 mesh whose last two vertices coincide (a triangular face), with all
-// four mesh edges hidden.
+// One shell per face, its edges hidden: the body's own edges are drawn as such.
 void drawShading(const HostBodyDisplay& display, AcGiWorldGeometry& geom)
 {
-    Adesk::UInt8 hidden[4] = {AcGi::kAcGiInvisible, AcGi::kAcGiInvisible, AcGi::kAcGiInvisible, AcGi::kAcGiInvisible};
     AcGiEdgeData edgeData;
-    edgeData.setVisibility(hidden);
-    for (std::size_t i = 0; i + 2 < display.triangles.size(); i += 3) {
-        const AcGePoint3d grid[4] = {display.triangles[i], display.triangles[i + 1], display.triangles[i + 2],
-                                     display.triangles[i + 2]};
-        geom.mesh(2, 2, grid, &edgeData);
-    }
+    edgeData.setVisibility(const_cast<Adesk::UInt8*>(display.hiddenEdges.data()));
+    for (const HostBodyDisplay::ShadedFace& face : display.shadedFaces)
+        geom.shell(static_cast<Adesk::UInt32>(face.pointCount), display.shadingPoints.data() + face.firstPoint,
+                   static_cast<Adesk::UInt32>(face.indexCount), display.shadingFaceList.data() + face.firstIndex,
+                   &edgeData);
 }
 
 } // namespace
@@ -321,8 +392,12 @@ void addDisplayShading(const HostBody& body, HostBodyDisplay& display)
     } catch (...) {
         display.problem = "the modeller cannot mesh the body";
     }
-    if (!display.problem.empty())
-        display.triangles = std::vector<AcGePoint3d>();
+    if (!display.problem.empty()) {
+        display.shadedFaces = {};
+        display.shadingPoints = {};
+        display.shadingFaceList = {};
+        display.hiddenEdges = {};
+    }
 }
 
 std::string bodyProblem(const HostBody* body)

@@ -27,7 +27,8 @@ struct AnswerHeader {
 // More values than any job gives: an answer that says otherwise is not one.
 std::uint32_t maxValues(BodyJob job)
 {
-    return job == BodyJob::kShading ? static_cast<std::uint32_t>(1 + 9 * kMaxShadingTriangles) : 16;
+    // A face has a triangle at least, and its vertices are the ones its triangles use.
+    return job == BodyJob::kShading ? static_cast<std::uint32_t>(1 + (2 + 9 + 3) * kMaxShadingTriangles) : 16;
 }
 
 // A block that did not read answers why, when its structure was refused, as its one value.

@@ -20,8 +20,8 @@ enum class BodyJob : std::uint32_t {
     kArea,      // area of all faces
     kExtents,   // bounds: min x, y, z, max x, y, z (eInvalidExtents without any)
     kFaceProps, // the first face's area and centre x, y, z
-    kShading,   // how meshing ended (MeshEnd), then the triangles' corners x, y, z; the job's
-                // parameter is the mesher's time in milliseconds
+    kShading,   // how meshing ended (MeshEnd), then each face's triangulation (shadingValues in
+                // brepbody.h); the job's parameter is the mesher's time in milliseconds
 };
 
 // Triangles of one body's shading at most: a sound body of a drawing needs a few thousand.

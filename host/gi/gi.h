@@ -16,8 +16,10 @@ enum ArcType { kAcGiArcSimple = 0, kAcGiArcSector = 1, kAcGiArcChord = 2 };
 enum Visibility : Adesk::UInt8 { kAcGiInvisible = 0, kAcGiVisible = 1, kAcGiSilhouette = 2 };
 } // namespace AcGi
 
-// Visibility (and colours) of a mesh's edges and faces, in the order of the mesh's edges
-// (rows first, then columns) and faces (row by row).
+// Visibility (and colours) of a mesh's or shell's edges and faces: for a mesh in the order of
+// its edges (rows first, then columns) and faces (row by row); for a shell face by face in the
+// order of its face list, each face's edges from each corner to the next (the last to the first).
+// This host records the visibility; colours and normals are taken and not drawn.
 class AcGiEdgeData {
 public:
     void setVisibility(Adesk::UInt8* visibility) { m_pVisibility = visibility; }
@@ -112,6 +114,14 @@ public:
     virtual Adesk::Boolean mesh(Adesk::UInt32 rows, Adesk::UInt32 columns, const AcGePoint3d* pVertexList,
                                 const AcGiEdgeData* pEdgeData = nullptr, const AcGiFaceData* pFaceData = nullptr,
                                 const void* pVertexData = nullptr, bool bAutoGenerateNormals = true) const = 0;
+    // Faces over shared vertices. The face list holds, face by face, a vertex count n and then n
+    // indices into the vertex list (0-based). This host takes faces only: a list with a count
+    // below 1 (a hole in other hosts), an index out of range or a count running past its end draws
+    // nothing.
+    virtual Adesk::Boolean shell(Adesk::UInt32 nbVertex, const AcGePoint3d* pVertexList, Adesk::UInt32 faceListSize,
+                                 const Adesk::Int32* pFaceList, const AcGiEdgeData* pEdgeData = nullptr,
+                                 const AcGiFaceData* pFaceData = nullptr, const void* pVertexData = nullptr,
+                                 const void* pResBuf = nullptr, bool bAutoGenerateNormals = true) const = 0;
     virtual Adesk::Boolean text(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
                                 double height, double width, double oblique, const ACHAR* pMsg) const = 0;
     virtual Adesk::Boolean text(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,

@@ -1,6 +1,6 @@
 // DXF writer of recordings: ASCII R2000 with the tables, blocks and objects a reader expects,
 // each primitive as a plain entity of model space or of its entity's own block, each entity's
-// mesh faces as polyface meshes.
+// mesh and shell faces as polyface meshes.
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -485,6 +485,9 @@ private:
         case HostPrimitive::kMesh:
             mesh(out, p);
             break;
+        case HostPrimitive::kShell:
+            hostForEachShellEdge(p, [&](const AcGePoint3d& a, const AcGePoint3d& b) { line(out, p, a, b); });
+            break;
         case HostPrimitive::kCircle:
         case HostPrimitive::kArc:
             arc(out, p);
@@ -559,11 +562,53 @@ private:
 
     static bool hasFaces(const HostPrimitive& p)
     {
-        return p.kind == HostPrimitive::kMesh && hostMeshFaceCount(p.rows, p.columns) > 0 &&
-               p.points.size() == std::size_t(p.rows) * p.columns;
+        return (p.kind == HostPrimitive::kMesh && hostMeshFaceCount(p.rows, p.columns) > 0 &&
+                p.points.size() == std::size_t(p.rows) * p.columns) ||
+               (p.kind == HostPrimitive::kShell && !p.faceList.empty());
     }
 
-    // An entity's primitives in order, a mesh as the lines of its visible edges (what viewers
+    // The visible faces of a mesh or shell in order, each as `face(corners, edgeVisible, count)`:
+    // a mesh's as quads; a shell's of three or four corners as they are, one of more as the fan
+    // of triangles from its first corner (inner edges hidden), one of fewer left out.
+    template <typename Face>
+    static void forEachFace(const HostPrimitive& m, Face&& face)
+    {
+        if (m.kind == HostPrimitive::kShell) {
+            hostForEachShellFace(
+                m, [&](Adesk::UInt64 number, const Adesk::Int32* corners, Adesk::UInt32 n, Adesk::UInt64 first) {
+                    if (n < 3 || !hostMeshFaceVisible(m, number))
+                        return;
+                    const auto at = [&](Adesk::UInt32 k) { return m.points[std::size_t(corners[k])]; };
+                    const auto shown = [&](Adesk::UInt32 k) { return hostMeshEdgeVisible(m, first + k); };
+                    if (n <= 4) {
+                        const AcGePoint3d corner[4] = {at(0), at(1), at(2), at(n - 1)};
+                        const bool visible[4] = {shown(0), shown(1), shown(2), shown(n - 1)};
+                        face(corner, visible, int(n));
+                        return;
+                    }
+                    for (Adesk::UInt32 k = 1; k + 1 < n; ++k) {
+                        const AcGePoint3d corner[4] = {at(0), at(k), at(k + 1), at(k + 1)};
+                        const bool visible[4] = {k == 1 && shown(0), shown(k), k + 2 == n && shown(n - 1), false};
+                        face(corner, visible, 3);
+                    }
+                });
+            return;
+        }
+        const auto at = [&](Adesk::UInt64 r, Adesk::UInt64 c) { return m.points[std::size_t(r * m.columns + c)]; };
+        for (Adesk::UInt64 r = 0; r + 1 < m.rows; ++r)
+            for (Adesk::UInt64 c = 0; c + 1 < m.columns; ++c) {
+                if (!hostMeshFaceVisible(m, r * (m.columns - 1) + c))
+                    continue;
+                const AcGePoint3d corner[4] = {at(r, c), at(r, c + 1), at(r + 1, c + 1), at(r + 1, c)};
+                const bool visible[4] = {hostMeshEdgeVisible(m, hostMeshRowEdge(m, r, c)),
+                                         hostMeshEdgeVisible(m, hostMeshColumnEdge(m, r, c + 1)),
+                                         hostMeshEdgeVisible(m, hostMeshRowEdge(m, r + 1, c)),
+                                         hostMeshEdgeVisible(m, hostMeshColumnEdge(m, r, c))};
+                face(corner, visible, 4);
+            }
+    }
+
+    // An entity's primitives in order, a mesh or shell as the lines of its visible edges (what viewers
     // that draw no surface show); the faces of its meshes after them, gathered by traits into
     // polyface meshes, which other viewers draw as the surface they are (3DFACEs with hidden
     // edges read there as hatched strips).
@@ -623,32 +668,21 @@ private:
             return found.first->second;
         };
         for (const HostPrimitive* m : meshes) {
-            const auto at = [&](Adesk::UInt64 r, Adesk::UInt64 c) {
-                return m->points[std::size_t(r * m->columns + c)];
-            };
-            for (Adesk::UInt64 r = 0; r + 1 < m->rows; ++r)
-                for (Adesk::UInt64 c = 0; c + 1 < m->columns; ++c) {
-                    if (!hostMeshFaceVisible(*m, r * (m->columns - 1) + c))
-                        continue;
-                    if (vertices.size() + 4 > kMaxCount || faces.size() + 1 > kMaxCount)
-                        flush();
-                    const AcGePoint3d corner[4] = {at(r, c), at(r, c + 1), at(r + 1, c + 1), at(r + 1, c)};
-                    const bool visible[4] = {hostMeshEdgeVisible(*m, hostMeshRowEdge(*m, r, c)),
-                                             hostMeshEdgeVisible(*m, hostMeshColumnEdge(*m, r, c + 1)),
-                                             hostMeshEdgeVisible(*m, hostMeshRowEdge(*m, r + 1, c)),
-                                             hostMeshEdgeVisible(*m, hostMeshColumnEdge(*m, r, c))};
-                    long long n[4];
-                    for (int k = 0; k < 4; ++k)
-                        n[k] = number(corner[k]);
-                    // A corner repeated by the next one (a triangle drawn as a quad) goes; the
-                    // edge from the corner kept is the one that leaves the repeated pair.
-                    PolyfaceFace face;
-                    for (int k = 0; k < 4; ++k)
-                        if (n[k] != n[(k + 1) % 4])
-                            face.corners[std::size_t(face.count++)] = visible[k] ? n[k] : -n[k];
-                    if (face.count >= 3)
-                        faces.push_back(face);
-                }
+            forEachFace(*m, [&](const AcGePoint3d* corner, const bool* visible, int count) {
+                if (vertices.size() + 4 > kMaxCount || faces.size() + 1 > kMaxCount)
+                    flush();
+                long long n[4];
+                for (int k = 0; k < count; ++k)
+                    n[k] = number(corner[k]);
+                // A corner repeated by the next one (a triangle drawn as a quad) goes; the
+                // edge from the corner kept is the one that leaves the repeated pair.
+                PolyfaceFace face;
+                for (int k = 0; k < count; ++k)
+                    if (n[k] != n[(k + 1) % count])
+                        face.corners[std::size_t(face.count++)] = visible[k] ? n[k] : -n[k];
+                if (face.count >= 3)
+                    faces.push_back(face);
+            });
         }
         flush();
     }

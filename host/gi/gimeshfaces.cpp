@@ -1,4 +1,4 @@
-// Visible faces of recorded meshes as planar polygons.
+// Visible faces of recorded meshes and shells as planar polygons.
 #include "gi/gimeshfaces.h"
 
 #include <algorithm>
@@ -26,10 +26,45 @@ void addTriangle(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& 
         faces.push_back({a, b, c});
 }
 
+// One face from its corners in order: repeated corners merged, then a triangle as it is, a quad
+// whose corners lie in one plane as one polygon, any other as the fan of triangles from its first
+// corner.
+void addFace(std::vector<AcGePoint3d>& corners, std::vector<std::vector<AcGePoint3d>>& faces)
+{
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    if (corners.size() > 1 && corners.front() == corners.back())
+        corners.pop_back();
+    if (corners.size() == 4) {
+        const AcGeVector3d n = cross(corners[0], corners[1], corners[2]) + cross(corners[0], corners[2], corners[3]);
+        const double size = std::max(corners[0].distanceTo(corners[2]), corners[1].distanceTo(corners[3]));
+        const bool planar = n.length() > 0.0 &&
+                            std::fabs((corners[3] - corners[0]).dotProduct(n.normal())) <= 1e-9 * size &&
+                            std::fabs((corners[1] - corners[0]).dotProduct(n.normal())) <= 1e-9 * size;
+        if (planar && hasArea(corners[0], corners[1], corners[2]) && hasArea(corners[0], corners[2], corners[3])) {
+            faces.push_back(corners);
+            return;
+        }
+    }
+    for (std::size_t k = 1; k + 1 < corners.size(); ++k)
+        addTriangle(corners[0], corners[k], corners[k + 1], faces);
+}
+
 } // namespace
 
 void hostMeshFaces(const HostPrimitive& m, std::vector<std::vector<AcGePoint3d>>& faces)
 {
+    std::vector<AcGePoint3d> corners;
+    if (m.kind == HostPrimitive::kShell) {
+        hostForEachShellFace(m, [&](Adesk::UInt64 face, const Adesk::Int32* index, Adesk::UInt32 n, Adesk::UInt64) {
+            if (!hostMeshFaceVisible(m, face))
+                return;
+            corners.clear();
+            for (Adesk::UInt32 k = 0; k < n; ++k)
+                corners.push_back(m.points[std::size_t(index[k])]);
+            addFace(corners, faces);
+        });
+        return;
+    }
     if (m.kind != HostPrimitive::kMesh || m.points.size() != std::size_t(m.rows) * m.columns)
         return;
     const auto at = [&](Adesk::UInt64 r, Adesk::UInt64 c) { return m.points[std::size_t(r * m.columns + c)]; };
@@ -37,28 +72,7 @@ void hostMeshFaces(const HostPrimitive& m, std::vector<std::vector<AcGePoint3d>>
         for (Adesk::UInt64 c = 0; c + 1 < m.columns; ++c) {
             if (!hostMeshFaceVisible(m, r * (m.columns - 1) + c))
                 continue;
-            std::vector<AcGePoint3d> corners;
-            for (const AcGePoint3d& p : {at(r, c), at(r, c + 1), at(r + 1, c + 1), at(r + 1, c)})
-                if (corners.empty() || !(p == corners.back()))
-                    corners.push_back(p);
-            if (corners.size() > 1 && corners.front() == corners.back())
-                corners.pop_back();
-            if (corners.size() == 3) {
-                addTriangle(corners[0], corners[1], corners[2], faces);
-            } else if (corners.size() == 4) {
-                const AcGeVector3d n =
-                    cross(corners[0], corners[1], corners[2]) + cross(corners[0], corners[2], corners[3]);
-                const double size = std::max(corners[0].distanceTo(corners[2]), corners[1].distanceTo(corners[3]));
-                const bool planar = n.length() > 0.0 &&
-                                    std::fabs((corners[3] - corners[0]).dotProduct(n.normal())) <= 1e-9 * size &&
-                                    std::fabs((corners[1] - corners[0]).dotProduct(n.normal())) <= 1e-9 * size;
-                if (planar && hasArea(corners[0], corners[1], corners[2]) &&
-                    hasArea(corners[0], corners[2], corners[3])) {
-                    faces.push_back(corners);
-                } else {
-                    addTriangle(corners[0], corners[1], corners[2], faces);
-                    addTriangle(corners[0], corners[2], corners[3], faces);
-                }
-            }
+            corners.assign({at(r, c), at(r, c + 1), at(r + 1, c + 1), at(r + 1, c)});
+            addFace(corners, faces);
         }
 }

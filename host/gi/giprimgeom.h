@@ -51,6 +51,7 @@ inline Adesk::UInt64 hostMeshColumnEdge(const HostPrimitive& m, Adesk::UInt64 r,
 {
     return Adesk::UInt64(m.rows) * (m.columns - 1) + r * m.columns + c;
 }
+// Edge and face visibility by number, for meshes and shells alike.
 inline bool hostMeshEdgeVisible(const HostPrimitive& m, Adesk::UInt64 edge)
 {
     return m.edgeVisibility.empty() ||
@@ -60,6 +61,56 @@ inline bool hostMeshFaceVisible(const HostPrimitive& m, Adesk::UInt64 face)
 {
     return m.faceVisibility.empty() ||
            (face < m.faceVisibility.size() && m.faceVisibility[face] != AcGi::kAcGiInvisible);
+}
+
+// A shell's face list checked against its vertex count: true when every face has a count of at
+// least 1 and that many indices below `vertexCount`, nothing left over; with its face and edge
+// counts (the sizes of whole visibility arrays).
+inline bool hostShellCounts(const Adesk::Int32* list, std::size_t size, std::size_t vertexCount, Adesk::UInt64& faces,
+                            Adesk::UInt64& edges)
+{
+    faces = edges = 0;
+    for (std::size_t at = 0; at < size;) {
+        const Adesk::Int32 n = list[at++];
+        if (n < 1 || std::size_t(n) > size - at)
+            return false;
+        for (const Adesk::Int32* i = list + at; i != list + at + n; ++i)
+            if (*i < 0 || std::size_t(*i) >= vertexCount)
+                return false;
+        at += std::size_t(n);
+        ++faces;
+        edges += Adesk::UInt64(n);
+    }
+    return true;
+}
+
+// A shell's faces in list order: `face(number, corners, count, firstEdge)` with `corners` the
+// face's `count` vertex indices and `firstEdge` the number of its edge from corner 0 to corner 1.
+// A list the recorder would refuse (hostShellCounts) shows no face.
+template <typename Face>
+void hostForEachShellFace(const HostPrimitive& s, Face&& face)
+{
+    Adesk::UInt64 faces = 0, edges = 0;
+    if (s.kind != HostPrimitive::kShell ||
+        !hostShellCounts(s.faceList.data(), s.faceList.size(), s.points.size(), faces, edges))
+        return;
+    Adesk::UInt64 number = 0, edge = 0;
+    for (std::size_t at = 0; at < s.faceList.size(); at += 1 + std::size_t(s.faceList[at])) {
+        const auto count = static_cast<Adesk::UInt32>(s.faceList[at]);
+        face(number++, s.faceList.data() + at + 1, count, edge);
+        edge += count;
+    }
+}
+
+// A shell's visible edges in order, each as `edge(from, to)`.
+template <typename Edge>
+void hostForEachShellEdge(const HostPrimitive& s, Edge&& edge)
+{
+    hostForEachShellFace(s, [&](Adesk::UInt64, const Adesk::Int32* corners, Adesk::UInt32 n, Adesk::UInt64 first) {
+        for (Adesk::UInt32 k = 0; k < n; ++k)
+            if (hostMeshEdgeVisible(s, first + k))
+                edge(s.points[std::size_t(corners[k])], s.points[std::size_t(corners[(k + 1) % n])]);
+    });
 }
 
 // Text as drawn: %%d, %%p, %%c and %%% become their characters, %%o and %%u (over- and

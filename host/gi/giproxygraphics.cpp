@@ -1,4 +1,5 @@
 // Proxy graphics: the compact little-endian binary form of a recording (docs/drawing-format.md).
+#include <algorithm>
 #include "db/dbbytes.h"
 #include "gi/giprimgeom.h"
 
@@ -176,6 +177,8 @@ void writePrimitive(ByteWriter& w, const HostPrimitive& p)
         w.f64(p.oblique);
         w.text(p.text);
         break;
+    case HostPrimitive::kShell: // written as meshes (appendShellAsMeshes)
+        break;
     }
 }
 
@@ -226,12 +229,54 @@ void readPrimitive(ByteReader& r, HostPrimitive& p)
         p.oblique = r.f64();
         p.text = r.text("text");
         break;
+    case HostPrimitive::kShell: // refused above: the format has none
+        break;
     }
 }
 
-} // namespace
+// The format has no shell: a shell is kept as a 2 x 2 mesh per face, a triangle with its last
+// corner twice, a face of more than four corners as the fan of triangles from its first corner
+// (its own shape where it is convex), a face of fewer than three with its last corner repeated;
+// the shell's edges keep their visibility, the fan's inner edges are hidden.
+void appendShellAsMeshes(const HostPrimitive& shell, std::vector<HostPrimitive>& out)
+{
+    hostForEachShellFace(shell, [&](Adesk::UInt64 face, const Adesk::Int32* corners, Adesk::UInt32 n,
+                                    Adesk::UInt64 firstEdge) {
+        const auto edgeShown = [&](Adesk::UInt32 k) {
+            return hostMeshEdgeVisible(shell, firstEdge + k) ? Adesk::UInt8(AcGi::kAcGiVisible)
+                                                             : Adesk::UInt8(AcGi::kAcGiInvisible);
+        };
+        const Adesk::UInt8 hidden = AcGi::kAcGiInvisible;
+        const auto add = [&](Adesk::Int32 a, Adesk::Int32 b, Adesk::Int32 c, Adesk::Int32 d, Adesk::UInt8 ab,
+                             Adesk::UInt8 bc, Adesk::UInt8 cd, Adesk::UInt8 da) {
+            HostPrimitive& m = out.emplace_back();
+            m.kind = HostPrimitive::kMesh;
+            m.color = shell.color;
+            m.layer = shell.layer;
+            m.lineWeight = shell.lineWeight;
+            m.rows = m.columns = 2;
+            // Grid (0,0) (0,1) (1,0) (1,1): the face's corners a, b, d, c.
+            m.points = {shell.points[std::size_t(a)], shell.points[std::size_t(b)], shell.points[std::size_t(d)],
+                        shell.points[std::size_t(c)]};
+            // Row edges a-b, d-c; column edges a-d, b-c.
+            m.edgeVisibility = {ab, cd, da, bc};
+            m.faceVisibility = {hostMeshFaceVisible(shell, face) ? Adesk::UInt8(AcGi::kAcGiVisible) : hidden};
+        };
+        if (n == 4) {
+            add(corners[0], corners[1], corners[2], corners[3], edgeShown(0), edgeShown(1), edgeShown(2), edgeShown(3));
+        } else if (n <= 3) {
+            const Adesk::Int32 b = corners[std::min<Adesk::UInt32>(1, n - 1)];
+            const Adesk::Int32 c = corners[n - 1];
+            add(corners[0], b, c, c, edgeShown(0), n == 3 ? edgeShown(1) : hidden, hidden, edgeShown(n - 1));
+        } else {
+            for (Adesk::UInt32 k = 1; k + 1 < n; ++k)
+                add(corners[0], corners[k], corners[k + 1], corners[k + 1], k == 1 ? edgeShown(0) : hidden,
+                    edgeShown(k), hidden, k + 2 == n ? edgeShown(n - 1) : hidden);
+        }
+    });
+}
 
-void hostWriteRecording(const std::vector<HostPrimitive>& prims, std::vector<Adesk::UInt8>& out)
+void writePrimitives(const std::vector<HostPrimitive>& prims, std::vector<Adesk::UInt8>& out)
 {
     out.clear();
     ByteWriter w(out);
@@ -241,6 +286,25 @@ void hostWriteRecording(const std::vector<HostPrimitive>& prims, std::vector<Ade
     w.u32(Adesk::UInt32(prims.size()));
     for (const HostPrimitive& p : prims)
         writePrimitive(w, p);
+}
+
+} // namespace
+
+void hostWriteRecording(const std::vector<HostPrimitive>& prims, std::vector<Adesk::UInt8>& out)
+{
+    if (std::none_of(prims.begin(), prims.end(),
+                     [](const HostPrimitive& p) { return p.kind == HostPrimitive::kShell; })) {
+        writePrimitives(prims, out);
+        return;
+    }
+    std::vector<HostPrimitive> kept;
+    for (const HostPrimitive& p : prims) {
+        if (p.kind == HostPrimitive::kShell)
+            appendShellAsMeshes(p, kept);
+        else
+            kept.push_back(p);
+    }
+    writePrimitives(kept, out);
 }
 
 bool hostReadRecording(const std::vector<Adesk::UInt8>& in, std::vector<HostPrimitive>& prims, std::string& error)

@@ -10,19 +10,28 @@
 class AcDbEntity;
 
 struct HostPrimitive {
-    enum Kind : Adesk::UInt8 { kPolyline = 1, kPolygon = 2, kMesh = 3, kCircle = 4, kArc = 5, kText = 6 };
+    enum Kind : Adesk::UInt8 { kPolyline = 1, kPolygon = 2, kMesh = 3, kCircle = 4, kArc = 5, kText = 6, kShell = 7 };
     Kind kind = kPolyline;
     Adesk::UInt16 color = AcDb::kColorByLayer; // colour index in force; 0 = by block
     std::u16string layer = u"0";
     int lineWeight = -1; // hundredths of a millimetre; negative = by layer/default
-    // Polyline and polygon: the vertices. Mesh: rows x columns vertices, row by row.
-    // Circle and arc: the centre. Text: the position.
+    // Polyline and polygon: the vertices. Mesh: rows x columns vertices, row by row. Shell: its
+    // vertices. Circle and arc: the centre. Text: the position.
     std::vector<AcGePoint3d> points;
     // Mesh only.
     Adesk::UInt32 rows = 0;
     Adesk::UInt32 columns = 0;
-    std::vector<Adesk::UInt8> edgeVisibility; // empty = all visible
-    std::vector<Adesk::UInt8> faceVisibility; // empty = all visible
+    // Shell only: face by face, a corner count n (at least 1) and n indices into `points`, as it
+    // was drawn; the recorder keeps only lists whose every count and index is in range. Its
+    // faces are numbered in list order; its edges face by face, n per face, edge k of a face
+    // running from its corner k to corner k + 1 (the last back to the first), so that an edge two
+    // faces share has an entry in each. A shell shows its visible faces as the polygons of
+    // their corners (filled where a writer fills) and its visible edges as lines; the walk over
+    // them and the counts are in giprimgeom.h (hostForEachShellFace).
+    std::vector<Adesk::Int32> faceList;
+    // Mesh and shell: one byte per edge and per face (AcGi::Visibility); empty = all visible.
+    std::vector<Adesk::UInt8> edgeVisibility;
+    std::vector<Adesk::UInt8> faceVisibility;
     // Circle and arc: radius and normal. Arc: start vector (unit) and sweep (radians, about the
     // normal). Three-point forms are recorded in this centre form. A circle's start vector is
     // normal.perpVector(), made unit, and its sweep a full turn.

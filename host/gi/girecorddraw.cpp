@@ -153,6 +153,24 @@ struct HostRecordingDraw::Impl {
             return false;
         }
 
+        Adesk::Boolean shell(Adesk::UInt32 nbVertex, const AcGePoint3d* pVertexList, Adesk::UInt32 faceListSize,
+                             const Adesk::Int32* pFaceList, const AcGiEdgeData* pEdgeData,
+                             const AcGiFaceData* pFaceData, const void*, const void*, bool) const override
+        {
+            Adesk::UInt64 faces = 0, edges = 0;
+            if (nbVertex == 0 || pVertexList == nullptr || faceListSize == 0 || pFaceList == nullptr ||
+                !hostShellCounts(pFaceList, faceListSize, nbVertex, faces, edges))
+                return false;
+            HostPrimitive& p = add(HostPrimitive::kShell);
+            p.points.assign(pVertexList, pVertexList + nbVertex);
+            p.faceList.assign(pFaceList, pFaceList + faceListSize);
+            if (pEdgeData != nullptr && pEdgeData->visibility() != nullptr)
+                p.edgeVisibility.assign(pEdgeData->visibility(), pEdgeData->visibility() + edges);
+            if (pFaceData != nullptr && pFaceData->visibility() != nullptr)
+                p.faceVisibility.assign(pFaceData->visibility(), pFaceData->visibility() + faces);
+            return false;
+        }
+
         Adesk::Boolean text(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
                             double height, double width, double oblique, const ACHAR* pMsg) const override
         {
@@ -294,6 +312,8 @@ struct HostRecordingDraw::Impl {
             p.edgeVisibility.clear();
             p.faceVisibility.swap(old.faceVisibility);
             p.faceVisibility.clear();
+            p.faceList.swap(old.faceList);
+            p.faceList.clear();
             p.layer.swap(old.layer);
             p.text.swap(old.text);
             p.text.clear();
@@ -386,6 +406,8 @@ const char* hostPrimitiveKindName(int kind)
         return "arc";
     case HostPrimitive::kText:
         return "text";
+    case HostPrimitive::kShell:
+        return "shell";
     default:
         return "unknown";
     }

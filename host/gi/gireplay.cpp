@@ -1,5 +1,5 @@
 // Recorded graphics drawn again: a proxy's, or a solid's whose body cannot be drawn.
-#include "gi/girecord.h"
+#include "gi/giprimgeom.h"
 
 void hostDrawRecording(const std::vector<HostPrimitive>& prims, AcGiWorldDraw* mode, Adesk::UInt16 readColor,
                        Adesk::UInt16 color, const std::u16string& readLayer, const ACHAR* layerName)
@@ -36,6 +36,22 @@ void hostDrawRecording(const std::vector<HostPrimitive>& prims, AcGiWorldDraw* m
                 faceData.setVisibility(faces.data());
             geom.mesh(p.rows, p.columns, p.points.data(), edges.empty() ? nullptr : &edgeData,
                       faces.empty() ? nullptr : &faceData);
+            break;
+        }
+        case HostPrimitive::kShell: {
+            Adesk::UInt64 faceCount = 0, edgeCount = 0;
+            if (!hostShellCounts(p.faceList.data(), p.faceList.size(), n, faceCount, edgeCount))
+                break;
+            // Visibility of another size than the faces give is not read: all is shown.
+            std::vector<Adesk::UInt8> edges = p.edgeVisibility;
+            std::vector<Adesk::UInt8> faces = p.faceVisibility;
+            AcGiEdgeData edgeData;
+            AcGiFaceData faceData;
+            edgeData.setVisibility(edges.data());
+            faceData.setVisibility(faces.data());
+            geom.shell(n, p.points.data(), static_cast<Adesk::UInt32>(p.faceList.size()), p.faceList.data(),
+                       edges.size() == edgeCount ? &edgeData : nullptr,
+                       faces.size() == faceCount ? &faceData : nullptr);
             break;
         }
         case HostPrimitive::kCircle:

@@ -139,6 +139,9 @@ public:
         case HostPrimitive::kMesh:
             mesh(p, out);
             break;
+        case HostPrimitive::kShell:
+            shell(p, out);
+            break;
         case HostPrimitive::kCircle:
         case HostPrimitive::kArc:
             arc(p, out);
@@ -196,6 +199,10 @@ public:
                         if (hostMeshEdgeVisible(p, hostMeshColumnEdge(p, r, c)))
                             consider(screen(p.points[std::size_t(r) * p.columns + c]),
                                      screen(p.points[std::size_t(r + 1) * p.columns + c]));
+                break;
+            case HostPrimitive::kShell:
+                hostForEachShellEdge(
+                    p, [&](const AcGePoint3d& a, const AcGePoint3d& b) { consider(screen(a), screen(b)); });
                 break;
             case HostPrimitive::kCircle:
             case HostPrimitive::kArc:
@@ -384,6 +391,20 @@ private:
                     edge(std::size_t(r) * m.columns + c, std::size_t(r + 1) * m.columns + c);
         if (!d.empty())
             out << "<path d=\"" + d + "\"" + stroke(m) + "/>\n";
+    }
+
+    // A shell as a mesh is drawn: its visible edges, as one path.
+    void shell(const HostPrimitive& s, std::ostream& out) const
+    {
+        std::string d;
+        hostForEachShellEdge(s, [&](const AcGePoint3d& a, const AcGePoint3d& b) {
+            d += d.empty() ? "M" : " M";
+            appendXy(d, screen(a));
+            d += " L";
+            appendXy(d, screen(b));
+        });
+        if (!d.empty())
+            out << "<path d=\"" + d + "\"" + stroke(s) + "/>\n";
     }
 
     void arc(const HostPrimitive& p, std::ostream& out) const

@@ -49,7 +49,7 @@ bool hostViewBounds(const std::vector<HostEntityRecording>& entities, HostView v
 
 // The drawing as SVG in the frame above: one group per layer (data-layer) in order of first use,
 // in it one group per entity in draw order (data-handle, data-class, data-layer and a title of
-// handle, class and name), arcs as arcs, meshes as visible edges, points as dots of a fixed
+// handle, class and name), arcs as arcs, meshes and shells as visible edges, points as dots of a fixed
 // size on screen; the labels and the legend when asked for.
 void hostWriteSvg(const std::vector<HostEntityRecording>& entities, const HostSvgOptions& options, std::ostream& out);
 // The layer groups alone, for a page that holds the drawing inside its own <svg>.
@@ -75,9 +75,9 @@ struct HostDxfOptions {
 };
 
 // The drawing as ASCII DXF (R2000), drawn as the SVG shows it: each primitive as a plain entity
-// with its layer and colour, a mesh's visible edges as lines; the faces of each entity's meshes
-// (shells, shading) as one polyface mesh per layer and colour, its hidden edges hidden, for the
-// readers that draw surfaces.
+// with its layer and colour, a mesh's or shell's visible edges as lines; the faces of each
+// entity's meshes and shells (a fitting's shells, a body's shading) as one polyface mesh per layer
+// and colour, its hidden edges hidden, for the readers that draw surfaces.
 void hostWriteDxf(const std::vector<HostEntityRecording>& entities, const HostDxfOptions& options, std::ostream& out);
 
 // RGB of a colour index (the standard 256-entry table); 7 is black on the light background.

@@ -603,12 +603,13 @@ TEST(ForgedBodyShading, ThatAsksForGigabytesGivesUpInTheWorker)
         EXPECT_EQ(values.size(), 1u) << "no triangles";
     else
         EXPECT_TRUE(outcome == hostbrep::ApartOutcome::kCrashed || outcome == hostbrep::ApartOutcome::kDone)
-            << "an error answered, or the worker ended";
+            << "an error answered, or the worker ended: status " << int(es) << ", " << values.size() << " values";
     ASSERT_EQ(hostbrep::runInWorker(hostbrep::BodyJob::kShading, bodyBytesOf(readBox()), std::chrono::seconds(5), es,
                                     values, 2000),
               hostbrep::ApartOutcome::kDone);
     EXPECT_EQ(es, Acad::eOk);
-    EXPECT_EQ(values.size(), 1u + 12u * 9u) << "a box's twelve triangles";
+    EXPECT_EQ(values.size(), 1u + 6u * (2u + 4u * 3u + 2u * 3u))
+        << "a box's six faces, each its counts, four vertices and two triangles";
 }
 #endif
 

@@ -454,17 +454,23 @@ TEST(SolidDraw, EdgesAsCirclesAndLinesShadingWithHiddenEdges)
     // The two end caps are full circles; the seams are straight lines.
     EXPECT_EQ(countKind(prims, HostPrimitive::kCircle), 2);
     EXPECT_GE(countKind(prims, HostPrimitive::kPolyline), 2);
-    int meshes = 0;
+    // The shading: one shell per face (two tubes and two caps), triangles whose
+    // edges are all hidden.
+    EXPECT_EQ(countKind(prims, HostPrimitive::kMesh), 0);
+    int shells = 0;
+    std::size_t triangles = 0;
     for (const HostPrimitive& p : prims) {
-        if (p.kind != HostPrimitive::kMesh)
+        if (p.kind != HostPrimitive::kShell)
             continue;
-        ++meshes;
-        ASSERT_EQ(p.points.size(), 4u);
-        for (Adesk::UInt8 v : p.edgeVisibility)
-            EXPECT_EQ(v, AcGi::kAcGiInvisible);
-        EXPECT_FALSE(p.edgeVisibility.empty());
+        ++shells;
+        ASSERT_EQ(p.faceList.size() % 4, 0u);
+        for (std::size_t at = 0; at < p.faceList.size(); at += 4)
+            EXPECT_EQ(p.faceList[at], 3);
+        triangles += p.faceList.size() / 4;
+        EXPECT_EQ(p.edgeVisibility, std::vector<Adesk::UInt8>(p.faceList.size() / 4 * 3, AcGi::kAcGiInvisible));
     }
-    EXPECT_GT(meshes, 20);
+    EXPECT_EQ(shells, 4);
+    EXPECT_GT(triangles, 20u);
     for (const HostPrimitive& p : prims) {
         if (p.kind == HostPrimitive::kCircle) {
             EXPECT_NEAR(p.radius, 5.0, 1e-9);
@@ -486,7 +492,7 @@ TEST_P(SolidOutlineTest, ProxyGraphicsAndDragsKeepOnlyTheEdges)
     const HostDraggingScope dragging(GetParam().dragging);
     HostRecordingDraw draw(nullptr, GetParam().regen);
     solid->worldDraw(&draw);
-    EXPECT_EQ(countKind(draw.primitives(), HostPrimitive::kMesh), 0);
+    EXPECT_EQ(countKind(draw.primitives(), HostPrimitive::kShell), 0);
     // The ring's three edges are circles about the axis.
     EXPECT_EQ(countKind(draw.primitives(), HostPrimitive::kCircle), 3);
 }
@@ -519,13 +525,13 @@ TEST(SolidDraw, WithoutRunawayBudgetLeftDrawsTheEdgesOnly)
     HostRecordingDraw edgesOnly;
     starved->worldDraw(&edgesOnly);
     hostSetRunawayBudget(hostbrep::kRunawayBudgetSeconds);
-    EXPECT_EQ(countKind(edgesOnly.primitives(), HostPrimitive::kMesh), 0);
+    EXPECT_EQ(countKind(edgesOnly.primitives(), HostPrimitive::kShell), 0);
     EXPECT_EQ(countKind(edgesOnly.primitives(), HostPrimitive::kCircle), 2);
     EXPECT_NE(starved->hostBodyProblem().find("meshing"), std::string::npos) << starved->hostBodyProblem();
 
     auto fed = roundSweep(10, {{0, 0}, {0, 100}});
     HostRecordingDraw shaded;
     fed->worldDraw(&shaded);
-    EXPECT_GT(countKind(shaded.primitives(), HostPrimitive::kMesh), 0);
+    EXPECT_GT(countKind(shaded.primitives(), HostPrimitive::kShell), 0);
     EXPECT_TRUE(fed->hostBodyProblem().empty()) << fed->hostBodyProblem();
 }

@@ -1,8 +1,10 @@
 // A recorded drawing holding every kind of primitive, for the drawing and writer tests.
 #pragma once
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -97,6 +99,25 @@ inline std::vector<HostEntityRecording> giSampleDrawing(const AcGeVector3d& offs
     return entities;
 }
 
+// A shell of every face size: a triangle, a planar quad (hidden), a convex pentagon and a face of
+// two corners, over eight vertices; edges 2 and 9 hidden. Without visibility all shows.
+inline void giDrawSampleShell(AcGiWorldGeometry& g, bool withVisibility = true)
+{
+    const AcGePoint3d vertices[8] = {{0, 0, 0},    {4, 0, 0}, {4, 3, 0}, {0, 3, 0},
+                                     {-2, 1.5, 0}, {0, 6, 1}, {4, 6, 1}, {6, 4.5, 0.5}};
+    const Adesk::Int32 faces[] = {3, 0, 1, 2, 4, 0, 2, 3, 4, 5, 3, 2, 7, 6, 5, 2, 1, 7};
+    Adesk::UInt8 edges[14];
+    std::fill(std::begin(edges), std::end(edges), Adesk::UInt8(AcGi::kAcGiVisible));
+    edges[2] = edges[9] = AcGi::kAcGiInvisible;
+    Adesk::UInt8 faceShown[4] = {AcGi::kAcGiVisible, AcGi::kAcGiInvisible, AcGi::kAcGiVisible, AcGi::kAcGiVisible};
+    AcGiEdgeData edgeData;
+    edgeData.setVisibility(edges);
+    AcGiFaceData faceData;
+    faceData.setVisibility(faceShown);
+    g.shell(8, vertices, Adesk::UInt32(std::size(faces)), faces, withVisibility ? &edgeData : nullptr,
+            withVisibility ? &faceData : nullptr);
+}
+
 // Two primitives alike bit for bit in everything their kind uses; their unit vectors (normal,
 // start vector, direction) within `unitTolerance`.
 inline void expectSamePrimitive(const HostPrimitive& a, const HostPrimitive& b, double unitTolerance = 0.0)
@@ -121,6 +142,7 @@ inline void expectSamePrimitive(const HostPrimitive& a, const HostPrimitive& b, 
     EXPECT_EQ(a.columns, b.columns);
     EXPECT_EQ(a.edgeVisibility, b.edgeVisibility);
     EXPECT_EQ(a.faceVisibility, b.faceVisibility);
+    EXPECT_EQ(a.faceList, b.faceList);
     if (a.kind == HostPrimitive::kCircle || a.kind == HostPrimitive::kArc) {
         EXPECT_EQ(a.radius, b.radius);
         expectUnit(a.normal, b.normal);

@@ -1,5 +1,6 @@
 // DXF writer: the file read back by a real DXF library, audited clean, geometry kept exactly.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -289,6 +290,53 @@ TEST(GiDxf, ShadingTrianglesOfAnEntityBecomeOnePolyfaceWithHiddenEdges)
     const AcGePoint3d want[4] = {a, b, c, d};
     for (std::size_t i = 0; i < 4; ++i)
         expectExact(mesh["points"][i], want[i]);
+}
+
+// A shell writes what the meshes of its faces write (the proxy graphics' form of it): its
+// visible edges as lines, its faces in the same polyface, vertices numbered alike.
+TEST(GiDxf, AShellWritesWhatTheMeshesOfItsFacesWrite)
+{
+    for (const bool withVisibility : {true, false}) {
+        SCOPED_TRACE(withVisibility ? "with visibility" : "all shown");
+        HostRecordingDraw draw;
+        draw.beginEntity(5, u"Solids", -1);
+        const AcGePoint3d edge[2] = {{0, 0, 0}, {0, 0, 9}};
+        draw.geometry().polyline(2, edge);
+        giDrawSampleShell(draw.geometry(), withVisibility);
+        std::vector<HostEntityRecording> shells(1);
+        shells[0].layer = u"Solids";
+        shells[0].primitives = draw.takePrimitives();
+        std::vector<Adesk::UInt8> bytes;
+        hostWriteRecording(shells[0].primitives, bytes);
+        std::vector<HostEntityRecording> meshes = shells;
+        std::string error;
+        ASSERT_TRUE(hostReadRecording(bytes, meshes[0].primitives, error)) << error;
+        ASSERT_EQ(meshes[0].primitives.size(), 7u);
+
+        const json fromShell = readBack(shells);
+        const json fromMeshes = readBack(meshes);
+        EXPECT_EQ(fromShell["audit_errors"], 0) << fromShell["audit_messages"].dump();
+        ASSERT_EQ(fromShell["entities"].size(), fromMeshes["entities"].size());
+        const json& polyface = fromShell["entities"].back();
+        EXPECT_TRUE(polyface.value("polyface", false));
+        EXPECT_EQ(polyface, fromMeshes["entities"].back());
+        if (!withVisibility)
+            continue;
+        // The lines: the same edges, in the shell's own order and direction.
+        const auto lines = [](const json& doc) {
+            std::multiset<std::string> out;
+            for (const json& e : doc["entities"]) {
+                if (e["type"] != "LINE")
+                    continue;
+                std::vector<std::string> ends = {e["points"][0].dump(), e["points"][1].dump()};
+                std::sort(ends.begin(), ends.end());
+                out.insert(e["layer"].get<std::string>() + " " + ends[0] + " " + ends[1]);
+            }
+            return out;
+        };
+        EXPECT_EQ(lines(fromShell).size(), 12u);
+        EXPECT_EQ(lines(fromShell), lines(fromMeshes));
+    }
 }
 
 TEST(GiDxf, AMeshPastTheFormatsCountsIsSplitIntoPolyfacesThatHoldEveryFace)

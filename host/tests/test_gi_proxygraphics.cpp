@@ -1,6 +1,9 @@
 // Proxy graphics: the binary form of a recording read back exactly, and damaged bytes refused.
 #include <gtest/gtest.h>
 #include <cstring>
+#include <set>
+#include "gi/gimeshfaces.h"
+#include "gi/giprimgeom.h"
 #include "gi/girecord.h"
 #include "test_gi_drawing.h"
 
@@ -53,6 +56,72 @@ TEST(GiProxyGraphics, RoundTripsEveryKindOfPrimitiveExactly)
     hostWriteRecording({}, none);
     EXPECT_TRUE(hostReadRecording(none, back, error)) << error;
     EXPECT_TRUE(back.empty());
+}
+
+// The visible edges of a mesh or shell, each as its two ends in order, those of no length left out.
+std::multiset<std::pair<std::vector<double>, std::vector<double>>>
+visibleSegments(const std::vector<HostPrimitive>& prims)
+{
+    std::multiset<std::pair<std::vector<double>, std::vector<double>>> out;
+    const auto add = [&](const AcGePoint3d& a, const AcGePoint3d& b) {
+        std::vector<double> p{a.x, a.y, a.z}, q{b.x, b.y, b.z};
+        if (p != q)
+            out.insert(p < q ? std::make_pair(p, q) : std::make_pair(q, p));
+    };
+    for (const HostPrimitive& m : prims) {
+        hostForEachShellEdge(m, add);
+        if (m.kind != HostPrimitive::kMesh)
+            continue;
+        const auto at = [&](Adesk::UInt32 r, Adesk::UInt32 c) { return m.points[std::size_t(r) * m.columns + c]; };
+        for (Adesk::UInt32 r = 0; r < m.rows; ++r)
+            for (Adesk::UInt32 c = 0; c < m.columns; ++c) {
+                if (c + 1 < m.columns && hostMeshEdgeVisible(m, hostMeshRowEdge(m, r, c)))
+                    add(at(r, c), at(r, c + 1));
+                if (r + 1 < m.rows && hostMeshEdgeVisible(m, hostMeshColumnEdge(m, r, c)))
+                    add(at(r, c), at(r + 1, c));
+            }
+    }
+    return out;
+}
+
+std::vector<std::vector<AcGePoint3d>> facesOf(const std::vector<HostPrimitive>& prims)
+{
+    std::vector<std::vector<AcGePoint3d>> faces;
+    for (const HostPrimitive& p : prims)
+        hostMeshFaces(p, faces);
+    return faces;
+}
+
+// The format has no shell: one is kept as meshes that show its faces and edges.
+TEST(GiProxyGraphics, KeepsAShellAsTheMeshesOfItsFaces)
+{
+    for (const bool withVisibility : {true, false}) {
+        SCOPED_TRACE(withVisibility ? "with visibility" : "all shown");
+        HostRecordingDraw draw;
+        draw.beginEntity(3, u"Shells", 25);
+        giDrawSampleShell(draw.geometry(), withVisibility);
+        const std::vector<HostPrimitive>& shell = draw.primitives();
+        std::vector<Adesk::UInt8> bytes;
+        hostWriteRecording(shell, bytes);
+        std::vector<HostPrimitive> back;
+        std::string error;
+        ASSERT_TRUE(hostReadRecording(bytes, back, error)) << error;
+        // A triangle, a quad, the pentagon's three triangles and the face of two corners.
+        ASSERT_EQ(back.size(), 6u);
+        for (const HostPrimitive& m : back) {
+            EXPECT_EQ(m.kind, HostPrimitive::kMesh);
+            EXPECT_EQ(m.rows * m.columns, 4u);
+            EXPECT_EQ(m.color, 3);
+            EXPECT_EQ(m.layer, u"Shells");
+            EXPECT_EQ(m.lineWeight, 25);
+        }
+        EXPECT_EQ(back[1].faceVisibility[0], withVisibility ? AcGi::kAcGiInvisible : AcGi::kAcGiVisible);
+        const auto faces = facesOf(shell);
+        EXPECT_EQ(faces.size(), withVisibility ? 4u : 5u) << "the pentagon as three triangles";
+        EXPECT_EQ(facesOf(back), faces);
+        EXPECT_EQ(visibleSegments(back), visibleSegments(shell));
+        EXPECT_EQ(visibleSegments(shell).size(), withVisibility ? 12u : 14u);
+    }
 }
 
 TEST(GiProxyGraphics, WritesTheDocumentedBytes)

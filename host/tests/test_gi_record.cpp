@@ -177,6 +177,49 @@ TEST(GiRecordingDraw, RecordsMeshVerticesAndVisibility)
     EXPECT_EQ(draw.primitives()[0].points.size(), 8u);
 }
 
+TEST(GiRecordingDraw, RecordsAShellAsOnePrimitiveWithItsFaceListAndVisibility)
+{
+    HostRecordingDraw draw;
+    giDrawSampleShell(draw.geometry());
+    ASSERT_EQ(draw.primitives().size(), 1u);
+    const HostPrimitive& shell = draw.primitives()[0];
+    EXPECT_EQ(shell.kind, HostPrimitive::kShell);
+    ASSERT_EQ(shell.points.size(), 8u);
+    expectNear(shell.points[7], AcGePoint3d(6, 4.5, 0.5));
+    EXPECT_EQ(shell.faceList, (std::vector<Adesk::Int32>{3, 0, 1, 2, 4, 0, 2, 3, 4, 5, 3, 2, 7, 6, 5, 2, 1, 7}));
+    ASSERT_EQ(shell.edgeVisibility.size(), 14u) << "one per corner of each face";
+    EXPECT_EQ(std::count(shell.edgeVisibility.begin(), shell.edgeVisibility.end(), AcGi::kAcGiInvisible), 2);
+    EXPECT_EQ(shell.faceVisibility, (std::vector<Adesk::UInt8>{1, 0, 1, 1}));
+
+    draw.clear();
+    giDrawSampleShell(draw.geometry(), false);
+    ASSERT_EQ(draw.primitives().size(), 1u);
+    EXPECT_TRUE(draw.primitives()[0].edgeVisibility.empty());
+    EXPECT_TRUE(draw.primitives()[0].faceVisibility.empty());
+}
+
+TEST(GiRecordingDraw, AShellWhoseFaceListDoesNotHoldTogetherDrawsNothing)
+{
+    const AcGePoint3d vertices[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const struct {
+        const char* name;
+        std::vector<Adesk::Int32> list;
+    } cases[] = {
+        {"a count of 0", {0, 3, 0, 1, 2}},
+        {"a negative count (a hole elsewhere)", {4, 0, 1, 2, 3, -3, 0, 1, 2}},
+        {"an index past the vertices", {3, 0, 1, 4}},
+        {"a negative index", {3, 0, -1, 2}},
+        {"a count past the list's end", {3, 0, 1, 2, 4, 0, 1}},
+        {"a count past any list", {2147483647, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostRecordingDraw draw;
+        draw.geometry().shell(4, vertices, Adesk::UInt32(c.list.size()), c.list.data());
+        EXPECT_TRUE(draw.primitives().empty());
+    }
+}
+
 TEST(GiRecordingDraw, RecordsTextOfBothForms)
 {
     HostRecordingDraw draw;

@@ -37,6 +37,8 @@ const ReplayCase kReplayCases[] = {
     {"polygon", [](HostRecordingDraw& d) { d.geometry().polygon(3, kTriangle); }},
     {"meshWithVisibility", [](HostRecordingDraw& d) { drawMesh(d, true); }},
     {"meshAllVisible", [](HostRecordingDraw& d) { drawMesh(d, false); }},
+    {"shellWithVisibility", [](HostRecordingDraw& d) { giDrawSampleShell(d.geometry()); }},
+    {"shellAllVisible", [](HostRecordingDraw& d) { giDrawSampleShell(d.geometry(), false); }},
     {"circleTilted",
      [](HostRecordingDraw& d) {
          d.geometry().circle({1, 2, 3}, 2.5, AcGeVector3d(1, 1, 1));

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <algorithm>
 #include <map>
+#include <set>
+#include <sstream>
 #include <cstdlib>
 #include <limits>
 #include <unistd.h>
@@ -361,6 +363,52 @@ std::map<std::string, std::pair<double, double>> labelAnchors(const std::string&
             anchors[attribute(tag, "data-handle")] = {x, y};
     }
     return anchors;
+}
+
+// The segments of an entity's paths ("M x,y L x,y" each), undirected.
+std::multiset<std::string> pathSegments(const std::string& group)
+{
+    std::multiset<std::string> out;
+    for (std::size_t at = group.find(" d=\"M"); at != std::string::npos; at = group.find(" d=\"M", at + 1)) {
+        const std::size_t end = group.find('"', at + 4);
+        std::istringstream d(group.substr(at + 4, end - at - 4));
+        std::string m, from, l, to;
+        while (d >> m >> l) {
+            from = m.substr(1);
+            to = l.substr(1);
+            out.insert(std::min(from, to) + " " + std::max(from, to));
+        }
+    }
+    return out;
+}
+
+// A shell draws what the meshes of its faces (its proxy graphics' form) draw: its visible edges,
+// in a picture fitted to all its vertices.
+TEST(GiSvg, AShellDrawsWhatTheMeshesOfItsFacesDraw)
+{
+    HostRecordingDraw draw;
+    draw.beginEntity(3, u"0", -1);
+    giDrawSampleShell(draw.geometry());
+    std::vector<HostEntityRecording> shell(1);
+    shell[0].handle = AcDbHandle(0x70);
+    shell[0].primitives = draw.takePrimitives();
+    std::vector<HostEntityRecording> meshes = shell;
+    std::vector<Adesk::UInt8> bytes;
+    hostWriteRecording(shell[0].primitives, bytes);
+    std::string error;
+    ASSERT_TRUE(hostReadRecording(bytes, meshes[0].primitives, error)) << error;
+    for (const HostView view : {HostView::kTop, HostView::kIso}) {
+        HostSvgOptions options;
+        options.view = view;
+        const std::string fromShell = giSvgText(shell, options);
+        const std::string fromMeshes = giSvgText(meshes, options);
+        EXPECT_EQ(viewBoxOf(fromShell).width, viewBoxOf(fromMeshes).width);
+        EXPECT_EQ(viewBoxOf(fromShell).height, viewBoxOf(fromMeshes).height);
+        const std::multiset<std::string> segments = pathSegments(entityGroup(fromShell, "70"));
+        EXPECT_EQ(segments.size(), 12u) << "the visible edges";
+        EXPECT_EQ(countOf(entityGroup(fromShell, "70"), "<path"), 1u) << "one path";
+        EXPECT_EQ(segments, pathSegments(entityGroup(fromMeshes, "70")));
+    }
 }
 
 TEST(GiSvg, LabelsSitOnWhatTheEntityDraws)

@@ -679,16 +679,49 @@ TEST_F(DemoTest, SaveWithoutTheEnablerKeepsEveryCustomRecordByteForByte)
 }
 
 // Proxy graphics keep what the entity drew, except a body's shading: the host saves a body's
-// outline only, so the shaded faces (meshes) of a solid drawn by its class have no proxy twin.
+// outline only, so the shaded faces (shells) of a solid drawn by its class have no proxy twin.
 json proxyTwinOf(bool hasBody, const json& primitives)
 {
     if (!hasBody)
         return primitives;
     json outline = json::array();
     for (const json& p : primitives)
-        if (p["kind"] != "mesh")
+        if (p["kind"] != "shell")
             outline.push_back(p);
     return outline;
+}
+
+// A body shades each of its faces as one shell over the face's vertices, its edges hidden.
+TEST_F(DemoTest, EveryBodyShadesAsOneShellPerFace)
+{
+    const std::map<std::string, json> drawn = primitivesByEntity({"--load", demoPlugin()}, demo().drawing);
+    std::set<std::string> bodyClasses;
+    for (const auto& [handle, cls] : demo().classOf) {
+        if (cls != "SAUtilityItem" && cls != "Ny3DSolid" && cls != "Ny3DFlex")
+            continue;
+        bodyClasses.insert(cls);
+        SCOPED_TRACE(handle + " " + cls);
+        int shells = 0;
+        for (const json& p : drawn.at(handle)) {
+            EXPECT_NE(p["kind"], "mesh");
+            if (p["kind"] != "shell")
+                continue;
+            ++shells;
+            const json& list = p["faceList"];
+            ASSERT_FALSE(list.empty());
+            std::size_t corners = 0;
+            for (std::size_t at = 0; at < list.size(); at += 4) {
+                EXPECT_EQ(list[at], 3) << "triangles";
+                for (std::size_t k = 1; k <= 3 && at + k < list.size(); ++k)
+                    EXPECT_LT(list[at + k].get<std::size_t>(), p["points"].size());
+                corners += 3;
+            }
+            EXPECT_EQ(p["edgeVisibility"], json(std::vector<int>(corners, 0))) << "the body's own edges show";
+        }
+        EXPECT_GE(shells, 1);
+        EXPECT_LE(shells, 8);
+    }
+    EXPECT_EQ(bodyClasses.size(), 3u) << "the utility item, the solid and the flexible duct";
 }
 
 TEST_F(DemoTest, RenderWithoutTheEnablerDrawsTheProxyGraphics)

@@ -623,13 +623,20 @@ TEST_F(DucthostTest, ExportDxfPassesEzdxfAudit)
 }
 
 // How many DXF entities the writer makes of one recorded primitive in its place (see the DXF
-// writer): a mesh gives a LINE per visible edge (its faces go into a polyface after them).
+// writer): a mesh or shell gives a LINE per visible edge (its faces go into a polyface after them).
 int dxfEntitiesOf(const json& p)
 {
     if (p["points"].empty())
         return 0;
-    if (p["kind"] != "mesh")
+    const bool shell = p["kind"] == "shell";
+    if (p["kind"] != "mesh" && !shell)
         return 1;
+    if (!p.contains("edgeVisibility") && shell) {
+        int n = 0;
+        for (std::size_t at = 0; at < p["faceList"].size(); at += 1 + p["faceList"][at].get<std::size_t>())
+            n += p["faceList"][at].get<int>();
+        return n;
+    }
     if (!p.contains("edgeVisibility"))
         return p["rows"].get<int>() * (p["columns"].get<int>() - 1) +
                (p["rows"].get<int>() - 1) * p["columns"].get<int>();
@@ -639,7 +646,11 @@ int dxfEntitiesOf(const json& p)
     return n;
 }
 
-bool hasFaces(const json& p) { return p["kind"] == "mesh" && p["rows"].get<int>() > 1 && p["columns"].get<int>() > 1; }
+bool hasFaces(const json& p)
+{
+    return (p["kind"] == "mesh" && p["rows"].get<int>() > 1 && p["columns"].get<int>() > 1) ||
+           (p["kind"] == "shell" && !p["faceList"].empty());
+}
 
 TEST_F(DucthostTest, ExportDxfKeepsEveryPrimitiveWithItsPointsLayerAndColour)
 {
@@ -691,7 +702,7 @@ TEST_F(DucthostTest, ExportDxfKeepsEveryPrimitiveWithItsPointsLayerAndColour)
                 EXPECT_EQ(first["type"], "TEXT");
                 EXPECT_EQ(first["text"], p["text"]);
                 EXPECT_TRUE(samePoint(first["insert"].get<std::vector<double>>(), pts.at(0))) << first.dump();
-            } else if (kind == "mesh") {
+            } else if (kind == "mesh" || kind == "shell") {
                 for (int k = 0; k < count; ++k)
                     EXPECT_EQ(ents[at + static_cast<std::size_t>(k)]["type"], "LINE");
             }

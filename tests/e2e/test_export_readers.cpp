@@ -254,14 +254,15 @@ std::map<std::string, std::string> namedRanges(const std::string& list)
     return named;
 }
 
-// The entities that draw no face of a mesh (the demo's solid and flexible duct draw theirs).
+// The entities that draw no face of a mesh or shell (the demo's solid and flexible duct draw theirs).
 std::map<std::string, std::string> faceless(const json& drawn)
 {
     std::map<std::string, std::string> out;
     for (const json& e : drawn["entities"]) {
         bool faces = false;
         for (const json& p : e["primitives"])
-            faces = faces || (p["kind"] == "mesh" && p["rows"].get<int>() > 1 && p["columns"].get<int>() > 1);
+            faces = faces || (p["kind"] == "mesh" && p["rows"].get<int>() > 1 && p["columns"].get<int>() > 1) ||
+                    (p["kind"] == "shell" && !p["faceList"].empty());
         if (!faces)
             out[e["handle"]] = e["class"];
     }

@@ -186,17 +186,21 @@ void JsonWriter::numbers(const double* v, std::size_t count)
     m_out += ']';
 }
 
-void JsonWriter::numbers(const unsigned char* v, std::size_t count)
+template <typename Integer>
+void JsonWriter::integers(const Integer* v, std::size_t count)
 {
     item();
     m_out += '[';
     for (std::size_t i = 0; i < count; ++i) {
         if (i > 0)
             m_out += ", ";
-        m_out += std::to_string(unsigned(v[i]));
+        m_out += std::to_string(v[i]);
     }
     m_out += ']';
 }
+
+void JsonWriter::numbers(const unsigned char* v, std::size_t count) { integers(v, count); }
+void JsonWriter::numbers(const int* v, std::size_t count) { integers(v, count); }
 
 JsonArrayPrinter::JsonArrayPrinter(const char* key)
 {

@@ -34,6 +34,7 @@ public:
     // [x, y, z] on one line, as jsonText writes an array of numbers.
     void numbers(const double* v, std::size_t count);
     void numbers(const unsigned char* v, std::size_t count);
+    void numbers(const int* v, std::size_t count);
 
 private:
     struct Level {
@@ -44,6 +45,8 @@ private:
     void open(char bracket);
     void close(char bracket);
     void newline(std::size_t depth);
+    template <typename Integer>
+    void integers(const Integer* v, std::size_t count);
 
     std::string& m_out;
     int m_base;

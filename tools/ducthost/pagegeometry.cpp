@@ -129,10 +129,14 @@ void PageGeometry::encode(const HostPrimitive& p)
     if (p.points.empty() || !finite)
         return;
     if (!m_hasOrigin) {
-        m_origin = p.points.front();
+        // A shell's first point drawn is its first face's first corner.
+        m_origin = p.kind == HostPrimitive::kShell && p.faceList.size() > 1 && p.faceList[1] >= 0 &&
+                           std::size_t(p.faceList[1]) < p.points.size()
+                       ? p.points[std::size_t(p.faceList[1])]
+                       : p.points.front();
         m_hasOrigin = true;
     }
-    if (p.kind != HostPrimitive::kMesh)
+    if (p.kind != HostPrimitive::kMesh && p.kind != HostPrimitive::kShell)
         m_triangleRun = SIZE_MAX;
     if (isDot(p)) {
         header(kDot, p, 1);
@@ -173,24 +177,48 @@ void PageGeometry::encode(const HostPrimitive& p)
         m_numbers.push_back(float(textIndex(p.text)));
         break;
     }
-    case HostPrimitive::kMesh: {
-        if (p.points.size() != std::size_t(p.rows) * p.columns)
-            return;
-        const auto at = [&](Adesk::UInt32 r, Adesk::UInt32 c) { return p.points[std::size_t(r) * p.columns + c]; };
-        // Faces as triangles, joined to the run just before when that has the same colour and width.
+    case HostPrimitive::kMesh:
+    case HostPrimitive::kShell: {
+        // Faces as triangles (each face the fan from its first corner), joined to the run just
+        // before when that has the same colour and width; then the visible edges.
         std::vector<AcGePoint3d> triangles;
-        for (Adesk::UInt32 r = 0; r + 1 < p.rows; ++r)
-            for (Adesk::UInt32 c = 0; c + 1 < p.columns; ++c) {
-                if (!hostMeshFaceVisible(p, Adesk::UInt64(r) * (p.columns - 1) + c))
-                    continue;
-                const AcGePoint3d q[4] = {at(r, c), at(r, c + 1), at(r + 1, c + 1), at(r + 1, c)};
-                for (const auto& t : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}}) {
-                    const AcGePoint3d &a = q[t[0]], &b = q[t[1]], &d = q[t[2]];
-                    if (a == b || b == d || a == d)
+        const auto addTriangle = [&](const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& d) {
+            if (!(a == b || b == d || a == d))
+                triangles.insert(triangles.end(), {a, b, d});
+        };
+        std::vector<AcGePoint3d> segments;
+        if (p.kind == HostPrimitive::kShell) {
+            hostForEachShellFace(
+                p, [&](Adesk::UInt64 face, const Adesk::Int32* corners, Adesk::UInt32 n, Adesk::UInt64) {
+                    if (hostMeshFaceVisible(p, face))
+                        for (Adesk::UInt32 k = 1; k + 1 < n; ++k)
+                            addTriangle(p.points[std::size_t(corners[0])], p.points[std::size_t(corners[k])],
+                                        p.points[std::size_t(corners[k + 1])]);
+                });
+            hostForEachShellEdge(p, [&](const AcGePoint3d& a, const AcGePoint3d& b) {
+                segments.insert(segments.end(), {a, b});
+            });
+        } else {
+            if (p.points.size() != std::size_t(p.rows) * p.columns)
+                return;
+            const auto at = [&](Adesk::UInt32 r, Adesk::UInt32 c) { return p.points[std::size_t(r) * p.columns + c]; };
+            for (Adesk::UInt32 r = 0; r + 1 < p.rows; ++r)
+                for (Adesk::UInt32 c = 0; c + 1 < p.columns; ++c) {
+                    if (!hostMeshFaceVisible(p, Adesk::UInt64(r) * (p.columns - 1) + c))
                         continue;
-                    triangles.insert(triangles.end(), {a, b, d});
+                    const AcGePoint3d q[4] = {at(r, c), at(r, c + 1), at(r + 1, c + 1), at(r + 1, c)};
+                    for (const auto& t : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}})
+                        addTriangle(q[t[0]], q[t[1]], q[t[2]]);
                 }
-            }
+            for (Adesk::UInt32 r = 0; r < p.rows; ++r)
+                for (Adesk::UInt32 c = 0; c + 1 < p.columns; ++c)
+                    if (hostMeshEdgeVisible(p, hostMeshRowEdge(p, r, c)))
+                        segments.insert(segments.end(), {at(r, c), at(r, c + 1)});
+            for (Adesk::UInt32 r = 0; r + 1 < p.rows; ++r)
+                for (Adesk::UInt32 c = 0; c < p.columns; ++c)
+                    if (hostMeshEdgeVisible(p, hostMeshColumnEdge(p, r, c)))
+                        segments.insert(segments.end(), {at(r, c), at(r + 1, c)});
+        }
         if (!triangles.empty()) {
             const bool joins = m_triangleRun != SIZE_MAX && m_numbers[m_triangleRun - 2] == float(colorOf(p)) &&
                                m_numbers[m_triangleRun - 1] == strokePx(p);
@@ -205,15 +233,6 @@ void PageGeometry::encode(const HostPrimitive& p)
             for (const AcGePoint3d& q : triangles)
                 point(q);
         }
-        std::vector<AcGePoint3d> segments;
-        for (Adesk::UInt32 r = 0; r < p.rows; ++r)
-            for (Adesk::UInt32 c = 0; c + 1 < p.columns; ++c)
-                if (hostMeshEdgeVisible(p, hostMeshRowEdge(p, r, c)))
-                    segments.insert(segments.end(), {at(r, c), at(r, c + 1)});
-        for (Adesk::UInt32 r = 0; r + 1 < p.rows; ++r)
-            for (Adesk::UInt32 c = 0; c < p.columns; ++c)
-                if (hostMeshEdgeVisible(p, hostMeshColumnEdge(p, r, c)))
-                    segments.insert(segments.end(), {at(r, c), at(r + 1, c)});
         if (!segments.empty() && segments.size() / 2 < kMaxCount) {
             m_triangleRun = SIZE_MAX;
             header(kSegments, p, segments.size() / 2);

@@ -89,12 +89,7 @@ void writePrimitiveJson(JsonWriter& w, const HostPrimitive& prim)
     for (const AcGePoint3d& pt : prim.points)
         writePoint(w, pt);
     w.endArray();
-    switch (prim.kind) {
-    case HostPrimitive::kMesh:
-        w.key("rows");
-        w.value((long long)prim.rows);
-        w.key("columns");
-        w.value((long long)prim.columns);
+    const auto visibility = [&]() {
         if (!prim.edgeVisibility.empty()) {
             w.key("edgeVisibility");
             w.numbers(prim.edgeVisibility.data(), prim.edgeVisibility.size());
@@ -103,6 +98,19 @@ void writePrimitiveJson(JsonWriter& w, const HostPrimitive& prim)
             w.key("faceVisibility");
             w.numbers(prim.faceVisibility.data(), prim.faceVisibility.size());
         }
+    };
+    switch (prim.kind) {
+    case HostPrimitive::kMesh:
+        w.key("rows");
+        w.value((long long)prim.rows);
+        w.key("columns");
+        w.value((long long)prim.columns);
+        visibility();
+        break;
+    case HostPrimitive::kShell:
+        w.key("faceList");
+        w.numbers(prim.faceList.data(), prim.faceList.size());
+        visibility();
         break;
     case HostPrimitive::kArc:
         w.key("startVector");
