@@ -706,7 +706,7 @@ TEST_P(ForgedSplineShading, InTheWorkerIsGivenUpAndTheNextBodyMeshes)
     ASSERT_EQ(hostbrep::runInWorker(hostbrep::BodyJob::kShading, bodyBytesOf(readBox()), std::chrono::seconds(5), es,
                                     values, 2000),
               hostbrep::ApartOutcome::kDone);
-    EXPECT_EQ(values.size(), 1u + 12u * 9u) << "a box's twelve triangles";
+    EXPECT_EQ(values.size(), 1u + 6u * (2u + 4u * 3u + 2u * 3u)) << "a box's six faces of two triangles";
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, ForgedSplineShading, ::testing::ValuesIn(kSplineFaces),
