@@ -3,10 +3,12 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 #include "gi/gicontrast.h"
+#include "gi/gipainter.h"
 #include "gi/girecord.h"
 
 enum class HostView { kTop, kFront, kRight, kIso };
@@ -55,6 +57,18 @@ void hostWriteSvg(const std::vector<HostEntityRecording>& entities, const HostSv
 // The layer groups alone, for a page that holds the drawing inside its own <svg>.
 void hostWriteSvgLayers(const std::vector<HostEntityRecording>& entities, const HostSvgOptions& options,
                         const HostSvgFrame& frame, std::ostream& out);
+
+// The same pictures through any painter (gipainter.h): the page with the drawing, labels and
+// legend, or the drawing's layers and labels alone in `frame`, painted where the page has put them.
+void hostPaintPicture(const std::vector<HostEntityRecording>& entities, const HostSvgOptions& options,
+                      HostPainter& painter);
+void hostPaintLayers(const std::vector<HostEntityRecording>& entities, const HostSvgOptions& options,
+                     const HostSvgFrame& frame, HostPainter& painter);
+// How the SVG painter writes the page's own numbers (its size, background, a sheet's shapes):
+// nine significant digits, or a sheet's six decimals without trailing zeros.
+enum class HostSvgPageNumbers { kGeneral, kSheet };
+std::unique_ptr<HostPainter> hostSvgPainter(std::ostream& out,
+                                            HostSvgPageNumbers pageNumbers = HostSvgPageNumbers::kGeneral);
 
 // Text made safe inside XML and HTML (UTF-8, markup characters as entities, no control characters).
 std::string hostXmlEscape(const std::u16string& text);
