@@ -608,41 +608,35 @@ HostSvgFrame hostSvgFrame(const std::vector<HostEntityRecording>& entities, cons
 
 namespace {
 
-void paintLayers(const std::vector<HostEntityRecording>& entities, const PictureLayout& layout, HostPainter& painter)
+// `consumed`, when given, is `entities` itself: each entity's primitives are let go once painted.
+void paintLayers(const std::vector<HostEntityRecording>& entities, const PictureLayout& layout, HostPainter& painter,
+                 std::vector<HostEntityRecording>* consumed)
 {
     std::vector<std::u16string> layers;
-    std::map<std::u16string, std::vector<const HostEntityRecording*>> byLayer;
-    for (const HostEntityRecording& e : entities) {
-        auto& members = byLayer[e.layer];
+    std::map<std::u16string, std::vector<std::size_t>> byLayer;
+    for (std::size_t i = 0; i < entities.size(); ++i) {
+        auto& members = byLayer[entities[i].layer];
         if (members.empty())
-            layers.push_back(e.layer);
-        members.push_back(&e);
+            layers.push_back(entities[i].layer);
+        members.push_back(i);
     }
     for (const std::u16string& layer : layers) {
         painter.beginLayer(layer);
-        for (const HostEntityRecording* e : byLayer[layer]) {
-            painter.beginEntity(*e);
-            for (const HostPrimitive& p : e->primitives)
+        for (const std::size_t i : byLayer[layer]) {
+            const HostEntityRecording& e = entities[i];
+            painter.beginEntity(e);
+            for (const HostPrimitive& p : e.primitives)
                 layout.primitive(p, painter);
             painter.endEntity();
+            if (consumed != nullptr)
+                std::vector<HostPrimitive>().swap((*consumed)[i].primitives);
         }
         painter.endLayer();
     }
 }
 
-} // namespace
-
-void hostPaintLayers(const std::vector<HostEntityRecording>& entities, const HostSvgOptions& options,
-                     const HostSvgFrame& frame, HostPainter& painter)
-{
-    const PictureLayout layout(options, frame);
-    paintLayers(entities, layout, painter);
-    if (options.labels)
-        layout.paintLabels(layout.planLabels(entities), painter);
-}
-
-void hostPaintPicture(const std::vector<HostEntityRecording>& entities, const HostSvgOptions& options,
-                      HostPainter& painter)
+void paintPicture(const std::vector<HostEntityRecording>& entities, const HostSvgOptions& options, HostPainter& painter,
+                  std::vector<HostEntityRecording>* consumed)
 {
     const HostSvgFrame frame = hostSvgFrame(entities, options);
     std::vector<std::u16string> layers;
@@ -671,7 +665,7 @@ void hostPaintPicture(const std::vector<HostEntityRecording>& entities, const Ho
     background.height = height;
     background.fill = hostBackgroundRgb(options.background);
     painter.rect(background);
-    paintLayers(entities, layout, painter);
+    paintLayers(entities, layout, painter, consumed);
     if (options.labels)
         layout.paintLabels(labels, painter);
     if (options.legend)
@@ -679,10 +673,29 @@ void hostPaintPicture(const std::vector<HostEntityRecording>& entities, const Ho
     painter.endPage();
 }
 
-void hostWriteSvgLayers(const std::vector<HostEntityRecording>& entities, const HostSvgOptions& options,
-                        const HostSvgFrame& frame, std::ostream& out)
+} // namespace
+
+void hostPaintLayers(std::vector<HostEntityRecording>&& entities, const HostSvgOptions& options,
+                     const HostSvgFrame& frame, HostPainter& painter)
 {
-    hostPaintLayers(entities, options, frame, *hostSvgPainter(out));
+    const PictureLayout layout(options, frame);
+    PictureLayout::LabelPlan labels;
+    if (options.labels)
+        labels = layout.planLabels(entities);
+    paintLayers(entities, layout, painter, &entities);
+    if (options.labels)
+        layout.paintLabels(labels, painter);
+}
+
+void hostPaintPicture(const std::vector<HostEntityRecording>& entities, const HostSvgOptions& options,
+                      HostPainter& painter)
+{
+    paintPicture(entities, options, painter, nullptr);
+}
+
+void hostPaintPicture(std::vector<HostEntityRecording>&& entities, const HostSvgOptions& options, HostPainter& painter)
+{
+    paintPicture(entities, options, painter, &entities);
 }
 
 void hostWriteSvg(const std::vector<HostEntityRecording>& entities, const HostSvgOptions& options, std::ostream& out)

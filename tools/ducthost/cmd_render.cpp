@@ -225,14 +225,15 @@ void addRenderCommand(CLI::App& app, CommandRunner& runner)
                 sheet.file = args->file;
             }
             // The recordings hold all the picture needs; the drawing (and what its entities
-            // keep of their drawing) goes before the text is made, so that a large drawing's
-            // objects, recordings and picture are never in memory at once.
+            // keep of their drawing) goes before the picture is painted, and each entity's
+            // recording once it is painted, so that a large drawing's objects, recordings and
+            // picture are never in memory at once.
             session.closeDrawing(db);
             const auto paint = [&](HostPainter& painter) {
                 if (sheet.paper != nullptr)
-                    paintSheet(recordings, options, sheet, painter);
+                    paintSheet(std::move(recordings), options, sheet, painter);
                 else
-                    hostPaintPicture(recordings, options, painter);
+                    hostPaintPicture(std::move(recordings), options, painter);
             };
             OutputFile out(args->out);
             if (args->format == "svg") {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 #include <ostream>
+#include <utility>
 
 #include "commands.h"
 
@@ -127,8 +128,8 @@ void titleBlock(const SheetRequest& sheet, const Rect& r, HostPainter& painter)
 
 } // namespace
 
-void paintSheet(const std::vector<HostEntityRecording>& entities, const HostSvgOptions& options,
-                const SheetRequest& sheet, HostPainter& painter)
+void paintSheet(std::vector<HostEntityRecording>&& entities, const HostSvgOptions& options, const SheetRequest& sheet,
+                HostPainter& painter)
 {
     double w = sheet.paper->widthMm, h = sheet.paper->heightMm;
     if (sheet.landscape)
@@ -178,7 +179,7 @@ void paintSheet(const std::vector<HostEntityRecording>& entities, const HostSvgO
     painter.beginPage(page);
     painter.rect(pageRect({0.0, 0.0, w, h}, kWhite));
     painter.beginArea(pageRect(area), {area.x * kPxPerMm, area.y * kPxPerMm});
-    hostPaintLayers(entities, options, view, painter);
+    hostPaintLayers(std::move(entities), options, view, painter);
     painter.endArea();
     HostPaintRect frameRect = pageRect(frame, std::nullopt, kBlack, 2.0);
     frameRect.cssClass = "frame";

@@ -23,6 +23,7 @@ struct SheetRequest {
 // the SVG painter writes its numbers as HostSvgPageNumbers::kSheet. What is shown (the window,
 // else all the entities draw) is centred in the drawing area at the scale; when it does not fit
 // there, throws UserError naming the largest scale at which it fits, before anything is painted.
-// `options` gives the view, the layer colours, the window and the labels.
-void paintSheet(const std::vector<HostEntityRecording>& entities, const HostSvgOptions& options,
-                const SheetRequest& sheet, HostPainter& painter);
+// `options` gives the view, the layer colours, the window and the labels. Each entity's
+// primitives are let go once painted.
+void paintSheet(std::vector<HostEntityRecording>&& entities, const HostSvgOptions& options, const SheetRequest& sheet,
+                HostPainter& painter);
