@@ -135,11 +135,10 @@ public:
         switch (p.kind) {
         case HostPrimitive::kPolyline:
         case HostPrimitive::kPolygon: {
-            std::vector<HostPaintPoint> pts;
-            pts.reserve(p.points.size());
+            m_points.clear();
             for (const AcGePoint3d& q : p.points)
-                pts.push_back(paintPoint(q));
-            painter.polyline(pts, p.kind == HostPrimitive::kPolygon, stroke(p));
+                m_points.push_back(paintPoint(q));
+            painter.polyline(m_points, p.kind == HostPrimitive::kPolygon, stroke(p));
             break;
         }
         case HostPrimitive::kMesh:
@@ -348,7 +347,8 @@ private:
     {
         if (m.points.size() != std::size_t(m.rows) * m.columns)
             return;
-        std::vector<HostPaintPoint> ends;
+        std::vector<HostPaintPoint>& ends = m_points;
+        ends.clear();
         const auto edge = [&](std::size_t a, std::size_t b) {
             ends.push_back(paintPoint(m.points[a]));
             ends.push_back(paintPoint(m.points[b]));
@@ -376,7 +376,8 @@ private:
         }
         const int pieces = std::max(1, int(std::ceil(std::fabs(sweep) / (kAcGePi / 2.0) - 1e-9)));
         const HostArcFrame frame = hostArcFrame(p);
-        std::vector<HostPaintArcPiece> arcPieces;
+        std::vector<HostPaintArcPiece>& arcPieces = m_pieces;
+        arcPieces.clear();
         if (isPlanView(m_options.view, p.normal)) {
             // Seen from above, anticlockwise about +Z stays anticlockwise on the picture; with y
             // down, that is the SVG's negative sweep.
@@ -493,6 +494,9 @@ private:
     Projector m_proj;
     HostSvgFrame m_frame;
     double m_snap = 0.0;
+    // What a primitive hands the painter, kept from one primitive to the next.
+    mutable std::vector<HostPaintPoint> m_points;
+    mutable std::vector<HostPaintArcPiece> m_pieces;
 };
 
 } // namespace

@@ -36,79 +36,136 @@ public:
     {
         const std::string handle = e.handle.asHex();
         const std::string cls = hostXmlEscape(e.className);
-        m_out << "<g data-handle=\"" + handle + "\" data-class=\"" + cls + "\" data-layer=\"" + m_layer + "\"><title>" +
-                     handle + " " + cls + (e.name.empty() ? "" : " " + hostXmlEscape(e.name)) + "</title>\n";
+        m_text.clear();
+        m_text += "<g data-handle=\"";
+        m_text += handle;
+        m_text += "\" data-class=\"";
+        m_text += cls;
+        m_text += "\" data-layer=\"";
+        m_text += m_layer;
+        m_text += "\"><title>";
+        m_text += handle;
+        m_text += ' ';
+        m_text += cls;
+        if (!e.name.empty()) {
+            m_text += ' ';
+            m_text += hostXmlEscape(e.name);
+        }
+        m_text += "</title>\n";
+        writeText();
     }
-    void endEntity() override { m_out << "</g>\n"; }
+    void endEntity() override { m_out.write("</g>\n", 5); }
 
+    // The drawing's elements are most of the text: each is made in one reused buffer.
     void polyline(const std::vector<HostPaintPoint>& points, bool closed, const HostPaintStroke& stroke) override
     {
-        std::string s = closed ? "<polygon points=\"" : "<polyline points=\"";
+        m_text.assign(closed ? "<polygon points=\"" : "<polyline points=\"");
         for (std::size_t i = 0; i < points.size(); ++i) {
             if (i > 0)
-                s += ' ';
-            appendXy(s, points[i]);
+                m_text += ' ';
+            appendXy(m_text, points[i]);
         }
-        m_out << s + "\"" + strokeText(stroke) + "/>\n";
+        m_text += '"';
+        endDrawn(stroke);
     }
     void segments(const std::vector<HostPaintPoint>& ends, const HostPaintStroke& stroke) override
     {
         if (ends.size() < 2)
             return;
-        std::string d;
+        m_text.assign("<path d=\"M");
         for (std::size_t i = 0; i + 1 < ends.size(); i += 2) {
-            d += d.empty() ? "M" : " M";
-            appendXy(d, ends[i]);
-            d += " L";
-            appendXy(d, ends[i + 1]);
+            if (i > 0)
+                m_text += " M";
+            appendXy(m_text, ends[i]);
+            m_text += " L";
+            appendXy(m_text, ends[i + 1]);
         }
-        m_out << "<path d=\"" + d + "\"" + strokeText(stroke) + "/>\n";
+        m_text += '"';
+        endDrawn(stroke);
     }
     void arc(const HostPaintPoint& start, const std::vector<HostPaintArcPiece>& pieces,
              const HostPaintStroke& stroke) override
     {
-        std::string d = "M";
-        appendXy(d, start);
+        m_text.assign("<path d=\"M");
+        appendXy(m_text, start);
         for (const HostPaintArcPiece& piece : pieces) {
-            d += " A" + num(piece.rx) + "," + num(piece.ry) + " " + num(piece.angleDegrees) + " 0 " +
-                 (piece.positive ? "1 " : "0 ");
-            appendXy(d, piece.end);
+            m_text += " A";
+            hostAppendGeneral(m_text, piece.rx, 9);
+            m_text += ',';
+            hostAppendGeneral(m_text, piece.ry, 9);
+            m_text += ' ';
+            hostAppendGeneral(m_text, piece.angleDegrees, 9);
+            m_text += piece.positive ? " 0 1 " : " 0 0 ";
+            appendXy(m_text, piece.end);
         }
-        m_out << "<path d=\"" + d + "\"" + strokeText(stroke) + "/>\n";
+        m_text += '"';
+        endDrawn(stroke);
     }
     void circle(const HostPaintPoint& c, double radius, const HostPaintStroke& stroke) override
     {
-        m_out << "<circle cx=\"" + num(c.x) + "\" cy=\"" + num(c.y) + "\" r=\"" + num(radius) + "\"" +
-                     strokeText(stroke) + "/>\n";
+        m_text.assign("<circle cx=\"");
+        hostAppendGeneral(m_text, c.x, 9);
+        m_text += "\" cy=\"";
+        hostAppendGeneral(m_text, c.y, 9);
+        m_text += "\" r=\"";
+        hostAppendGeneral(m_text, radius, 9);
+        m_text += '"';
+        endDrawn(stroke);
     }
     void ellipse(const HostPaintPoint& c, double rx, double ry, double angleDegrees,
                  const HostPaintStroke& stroke) override
     {
-        m_out << "<ellipse cx=\"0\" cy=\"0\" rx=\"" + num(rx) + "\" ry=\"" + num(ry) + "\" transform=\"translate(" +
-                     num(c.x) + "," + num(c.y) + ") rotate(" + num(angleDegrees) + ")\"" + strokeText(stroke) + "/>\n";
+        m_text.assign("<ellipse cx=\"0\" cy=\"0\" rx=\"");
+        hostAppendGeneral(m_text, rx, 9);
+        m_text += "\" ry=\"";
+        hostAppendGeneral(m_text, ry, 9);
+        m_text += "\" transform=\"translate(";
+        appendXy(m_text, c);
+        m_text += ") rotate(";
+        hostAppendGeneral(m_text, angleDegrees, 9);
+        m_text += ")\"";
+        endDrawn(stroke);
     }
     void line(const HostPaintPoint& a, const HostPaintPoint& b, const HostPaintStroke& stroke) override
     {
-        m_out << "<line x1=\"" + num(a.x) + "\" y1=\"" + num(a.y) + "\" x2=\"" + num(b.x) + "\" y2=\"" + num(b.y) +
-                     "\"" + strokeText(stroke) + "/>\n";
+        m_text.assign("<line x1=\"");
+        hostAppendGeneral(m_text, a.x, 9);
+        m_text += "\" y1=\"";
+        hostAppendGeneral(m_text, a.y, 9);
+        m_text += "\" x2=\"";
+        hostAppendGeneral(m_text, b.x, 9);
+        m_text += "\" y2=\"";
+        hostAppendGeneral(m_text, b.y, 9);
+        m_text += '"';
+        endDrawn(stroke);
     }
     void text(const HostPaintText& t) override
     {
-        std::string m = "matrix(";
+        m_text.assign("<text x=\"0\" y=\"0\" font-size=\"");
+        hostAppendGeneral(m_text, t.size, 9);
+        m_text += "\" font-family=\"sans-serif\" fill=\"";
+        appendHex(t.colour);
+        m_text += "\" xml:space=\"preserve\" transform=\"matrix(";
         for (const double v : t.matrix) {
-            hostAppendGeneral(m, v, 9);
-            m += ' ';
+            hostAppendGeneral(m_text, v, 9);
+            m_text += ' ';
         }
-        m_out << "<text x=\"0\" y=\"0\" font-size=\"" + num(t.size) + "\" font-family=\"sans-serif\" fill=\"" +
-                     hostRgbHex(t.colour) + "\" xml:space=\"preserve\" transform=\"" + m + num(t.at.x) + " " +
-                     num(t.at.y) + ")\">" + hostXmlEscape(t.text) + "</text>\n";
+        hostAppendGeneral(m_text, t.at.x, 9);
+        m_text += ' ';
+        hostAppendGeneral(m_text, t.at.y, 9);
+        m_text += ")\">";
+        m_text += hostXmlEscape(t.text);
+        m_text += "</text>\n";
+        writeText();
     }
     void dot(const HostPaintPoint& at, const HostRgb& colour) override
     {
-        std::string d = "M";
-        appendXy(d, at);
-        m_out << "<path class=\"point\" d=\"" + d + " h0\" fill=\"none\" stroke=\"" + hostRgbHex(colour) +
-                     "\" stroke-width=\"7\" stroke-linecap=\"round\" vector-effect=\"non-scaling-stroke\"/>\n";
+        m_text.assign("<path class=\"point\" d=\"M");
+        appendXy(m_text, at);
+        m_text += " h0\" fill=\"none\" stroke=\"";
+        appendHex(colour);
+        m_text += "\" stroke-width=\"7\" stroke-linecap=\"round\" vector-effect=\"non-scaling-stroke\"/>\n";
+        writeText();
     }
 
     void labels(const std::vector<HostPaintLabel>& labels, double fontSize, const HostRgb& inkRgb,
@@ -181,12 +238,30 @@ private:
         s += ',';
         hostAppendGeneral(s, p.y, 9);
     }
-    static std::string strokeText(const HostPaintStroke& stroke)
+    // The drawn element's line attributes and its end.
+    void endDrawn(const HostPaintStroke& stroke)
     {
-        return " fill=\"none\" stroke=\"" + hostRgbHex(stroke.colour) + "\" stroke-width=\"" +
-               hostGeneralText(stroke.width, 3) +
-               "\" vector-effect=\"non-scaling-stroke\" stroke-linecap=\"round\" stroke-linejoin=\"round\"";
+        m_text += " fill=\"none\" stroke=\"";
+        appendHex(stroke.colour);
+        m_text += "\" stroke-width=\"";
+        hostAppendGeneral(m_text, stroke.width, 3);
+        m_text += "\" vector-effect=\"non-scaling-stroke\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n";
+        writeText();
     }
+    // "#rrggbb", as hostRgbHex writes it.
+    void appendHex(const HostRgb& c)
+    {
+        static const char digits[] = "0123456789abcdef";
+        const char hex[7] = {'#',
+                             digits[(c.r >> 4) & 0xf],
+                             digits[c.r & 0xf],
+                             digits[(c.g >> 4) & 0xf],
+                             digits[c.g & 0xf],
+                             digits[(c.b >> 4) & 0xf],
+                             digits[c.b & 0xf]};
+        m_text.append(hex, sizeof hex);
+    }
+    void writeText() { m_out.write(m_text.data(), static_cast<std::streamsize>(m_text.size())); }
     // A sheet's numbers: six decimals, without trailing zeros.
     std::string pageNum(double v) const
     {
@@ -219,6 +294,7 @@ private:
     std::ostream& m_out;
     HostSvgPageNumbers m_numbers;
     std::string m_layer; // the open layer group's, escaped
+    std::string m_text;  // the element being written
 };
 
 } // namespace
