@@ -1,5 +1,5 @@
-// SVG writer of recordings: a chosen view, y up, a fitted or fixed window, one group per layer and
-// entity, point markers, labels and a legend.
+// The picture's layout of recordings, painted as SVG text or onto a picture: a chosen view, y up,
+// a fitted or fixed window, one group per layer and entity, point markers, labels and a legend.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
