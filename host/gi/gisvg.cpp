@@ -1,8 +1,9 @@
-// SVG writer of recordings: a chosen view, y up, a fitted or fixed window, one group per layer and
-// entity, point markers, labels and a legend.
+// The picture's layout of recordings, painted as SVG text or onto a picture: a chosen view, y up,
+// a fitted or fixed window, one group per layer and entity, point markers, labels and a legend.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <ostream>
 #include "gi/gilabels.h"
@@ -113,61 +114,65 @@ void addBounds(const Projector& proj, const HostPrimitive& p, Bounds& b)
     }
 }
 
-class SvgWriter {
+// The picture's layout: where each primitive, label and legend row goes on the page, handed to a
+// painter (SVG text or a picture surface).
+class PictureLayout {
 public:
-    SvgWriter(const HostSvgOptions& options, const HostSvgFrame& frame)
+    PictureLayout(const HostSvgOptions& options, const HostSvgFrame& frame)
         : m_options(options), m_proj(frame.right, frame.up), m_frame(frame)
     {
         m_snap = std::max(frame.width, frame.height) * 1e-12;
     }
 
-    void primitive(const HostPrimitive& p, std::ostream& out) const
+    void primitive(const HostPrimitive& p, HostPainter& painter) const
     {
         if (p.points.empty())
             return;
         if (isPoint(p)) {
-            marker(p, out);
+            painter.dot(paintPoint(p.points.front()), colour(p));
             return;
         }
         switch (p.kind) {
         case HostPrimitive::kPolyline:
         case HostPrimitive::kPolygon: {
-            const char* tag = p.kind == HostPrimitive::kPolygon ? "polygon" : "polyline";
-            out << std::string("<") + tag + " points=\"" + pointList(p.points) + "\"" + stroke(p) + "/>\n";
+            m_points.clear();
+            for (const AcGePoint3d& q : p.points)
+                m_points.push_back(paintPoint(q));
+            painter.polyline(m_points, p.kind == HostPrimitive::kPolygon, stroke(p));
             break;
         }
         case HostPrimitive::kMesh:
-            mesh(p, out);
+            mesh(p, painter);
             break;
         case HostPrimitive::kShell:
-            shell(p, out);
+            shell(p, painter);
             break;
         case HostPrimitive::kCircle:
         case HostPrimitive::kArc:
-            arc(p, out);
+            arc(p, painter);
             break;
         case HostPrimitive::kText:
-            text(p, out);
+            text(p, painter);
             break;
         }
     }
 
     // The point the entity's label names: of what it drew, the point nearest the middle of its
     // extents on the picture, so that the label sits on its geometry, curved or not, in any view.
-    bool labelAnchor(const HostEntityRecording& e, Vec2& anchor) const
+    bool labelAnchor(const HostEntityRecording& e, HostPaintPoint& anchor) const
     {
         Bounds b;
         for (const HostPrimitive& p : e.primitives)
             addBounds(m_proj, p, b);
         if (b.empty())
             return false;
-        const Vec2 middle = toPicture({(b.minX + b.maxX) / 2.0, (b.minY + b.maxY) / 2.0});
+        const HostPaintPoint middle = toPicture({(b.minX + b.maxX) / 2.0, (b.minY + b.maxY) / 2.0});
         double best = std::numeric_limits<double>::infinity();
-        const auto consider = [&](const Vec2& p, const Vec2& q) {
+        const auto consider = [&](const HostPaintPoint& p, const HostPaintPoint& q) {
             const double dx = q.x - p.x, dy = q.y - p.y, len2 = dx * dx + dy * dy;
             const double t =
                 len2 > 0.0 ? std::clamp(((middle.x - p.x) * dx + (middle.y - p.y) * dy) / len2, 0.0, 1.0) : 0.0;
-            const Vec2 at{p.x + t * dx, p.y + t * dy};
+            const HostPaintPoint at{p.x + t * dx, p.y + t * dy};
             const double d = std::hypot(at.x - middle.x, at.y - middle.y);
             if (std::isfinite(d) && d < best) {
                 best = d;
@@ -231,7 +236,7 @@ public:
     {
         LabelPlan plan;
         for (const HostEntityRecording& e : entities) {
-            Vec2 at;
+            HostPaintPoint at;
             if (!labelAnchor(e, at) || at.x < 0.0 || at.y < 0.0 || at.x > m_frame.width || at.y > m_frame.height)
                 continue;
             plan.texts.push_back(e.handle.asHex());
@@ -245,8 +250,10 @@ public:
                 if (p.kind != HostPrimitive::kText || p.points.empty())
                     continue;
                 Bounds b;
-                for (const AcGePoint3d& q : textCorners(p))
-                    b.add(screen(q));
+                for (const AcGePoint3d& q : textCorners(p)) {
+                    const HostPaintPoint s = screen(q);
+                    b.add({s.x, s.y});
+                }
                 if (b.empty())
                     continue;
                 const double x0 = std::max(0.0, b.minX), y0 = std::max(0.0, b.minY);
@@ -264,48 +271,42 @@ public:
         return plan;
     }
 
-    void writeLabels(const LabelPlan& plan, std::ostream& out) const
+    void paintLabels(const LabelPlan& plan, HostPainter& painter) const
     {
-        const std::vector<HostLabelRequest>& requests = plan.requests;
-        const std::vector<std::string>& texts = plan.texts;
-        const std::vector<HostPlacedLabel>& placed = plan.placed;
-        const bool light = m_options.background == HostBackground::kLight;
-        const std::string ink = light ? "#404040" : "#d0d0d0";
-        const std::string paper = hostRgbHex(hostBackgroundRgb(m_options.background));
-        out << "<g class=\"labels\" font-size=\"" + num(kLabelFontSize) +
-                   "\" font-family=\"DejaVu Sans Mono, monospace\">\n";
-        for (std::size_t i = 0; i < placed.size(); ++i) {
-            const HostLabelBox& b = placed[i].box;
-            const std::string ax = num(requests[i].anchorX), ay = num(requests[i].anchorY);
-            out << "<g class=\"label\" data-handle=\"" + texts[i] + "\" data-anchor=\"" + ax + "," + ay + "\">";
-            if (placed[i].moved)
-                out << "<line class=\"leader\" x1=\"" + ax + "\" y1=\"" + ay + "\" x2=\"" + num(placed[i].leaderX) +
-                           "\" y2=\"" + num(placed[i].leaderY) + "\" stroke=\"" + ink +
-                           "\" stroke-width=\"0.75\"/><circle cx=\"" + ax + "\" cy=\"" + ay + "\" r=\"1.5\" fill=\"" +
-                           ink + "\"/>";
-            out << "<rect class=\"label-box\" x=\"" + num(b.x) + "\" y=\"" + num(b.y) + "\" width=\"" + num(b.width) +
-                       "\" height=\"" + num(b.height) + "\" fill=\"" + paper + "\" fill-opacity=\"0.85\" stroke=\"" +
-                       ink + "\" stroke-width=\"0.5\"/><text x=\"" + num(b.x + kLabelPad) + "\" y=\"" +
-                       num(b.y + kLabelPad + kLabelFontSize * 0.8) + "\" fill=\"" + ink + "\">" + texts[i] +
-                       "</text></g>\n";
+        std::vector<HostPaintLabel> labels;
+        labels.reserve(plan.placed.size());
+        for (std::size_t i = 0; i < plan.placed.size(); ++i) {
+            const HostPlacedLabel& placed = plan.placed[i];
+            const HostLabelBox& b = placed.box;
+            HostPaintLabel l;
+            l.text = plan.texts[i];
+            l.anchor = {snapped(plan.requests[i].anchorX), snapped(plan.requests[i].anchorY)};
+            l.moved = placed.moved;
+            l.leaderEnd = {snapped(placed.leaderX), snapped(placed.leaderY)};
+            l.x = snapped(b.x);
+            l.y = snapped(b.y);
+            l.width = snapped(b.width);
+            l.height = snapped(b.height);
+            l.baseline = {snapped(b.x + kLabelPad), snapped(b.y + kLabelPad + kLabelFontSize * 0.8)};
+            labels.push_back(std::move(l));
         }
-        out << "</g>\n";
+        const bool light = m_options.background == HostBackground::kLight;
+        const HostRgb ink = light ? HostRgb{0x40, 0x40, 0x40} : HostRgb{0xd0, 0xd0, 0xd0};
+        painter.labels(labels, kLabelFontSize, ink, hostBackgroundRgb(m_options.background));
     }
 
     // Rows of a colour swatch and a layer name from `top` down.
-    void legend(const std::vector<std::u16string>& layers, double top, std::ostream& out) const
+    void paintLegend(const std::vector<std::u16string>& layers, double top, HostPainter& painter) const
     {
-        out << "<g class=\"legend\" font-size=\"12\" font-family=\"sans-serif\">\n";
+        std::vector<HostPaintLegendRow> rows;
         double y = top + kLegendRow;
         for (const std::u16string& layer : layers) {
             HostPrimitive p;
             p.layer = layer;
-            out << "<line x1=\"10\" y1=\"" + num(y - 4.0) + "\" x2=\"34\" y2=\"" + num(y - 4.0) + "\" stroke=\"" +
-                       rgb(p) + "\" stroke-width=\"3\"/><text x=\"42\" y=\"" + num(y) + "\" fill=\"" +
-                       hostRgbHex(hostDrawnRgb(7, m_options.background)) + "\">" + hostXmlEscape(layer) + "</text>\n";
+            rows.push_back({snapped(y), colour(p), layer});
             y += kLegendRow;
         }
-        out << "</g>\n";
+        painter.legend(rows, hostDrawnRgb(7, m_options.background));
     }
 
     static constexpr double kLegendRow = 18.0;
@@ -315,71 +316,49 @@ public:
     static constexpr double kLabelPad = 2.0;
 
 private:
-    Vec2 toPicture(const Vec2& v) const
+    HostPaintPoint toPicture(const Vec2& v) const
     {
         return {(v.x - m_frame.originX) * m_frame.scale, (m_frame.originY - v.y) * m_frame.scale};
     }
-    Vec2 screen(const AcGePoint3d& p) const { return toPicture(m_proj.point(p)); }
+    HostPaintPoint screen(const AcGePoint3d& p) const { return toPicture(m_proj.point(p)); }
+    // As painted: what is nearly zero at the picture's size is zero.
+    HostPaintPoint paintPoint(const HostPaintPoint& p) const { return {snapped(p.x), snapped(p.y)}; }
+    HostPaintPoint paintPoint(const AcGePoint3d& p) const { return paintPoint(screen(p)); }
     // A world vector on the picture: scaled, y down.
     Vec2 screenVector(const AcGeVector3d& v) const
     {
         const Vec2 s = m_proj.vector(v);
         return {s.x * m_frame.scale, -s.y * m_frame.scale};
     }
-    std::string num(double v) const { return hostGeneralText(snapped(v), 9); }
     double snapped(double v) const { return std::fabs(v) < m_snap || !std::isfinite(v) ? 0.0 : v; }
-    std::string xy(const Vec2& v) const
-    {
-        std::string s;
-        appendXy(s, v);
-        return s;
-    }
-    // Appended in place: the writers' text is mostly coordinates.
-    void appendXy(std::string& s, const Vec2& v) const
-    {
-        hostAppendGeneral(s, snapped(v.x), 9);
-        s += ',';
-        hostAppendGeneral(s, snapped(v.y), 9);
-    }
-    std::string pointList(const std::vector<AcGePoint3d>& pts) const
-    {
-        std::string s;
-        for (const AcGePoint3d& q : pts) {
-            if (!s.empty())
-                s += ' ';
-            appendXy(s, screen(q));
-        }
-        return s;
-    }
 
-    std::string rgb(const HostPrimitive& p) const
+    HostRgb colour(const HostPrimitive& p) const
     {
         Adesk::UInt16 index = p.color;
         if (index == AcDb::kColorByLayer) {
             const auto it = m_options.layerColors.find(p.layer);
             index = it != m_options.layerColors.end() ? it->second : 7;
         }
-        return hostRgbHex(hostDrawnRgb(index, m_options.background));
+        return hostDrawnRgb(index, m_options.background);
     }
 
-    // Lineweights are hundredths of a millimetre; at 96 px per inch, never thinner than 1 px.
-    std::string stroke(const HostPrimitive& p) const
+    // Lineweights are hundredths of a millimetre; at 96 px per inch, never thinner than 1 px. The
+    // width as its three digits read back, so that every painter draws the width the SVG says.
+    HostPaintStroke stroke(const HostPrimitive& p) const
     {
         const double px = p.lineWeight > 0 ? std::max(1.0, p.lineWeight / 100.0 * 96.0 / 25.4) : 1.0;
-        return " fill=\"none\" stroke=\"" + rgb(p) + "\" stroke-width=\"" + hostGeneralText(px, 3) +
-               "\" vector-effect=\"non-scaling-stroke\" stroke-linecap=\"round\" stroke-linejoin=\"round\"";
+        return {colour(p), px == 1.0 ? 1.0 : std::strtod(hostGeneralText(px, 3).c_str(), nullptr)};
     }
 
-    void mesh(const HostPrimitive& m, std::ostream& out) const
+    void mesh(const HostPrimitive& m, HostPainter& painter) const
     {
         if (m.points.size() != std::size_t(m.rows) * m.columns)
             return;
-        std::string d;
+        std::vector<HostPaintPoint>& ends = m_points;
+        ends.clear();
         const auto edge = [&](std::size_t a, std::size_t b) {
-            d += d.empty() ? "M" : " M";
-            appendXy(d, screen(m.points[a]));
-            d += " L";
-            appendXy(d, screen(m.points[b]));
+            ends.push_back(paintPoint(m.points[a]));
+            ends.push_back(paintPoint(m.points[b]));
         };
         for (Adesk::UInt32 r = 0; r < m.rows; ++r)
             for (Adesk::UInt32 c = 0; c + 1 < m.columns; ++c)
@@ -389,48 +368,47 @@ private:
             for (Adesk::UInt32 c = 0; c < m.columns; ++c)
                 if (hostMeshEdgeVisible(m, hostMeshColumnEdge(m, r, c)))
                     edge(std::size_t(r) * m.columns + c, std::size_t(r + 1) * m.columns + c);
-        if (!d.empty())
-            out << "<path d=\"" + d + "\"" + stroke(m) + "/>\n";
+        if (!ends.empty())
+            painter.segments(ends, stroke(m));
     }
 
-    // A shell as a mesh is drawn: its visible edges, as one path.
-    void shell(const HostPrimitive& s, std::ostream& out) const
+    // A shell is drawn as a mesh is: its visible edges.
+    void shell(const HostPrimitive& s, HostPainter& painter) const
     {
-        std::string d;
+        std::vector<HostPaintPoint>& ends = m_points;
+        ends.clear();
         hostForEachShellEdge(s, [&](const AcGePoint3d& a, const AcGePoint3d& b) {
-            d += d.empty() ? "M" : " M";
-            appendXy(d, screen(a));
-            d += " L";
-            appendXy(d, screen(b));
+            ends.push_back(paintPoint(a));
+            ends.push_back(paintPoint(b));
         });
-        if (!d.empty())
-            out << "<path d=\"" + d + "\"" + stroke(s) + "/>\n";
+        if (!ends.empty())
+            painter.segments(ends, stroke(s));
     }
 
-    void arc(const HostPrimitive& p, std::ostream& out) const
+    void arc(const HostPrimitive& p, HostPainter& painter) const
     {
         const double sweep = clampedSweep(p);
         const bool full = std::fabs(sweep) >= kAcGeTwoPi - 1e-12;
-        const Vec2 c = screen(p.points.front());
+        const HostPaintPoint c = screen(p.points.front());
         if (full) {
-            ellipse(p, c, out);
+            ellipse(p, c, painter);
             return;
         }
+        const int pieces = std::max(1, int(std::ceil(std::fabs(sweep) / (kAcGePi / 2.0) - 1e-9)));
+        const HostArcFrame frame = hostArcFrame(p);
+        std::vector<HostPaintArcPiece>& arcPieces = m_pieces;
+        arcPieces.clear();
         if (isPlanView(m_options.view, p.normal)) {
             // Seen from above, anticlockwise about +Z stays anticlockwise on the picture; with y
             // down, that is the SVG's negative sweep.
             const bool positive = (sweep >= 0.0) != (p.normal.z > 0.0);
-            const int pieces = std::max(1, int(std::ceil(std::fabs(sweep) / (kAcGePi / 2.0) - 1e-9)));
-            const HostArcFrame frame = hostArcFrame(p);
-            std::string d = "M" + xy(screen(hostArcPoint(p, frame, 0.0)));
+            const double r = snapped(p.radius * m_frame.scale);
             for (int i = 1; i <= pieces; ++i)
-                d += " A" + num(p.radius * m_frame.scale) + "," + num(p.radius * m_frame.scale) + " 0 0 " +
-                     (positive ? "1 " : "0 ") + xy(screen(hostArcPoint(p, frame, sweep * i / pieces)));
-            out << "<path d=\"" + d + "\"" + stroke(p) + "/>\n";
+                arcPieces.push_back({r, r, 0.0, positive, paintPoint(hostArcPoint(p, frame, sweep * i / pieces))});
+            painter.arc(paintPoint(hostArcPoint(p, frame, 0.0)), arcPieces, stroke(p));
             return;
         }
         // Another plane: the arc of the ellipse the circle projects to, unless seen edge-on.
-        const HostArcFrame frame = hostArcFrame(p);
         const Vec2 X = screenVector(frame.xAxis * p.radius);
         const Vec2 Y = screenVector(frame.yAxis * p.radius);
         const Axes axes = principalAxes(X, Y);
@@ -438,25 +416,22 @@ private:
             // Edge-on, the arc covers a segment of the line along the major axis: its two ends.
             const std::vector<AcGePoint3d> pts = hostSampleArc(p, sweep, kAcGePi / 90.0);
             const auto along = [&](const AcGePoint3d& q) {
-                const Vec2 v = screen(q);
+                const HostPaintPoint v = screen(q);
                 return (v.x - c.x) * axes.a.x + (v.y - c.y) * axes.a.y;
             };
             const auto ends =
                 std::minmax_element(pts.begin(), pts.end(),
                                     [&](const AcGePoint3d& l, const AcGePoint3d& r) { return along(l) < along(r); });
-            out << "<polyline points=\"" + pointList({*ends.first, *ends.second}) + "\"" + stroke(p) + "/>\n";
+            painter.polyline({paintPoint(*ends.first), paintPoint(*ends.second)}, false, stroke(p));
             return;
         }
         // Angles grow from X towards Y; on the picture (y down) that is the positive sweep when
         // X x Y is positive.
         const bool positive = (X.x * Y.y - X.y * Y.x > 0.0) == (sweep >= 0.0);
-        const int pieces = std::max(1, int(std::ceil(std::fabs(sweep) / (kAcGePi / 2.0) - 1e-9)));
-        const std::string radii =
-            num(axes.ra) + "," + num(axes.rb) + " " + axes.angle + " 0 " + (positive ? "1 " : "0 ");
-        std::string d = "M" + xy(screen(hostArcPoint(p, frame, 0.0)));
         for (int i = 1; i <= pieces; ++i)
-            d += " A" + radii + xy(screen(hostArcPoint(p, frame, sweep * i / pieces)));
-        out << "<path d=\"" + d + "\"" + stroke(p) + "/>\n";
+            arcPieces.push_back({snapped(axes.ra), snapped(axes.rb), axes.angle, positive,
+                                 paintPoint(hostArcPoint(p, frame, sweep * i / pieces))});
+        painter.arc(paintPoint(hostArcPoint(p, frame, 0.0)), arcPieces, stroke(p));
     }
 
     // The principal semi-axes of the ellipse with conjugate semi-diameters X and Y: their
@@ -466,7 +441,7 @@ private:
         Vec2 b;
         double ra = 0.0;
         double rb = 0.0;
-        std::string angle;
+        double angle = 0.0;
     };
     static Axes principalAxes(const Vec2& X, const Vec2& Y)
     {
@@ -478,37 +453,31 @@ private:
         axes.b = {-X.x * std::sin(t0) + Y.x * std::cos(t0), -X.y * std::sin(t0) + Y.y * std::cos(t0)};
         axes.ra = std::hypot(axes.a.x, axes.a.y);
         axes.rb = std::hypot(axes.b.x, axes.b.y);
-        axes.angle = hostGeneralText(std::atan2(axes.a.y, axes.a.x) * 180.0 / kAcGePi, 9);
+        axes.angle = std::atan2(axes.a.y, axes.a.x) * 180.0 / kAcGePi;
         return axes;
     }
 
     // A whole circle: a circle in plan, else the ellipse it projects to (a line when seen edge-on).
-    void ellipse(const HostPrimitive& p, const Vec2& c, std::ostream& out) const
+    void ellipse(const HostPrimitive& p, const HostPaintPoint& c, HostPainter& painter) const
     {
         if (isPlanView(m_options.view, p.normal)) {
-            out << "<circle cx=\"" + num(c.x) + "\" cy=\"" + num(c.y) + "\" r=\"" + num(p.radius * m_frame.scale) +
-                       "\"" + stroke(p) + "/>\n";
+            painter.circle(paintPoint(c), snapped(p.radius * m_frame.scale), stroke(p));
             return;
         }
         const HostArcFrame frame = hostArcFrame(p);
         const Axes axes = principalAxes(screenVector(frame.xAxis * p.radius), screenVector(frame.yAxis * p.radius));
         const Vec2& a = axes.a;
-        const double ra = axes.ra;
-        const double rb = axes.rb;
-        if (rb < ra * 1e-9) {
-            out << "<line x1=\"" + num(c.x - a.x) + "\" y1=\"" + num(c.y - a.y) + "\" x2=\"" + num(c.x + a.x) +
-                       "\" y2=\"" + num(c.y + a.y) + "\"" + stroke(p) + "/>\n";
+        if (axes.rb < axes.ra * 1e-9) {
+            painter.line({snapped(c.x - a.x), snapped(c.y - a.y)}, {snapped(c.x + a.x), snapped(c.y + a.y)}, stroke(p));
             return;
         }
-        out << "<ellipse cx=\"0\" cy=\"0\" rx=\"" + num(ra) + "\" ry=\"" + num(rb) + "\" transform=\"translate(" +
-                   num(c.x) + "," + num(c.y) + ") rotate(" + axes.angle + ")\"" + stroke(p) + "/>\n";
+        painter.ellipse(paintPoint(c), snapped(axes.ra), snapped(axes.rb), axes.angle, stroke(p));
     }
 
     // Text placed by a matrix: its x axis along the projected baseline (times the width factor),
     // its y axis down the projected up direction, slanted by the obliquing angle.
-    void text(const HostPrimitive& p, std::ostream& out) const
+    void text(const HostPrimitive& p, HostPainter& painter) const
     {
-        const Vec2 at = screen(p.points.front());
         const Vec2 d = screenVector(p.direction * (p.height * p.widthFactor));
         const Vec2 u = screenVector(p.normal.crossProduct(p.direction) * p.height);
         const double slant = std::tan(p.oblique);
@@ -518,14 +487,16 @@ private:
         const double size = std::hypot(u.x, u.y);
         if (!(size > 0.0))
             return;
-        std::string m = "matrix(";
-        for (const double v : {d.x / size, d.y / size, down.x / size, down.y / size}) {
-            hostAppendGeneral(m, v, 9);
-            m += ' ';
-        }
-        out << "<text x=\"0\" y=\"0\" font-size=\"" + num(size) + "\" font-family=\"sans-serif\" fill=\"" + rgb(p) +
-                   "\" xml:space=\"preserve\" transform=\"" + m + num(at.x) + " " + num(at.y) + ")\">" +
-                   hostXmlEscape(p.text) + "</text>\n";
+        HostPaintText t;
+        t.at = paintPoint(p.points.front());
+        t.matrix[0] = d.x / size;
+        t.matrix[1] = d.y / size;
+        t.matrix[2] = down.x / size;
+        t.matrix[3] = down.y / size;
+        t.size = snapped(size);
+        t.colour = colour(p);
+        t.text = p.text;
+        painter.text(t);
     }
 
     // A point, or a polyline drawn through one point only (a node, a point without thickness).
@@ -539,17 +510,13 @@ private:
         return true;
     }
 
-    // A dot of 7 pixels, whatever the zoom: a round-capped stroke of no length that keeps its width.
-    void marker(const HostPrimitive& p, std::ostream& out) const
-    {
-        out << "<path class=\"point\" d=\"M" + xy(screen(p.points.front())) + " h0\" fill=\"none\" stroke=\"" + rgb(p) +
-                   "\" stroke-width=\"7\" stroke-linecap=\"round\" vector-effect=\"non-scaling-stroke\"/>\n";
-    }
-
     const HostSvgOptions& m_options;
     Projector m_proj;
     HostSvgFrame m_frame;
     double m_snap = 0.0;
+    // What a primitive hands the painter, kept from one primitive to the next.
+    mutable std::vector<HostPaintPoint> m_points;
+    mutable std::vector<HostPaintArcPiece> m_pieces;
 };
 
 } // namespace
@@ -665,73 +632,97 @@ HostSvgFrame hostSvgFrame(const std::vector<HostEntityRecording>& entities, cons
 
 namespace {
 
-void writeLayers(const std::vector<HostEntityRecording>& entities, const SvgWriter& writer, std::ostream& out)
+// `consumed`, when given, is `entities` itself: each entity's primitives are let go once painted.
+void paintLayers(const std::vector<HostEntityRecording>& entities, const PictureLayout& layout, HostPainter& painter,
+                 std::vector<HostEntityRecording>* consumed)
 {
     std::vector<std::u16string> layers;
-    std::map<std::u16string, std::vector<const HostEntityRecording*>> byLayer;
-    for (const HostEntityRecording& e : entities) {
-        auto& members = byLayer[e.layer];
+    std::map<std::u16string, std::vector<std::size_t>> byLayer;
+    for (std::size_t i = 0; i < entities.size(); ++i) {
+        auto& members = byLayer[entities[i].layer];
         if (members.empty())
-            layers.push_back(e.layer);
-        members.push_back(&e);
+            layers.push_back(entities[i].layer);
+        members.push_back(i);
     }
     for (const std::u16string& layer : layers) {
-        const std::string layerAttr = hostXmlEscape(layer);
-        out << "<g data-layer=\"" + layerAttr + "\">\n";
-        for (const HostEntityRecording* e : byLayer[layer]) {
-            const std::string handle = e->handle.asHex();
-            const std::string cls = hostXmlEscape(e->className);
-            out << "<g data-handle=\"" + handle + "\" data-class=\"" + cls + "\" data-layer=\"" + layerAttr +
-                       "\"><title>" + handle + " " + cls + (e->name.empty() ? "" : " " + hostXmlEscape(e->name)) +
-                       "</title>\n";
-            for (const HostPrimitive& p : e->primitives)
-                writer.primitive(p, out);
-            out << "</g>\n";
+        painter.beginLayer(layer);
+        for (const std::size_t i : byLayer[layer]) {
+            const HostEntityRecording& e = entities[i];
+            painter.beginEntity(e);
+            for (const HostPrimitive& p : e.primitives)
+                layout.primitive(p, painter);
+            painter.endEntity();
+            if (consumed != nullptr)
+                std::vector<HostPrimitive>().swap((*consumed)[i].primitives);
         }
-        out << "</g>\n";
+        painter.endLayer();
     }
 }
 
-} // namespace
-
-void hostWriteSvgLayers(const std::vector<HostEntityRecording>& entities, const HostSvgOptions& options,
-                        const HostSvgFrame& frame, std::ostream& out)
-{
-    const SvgWriter writer(options, frame);
-    writeLayers(entities, writer, out);
-    if (options.labels)
-        writer.writeLabels(writer.planLabels(entities), out);
-}
-
-void hostWriteSvg(const std::vector<HostEntityRecording>& entities, const HostSvgOptions& options, std::ostream& out)
+void paintPicture(const std::vector<HostEntityRecording>& entities, const HostSvgOptions& options, HostPainter& painter,
+                  std::vector<HostEntityRecording>* consumed)
 {
     const HostSvgFrame frame = hostSvgFrame(entities, options);
     std::vector<std::u16string> layers;
     for (const HostEntityRecording& e : entities)
         if (std::find(layers.begin(), layers.end(), e.layer) == layers.end())
             layers.push_back(e.layer);
-    const SvgWriter writer(options, frame);
+    const PictureLayout layout(options, frame);
     // The labels are placed first: the picture grows to hold those it could not fit on the drawing.
-    SvgWriter::LabelPlan labels;
+    PictureLayout::LabelPlan labels;
     labels.bottom = frame.height;
     if (options.labels)
-        labels = writer.planLabels(entities);
-    const double legendHeight = options.legend ? SvgWriter::kLegendRow * (double(layers.size()) + 0.5) : 0.0;
+        labels = layout.planLabels(entities);
+    const double legendHeight = options.legend ? PictureLayout::kLegendRow * (double(layers.size()) + 0.5) : 0.0;
     const double height = labels.bottom - labels.top + legendHeight;
-    const auto num = [](double v) { return hostGeneralText(v, 9); };
-    const std::string w = num(frame.width);
-    const std::string h = num(height);
-    const std::string top = num(labels.top);
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-               std::to_string(int(frame.width)) + "\" height=\"" +
-               std::to_string(std::max(1, int(std::lround(height)))) + "\" viewBox=\"0 " + top + " " + w + " " + h +
-               "\">\n<rect x=\"0\" y=\"" + top + "\" width=\"" + w + "\" height=\"" + h + "\" fill=\"" +
-               hostRgbHex(hostBackgroundRgb(options.background)) + "\"/>\n";
-    writeLayers(entities, writer, out);
+    HostPaintPage page;
+    page.width = double(int(frame.width));
+    page.height = double(std::max(1, int(std::lround(height))));
+    page.viewBox[0] = 0.0;
+    page.viewBox[1] = labels.top;
+    page.viewBox[2] = frame.width;
+    page.viewBox[3] = height;
+    painter.beginPage(page);
+    HostPaintRect background;
+    background.y = labels.top;
+    background.width = frame.width;
+    background.height = height;
+    background.fill = hostBackgroundRgb(options.background);
+    painter.rect(background);
+    paintLayers(entities, layout, painter, consumed);
     if (options.labels)
-        writer.writeLabels(labels, out);
+        layout.paintLabels(labels, painter);
     if (options.legend)
-        writer.legend(layers, labels.bottom, out);
-    out << "</svg>\n";
+        layout.paintLegend(layers, labels.bottom, painter);
+    painter.endPage();
+}
+
+} // namespace
+
+void hostPaintLayers(std::vector<HostEntityRecording>&& entities, const HostSvgOptions& options,
+                     const HostSvgFrame& frame, HostPainter& painter)
+{
+    const PictureLayout layout(options, frame);
+    PictureLayout::LabelPlan labels;
+    if (options.labels)
+        labels = layout.planLabels(entities);
+    paintLayers(entities, layout, painter, &entities);
+    if (options.labels)
+        layout.paintLabels(labels, painter);
+}
+
+void hostPaintPicture(const std::vector<HostEntityRecording>& entities, const HostSvgOptions& options,
+                      HostPainter& painter)
+{
+    paintPicture(entities, options, painter, nullptr);
+}
+
+void hostPaintPicture(std::vector<HostEntityRecording>&& entities, const HostSvgOptions& options, HostPainter& painter)
+{
+    paintPicture(entities, options, painter, &entities);
+}
+
+void hostWriteSvg(const std::vector<HostEntityRecording>& entities, const HostSvgOptions& options, std::ostream& out)
+{
+    hostPaintPicture(entities, options, *hostSvgPainter(out));
 }

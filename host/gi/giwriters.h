@@ -3,10 +3,12 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 #include "gi/gicontrast.h"
+#include "gi/gipainter.h"
 #include "gi/girecord.h"
 
 enum class HostView { kTop, kFront, kRight, kIso };
@@ -52,9 +54,21 @@ bool hostViewBounds(const std::vector<HostEntityRecording>& entities, HostView v
 // handle, class and name), arcs as arcs, meshes and shells as visible edges, points as dots of a fixed
 // size on screen; the labels and the legend when asked for.
 void hostWriteSvg(const std::vector<HostEntityRecording>& entities, const HostSvgOptions& options, std::ostream& out);
-// The layer groups alone, for a page that holds the drawing inside its own <svg>.
-void hostWriteSvgLayers(const std::vector<HostEntityRecording>& entities, const HostSvgOptions& options,
-                        const HostSvgFrame& frame, std::ostream& out);
+// The same picture through any painter (gipainter.h). Given the recordings to keep (an rvalue),
+// each entity's primitives are let go once painted, so that a picture's memory and what is left
+// of the recordings are not held at once.
+void hostPaintPicture(const std::vector<HostEntityRecording>& entities, const HostSvgOptions& options,
+                      HostPainter& painter);
+void hostPaintPicture(std::vector<HostEntityRecording>&& entities, const HostSvgOptions& options, HostPainter& painter);
+// The drawing's layers and labels alone, in `frame`, for a page that puts the drawing where it
+// wants it (a sheet); each entity's primitives let go once painted.
+void hostPaintLayers(std::vector<HostEntityRecording>&& entities, const HostSvgOptions& options,
+                     const HostSvgFrame& frame, HostPainter& painter);
+// How the SVG painter writes the page's own numbers (its size, background, a sheet's shapes):
+// nine significant digits, or a sheet's six decimals without trailing zeros.
+enum class HostSvgPageNumbers { kGeneral, kSheet };
+std::unique_ptr<HostPainter> hostSvgPainter(std::ostream& out,
+                                            HostSvgPageNumbers pageNumbers = HostSvgPageNumbers::kGeneral);
 
 // Text made safe inside XML and HTML (UTF-8, markup characters as entities, no control characters).
 std::string hostXmlEscape(const std::u16string& text);

@@ -464,23 +464,6 @@ TEST_F(DucthostTest, RenderWritesPdfAndRefusesWhatItCannotDraw)
     const std::string pdf = path("plan.pdf");
     ASSERT_EQ(ducthost({"render", s().drawing, "-o", pdf}).exitCode, 0);
     EXPECT_EQ(ducttest::fileBytes(pdf).substr(0, 5), "%PDF-");
-    {
-        // The SVG is spooled in TMPDIR on its way to the picture: without the folder the
-        // picture is refused in one line naming it, and nothing is written.
-        const std::string png = path("spooled.png");
-        const char* tmpdir = std::getenv("TMPDIR");
-        const std::string kept = tmpdir != nullptr ? tmpdir : "";
-        ::setenv("TMPDIR", path("no-such-folder").c_str(), 1);
-        const ProcessResult res = ducthost({"render", s().drawing, "-o", png});
-        if (tmpdir != nullptr)
-            ::setenv("TMPDIR", kept.c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
-        EXPECT_EQ(res.exitCode, 1) << res.err;
-        EXPECT_EQ(lineCount(res.err), 1) << res.err;
-        EXPECT_NE(res.err.find(png), std::string::npos) << res.err;
-        EXPECT_FALSE(fileExists(png));
-    }
     struct Refusal {
         std::vector<std::string> args;
         const char* mustName;
@@ -813,7 +796,7 @@ TEST_F(DucthostTest, OnlyPngAndPdfPicturesLoadThePictureLibraries)
     };
     for (const Case& c : cases) {
         const std::string trace = loaderTrace(c.args);
-        for (const char* library : {"libducthost_pictures.so", "librsvg-2.so", "libcairo.so"})
+        for (const char* library : {"libducthost_pictures.so", "libpangocairo-1.0.so", "libcairo.so"})
             EXPECT_EQ(trace.find(library) != std::string::npos, c.maps)
                 << c.args.front() << " " << c.args.back() << ": " << library;
     }

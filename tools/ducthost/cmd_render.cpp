@@ -1,4 +1,5 @@
-// `ducthost render`: the drawing, or part of it, as SVG, or as PNG or PDF through the SVG.
+// `ducthost render`: the drawing, or part of it, as SVG, PNG or PDF: one layout, painted as SVG
+// text or onto a picture.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cmath>
@@ -14,11 +15,11 @@
 #include "gi/giwriters.h"
 #include "options.h"
 #include "outputfile.h"
+#include "picturepainter.h"
 #include "recording.h"
 #include "exportunits.h"
 #include "session.h"
 #include "sheetlayout.h"
-#include "svgraster.h"
 #include "text/codepage.h"
 
 namespace {
@@ -224,24 +225,25 @@ void addRenderCommand(CLI::App& app, CommandRunner& runner)
                 sheet.file = args->file;
             }
             // The recordings hold all the picture needs; the drawing (and what its entities
-            // keep of their drawing) goes before the text is made, so that a large drawing's
-            // objects, recordings and picture are never in memory at once.
+            // keep of their drawing) goes before the picture is painted, and each entity's
+            // recording once it is painted, so that a large drawing's objects, recordings and
+            // picture are never in memory at once.
             session.closeDrawing(db);
-            const auto writeSvg = [&](std::ostream& to) {
+            const auto paint = [&](HostPainter& painter) {
                 if (sheet.paper != nullptr)
-                    writeSheetSvg(recordings, options, sheet, to);
+                    paintSheet(std::move(recordings), options, sheet, painter);
                 else
-                    hostWriteSvg(recordings, options, to);
+                    hostPaintPicture(std::move(recordings), options, painter);
             };
             OutputFile out(args->out);
             if (args->format == "svg") {
-                writeSvg(out.stream());
+                paint(*hostSvgPainter(out.stream(), sheet.paper != nullptr ? HostSvgPageNumbers::kSheet
+                                                                           : HostSvgPageNumbers::kGeneral));
             } else {
-                // The recordings go before the picture library reads the SVG, a part at a time.
-                SvgPicture picture(args->out);
-                writeSvg(picture.svg());
-                std::vector<HostEntityRecording>().swap(recordings);
-                picture.render(args->format == "png" ? PictureFormat::kPng : PictureFormat::kPdf, out.stream());
+                PicturePainter picture(args->out, args->format == "png" ? PictureFormat::kPng : PictureFormat::kPdf,
+                                       out.stream());
+                paint(picture.painter());
+                picture.finish();
             }
             out.commit();
             return skips.status();

@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <ostream>
+#include <utility>
 
 #include "commands.h"
-#include "text/codepage.h"
 
 namespace {
 
@@ -21,17 +22,6 @@ constexpr double kStripMm = 30.0;
 constexpr double kPaddingMm = 5.0;
 constexpr double kTitleBlockMm = 120.0;
 
-std::string num(double v)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6f", v);
-    std::string s = buf;
-    s.erase(s.find_last_not_of('0') + 1);
-    if (s.back() == '.')
-        s.pop_back();
-    return s == "-0" ? "0" : s;
-}
-
 std::string lengthText(double v)
 {
     char buf[32];
@@ -39,33 +29,47 @@ std::string lengthText(double v)
     return buf;
 }
 
-std::string escaped(const std::string& utf8) { return hostXmlEscape(hostUtf8ToWide(utf8)); }
-
 struct Rect {
     double x, y, w, h; // millimetres on the sheet
 };
 
-std::string rect(const Rect& r, const std::string& more)
+const HostRgb kBlack{0, 0, 0};
+const HostRgb kWhite{255, 255, 255};
+
+HostPaintRect pageRect(const Rect& r, std::optional<HostRgb> fill = std::nullopt,
+                       std::optional<HostRgb> stroke = std::nullopt, double strokeWidth = 0.0)
 {
-    return "<rect x=\"" + num(r.x * kPxPerMm) + "\" y=\"" + num(r.y * kPxPerMm) + "\" width=\"" + num(r.w * kPxPerMm) +
-           "\" height=\"" + num(r.h * kPxPerMm) + "\" " + more + "/>\n";
+    HostPaintRect out;
+    out.x = r.x * kPxPerMm;
+    out.y = r.y * kPxPerMm;
+    out.width = r.w * kPxPerMm;
+    out.height = r.h * kPxPerMm;
+    out.fill = fill;
+    out.stroke = stroke;
+    out.strokeWidth = strokeWidth;
+    return out;
 }
 
-std::string text(double xMm, double yMm, double sizeMm, const std::string& content, const std::string& more = "")
+void text(HostPainter& painter, double xMm, double yMm, double sizeMm, const std::string& content,
+          std::optional<HostRgb> fill = std::nullopt, bool centred = false)
 {
-    return "<text x=\"" + num(xMm * kPxPerMm) + "\" y=\"" + num(yMm * kPxPerMm) + "\" font-size=\"" +
-           num(sizeMm * kPxPerMm) + "\"" + more + ">" + content + "</text>\n";
+    HostPaintPageText t;
+    t.at = {xMm * kPxPerMm, yMm * kPxPerMm};
+    t.size = sizeMm * kPxPerMm;
+    t.utf8 = content;
+    t.fill = fill;
+    t.centred = centred;
+    painter.pageText(t);
 }
 
-std::string line(double x1, double y1, double x2, double y2, double widthPx)
+void line(HostPainter& painter, double x1, double y1, double x2, double y2, double widthPx)
 {
-    return "<line x1=\"" + num(x1 * kPxPerMm) + "\" y1=\"" + num(y1 * kPxPerMm) + "\" x2=\"" + num(x2 * kPxPerMm) +
-           "\" y2=\"" + num(y2 * kPxPerMm) + "\" stroke=\"#000000\" stroke-width=\"" + num(widthPx) + "\"/>\n";
+    painter.pageLine({x1 * kPxPerMm, y1 * kPxPerMm}, {x2 * kPxPerMm, y2 * kPxPerMm}, widthPx);
 }
 
 // A bar of alternate black and white parts, a round length in the drawing's unit (metres or
 // feet once it is long enough), as long as fits `room` millimetres of paper, at most 80.
-void scaleBar(const SheetRequest& sheet, double xMm, double yMm, double room, std::ostream& out)
+void scaleBar(const SheetRequest& sheet, double xMm, double yMm, double room, HostPainter& painter)
 {
     const double unitMm = sheet.millimetres ? 1.0 : 25.4;
     const double paperPerUnit = unitMm / sheet.scale.ratio;    // paper millimetres per drawing unit
@@ -85,49 +89,47 @@ void scaleBar(const SheetRequest& sheet, double xMm, double yMm, double room, st
     const double length = lead * decade; // in shown units
     const int parts = lead == 2.0 ? 4 : 5;
     const double partMm = length * shown * paperPerUnit / parts;
-    out << "<g class=\"scale-bar\" font-family=\"sans-serif\" fill=\"#000000\">\n";
+    painter.beginTexts("scale-bar", "sans-serif", kBlack);
     for (int i = 0; i < parts; ++i)
-        out << rect({xMm + i * partMm, yMm, partMm, 2.5}, std::string("fill=\"") +
-                                                              (i % 2 == 0 ? "#000000" : "#ffffff") +
-                                                              "\" stroke=\"#000000\" stroke-width=\"0.75\"");
+        painter.rect(pageRect({xMm + i * partMm, yMm, partMm, 2.5}, i % 2 == 0 ? kBlack : kWhite, kBlack, 0.75));
     for (int i = 0; i <= parts; ++i) {
         const std::string value = lengthText(length * i / parts) + (i == parts ? " " + unit : "");
-        out << text(xMm + i * partMm, yMm - 1.2, 2.2, value, " text-anchor=\"middle\"");
+        text(painter, xMm + i * partMm, yMm - 1.2, 2.2, value, std::nullopt, true);
     }
-    out << text(xMm, yMm + 6.5, 2.2, "Scale " + escaped(sheet.scale.text));
-    out << "</g>\n";
+    text(painter, xMm, yMm + 6.5, 2.2, "Scale " + sheet.scale.text);
+    painter.endTexts();
 }
 
 // Name on top; scale and units; date, sheet and view: each cell a small caption and its value.
-void titleBlock(const SheetRequest& sheet, const Rect& r, std::ostream& out)
+void titleBlock(const SheetRequest& sheet, const Rect& r, HostPainter& painter)
 {
     const double row1 = 12.0, row2 = 9.0;
-    out << "<g class=\"title-block\" font-family=\"sans-serif\" fill=\"#000000\">\n";
-    out << rect(r, "fill=\"#ffffff\" stroke=\"#000000\" stroke-width=\"1.5\"");
-    out << line(r.x, r.y + row1, r.x + r.w, r.y + row1, 0.75);
-    out << line(r.x, r.y + row1 + row2, r.x + r.w, r.y + row1 + row2, 0.75);
+    painter.beginTexts("title-block", "sans-serif", kBlack);
+    painter.rect(pageRect(r, kWhite, kBlack, 1.5));
+    line(painter, r.x, r.y + row1, r.x + r.w, r.y + row1, 0.75);
+    line(painter, r.x, r.y + row1 + row2, r.x + r.w, r.y + row1 + row2, 0.75);
     const auto cell = [&](double x, double y, const std::string& caption, const std::string& value, double size) {
-        out << text(x + 1.5, y + 2.8, 1.8, caption, " fill=\"#505050\"");
-        out << text(x + 1.5, y + 2.8 + size + 0.8, size, escaped(value));
+        text(painter, x + 1.5, y + 2.8, 1.8, caption, HostRgb{0x50, 0x50, 0x50});
+        text(painter, x + 1.5, y + 2.8 + size + 0.8, size, value);
     };
     cell(r.x, r.y, "DRAWING", sheet.drawingName, 5.0);
     const double half = r.w / 2.0, third = r.w / 3.0;
-    out << line(r.x + half, r.y + row1, r.x + half, r.y + row1 + row2, 0.75);
+    line(painter, r.x + half, r.y + row1, r.x + half, r.y + row1 + row2, 0.75);
     cell(r.x, r.y + row1, "SCALE", sheet.scale.text, 3.0);
     cell(r.x + half, r.y + row1, "UNITS", sheet.millimetres ? "millimetres" : "inches", 3.0);
     for (int i = 1; i < 3; ++i)
-        out << line(r.x + i * third, r.y + row1 + row2, r.x + i * third, r.y + r.h, 0.75);
+        line(painter, r.x + i * third, r.y + row1 + row2, r.x + i * third, r.y + r.h, 0.75);
     const std::string paper = std::string(sheet.paper->name) + (sheet.landscape ? " landscape" : " portrait");
     cell(r.x, r.y + row1 + row2, "DATE", sheet.date, 3.0);
     cell(r.x + third, r.y + row1 + row2, "SHEET", paper, 3.0);
     cell(r.x + 2.0 * third, r.y + row1 + row2, "VIEW", sheet.viewName, 3.0);
-    out << "</g>\n";
+    painter.endTexts();
 }
 
 } // namespace
 
-void writeSheetSvg(const std::vector<HostEntityRecording>& entities, const HostSvgOptions& options,
-                   const SheetRequest& sheet, std::ostream& out)
+void paintSheet(std::vector<HostEntityRecording>&& entities, const HostSvgOptions& options, const SheetRequest& sheet,
+                HostPainter& painter)
 {
     double w = sheet.paper->widthMm, h = sheet.paper->heightMm;
     if (sheet.landscape)
@@ -168,21 +170,25 @@ void writeSheetSvg(const std::vector<HostEntityRecording>& entities, const HostS
     view.originX = (box[0] + box[2]) / 2.0 - view.width / (2.0 * view.scale);
     view.originY = (box[1] + box[3]) / 2.0 + view.height / (2.0 * view.scale);
 
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + num(w) +
-               "mm\" height=\"" + num(h) + "mm\" viewBox=\"0 0 " + num(w * kPxPerMm) + " " + num(h * kPxPerMm) +
-               "\">\n";
-    out << rect({0.0, 0.0, w, h}, "fill=\"#ffffff\"");
-    out << "<defs><clipPath id=\"sheet-drawing-area\">" << rect(area, "") << "</clipPath></defs>\n";
-    out << "<g class=\"drawing\" clip-path=\"url(#sheet-drawing-area)\"><g transform=\"translate(" +
-               num(area.x * kPxPerMm) + "," + num(area.y * kPxPerMm) + ")\">\n";
-    hostWriteSvgLayers(entities, options, view, out);
-    out << "</g></g>\n";
-    out << rect(frame, "class=\"frame\" fill=\"none\" stroke=\"#000000\" stroke-width=\"2\"");
+    HostPaintPage page;
+    page.width = w;
+    page.height = h;
+    page.millimetres = true;
+    page.viewBox[2] = w * kPxPerMm;
+    page.viewBox[3] = h * kPxPerMm;
+    painter.beginPage(page);
+    painter.rect(pageRect({0.0, 0.0, w, h}, kWhite));
+    painter.beginArea(pageRect(area), {area.x * kPxPerMm, area.y * kPxPerMm});
+    hostPaintLayers(std::move(entities), options, view, painter);
+    painter.endArea();
+    HostPaintRect frameRect = pageRect(frame, std::nullopt, kBlack, 2.0);
+    frameRect.cssClass = "frame";
+    painter.rect(frameRect);
     const double stripY = frame.y + frame.h - kStripMm;
-    out << line(frame.x, stripY, frame.x + frame.w, stripY, 1.0);
+    line(painter, frame.x, stripY, frame.x + frame.w, stripY, 1.0);
     const double titleW = std::min(kTitleBlockMm, frame.w * 0.65);
     const Rect title{frame.x + frame.w - titleW, stripY, titleW, kStripMm};
-    scaleBar(sheet, frame.x + 8.0, stripY + 12.0, title.x - frame.x - 20.0, out);
-    titleBlock(sheet, title, out);
-    out << "</svg>\n";
+    scaleBar(sheet, frame.x + 8.0, stripY + 12.0, title.x - frame.x - 20.0, painter);
+    titleBlock(sheet, title, painter);
+    painter.endPage();
 }

@@ -19,9 +19,11 @@ struct SheetRequest {
     std::string file; // named in errors
 };
 
-// The sheet as SVG, its size the paper's (in millimetres; 96 user units to the inch). What is
-// shown (the window, else all the entities draw) is centred in the drawing area at the scale;
-// when it does not fit there, throws UserError naming the largest scale at which it fits, before
-// anything is written. `options` gives the view, the layer colours, the window and the labels.
-void writeSheetSvg(const std::vector<HostEntityRecording>& entities, const HostSvgOptions& options,
-                   const SheetRequest& sheet, std::ostream& out);
+// The sheet (its size the paper's, in millimetres; 96 page units to the inch) through a painter;
+// the SVG painter writes its numbers as HostSvgPageNumbers::kSheet. What is shown (the window,
+// else all the entities draw) is centred in the drawing area at the scale; when it does not fit
+// there, throws UserError naming the largest scale at which it fits, before anything is painted.
+// `options` gives the view, the layer colours, the window and the labels. Each entity's
+// primitives are let go once painted.
+void paintSheet(std::vector<HostEntityRecording>&& entities, const HostSvgOptions& options, const SheetRequest& sheet,
+                HostPainter& painter);
