@@ -174,8 +174,10 @@ bool HostSession::start(bool loadEnabler, const std::vector<std::string>& extraP
         plugins.push_back(path);
     }
     for (const std::string& path : plugins) {
-        if (!acrxDynamicLinker()->loadModule(path, error))
+        if (const HostResult loaded = acrxDynamicLinker()->loadModule(path); loaded.failed()) {
+            error = path + ": " + loaded.detail;
             return false;
+        }
     }
     return true;
 }
