@@ -192,13 +192,11 @@ Acad::ErrorStatus hostReadFileView(const std::vector<Adesk::UInt8>& bytes, HostF
 }
 
 Acad::ErrorStatus hostReadFileImage(const std::vector<Adesk::UInt8>& bytes, HostFileImage& image, bool& checksumOk,
-                                    std::string& error)
+                                    HostReadFailure& failure)
 {
     image = HostFileImage();
     HostFileView view;
-    HostReadFailure failure;
     const Acad::ErrorStatus es = hostReadFileView(bytes, view, checksumOk, failure);
-    error = failure.detail;
     if (es != Acad::eOk)
         return es;
     image.header = view.header.copy();

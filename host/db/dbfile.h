@@ -105,14 +105,14 @@ private:
 // Serialises the image (with its end marker and checksum).
 void hostWriteFileImage(const HostFileImage& image, std::vector<Adesk::UInt8>& out);
 // Parses a whole file. A fault in the container (magic, version, framing, a class index past the
-// class table) answers an error status, and `failure` its code and a one-line reason. A
+// class table) answers an error status, and `failure` its problem code and a one-line detail. A
 // checksum that does not match is not fatal: `checksumOk` tells, and the records are checked
 // one by one by their tags.
 Acad::ErrorStatus hostReadFileView(const std::vector<Adesk::UInt8>& bytes, HostFileView& view, bool& checksumOk,
                                    HostReadFailure& failure);
-// The same, with every part copied out of the bytes (`error`: the reason alone).
+// The same, with every part copied out of the bytes.
 Acad::ErrorStatus hostReadFileImage(const std::vector<Adesk::UInt8>& bytes, HostFileImage& image, bool& checksumOk,
-                                    std::string& error);
+                                    HostReadFailure& failure);
 
 // CRC-32 (the common reflected polynomial 0xEDB88320) of a byte range; given the CRC of the bytes
 // ahead of it, the CRC of them all.

@@ -90,6 +90,12 @@ void hostAddProblem(HostFileReport& report, AcDb::ProblemCode code, Adesk::UInt6
     report.problems.push_back(std::move(p));
 }
 
+void hostAddProblem(HostFileReport& report, Adesk::UInt64 handle, const std::u16string& className, std::string item,
+                    const HostProblemResult& problem)
+{
+    hostAddProblem(report, problem.code, handle, className, std::move(item), problem.detail);
+}
+
 void hostAddProblem(HostFileReport& report, Adesk::UInt64 handle, const std::u16string& className,
                     const HostReadFailure& failure)
 {

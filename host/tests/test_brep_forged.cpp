@@ -61,8 +61,7 @@ TopoDS_Shape readBox()
     HostMemoryFiler filer;
     box.dwgOutFields(&filer);
     std::vector<HostFilerItem> items;
-    std::string error;
-    hostDecodeTaggedRecord(filer.buffer(), items, error);
+    EXPECT_TRUE(hostDecodeTaggedRecord(filer.buffer(), items).ok());
     const std::vector<Adesk::UInt8>& block = items[items.size() - 2].payload;
     std::istringstream in(std::string(block.begin() + 4, block.end()), std::ios::in | std::ios::binary);
     TopoDS_Shape shape;
@@ -436,9 +435,9 @@ TEST(ForgedBodyDrawing, DrawsTheGraphicsTheFileKeptAndSavesTheRecordUnchanged)
     ASSERT_EQ(reread.saveAs(second.c_str()), Acad::eOk);
     HostFileImage a, b;
     bool ok = false;
-    std::string error;
-    ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(first), a, ok, error), Acad::eOk);
-    ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(second), b, ok, error), Acad::eOk);
+    HostReadFailure failure;
+    ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(first), a, ok, failure), Acad::eOk);
+    ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(second), b, ok, failure), Acad::eOk);
     ASSERT_EQ(a.objects.size(), b.objects.size());
     for (std::size_t i = 0; i < a.objects.size(); ++i)
         EXPECT_EQ(a.objects[i].record, b.objects[i].record) << "object " << i;
@@ -553,9 +552,9 @@ TEST_P(ForgedBodyStructure, PastTheCapsIsADamagedRecordKeptAsItWas)
     ASSERT_EQ(reread.saveAs(second.c_str()), Acad::eOk);
     HostFileImage a, b;
     bool ok = false;
-    std::string error;
-    ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(first), a, ok, error), Acad::eOk);
-    ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(second), b, ok, error), Acad::eOk);
+    HostReadFailure failure;
+    ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(first), a, ok, failure), Acad::eOk);
+    ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(second), b, ok, failure), Acad::eOk);
     ASSERT_EQ(a.objects.size(), b.objects.size());
     for (std::size_t i = 0; i < a.objects.size(); ++i)
         EXPECT_EQ(a.objects[i].record, b.objects[i].record) << "object " << i;

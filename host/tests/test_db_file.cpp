@@ -330,9 +330,10 @@ void damage(const std::string& path, const std::function<void(HostFileImage&)>& 
 {
     HostFileImage image;
     bool crcOk = false;
-    std::string error;
-    ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), image, crcOk, error), Acad::eOk)
-        << error;
+    HostReadFailure failure;
+    ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), image, crcOk, failure),
+              Acad::eOk)
+        << failure.detail;
     change(image);
     std::vector<Adesk::UInt8> bytes;
     hostWriteFileImage(image, bytes);
@@ -351,8 +352,7 @@ HostFileObject& objectOfClass(HostFileImage& image, const std::u16string& cls)
 std::size_t widgetOwnItem(const HostFileObject& o, std::size_t k)
 {
     std::vector<HostFilerItem> items;
-    std::string error;
-    hostDecodeTaggedRecord(o.record, items, error);
+    EXPECT_TRUE(hostDecodeTaggedRecord(o.record, items).ok());
     return items.at(7 + k).offset; // reactor count, 6 entity fields
 }
 
