@@ -448,8 +448,8 @@ Acad::ErrorStatus fileObject(AcDbDatabase* db, const AcDbStub* stub, Adesk::UInt
 }
 
 // Writes the drawing to PATH record by record, through a temporary that replaces PATH only when
-// whole; the old file stays as it was if anything fails, and `reason` says what.
-Acad::ErrorStatus writeDrawing(AcDbDatabase* db, const char* path, const std::u16string& name, std::string& reason)
+// whole; the old file stays as it was if anything fails.
+HostResult writeDrawing(AcDbDatabase* db, const char* path, const std::u16string& name)
 {
     HostDatabaseImpl& impl = *db->impl();
     std::vector<Adesk::UInt8> header;
@@ -460,37 +460,37 @@ Acad::ErrorStatus writeDrawing(AcDbDatabase* db, const char* path, const std::u1
     const SavedObjects saved = savedObjects(db);
 
     HostOutputFile out;
-    if (!out.open(path, reason))
-        return Acad::eFileAccessErr;
+    if (HostResult opened = out.open(path); opened.failed())
+        return opened;
     const long long failAfter = hostSaveFailAfterBytes();
     unsigned long long written = 0;
+    HostResult sunk; // the first write that failed stops the writer
     HostFileWriter writer([&](const Adesk::UInt8* data, std::size_t size) {
         std::size_t allowed = size;
         if (failAfter >= 0 && written + size > static_cast<unsigned long long>(failAfter))
             allowed = static_cast<std::size_t>(static_cast<unsigned long long>(failAfter) - written);
-        if (!out.write(data, allowed, reason))
+        sunk = out.write(data, allowed);
+        if (sunk.failed())
             return false;
         written += allowed;
         if (allowed < size) {
-            reason = std::strerror(ENOSPC);
+            sunk = hostFailure(Acad::eFileSystemErr, std::strerror(ENOSPC));
             return false;
         }
         return true;
     });
     if (!writer.begin(header, layers, saved.classes, static_cast<Adesk::UInt32>(saved.objects.size())))
-        return Acad::eFileSystemErr;
+        return sunk;
     for (const auto& [stub, classIndex] : saved.objects) {
         HostFileObject o;
-        if (Acad::ErrorStatus es = fileObject(db, stub, classIndex, o); es != Acad::eOk) {
-            reason = "a record could not be written";
-            return es;
-        }
+        if (Acad::ErrorStatus es = fileObject(db, stub, classIndex, o); es != Acad::eOk)
+            return hostFailure(es, "a record could not be written");
         if (!writer.object(o))
-            return Acad::eFileSystemErr;
+            return sunk;
     }
     if (!writer.end())
-        return Acad::eFileSystemErr;
-    return out.commit(reason) ? Acad::eOk : Acad::eFileSystemErr;
+        return sunk;
+    return out.commit();
 }
 
 } // namespace
@@ -552,22 +552,16 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* path, HostFileReport* re
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbDatabase::saveAs(const char* path)
-{
-    std::string reason;
-    return saveAs(path, reason);
-}
+Acad::ErrorStatus AcDbDatabase::saveAs(const char* path) { return hostSaveDrawing(*this, path).code; }
 
-Acad::ErrorStatus AcDbDatabase::saveAs(const char* path, std::string& reason)
+HostResult hostSaveDrawing(AcDbDatabase& db, const char* path)
 {
-    if (path == nullptr || path[0] == 0) {
-        reason = "no file name";
-        return Acad::eInvalidInput;
-    }
+    if (path == nullptr || path[0] == 0)
+        return hostFailure(Acad::eInvalidInput, "no file name");
     // Standard output ("-") gives the drawing no file name, as reading standard input does.
     const std::u16string name = std::strcmp(path, "-") == 0 ? std::u16string() : baseName(path);
-    if (Acad::ErrorStatus es = writeDrawing(this, path, name, reason); es != Acad::eOk)
-        return es;
-    m_pImpl->fileName = name;
-    return Acad::eOk;
+    if (HostResult written = writeDrawing(&db, path, name); written.failed())
+        return written;
+    db.impl()->fileName = name;
+    return HostResult();
 }

@@ -583,9 +583,9 @@ TEST_F(DbFile, InterruptedSaveLeavesTheOldFileIntact)
     ducttest::appendToModelSpace(db, new AcDbPoint(AcGePoint3d(9, 9, 9)));
     for (long long failAfter : {0LL, 100LL, static_cast<long long>(before.size())}) {
         hostSetSaveFailAfterBytes(failAfter);
-        std::string reason;
-        EXPECT_EQ(db.saveAs(path.c_str(), reason), Acad::eFileSystemErr);
-        EXPECT_EQ(reason, "No space left on device");
+        const HostResult saved = hostSaveDrawing(db, path.c_str());
+        EXPECT_EQ(saved.code, Acad::eFileSystemErr);
+        EXPECT_EQ(saved.detail, "No space left on device");
         EXPECT_EQ(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), before);
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(m_dir.path()))
