@@ -276,9 +276,8 @@ private:
         m_impl.attach(stub, proxy);
         hostSetOwner(proxy, ownerOf(entry));
         ++m_report.proxyCount;
-        if (const HostProxyContent* c = hostProxyContentOf(proxy); c != nullptr && !c->graphicsError.empty())
-            hostAddProblem(m_report, AcDb::kProblemDamagedGraphics, stub->handle.value(), cls.name, "graphics",
-                           c->graphicsError);
+        if (const HostProxyContent* c = hostProxyContentOf(proxy); c != nullptr && c->graphicsRead.failed())
+            hostAddProblem(m_report, stub->handle.value(), cls.name, "graphics", c->graphicsRead);
     }
 
     AcDbObjectId ownerOf(const HostFileEntry& entry)
