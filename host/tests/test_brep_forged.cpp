@@ -190,7 +190,8 @@ TEST_P(ForgedBodyTest, IsReportedNeverModelledAndSavedUnchanged)
     const std::string stl = dir / "forged.stl";
     std::vector<int> leftOut;
     EXPECT_NE(hostExportBodies({HostExportPart{"forged", &solid, {}}}, HostBodyExportFormat::kStl,
-                               HostExportUnits::kInches, stl.c_str(), &leftOut),
+                               HostExportUnits::kInches, stl.c_str(), &leftOut)
+                  .code,
               Acad::eOk);
     EXPECT_EQ(leftOut, std::vector<int>{0});
     EXPECT_NE(std::remove(stl.c_str()), 0);
