@@ -339,13 +339,11 @@ void resolveRoots(AcDbDatabase* db, const HeaderRoots& roots, HostFileReport& re
 
 // One read into a buffer of the file's size (a stream iterator copied it byte by byte into a
 // growing vector, which was most of an open's time for a large drawing).
-bool readWholeFile(const char* path, std::vector<Adesk::UInt8>& bytes, Acad::ErrorStatus& es)
+Acad::ErrorStatus readWholeFile(const char* path, std::vector<Adesk::UInt8>& bytes)
 {
     std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) {
-        es = Acad::eFileNotFound;
-        return false;
-    }
+    if (f == nullptr)
+        return Acad::eFileNotFound;
     struct stat info {};
     const bool sized = ::fstat(::fileno(f), &info) == 0 && S_ISREG(info.st_mode);
     bytes.clear();
@@ -365,11 +363,7 @@ bool readWholeFile(const char* path, std::vector<Adesk::UInt8>& bytes, Acad::Err
     }
     std::fclose(f);
     bytes.resize(used);
-    if (failed) {
-        es = Acad::eFileAccessErr;
-        return false;
-    }
-    return true;
+    return failed ? Acad::eFileAccessErr : Acad::eOk;
 }
 
 HostFileClass fileClassOf(const AcDbObject* obj)
@@ -502,8 +496,8 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* path, HostFileReport* re
     if (path == nullptr)
         return Acad::eInvalidInput;
     std::vector<Adesk::UInt8> bytes;
-    Acad::ErrorStatus es = Acad::eOk;
-    if (!readWholeFile(path, bytes, es)) {
+    Acad::ErrorStatus es = readWholeFile(path, bytes);
+    if (es != Acad::eOk) {
         hostAddProblem(rep, AcDb::kProblemUnreadableFile, 0, u"", "", std::string("cannot read ") + path);
         return es;
     }
