@@ -85,8 +85,11 @@ std::string HostReadFailure::placedText() const
 void hostAddProblem(HostFileReport& report, AcDb::ProblemCode code, Adesk::UInt64 handle,
                     const std::u16string& className, std::string item, std::string reason)
 {
-    HostFileProblem p{AcDbHandle(handle), className, std::move(item), std::move(reason)};
-    p.code = code;
+    HostFileProblem p;
+    static_cast<HostProblemResult&>(p) = hostFailure(code, std::move(reason));
+    p.handle = AcDbHandle(handle);
+    p.className = className;
+    p.item = std::move(item);
     report.problems.push_back(std::move(p));
 }
 
@@ -99,8 +102,11 @@ void hostAddProblem(HostFileReport& report, Adesk::UInt64 handle, const std::u16
 void hostAddProblem(HostFileReport& report, Adesk::UInt64 handle, const std::u16string& className,
                     const HostReadFailure& failure)
 {
-    HostFileProblem p{AcDbHandle(handle), className, failure.itemLabel(), failure.detail};
-    p.code = failure.code;
+    HostFileProblem p;
+    static_cast<HostProblemResult&>(p) = failure;
+    p.handle = AcDbHandle(handle);
+    p.className = className;
+    p.item = failure.itemLabel();
     p.itemIndex = failure.itemIndex;
     p.itemType = failure.itemType;
     report.problems.push_back(std::move(p));

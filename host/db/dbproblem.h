@@ -57,13 +57,12 @@ struct HostReadFailure : HostProblemResult {
     std::string placedText() const;
 };
 
-// What reading a drawing found: one line per problem, naming handle, class, item and reason.
-struct HostFileProblem {
+// What reading a drawing found: one per problem, its code and detail with the handle, class and
+// item it is about.
+struct HostFileProblem : HostProblemResult {
     AcDbHandle handle;
     std::u16string className;
-    std::string item; // "item 7 (int32)" or empty when not about one item
-    std::string reason;
-    AcDb::ProblemCode code = AcDb::kProblemNone;
+    std::string item;   // "item 7 (int32)" or empty when not about one item
     int itemIndex = -1; // the item's index and type, as in HostReadFailure
     int itemType = 0;
 };

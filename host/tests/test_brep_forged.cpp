@@ -540,8 +540,8 @@ TEST_P(ForgedBodyStructure, PastTheCapsIsADamagedRecordKeptAsItWas)
     HostFileReport report;
     ASSERT_EQ(reread.readDwgFile(first.c_str(), &report), Acad::eOk);
     ASSERT_EQ(report.problems.size(), 1u);
-    EXPECT_NE(report.problems.front().reason.find(GetParam().reason), std::string::npos)
-        << report.problems.front().reason;
+    EXPECT_NE(report.problems.front().detail.find(GetParam().reason), std::string::npos)
+        << report.problems.front().detail;
     AcDbObjectId readId;
     ASSERT_EQ(reread.getAcDbObjectId(readId, false, id.handle()), Acad::eOk);
     AcDbEntity* ent = nullptr;

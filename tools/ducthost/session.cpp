@@ -234,7 +234,7 @@ AcDbDatabase* HostSession::openDrawing(const std::string& path)
     HostFileReport report;
     const Acad::ErrorStatus es = db->readDwgFile(file.c_str(), &report);
     if (es != Acad::eOk) {
-        const std::string why = report.problems.empty() ? statusText(es) : report.problems.front().reason;
+        const std::string why = report.problems.empty() ? statusText(es) : report.problems.front().detail;
         throw UserError{inputName(path) + ": not a readable drawing (" + why + ")"};
     }
     if (path == "-")
