@@ -83,19 +83,20 @@ constexpr Adesk::UInt32 kAcDbFileFormatVersion = 1;
 // never the file's image.
 class HostFileWriter {
 public:
-    // Takes each run of bytes in order; false stops the writing (a write that failed).
-    using Sink = std::function<bool(const Adesk::UInt8* data, std::size_t size)>;
+    // Takes each run of bytes in order; its failure is the answer of the step that handed them
+    // on, and the writing stops there.
+    using Sink = std::function<HostResult(const Adesk::UInt8* data, std::size_t size)>;
     explicit HostFileWriter(Sink sink) : m_sink(std::move(sink)) {}
 
     // Everything ahead of the object table's entries; `objectCount` entries must follow.
-    bool begin(const std::vector<Adesk::UInt8>& header, const std::vector<HostFileLayer>& layers,
-               const std::vector<HostFileClass>& classes, Adesk::UInt32 objectCount);
-    bool object(const HostFileObject& o);
+    HostResult begin(const std::vector<Adesk::UInt8>& header, const std::vector<HostFileLayer>& layers,
+                     const std::vector<HostFileClass>& classes, Adesk::UInt32 objectCount);
+    HostResult object(const HostFileObject& o);
     // The end marker and the checksum.
-    bool end();
+    HostResult end();
 
 private:
-    bool flush();
+    HostResult flush();
 
     Sink m_sink;
     std::vector<Adesk::UInt8> m_buffer;

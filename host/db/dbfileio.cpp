@@ -457,32 +457,28 @@ HostResult writeDrawing(AcDbDatabase* db, const char* path, const std::u16string
         return opened;
     const long long failAfter = hostSaveFailAfterBytes();
     unsigned long long written = 0;
-    HostResult sunk; // the first write that failed stops the writer
     HostFileWriter writer([&](const Adesk::UInt8* data, std::size_t size) {
         std::size_t allowed = size;
         if (failAfter >= 0 && written + size > static_cast<unsigned long long>(failAfter))
             allowed = static_cast<std::size_t>(static_cast<unsigned long long>(failAfter) - written);
-        sunk = out.write(data, allowed);
-        if (sunk.failed())
-            return false;
+        if (HostResult sunk = out.write(data, allowed); sunk.failed())
+            return sunk;
         written += allowed;
-        if (allowed < size) {
-            sunk = hostFailure(Acad::eFileSystemErr, std::strerror(ENOSPC));
-            return false;
-        }
-        return true;
+        return allowed < size ? hostFailure(Acad::eFileSystemErr, std::strerror(ENOSPC)) : HostResult();
     });
-    if (!writer.begin(header, layers, saved.classes, static_cast<Adesk::UInt32>(saved.objects.size())))
-        return sunk;
+    if (HostResult begun =
+            writer.begin(header, layers, saved.classes, static_cast<Adesk::UInt32>(saved.objects.size()));
+        begun.failed())
+        return begun;
     for (const auto& [stub, classIndex] : saved.objects) {
         HostFileObject o;
         if (Acad::ErrorStatus es = fileObject(db, stub, classIndex, o); es != Acad::eOk)
             return hostFailure(es, "a record could not be written");
-        if (!writer.object(o))
-            return sunk;
+        if (HostResult filed = writer.object(o); filed.failed())
+            return filed;
     }
-    if (!writer.end())
-        return sunk;
+    if (HostResult ended = writer.end(); ended.failed())
+        return ended;
     return out.commit();
 }
 
