@@ -44,7 +44,7 @@ using HostProblemResult = HostResultOf<AcDb::ProblemCode>;
 // The first failed read of a filer or of the container: its code and detail ("found double",
 // "cut off (4 bytes needed, 2 left)"), and which item (its index among the record's items, where
 // its tag lies, its type when known).
-struct HostReadFailure : HostProblemResult {
+struct [[nodiscard]] HostReadFailure : HostProblemResult {
     int itemIndex = -1;     // -1: about no one item
     int itemType = 0;       // an AcDb::FilerItemType; 0 when not known
     std::size_t offset = 0; // of the item's tag within the record
