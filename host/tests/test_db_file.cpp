@@ -787,6 +787,38 @@ TEST_F(DbFile, EachKindOfDamageIsReportedWithItsCode)
     }
 }
 
+// The file image's reader (diff, and the tools that rewrite a file) answers the container's
+// fault with its status and keeps the problem's code beside the detail.
+TEST_F(DbFile, TheFileImageKeepsTheContainersProblemCode)
+{
+    const std::vector<Adesk::UInt8> sound = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(savedDrawing());
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<Adesk::UInt8>&)> damage;
+        Acad::ErrorStatus status;
+        AcDb::ProblemCode code;
+    } cases[] = {
+        {"empty file", [](std::vector<Adesk::UInt8>& b) { b.clear(); }, Acad::eBadDwgHeader, AcDb::kProblemNotADrawing},
+        {"newer format", [](std::vector<Adesk::UInt8>& b) { b[8] = 2; }, Acad::eInvalidDwgVersion,
+         AcDb::kProblemNewerVersion},
+        {"cut file", [](std::vector<Adesk::UInt8>& b) { b.resize(b.size() / 2); }, Acad::eEndOfFile,
+         AcDb::kProblemTruncatedFile},
+        {"bytes after the end", [](std::vector<Adesk::UInt8>& b) { b.push_back(0); }, Acad::eFilerError,
+         AcDb::kProblemDamagedContainer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Adesk::UInt8> bytes = sound;
+        c.damage(bytes);
+        HostFileImage image;
+        bool checksumOk = false;
+        HostReadFailure failure;
+        EXPECT_EQ(hostReadFileImage(bytes, image, checksumOk, failure), c.status);
+        EXPECT_EQ(failure.code, c.code);
+        EXPECT_FALSE(failure.detail.empty());
+    }
+}
+
 TEST_F(DbFile, ContainerStartsWithMagicAndEndsWithMarkerAndChecksum)
 {
     const std::vector<Adesk::UInt8> bytes = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(savedDrawing());
