@@ -58,10 +58,12 @@ int hostAuditDatabase(AcDbDatabase* db, HostFileReport& report)
         for (const HostIdFiler::Reference& ref : filer.references()) {
             if (ref.handle == 0)
                 continue;
-            HostReadFailure at;
-            static_cast<HostProblemResult&>(at) = targetProblem(impl, ref.handle);
-            if (at.ok())
+            const HostProblemResult named = targetProblem(impl, ref.handle);
+            if (named.ok())
                 continue;
+            HostReadFailure at;
+            at.code = named.code;
+            at.detail = named.detail;
             at.itemIndex = ref.itemIndex;
             at.itemType = ref.type;
             hostAddProblem(report, handle, cls, at);

@@ -86,7 +86,8 @@ void hostAddProblem(HostFileReport& report, AcDb::ProblemCode code, Adesk::UInt6
                     const std::u16string& className, std::string item, std::string reason)
 {
     HostFileProblem p;
-    static_cast<HostProblemResult&>(p) = hostFailure(code, std::move(reason));
+    p.code = code;
+    p.detail = std::move(reason);
     p.handle = AcDbHandle(handle);
     p.className = className;
     p.item = std::move(item);
@@ -103,7 +104,8 @@ void hostAddProblem(HostFileReport& report, Adesk::UInt64 handle, const std::u16
                     const HostReadFailure& failure)
 {
     HostFileProblem p;
-    static_cast<HostProblemResult&>(p) = failure;
+    p.code = failure.code;
+    p.detail = failure.detail;
     p.handle = AcDbHandle(handle);
     p.className = className;
     p.item = failure.itemLabel();
