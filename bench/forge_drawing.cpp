@@ -32,8 +32,7 @@ void appendItem(std::vector<Adesk::UInt8>& out, Adesk::UInt8 tag, const T& value
 int replaceBodyBlocks(std::vector<Adesk::UInt8>& record, const std::vector<Adesk::UInt8>& body)
 {
     std::vector<HostFilerItem> items;
-    std::string error;
-    if (!hostDecodeTaggedRecord(record, items, error))
+    if (hostDecodeTaggedRecord(record, items).failed())
         return 0;
     std::vector<Adesk::UInt8> out;
     std::size_t copied = 0;
@@ -74,9 +73,9 @@ int main(int argc, char** argv)
     }
     HostFileImage image;
     bool checksumOk = false;
-    std::string error;
-    if (hostReadFileImage(file, image, checksumOk, error) != Acad::eOk) {
-        std::fprintf(stderr, "forge_drawing: %s: %s\n", argv[1], error.c_str());
+    HostReadFailure failure;
+    if (hostReadFileImage(file, image, checksumOk, failure) != Acad::eOk) {
+        std::fprintf(stderr, "forge_drawing: %s: %s\n", argv[1], failure.detail.c_str());
         return 1;
     }
     int replaced = 0;

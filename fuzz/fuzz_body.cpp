@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     solid.getSectionArea(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), value);
     static const std::string stl = FuzzScratchPath("fuzz_body") + ".stl";
     if (hostExportBodies({HostExportPart{"fuzz", &solid, {}}}, HostBodyExportFormat::kStl, HostExportUnits::kInches,
-                         stl.c_str()) == Acad::eOk)
+                         stl.c_str())
+            .code == Acad::eOk)
         std::remove(stl.c_str());
     AcGeMatrix3d move;
     move.setToTranslation(AcGeVector3d(1, 2, 3));

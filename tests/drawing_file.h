@@ -109,8 +109,8 @@ std::function<Acad::ErrorStatus(const T&, AcDbDwgFiler*)> CutRecordWriter(std::s
         HostMemoryFiler whole(filer->database());
         self.T::dwgOutFields(&whole);
         std::vector<HostFilerItem> items;
-        std::string error;
-        EXPECT_TRUE(hostDecodeTaggedRecord(whole.buffer(), items, error)) << error;
+        const HostReadFailure split = hostDecodeTaggedRecord(whole.buffer(), items);
+        EXPECT_TRUE(split.ok()) << split.placedText();
         EXPECT_GT(items.size(), iItemsLeftOut);
         const std::size_t iEnd = items[items.size() - iItemsLeftOut].offset;
         auto* pTagged = dynamic_cast<HostTaggedFiler*>(filer);

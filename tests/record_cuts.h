@@ -15,9 +15,8 @@ template <class ExpectRejected>
 std::size_t ForEachCutBeforeAnItem(const std::vector<Adesk::UInt8>& full, ExpectRejected expectRejected)
 {
     std::vector<HostFilerItem> items;
-    std::string error;
-    if (!hostDecodeTaggedRecord(full, items, error)) {
-        ADD_FAILURE() << error;
+    if (const HostReadFailure split = hostDecodeTaggedRecord(full, items); split.failed()) {
+        ADD_FAILURE() << split.placedText();
         return 0;
     }
     for (std::size_t i = 0; i < items.size(); ++i) {

@@ -73,7 +73,7 @@ TEST_F(FaceFile, KeepsCornersAndGroupIdThroughSaveAndReopen)
         const std::size_t iExpectedProblems = state == GroupState::kErased ? 1 : 0;
         ASSERT_EQ(report.problems.size(), iExpectedProblems);
         if (state == GroupState::kErased) {
-            EXPECT_EQ(report.problems[0].reason, "referenced but not in the drawing");
+            EXPECT_EQ(report.problems[0].detail, "referenced but not in the drawing");
         }
         EXPECT_EQ(report.proxyCount, 0);
         const std::string first = ducttest::fileBytes(file.path());

@@ -393,8 +393,8 @@ struct FieldItem {
 std::vector<HostFilerItem> ItemsOf(const HostMemoryFiler& filer)
 {
     std::vector<HostFilerItem> items;
-    std::string error;
-    EXPECT_TRUE(hostDecodeTaggedRecord(filer.buffer(), items, error)) << error;
+    const HostReadFailure split = hostDecodeTaggedRecord(filer.buffer(), items);
+    EXPECT_TRUE(split.ok()) << split.placedText();
     return items;
 }
 

@@ -111,8 +111,8 @@ TEST(LinerFittingRecord, EmptyLinerWritesACountOfZeroAndReplacesHeldMeshes)
     const SALinerFitting empty;
     const std::vector<Adesk::UInt8> bytes = Write(empty);
     std::vector<HostFilerItem> items;
-    std::string error;
-    ASSERT_TRUE(hostDecodeTaggedRecord(bytes, items, error)) << error;
+    const HostReadFailure split = hostDecodeTaggedRecord(bytes, items);
+    ASSERT_TRUE(split.ok()) << split.placedText();
     const std::size_t iOwn = items.size() - 4; // version, count, info, fitting
     ASSERT_EQ(items[iOwn + 1].type, AcDb::kItemInt32);
     Adesk::Int32 iCount = -1;

@@ -121,7 +121,7 @@ TEST_F(FlexDuctTest, ExportsToStepThatReadsBackWithTheSameBoundsAndArea)
     part.name = "flex";
     part.body = pFlex.get();
     // Declared in millimetres, the unit the reader gives its coordinates in.
-    ASSERT_EQ(hostExportBodies({part}, HostBodyExportFormat::kStep, HostExportUnits::kMillimetres, path.c_str()),
+    ASSERT_EQ(hostExportBodies({part}, HostBodyExportFormat::kStep, HostExportUnits::kMillimetres, path.c_str()).code,
               Acad::eOk);
     STEPControl_Reader reader;
     ASSERT_EQ(reader.ReadFile(path.c_str()), IFSelect_RetDone);

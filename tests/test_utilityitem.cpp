@@ -214,8 +214,8 @@ TEST(UtilityItemRecord, PaddingIsWrittenAsZeroAndReadAsZero)
     ASSERT_EQ(written.dwgOutFields(&filer), Acad::eOk);
 
     std::vector<HostFilerItem> items;
-    std::string error;
-    ASSERT_TRUE(hostDecodeTaggedRecord(filer.buffer(), items, error)) << error;
+    const HostReadFailure split = hostDecodeTaggedRecord(filer.buffer(), items);
+    ASSERT_TRUE(split.ok()) << split.placedText();
     // A byte item's payload is its 32-bit length, then the bytes.
     std::vector<const Adesk::UInt8*> images;
     for (const HostFilerItem& item : items)

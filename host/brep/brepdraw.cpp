@@ -456,7 +456,6 @@ void HostBody::keepFileGraphics(std::vector<Adesk::UInt8>& graphics, Adesk::UInt
 void HostBody::drawFileGraphics(AcGiWorldDraw* mode, Adesk::UInt16 color, const ACHAR* layer) const
 {
     std::vector<HostPrimitive> prims;
-    std::string error;
-    if (!m_fileGraphics.empty() && hostReadRecording(m_fileGraphics, prims, error))
+    if (!m_fileGraphics.empty() && hostReadRecording(m_fileGraphics, prims).ok())
         hostDrawRecording(prims, mode, m_fileColor, color, m_fileLayer, layer);
 }

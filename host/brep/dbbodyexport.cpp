@@ -92,13 +92,11 @@ Acad::ErrorStatus writeApart(HostExchangeWriteFn writer, const HostExchangeJob& 
 
 } // namespace
 
-Acad::ErrorStatus hostExportBodies(const std::vector<HostExportPart>& parts, HostBodyExportFormat format,
-                                   HostExportUnits units, const char* path, std::vector<int>* leftOut, int* systemError)
+HostResult hostExportBodies(const std::vector<HostExportPart>& parts, HostBodyExportFormat format,
+                            HostExportUnits units, const char* path, std::vector<int>* leftOut)
 {
-    if (systemError != nullptr)
-        *systemError = 0;
     if (path == nullptr || *path == '\0')
-        return Acad::eInvalidInput;
+        return hostFailure(Acad::eInvalidInput, "no file name");
     HostExchangeJob job;
     job.format = format;
     job.units = units;
@@ -131,10 +129,10 @@ Acad::ErrorStatus hostExportBodies(const std::vector<HostExportPart>& parts, Hos
         job.parts.push_back(std::move(out));
     }
     if (job.parts.empty())
-        return Acad::eInvalidInput;
+        return hostFailure(Acad::eInvalidInput, "no valid part to write");
     const HostExchangeWriteFn writer = exchangeWriter();
     if (writer == nullptr)
-        return Acad::eNotImplementedYet;
+        return hostFailure(Acad::eNotImplementedYet, "the exchange library cannot be loaded");
     int error = 0;
     Acad::ErrorStatus es = Acad::eOk;
     if (fromOutside && !hostbrep::runningApart()) {
@@ -144,7 +142,7 @@ Acad::ErrorStatus hostExportBodies(const std::vector<HostExportPart>& parts, Hos
         es = hostbrep::guarded([&]() { return writer(&job); });
         error = errno;
     }
-    if (systemError != nullptr && es == Acad::eFileAccessErr)
-        *systemError = error;
-    return es;
+    if (es == Acad::eOk)
+        return HostResult();
+    return hostFailure(es, es == Acad::eFileAccessErr && error != 0 ? std::strerror(error) : "");
 }

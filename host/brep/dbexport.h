@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "db/dbents.h"
+#include "rx/hostresult.h"
 
 enum class HostBodyExportFormat { kStep, kStl };
 // The length unit a file declares; the coordinates are written as they are.
@@ -20,9 +21,9 @@ struct HostExportPart {
 
 // Writes every part into one file. A part whose body is missing or invalid is left out and its
 // index added to `leftOut`; with nothing left to write the answer is eInvalidInput and no file
-// is written. eFileAccessErr when the file cannot be written (the system's error number in
-// `systemError` when it gave one), eNotImplementedYet when the exchange library cannot be loaded.
-// Exports are bounded in time, memory and the file's size; a body's mesh in triangles.
-Acad::ErrorStatus hostExportBodies(const std::vector<HostExportPart>& parts, HostBodyExportFormat format,
-                                   HostExportUnits units, const char* path, std::vector<int>* leftOut = nullptr,
-                                   int* systemError = nullptr);
+// is written. eFileAccessErr when the file cannot be written (the system's reason the detail
+// when it gave one), eNotImplementedYet when the exchange library cannot be loaded; otherwise
+// the writer's status. Exports are bounded in time, memory and the file's size; a body's mesh in
+// triangles.
+HostResult hostExportBodies(const std::vector<HostExportPart>& parts, HostBodyExportFormat format,
+                            HostExportUnits units, const char* path, std::vector<int>* leftOut = nullptr);

@@ -10,18 +10,16 @@
 namespace {
 
 // What a handle names: no problem when it names a live object.
-AcDb::ProblemCode targetProblem(const HostDatabaseImpl& db, Adesk::UInt64 handle, std::string& why)
+HostProblemResult targetProblem(const HostDatabaseImpl& db, Adesk::UInt64 handle)
 {
     const AcDbStub* stub = db.findStub(handle);
-    if (stub == nullptr || stub->object == nullptr) {
-        why = "names handle " + AcDbHandle(handle).asHex() + ", which holds no object";
-        return AcDb::kProblemDanglingReference;
-    }
-    if (stub->erased) {
-        why = "names handle " + AcDbHandle(handle).asHex() + ", which was erased";
-        return AcDb::kProblemErasedReference;
-    }
-    return AcDb::kProblemNone;
+    if (stub == nullptr || stub->object == nullptr)
+        return hostFailure(AcDb::kProblemDanglingReference,
+                           "names handle " + AcDbHandle(handle).asHex() + ", which holds no object");
+    if (stub->erased)
+        return hostFailure(AcDb::kProblemErasedReference,
+                           "names handle " + AcDbHandle(handle).asHex() + ", which was erased");
+    return HostProblemResult();
 }
 
 std::u16string classNameOf(const AcDbObject* obj)
@@ -45,11 +43,10 @@ int hostAuditDatabase(AcDbDatabase* db, HostFileReport& report)
         HostReadAccess access(obj);
         const std::u16string cls = classNameOf(obj);
         const Adesk::UInt64 handle = id.handle().value();
-        std::string why;
         const Adesk::UInt64 owner = obj->ownerId().handle().value();
         if (owner != 0)
-            if (const AcDb::ProblemCode code = targetProblem(impl, owner, why); code != AcDb::kProblemNone)
-                hostAddProblem(report, code, handle, cls, "owner", why);
+            if (const HostProblemResult named = targetProblem(impl, owner); named.failed())
+                hostAddProblem(report, handle, cls, "owner", named);
         HostIdFiler filer(db);
         if (obj->dwgOutFields(&filer) != Acad::eOk) {
             hostAddProblem(report, AcDb::kProblemUnwritableRecord, handle, cls, "", "the record cannot be written");
@@ -61,14 +58,14 @@ int hostAuditDatabase(AcDbDatabase* db, HostFileReport& report)
         for (const HostIdFiler::Reference& ref : filer.references()) {
             if (ref.handle == 0)
                 continue;
-            const AcDb::ProblemCode code = targetProblem(impl, ref.handle, why);
-            if (code == AcDb::kProblemNone)
+            const HostProblemResult named = targetProblem(impl, ref.handle);
+            if (named.ok())
                 continue;
             HostReadFailure at;
-            at.code = code;
+            at.code = named.code;
+            at.detail = named.detail;
             at.itemIndex = ref.itemIndex;
             at.itemType = ref.type;
-            at.detail = why;
             hostAddProblem(report, handle, cls, at);
         }
     }

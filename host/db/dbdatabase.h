@@ -54,9 +54,8 @@ public:
     // pointers from before become invalid); a file that cannot be read leaves it empty.
     Acad::ErrorStatus readDwgFile(const char* path, HostFileReport* report = nullptr);
     // Saving replaces the file whole (see db/dboutputfile.h): a failed save leaves the old file
-    // as it was, and the second form says why in the system's words.
+    // as it was. hostSaveDrawing, below, says why.
     Acad::ErrorStatus saveAs(const char* path);
-    Acad::ErrorStatus saveAs(const char* path, std::string& reason);
 
     // Every live object id, in handle order (for dump, audit, info).
     std::vector<AcDbObjectId> allObjectIds(bool includeErased = false) const;
@@ -66,6 +65,11 @@ public:
 private:
     std::unique_ptr<HostDatabaseImpl> m_pImpl;
 };
+
+// The save of AcDbDatabase::saveAs with its result: eInvalidInput without a path, the output
+// file's failure (its detail the system's reason) or the status of a record that cannot be
+// written.
+HostResult hostSaveDrawing(AcDbDatabase& db, const char* path);
 
 class AcDbHostApplicationServices {
 public:

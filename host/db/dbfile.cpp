@@ -16,8 +16,8 @@ constexpr std::size_t kWriterRun = 1 << 16;
 
 } // namespace
 
-bool HostFileWriter::begin(const std::vector<Adesk::UInt8>& header, const std::vector<HostFileLayer>& layers,
-                           const std::vector<HostFileClass>& classes, Adesk::UInt32 objectCount)
+HostResult HostFileWriter::begin(const std::vector<Adesk::UInt8>& header, const std::vector<HostFileLayer>& layers,
+                                 const std::vector<HostFileClass>& classes, Adesk::UInt32 objectCount)
 {
     HostByteWriter w(m_buffer);
     w.raw(kMagic, sizeof kMagic);
@@ -40,10 +40,10 @@ bool HostFileWriter::begin(const std::vector<Adesk::UInt8>& header, const std::v
         w.num(static_cast<Adesk::UInt8>(c.isEntity ? 1 : 0));
     }
     w.num(objectCount);
-    return m_buffer.size() < kWriterRun || flush();
+    return m_buffer.size() < kWriterRun ? HostResult() : flush();
 }
 
-bool HostFileWriter::object(const HostFileObject& o)
+HostResult HostFileWriter::object(const HostFileObject& o)
 {
     HostByteWriter w(m_buffer);
     w.num(o.handle);
@@ -56,10 +56,10 @@ bool HostFileWriter::object(const HostFileObject& o)
                 w.num(o.pendingTransform.entry[r][c]);
     w.block(o.record);
     w.block(o.graphics);
-    return m_buffer.size() < kWriterRun || flush();
+    return m_buffer.size() < kWriterRun ? HostResult() : flush();
 }
 
-bool HostFileWriter::end()
+HostResult HostFileWriter::end()
 {
     HostByteWriter w(m_buffer);
     w.raw(kEndMarker, sizeof kEndMarker);
@@ -68,12 +68,12 @@ bool HostFileWriter::end()
     return m_sink(m_buffer.data(), m_buffer.size());
 }
 
-bool HostFileWriter::flush()
+HostResult HostFileWriter::flush()
 {
     m_crc = hostCrc32(m_buffer.data(), m_buffer.size(), m_crc);
-    const bool ok = m_sink(m_buffer.data(), m_buffer.size());
+    HostResult sunk = m_sink(m_buffer.data(), m_buffer.size());
     m_buffer.clear();
-    return ok;
+    return sunk;
 }
 
 void hostWriteFileImage(const HostFileImage& image, std::vector<Adesk::UInt8>& out)
@@ -81,12 +81,14 @@ void hostWriteFileImage(const HostFileImage& image, std::vector<Adesk::UInt8>& o
     out.clear();
     HostFileWriter writer([&out](const Adesk::UInt8* data, std::size_t size) {
         out.insert(out.end(), data, data + size);
-        return true;
+        return HostResult();
     });
-    writer.begin(image.header, image.layers, image.classes, static_cast<Adesk::UInt32>(image.objects.size()));
+    // A sink into memory does not fail.
+    static_cast<void>(
+        writer.begin(image.header, image.layers, image.classes, static_cast<Adesk::UInt32>(image.objects.size())));
     for (const HostFileObject& o : image.objects)
-        writer.object(o);
-    writer.end();
+        static_cast<void>(writer.object(o));
+    static_cast<void>(writer.end());
 }
 
 Acad::ErrorStatus hostReadFileView(const std::vector<Adesk::UInt8>& bytes, HostFileView& view, bool& checksumOk,
@@ -192,13 +194,11 @@ Acad::ErrorStatus hostReadFileView(const std::vector<Adesk::UInt8>& bytes, HostF
 }
 
 Acad::ErrorStatus hostReadFileImage(const std::vector<Adesk::UInt8>& bytes, HostFileImage& image, bool& checksumOk,
-                                    std::string& error)
+                                    HostReadFailure& failure)
 {
     image = HostFileImage();
     HostFileView view;
-    HostReadFailure failure;
     const Acad::ErrorStatus es = hostReadFileView(bytes, view, checksumOk, failure);
-    error = failure.detail;
     if (es != Acad::eOk)
         return es;
     image.header = view.header.copy();

@@ -83,19 +83,20 @@ constexpr Adesk::UInt32 kAcDbFileFormatVersion = 1;
 // never the file's image.
 class HostFileWriter {
 public:
-    // Takes each run of bytes in order; false stops the writing (a write that failed).
-    using Sink = std::function<bool(const Adesk::UInt8* data, std::size_t size)>;
+    // Takes each run of bytes in order; its failure is the answer of the step that handed them
+    // on, and the writing stops there.
+    using Sink = std::function<HostResult(const Adesk::UInt8* data, std::size_t size)>;
     explicit HostFileWriter(Sink sink) : m_sink(std::move(sink)) {}
 
     // Everything ahead of the object table's entries; `objectCount` entries must follow.
-    bool begin(const std::vector<Adesk::UInt8>& header, const std::vector<HostFileLayer>& layers,
-               const std::vector<HostFileClass>& classes, Adesk::UInt32 objectCount);
-    bool object(const HostFileObject& o);
+    HostResult begin(const std::vector<Adesk::UInt8>& header, const std::vector<HostFileLayer>& layers,
+                     const std::vector<HostFileClass>& classes, Adesk::UInt32 objectCount);
+    HostResult object(const HostFileObject& o);
     // The end marker and the checksum.
-    bool end();
+    HostResult end();
 
 private:
-    bool flush();
+    HostResult flush();
 
     Sink m_sink;
     std::vector<Adesk::UInt8> m_buffer;
@@ -105,14 +106,14 @@ private:
 // Serialises the image (with its end marker and checksum).
 void hostWriteFileImage(const HostFileImage& image, std::vector<Adesk::UInt8>& out);
 // Parses a whole file. A fault in the container (magic, version, framing, a class index past the
-// class table) answers an error status, and `failure` its code and a one-line reason. A
+// class table) answers an error status, and `failure` its problem code and a one-line detail. A
 // checksum that does not match is not fatal: `checksumOk` tells, and the records are checked
 // one by one by their tags.
 Acad::ErrorStatus hostReadFileView(const std::vector<Adesk::UInt8>& bytes, HostFileView& view, bool& checksumOk,
                                    HostReadFailure& failure);
-// The same, with every part copied out of the bytes (`error`: the reason alone).
+// The same, with every part copied out of the bytes.
 Acad::ErrorStatus hostReadFileImage(const std::vector<Adesk::UInt8>& bytes, HostFileImage& image, bool& checksumOk,
-                                    std::string& error);
+                                    HostReadFailure& failure);
 
 // CRC-32 (the common reflected polynomial 0xEDB88320) of a byte range; given the CRC of the bytes
 // ahead of it, the CRC of them all.

@@ -276,9 +276,8 @@ private:
         m_impl.attach(stub, proxy);
         hostSetOwner(proxy, ownerOf(entry));
         ++m_report.proxyCount;
-        if (const HostProxyContent* c = hostProxyContentOf(proxy); c != nullptr && !c->graphicsError.empty())
-            hostAddProblem(m_report, AcDb::kProblemDamagedGraphics, stub->handle.value(), cls.name, "graphics",
-                           c->graphicsError);
+        if (const HostProxyContent* c = hostProxyContentOf(proxy); c != nullptr && c->graphicsRead.failed())
+            hostAddProblem(m_report, stub->handle.value(), cls.name, "graphics", c->graphicsRead);
     }
 
     AcDbObjectId ownerOf(const HostFileEntry& entry)
@@ -340,13 +339,11 @@ void resolveRoots(AcDbDatabase* db, const HeaderRoots& roots, HostFileReport& re
 
 // One read into a buffer of the file's size (a stream iterator copied it byte by byte into a
 // growing vector, which was most of an open's time for a large drawing).
-bool readWholeFile(const char* path, std::vector<Adesk::UInt8>& bytes, Acad::ErrorStatus& es)
+Acad::ErrorStatus readWholeFile(const char* path, std::vector<Adesk::UInt8>& bytes)
 {
     std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) {
-        es = Acad::eFileNotFound;
-        return false;
-    }
+    if (f == nullptr)
+        return Acad::eFileNotFound;
     struct stat info {};
     const bool sized = ::fstat(::fileno(f), &info) == 0 && S_ISREG(info.st_mode);
     bytes.clear();
@@ -366,11 +363,7 @@ bool readWholeFile(const char* path, std::vector<Adesk::UInt8>& bytes, Acad::Err
     }
     std::fclose(f);
     bytes.resize(used);
-    if (failed) {
-        es = Acad::eFileAccessErr;
-        return false;
-    }
-    return true;
+    return failed ? Acad::eFileAccessErr : Acad::eOk;
 }
 
 HostFileClass fileClassOf(const AcDbObject* obj)
@@ -448,8 +441,8 @@ Acad::ErrorStatus fileObject(AcDbDatabase* db, const AcDbStub* stub, Adesk::UInt
 }
 
 // Writes the drawing to PATH record by record, through a temporary that replaces PATH only when
-// whole; the old file stays as it was if anything fails, and `reason` says what.
-Acad::ErrorStatus writeDrawing(AcDbDatabase* db, const char* path, const std::u16string& name, std::string& reason)
+// whole; the old file stays as it was if anything fails.
+HostResult writeDrawing(AcDbDatabase* db, const char* path, const std::u16string& name)
 {
     HostDatabaseImpl& impl = *db->impl();
     std::vector<Adesk::UInt8> header;
@@ -460,37 +453,33 @@ Acad::ErrorStatus writeDrawing(AcDbDatabase* db, const char* path, const std::u1
     const SavedObjects saved = savedObjects(db);
 
     HostOutputFile out;
-    if (!out.open(path, reason))
-        return Acad::eFileAccessErr;
+    if (HostResult opened = out.open(path); opened.failed())
+        return opened;
     const long long failAfter = hostSaveFailAfterBytes();
     unsigned long long written = 0;
     HostFileWriter writer([&](const Adesk::UInt8* data, std::size_t size) {
         std::size_t allowed = size;
         if (failAfter >= 0 && written + size > static_cast<unsigned long long>(failAfter))
             allowed = static_cast<std::size_t>(static_cast<unsigned long long>(failAfter) - written);
-        if (!out.write(data, allowed, reason))
-            return false;
+        if (HostResult sunk = out.write(data, allowed); sunk.failed())
+            return sunk;
         written += allowed;
-        if (allowed < size) {
-            reason = std::strerror(ENOSPC);
-            return false;
-        }
-        return true;
+        return allowed < size ? hostFailure(Acad::eFileSystemErr, std::strerror(ENOSPC)) : HostResult();
     });
-    if (!writer.begin(header, layers, saved.classes, static_cast<Adesk::UInt32>(saved.objects.size())))
-        return Acad::eFileSystemErr;
+    if (HostResult begun =
+            writer.begin(header, layers, saved.classes, static_cast<Adesk::UInt32>(saved.objects.size()));
+        begun.failed())
+        return begun;
     for (const auto& [stub, classIndex] : saved.objects) {
         HostFileObject o;
-        if (Acad::ErrorStatus es = fileObject(db, stub, classIndex, o); es != Acad::eOk) {
-            reason = "a record could not be written";
-            return es;
-        }
-        if (!writer.object(o))
-            return Acad::eFileSystemErr;
+        if (Acad::ErrorStatus es = fileObject(db, stub, classIndex, o); es != Acad::eOk)
+            return hostFailure(es, "a record could not be written");
+        if (HostResult filed = writer.object(o); filed.failed())
+            return filed;
     }
-    if (!writer.end())
-        return Acad::eFileSystemErr;
-    return out.commit(reason) ? Acad::eOk : Acad::eFileSystemErr;
+    if (HostResult ended = writer.end(); ended.failed())
+        return ended;
+    return out.commit();
 }
 
 } // namespace
@@ -503,8 +492,8 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* path, HostFileReport* re
     if (path == nullptr)
         return Acad::eInvalidInput;
     std::vector<Adesk::UInt8> bytes;
-    Acad::ErrorStatus es = Acad::eOk;
-    if (!readWholeFile(path, bytes, es)) {
+    Acad::ErrorStatus es = readWholeFile(path, bytes);
+    if (es != Acad::eOk) {
         hostAddProblem(rep, AcDb::kProblemUnreadableFile, 0, u"", "", std::string("cannot read ") + path);
         return es;
     }
@@ -552,22 +541,16 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* path, HostFileReport* re
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbDatabase::saveAs(const char* path)
-{
-    std::string reason;
-    return saveAs(path, reason);
-}
+Acad::ErrorStatus AcDbDatabase::saveAs(const char* path) { return hostSaveDrawing(*this, path).code; }
 
-Acad::ErrorStatus AcDbDatabase::saveAs(const char* path, std::string& reason)
+HostResult hostSaveDrawing(AcDbDatabase& db, const char* path)
 {
-    if (path == nullptr || path[0] == 0) {
-        reason = "no file name";
-        return Acad::eInvalidInput;
-    }
+    if (path == nullptr || path[0] == 0)
+        return hostFailure(Acad::eInvalidInput, "no file name");
     // Standard output ("-") gives the drawing no file name, as reading standard input does.
     const std::u16string name = std::strcmp(path, "-") == 0 ? std::u16string() : baseName(path);
-    if (Acad::ErrorStatus es = writeDrawing(this, path, name, reason); es != Acad::eOk)
-        return es;
-    m_pImpl->fileName = name;
-    return Acad::eOk;
+    if (HostResult written = writeDrawing(&db, path, name); written.failed())
+        return written;
+    db.impl()->fileName = name;
+    return HostResult();
 }

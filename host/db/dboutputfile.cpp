@@ -21,7 +21,10 @@
 
 namespace {
 
-std::string systemReason(int err) { return std::strerror(err); }
+// Opening fails as access to the file, writing and putting in place as the file system; the
+// detail is the system's reason ("No space left on device").
+HostResult accessFailure(int err) { return hostFailure(Acad::eFileAccessErr, std::strerror(err)); }
+HostResult systemFailure(int err) { return hostFailure(Acad::eFileSystemErr, std::strerror(err)); }
 
 std::string folderOf(const std::string& path)
 {
@@ -87,65 +90,57 @@ int ownDescriptor(const std::string& path)
 // Follows symbolic links to the file they name, which need not exist yet. `direct` tells that the
 // chain passed through a descriptor link: `resolved` is then the path given, to be opened, or
 // `descriptor` the process's own descriptor it stands for.
-bool resolveLinks(std::string path, std::string& resolved, struct stat& st, bool& exists, bool& direct, int& descriptor,
-                  std::string& reason)
+HostResult resolveLinks(std::string path, std::string& resolved, struct stat& st, bool& exists, bool& direct,
+                        int& descriptor)
 {
     const std::string given = path;
     direct = false;
     descriptor = -1;
     for (int hops = 0; hops < 40; ++hops) {
         if (isDescriptorLink(path)) {
-            if (::stat(given.c_str(), &st) != 0) {
-                reason = systemReason(errno);
-                return false;
-            }
+            if (::stat(given.c_str(), &st) != 0)
+                return accessFailure(errno);
             direct = true;
             exists = true;
             resolved = given;
             descriptor = ownDescriptor(path);
-            return true;
+            return HostResult();
         }
         if (::lstat(path.c_str(), &st) != 0) {
-            if (errno != ENOENT) {
-                reason = systemReason(errno);
-                return false;
-            }
+            if (errno != ENOENT)
+                return accessFailure(errno);
             exists = false;
             resolved = path;
-            return true;
+            return HostResult();
         }
         if (!S_ISLNK(st.st_mode)) {
             exists = true;
             resolved = path;
-            return true;
+            return HostResult();
         }
         char buf[PATH_MAX];
         const ssize_t n = ::readlink(path.c_str(), buf, sizeof buf);
-        if (n < 0) {
-            reason = systemReason(errno);
-            return false;
-        }
+        if (n < 0)
+            return accessFailure(errno);
         const std::string dest(buf, static_cast<std::size_t>(n));
         path = !dest.empty() && dest[0] == '/' ? dest : folderOf(path) + "/" + dest;
     }
-    reason = systemReason(ELOOP);
-    return false;
+    return accessFailure(ELOOP);
 }
 
-bool writeAll(int fd, const char* data, std::size_t size, std::string& reason)
+HostResult writeAll(int fd, const char* data, std::size_t size)
 {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            reason = systemReason(errno);
-            return false;
+            return systemFailure(errno);
         }
         data += n;
         size -= static_cast<std::size_t>(n);
     }
-    return true;
+    return HostResult();
 }
 
 std::string randomLetters(std::size_t count)
@@ -231,37 +226,34 @@ void HostOutputFile::discard()
     m_namedTemp.clear();
 }
 
-bool HostOutputFile::open(const std::string& target, std::string& reason)
+HostResult HostOutputFile::open(const std::string& target)
 {
     discard();
     m_committed = false;
     m_direct = false;
     m_directFd = -1;
     m_existed = false;
-    if (target.empty()) {
-        reason = systemReason(ENOENT);
-        return false;
-    }
+    if (target.empty())
+        return accessFailure(ENOENT);
     if (target == "-") {
         m_direct = true;
         m_directFd = STDOUT_FILENO;
         m_resolved = target;
-        return createTemporary(temporaryFolder(), "stdout", reason);
+        return createTemporary(temporaryFolder(), "stdout");
     }
     struct stat st {};
     bool exists = false;
     bool throughDescriptor = false;
-    if (!resolveLinks(target, m_resolved, st, exists, throughDescriptor, m_directFd, reason))
-        return false;
+    if (HostResult resolved = resolveLinks(target, m_resolved, st, exists, throughDescriptor, m_directFd);
+        resolved.failed())
+        return resolved;
     m_folder = folderOf(m_resolved);
     m_name = nameOf(m_resolved);
-    if (exists && S_ISDIR(st.st_mode)) {
-        reason = systemReason(EISDIR);
-        return false;
-    }
+    if (exists && S_ISDIR(st.st_mode))
+        return accessFailure(EISDIR);
     if (throughDescriptor || (exists && !S_ISREG(st.st_mode))) {
         m_direct = true;
-        return createTemporary(temporaryFolder(), m_name, reason);
+        return createTemporary(temporaryFolder(), m_name);
     }
     m_existed = exists;
     m_mode = st.st_mode & 07777;
@@ -271,10 +263,10 @@ bool HostOutputFile::open(const std::string& target, std::string& reason)
     std::string ext;
     splitExtension(m_name, stem, ext);
     removeStaleTemporaries(m_folder, stem, ext);
-    return createTemporary(m_folder, m_name, reason);
+    return createTemporary(m_folder, m_name);
 }
 
-bool HostOutputFile::createTemporary(const std::string& folder, const std::string& name, std::string& reason)
+HostResult HostOutputFile::createTemporary(const std::string& folder, const std::string& name)
 {
     // An unnamed temporary leaves nothing behind even when the process is killed; it needs
     // /proc to be linked into place and reached by other writers.
@@ -283,12 +275,10 @@ bool HostOutputFile::createTemporary(const std::string& folder, const std::strin
         m_fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
         if (m_fd >= 0) {
             m_tempPath = "/proc/self/fd/" + std::to_string(m_fd);
-            return true;
+            return HostResult();
         }
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-            reason = systemReason(errno);
-            return false;
-        }
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            return accessFailure(errno);
     }
     std::string stem;
     std::string ext;
@@ -298,73 +288,59 @@ bool HostOutputFile::createTemporary(const std::string& folder, const std::strin
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back(0);
     m_fd = ::mkostemps(buf.data(), static_cast<int>(ext.size()), O_CLOEXEC);
-    if (m_fd < 0) {
-        reason = systemReason(errno);
-        return false;
-    }
+    if (m_fd < 0)
+        return accessFailure(errno);
     m_namedTemp = buf.data();
     m_tempPath = m_namedTemp;
-    return true;
+    return HostResult();
 }
 
-bool HostOutputFile::write(const void* data, std::size_t size, std::string& reason)
+HostResult HostOutputFile::write(const void* data, std::size_t size)
 {
-    if (m_fd < 0) {
-        reason = systemReason(EBADF);
-        return false;
-    }
-    return writeAll(m_fd, static_cast<const char*>(data), size, reason);
+    if (m_fd < 0)
+        return systemFailure(EBADF);
+    return writeAll(m_fd, static_cast<const char*>(data), size);
 }
 
-bool HostOutputFile::copyToDirectTarget(std::string& reason)
+HostResult HostOutputFile::copyToDirectTarget()
 {
     const bool ownFd = m_directFd >= 0;
     // What the program printed through stdio comes first.
     std::fflush(stdout);
     const int out = ownFd ? m_directFd : ::open(m_resolved.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (out < 0) {
-        reason = systemReason(errno);
-        return false;
-    }
-    bool ok = ::lseek(m_fd, 0, SEEK_SET) == 0;
-    if (!ok)
-        reason = systemReason(errno);
+    if (out < 0)
+        return systemFailure(errno);
+    HostResult copied = ::lseek(m_fd, 0, SEEK_SET) == 0 ? HostResult() : systemFailure(errno);
     char buf[65536];
-    while (ok) {
+    while (copied.ok()) {
         const ssize_t n = ::read(m_fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            reason = systemReason(errno);
-            ok = false;
-        } else if (n == 0) {
+        if (n < 0)
+            copied = systemFailure(errno);
+        else if (n == 0)
             break;
-        } else {
-            ok = writeAll(out, buf, static_cast<std::size_t>(n), reason);
-        }
+        else
+            copied = writeAll(out, buf, static_cast<std::size_t>(n));
     }
-    if (!ownFd && ::close(out) != 0 && ok) {
-        reason = systemReason(errno);
-        ok = false;
-    }
-    return ok;
+    if (!ownFd && ::close(out) != 0 && copied.ok())
+        copied = systemFailure(errno);
+    return copied;
 }
 
-bool HostOutputFile::linkIntoPlace(std::string& reason)
+HostResult HostOutputFile::linkIntoPlace()
 {
     const std::string target = m_folder + "/" + m_name;
     if (!m_namedTemp.empty()) {
-        if (::rename(m_namedTemp.c_str(), target.c_str()) != 0) {
-            reason = systemReason(errno);
-            return false;
-        }
+        if (::rename(m_namedTemp.c_str(), target.c_str()) != 0)
+            return systemFailure(errno);
         m_namedTemp.clear();
-        return true;
+        return HostResult();
     }
     // A new file can take its name at once; an existing one is replaced by rename from a
     // unique name, which is the only step a kill can interrupt.
     if (!m_existed && ::linkat(AT_FDCWD, m_tempPath.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0)
-        return true;
+        return HostResult();
     std::string stem;
     std::string ext;
     splitExtension(m_name, stem, ext);
@@ -373,47 +349,41 @@ bool HostOutputFile::linkIntoPlace(std::string& reason)
         if (::linkat(AT_FDCWD, m_tempPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
             if (errno == EEXIST)
                 continue;
-            reason = systemReason(errno);
-            return false;
+            return systemFailure(errno);
         }
         if (::rename(name.c_str(), target.c_str()) != 0) {
-            reason = systemReason(errno);
+            HostResult failed = systemFailure(errno);
             ::unlink(name.c_str());
-            return false;
+            return failed;
         }
-        return true;
+        return HostResult();
     }
-    reason = systemReason(EEXIST);
-    return false;
+    return systemFailure(EEXIST);
 }
 
-bool HostOutputFile::commit(std::string& reason)
+HostResult HostOutputFile::commit()
 {
     if (m_committed)
-        return true;
-    if (m_fd < 0) {
-        reason = systemReason(EBADF);
-        return false;
-    }
+        return HostResult();
+    if (m_fd < 0)
+        return systemFailure(EBADF);
     if (m_direct) {
-        if (!copyToDirectTarget(reason))
-            return false;
+        if (HostResult copied = copyToDirectTarget(); copied.failed())
+            return copied;
         m_committed = true;
         discard();
-        return true;
+        return HostResult();
     }
     const mode_t mode = m_existed ? static_cast<mode_t>(m_mode) : (0666 & ~currentUmask());
     if (m_existed && ::fchown(m_fd, m_uid, m_gid) != 0) {
         // Another user's file in a folder we may write: it becomes ours, with its permissions.
     }
-    if (::fchmod(m_fd, mode) != 0 || ::fsync(m_fd) != 0) {
-        reason = systemReason(errno);
-        return false;
-    }
-    if (!linkIntoPlace(reason))
-        return false;
+    if (::fchmod(m_fd, mode) != 0 || ::fsync(m_fd) != 0)
+        return systemFailure(errno);
+    if (HostResult placed = linkIntoPlace(); placed.failed())
+        return placed;
     m_committed = true;
     discard();
     syncFolder(m_folder);
-    return true;
+    return HostResult();
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include "rx/hostresult.h"
 
 // The target is resolved when opened:
 // - "-" is standard output;
@@ -16,7 +17,8 @@
 // Nothing the temporary holds survives a failure, nor a process killed while writing where the
 // file system has unnamed temporaries (O_TMPFILE); elsewhere the temporary is a unique name
 // beside the target, removed on every failure the process lives through.
-// Failures answer false with the system's reason ("No space left on device").
+// A failure answers eFileAccessErr while opening, eFileSystemErr while writing or putting the
+// content in place, with the system's reason ("No space left on device") as its detail.
 class HostOutputFile {
 public:
     HostOutputFile() = default;
@@ -24,7 +26,7 @@ public:
     HostOutputFile(const HostOutputFile&) = delete;
     HostOutputFile& operator=(const HostOutputFile&) = delete;
 
-    bool open(const std::string& target, std::string& reason);
+    HostResult open(const std::string& target);
     // The file the target resolved to ("-" for standard output).
     const std::string& resolvedTarget() const { return m_resolved; }
     // A path under which another writer (the modeller's exporter, a child process) can write
@@ -33,13 +35,13 @@ public:
     // The temporary, open for reading and writing.
     int descriptor() const { return m_fd; }
 
-    bool write(const void* data, std::size_t size, std::string& reason);
-    bool commit(std::string& reason);
+    HostResult write(const void* data, std::size_t size);
+    HostResult commit();
 
 private:
-    bool createTemporary(const std::string& folder, const std::string& name, std::string& reason);
-    bool copyToDirectTarget(std::string& reason);
-    bool linkIntoPlace(std::string& reason);
+    HostResult createTemporary(const std::string& folder, const std::string& name);
+    HostResult copyToDirectTarget();
+    HostResult linkIntoPlace();
     void discard();
 
     std::string m_resolved;

@@ -85,16 +85,30 @@ std::string HostReadFailure::placedText() const
 void hostAddProblem(HostFileReport& report, AcDb::ProblemCode code, Adesk::UInt64 handle,
                     const std::u16string& className, std::string item, std::string reason)
 {
-    HostFileProblem p{AcDbHandle(handle), className, std::move(item), std::move(reason)};
+    HostFileProblem p;
     p.code = code;
+    p.detail = std::move(reason);
+    p.handle = AcDbHandle(handle);
+    p.className = className;
+    p.item = std::move(item);
     report.problems.push_back(std::move(p));
+}
+
+void hostAddProblem(HostFileReport& report, Adesk::UInt64 handle, const std::u16string& className, std::string item,
+                    const HostProblemResult& problem)
+{
+    hostAddProblem(report, problem.code, handle, className, std::move(item), problem.detail);
 }
 
 void hostAddProblem(HostFileReport& report, Adesk::UInt64 handle, const std::u16string& className,
                     const HostReadFailure& failure)
 {
-    HostFileProblem p{AcDbHandle(handle), className, failure.itemLabel(), failure.detail};
+    HostFileProblem p;
     p.code = failure.code;
+    p.detail = failure.detail;
+    p.handle = AcDbHandle(handle);
+    p.className = className;
+    p.item = failure.itemLabel();
     p.itemIndex = failure.itemIndex;
     p.itemType = failure.itemType;
     report.problems.push_back(std::move(p));

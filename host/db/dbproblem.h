@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "db/dbid.h"
+#include "rx/hostresult.h"
 
 namespace AcDb {
 enum ProblemCode {
@@ -37,16 +38,16 @@ enum ProblemCode {
 // The code's stable name for scripts and JSON ("damaged-record").
 const char* hostProblemCodeName(AcDb::ProblemCode code);
 
-// The first failed read of a filer: its code, which item (its index among the record's items,
-// where its tag lies, its type when known) and what was wrong with it.
-struct HostReadFailure {
-    AcDb::ProblemCode code = AcDb::kProblemNone;
+// The host's result (rx/hostresult.h) in the reader's problem codes.
+using HostProblemResult = HostResultOf<AcDb::ProblemCode>;
+
+// The first failed read of a filer or of the container: its code and detail ("found double",
+// "cut off (4 bytes needed, 2 left)"), and which item (its index among the record's items, where
+// its tag lies, its type when known).
+struct [[nodiscard]] HostReadFailure : HostProblemResult {
     int itemIndex = -1;     // -1: about no one item
     int itemType = 0;       // an AcDb::FilerItemType; 0 when not known
     std::size_t offset = 0; // of the item's tag within the record
-    std::string detail;     // "found double", "cut off (4 bytes needed, 2 left)"
-
-    bool failed() const { return code != AcDb::kProblemNone; }
     // "item 4 (int32)", "item 4" when the type is not known, "" when about no item.
     std::string itemLabel() const;
     // "item 4 (int32): found double"; the detail alone when about no item.
@@ -56,13 +57,12 @@ struct HostReadFailure {
     std::string placedText() const;
 };
 
-// What reading a drawing found: one line per problem, naming handle, class, item and reason.
-struct HostFileProblem {
+// What reading a drawing found: one per problem, its code and detail with the handle, class and
+// item it is about.
+struct HostFileProblem : HostProblemResult {
     AcDbHandle handle;
     std::u16string className;
-    std::string item; // "item 7 (int32)" or empty when not about one item
-    std::string reason;
-    AcDb::ProblemCode code = AcDb::kProblemNone;
+    std::string item;   // "item 7 (int32)" or empty when not about one item
     int itemIndex = -1; // the item's index and type, as in HostReadFailure
     int itemType = 0;
 };
@@ -74,6 +74,9 @@ struct HostFileReport {
 // Adds a problem about an object (handle 0: about the drawing) and no one item.
 void hostAddProblem(HostFileReport& report, AcDb::ProblemCode code, Adesk::UInt64 handle,
                     const std::u16string& className, std::string item, std::string reason);
+// Adds a problem about an object and one item (or none: ""), with the result's code and detail.
+void hostAddProblem(HostFileReport& report, Adesk::UInt64 handle, const std::u16string& className, std::string item,
+                    const HostProblemResult& problem);
 // Adds the problem of a failed read of the object's record.
 void hostAddProblem(HostFileReport& report, Adesk::UInt64 handle, const std::u16string& className,
                     const HostReadFailure& failure);

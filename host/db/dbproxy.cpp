@@ -457,9 +457,8 @@ AcDbObject* hostMakeProxy(AcDbDatabase* db, std::unique_ptr<HostProxyContent> co
             }
             content->readColor = proxy->colorIndex();
             content->readLayer = proxy->layer();
-            if (!content->graphics.empty() &&
-                !hostReadRecording(content->graphics, content->primitives, content->graphicsError))
-                content->primitives.clear();
+            if (!content->graphics.empty())
+                content->graphicsRead = hostReadRecording(content->graphics, content->primitives);
             proxy->hostSetContent(std::move(content));
             return proxy;
         }

@@ -42,8 +42,8 @@ struct HostProxyContent {
     std::vector<HostPrimitive> primitives;
     bool hasPendingTransform = false;
     AcGeMatrix3d pendingTransform;
-    std::string graphicsError; // the stored graphics could not be decoded
-    std::string reason;        // why the record is a proxy
+    HostProblemResult graphicsRead; // failed: the stored graphics could not be decoded
+    std::string reason;             // why the record is a proxy
     // The entity's colour and layer as read: primitives drawn in them follow later changes.
     Adesk::UInt16 readColor = AcDb::kColorByLayer;
     std::u16string readLayer;

@@ -637,20 +637,16 @@ bool HostFilerItem::getBlock(const Adesk::UInt8*& data, std::size_t& size) const
     return type == AcDb::kItemBytes && r.block(data, size);
 }
 
-bool hostDecodeTaggedRecord(const std::vector<Adesk::UInt8>& record, std::vector<HostFilerItem>& items,
-                            std::string& error)
+HostReadFailure hostDecodeTaggedRecord(const std::vector<Adesk::UInt8>& record, std::vector<HostFilerItem>& items)
 {
     items.clear();
-    error.clear();
     HostTaggedFiler filer(AcDb::kMemoryFiler, nullptr);
     filer.setView(record.data(), record.size());
     while (!filer.atEnd()) {
         HostFilerItem item;
-        if (!filer.readItem(item)) {
-            error = filer.readFailure().placedText();
-            return false;
-        }
+        if (!filer.readItem(item))
+            return filer.readFailure();
         items.push_back(std::move(item));
     }
-    return true;
+    return HostReadFailure();
 }

@@ -188,6 +188,6 @@ private:
         return type == wanted && HostByteReader(payload).peek(value);
     }
 };
-// Splits a record into its items; false (with the items before the fault) for a damaged record.
-bool hostDecodeTaggedRecord(const std::vector<Adesk::UInt8>& record, std::vector<HostFilerItem>& items,
-                            std::string& error);
+// Splits a record into its items; for a damaged record, the items before the fault and the
+// failed read (placedText() names the item by its byte).
+HostReadFailure hostDecodeTaggedRecord(const std::vector<Adesk::UInt8>& record, std::vector<HostFilerItem>& items);

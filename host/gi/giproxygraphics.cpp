@@ -307,10 +307,9 @@ void hostWriteRecording(const std::vector<HostPrimitive>& prims, std::vector<Ade
     writePrimitives(kept, out);
 }
 
-bool hostReadRecording(const std::vector<Adesk::UInt8>& in, std::vector<HostPrimitive>& prims, std::string& error)
+HostProblemResult hostReadRecording(const std::vector<Adesk::UInt8>& in, std::vector<HostPrimitive>& prims)
 {
     prims.clear();
-    error.clear();
     ByteReader r(in);
     for (Adesk::UInt8 b : kMagic)
         if (r.u8() != b && r.ok())
@@ -324,19 +323,15 @@ bool hostReadRecording(const std::vector<Adesk::UInt8>& in, std::vector<HostPrim
     for (Adesk::UInt32 i = 0; i < count && r.ok(); ++i) {
         HostPrimitive p;
         readPrimitive(r, p);
-        if (!r.ok()) {
-            error = "proxy graphics: primitive " + std::to_string(i) + " (" + hostPrimitiveKindName(p.kind) +
-                    "): " + r.error();
-            return false;
-        }
+        if (!r.ok())
+            return hostFailure(AcDb::kProblemDamagedGraphics, "proxy graphics: primitive " + std::to_string(i) + " (" +
+                                                                  hostPrimitiveKindName(p.kind) + "): " + r.error());
         read.push_back(std::move(p));
     }
     if (r.ok() && r.remaining() != 0)
         r.fail(std::to_string(r.remaining()) + " bytes after the last primitive");
-    if (!r.ok()) {
-        error = "proxy graphics: " + r.error();
-        return false;
-    }
+    if (!r.ok())
+        return hostFailure(AcDb::kProblemDamagedGraphics, "proxy graphics: " + r.error());
     prims = std::move(read);
-    return true;
+    return HostProblemResult();
 }

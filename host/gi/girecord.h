@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "db/dbcolor.h"
+#include "db/dbproblem.h"
 #include "gi/gi.h"
 
 class AcDbEntity;
@@ -94,7 +95,8 @@ private:
 
 // Proxy graphics: the binary form of a recording kept in the drawing file.
 void hostWriteRecording(const std::vector<HostPrimitive>& prims, std::vector<Adesk::UInt8>& out);
-bool hostReadRecording(const std::vector<Adesk::UInt8>& in, std::vector<HostPrimitive>& prims, std::string& error);
+// Graphics that do not decode answer kProblemDamagedGraphics and leave `prims` empty.
+HostProblemResult hostReadRecording(const std::vector<Adesk::UInt8>& in, std::vector<HostPrimitive>& prims);
 // Draws recorded graphics again; primitives recorded in `readColor` and `readLayer` (the
 // entity's own when it was recorded) are drawn in `color` and `layer`, so they follow changes.
 void hostDrawRecording(const std::vector<HostPrimitive>& prims, AcGiWorldDraw* mode, Adesk::UInt16 readColor,

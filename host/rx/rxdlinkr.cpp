@@ -46,32 +46,27 @@ static std::vector<std::u16string> addedNames(AcRxDictionary* dict, const std::s
     return added;
 }
 
-bool AcRxDynamicLinker::loadModule(const std::string& path, std::string& error)
+HostResult AcRxDynamicLinker::loadModule(const std::string& path)
 {
-    for (const auto& m : m_pImpl->modules) {
-        if (m.path == path) {
-            error = path + ": already loaded";
-            return false;
-        }
-    }
+    for (const auto& m : m_pImpl->modules)
+        if (m.path == path)
+            return hostFailure(Acad::eDuplicateKey, "already loaded");
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* why = dlerror();
-        error = path + ": not a loadable module (" + (why != nullptr ? why : "unknown reason") + ")";
-        return false;
+        return hostFailure(Acad::eFileAccessErr,
+                           std::string("not a loadable module (") + (why != nullptr ? why : "unknown reason") + ")");
     }
     auto entry = reinterpret_cast<HostEntryPointFn>(dlsym(handle, "acrxEntryPoint"));
     auto version = reinterpret_cast<HostGetApiVersionFn>(dlsym(handle, "acrxGetApiVersion"));
     if (entry == nullptr || version == nullptr) {
         dlclose(handle);
-        error = path + ": not a plug-in (acrxEntryPoint or acrxGetApiVersion is missing)";
-        return false;
+        return hostFailure(Acad::eNotThatKindOfClass, "not a plug-in (acrxEntryPoint or acrxGetApiVersion is missing)");
     }
-    if (version() != kHostApiVersion) {
+    if (const int built = version(); built != kHostApiVersion) {
         dlclose(handle);
-        error = path + ": built for API version " + std::to_string(version()) + ", this host speaks " +
-                std::to_string(kHostApiVersion);
-        return false;
+        return hostFailure(Acad::eNotApplicable, "built for API version " + std::to_string(built) +
+                                                     ", this host speaks " + std::to_string(kHostApiVersion));
     }
     HostLoadedModule module;
     module.path = path;
@@ -83,13 +78,12 @@ bool AcRxDynamicLinker::loadModule(const std::string& path, std::string& error)
     m_pImpl->initialising = nullptr;
     if (rc != AcRx::kRetOK) {
         // A plug-in that refuses to start keeps its code mapped: it may have registered classes.
-        error = path + ": the plug-in refused to initialise";
-        return false;
+        return hostFailure(Acad::eNotApplicable, "the plug-in refused to initialise");
     }
     module.classes = addedNames(acrxClassDictionary(), classesBefore);
     module.services = addedNames(acrxServiceDictionary(), servicesBefore);
     m_pImpl->modules.push_back(std::move(module));
-    return true;
+    return HostResult();
 }
 
 bool AcRxDynamicLinker::unloadModule(const std::string& path)

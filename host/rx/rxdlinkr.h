@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "rx/hostresult.h"
 #include "rx/rxdict.h"
 
 namespace AcRx {
@@ -53,9 +54,9 @@ public:
     AcRxDynamicLinker();
     ~AcRxDynamicLinker() override;
 
-    // dlopen, check the exports, send kInitAppMsg. On failure returns false with a one-line
-    // reason in `error` and leaves nothing loaded.
-    bool loadModule(const std::string& path, std::string& error);
+    // dlopen, check the exports, send kInitAppMsg. A failure (its detail one line, without the
+    // path) leaves nothing loaded.
+    HostResult loadModule(const std::string& path);
     // Sends kUnloadAppMsg; dlcloses only when the plug-in unlocked itself. False if it is
     // locked (it stays mapped) or not loaded.
     bool unloadModule(const std::string& path);

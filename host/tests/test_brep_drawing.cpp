@@ -104,11 +104,11 @@ TEST(BodyDrawing, SavedBodiesReopenWithTheirVolumeBoxAndValidityAndSaveIdentical
     ASSERT_EQ(back.saveAs(path.c_str()), Acad::eOk);
     HostFileImage firstImage, secondImage;
     bool crcOk = false;
-    std::string error;
-    ASSERT_EQ(hostReadFileImage(first, firstImage, crcOk, error), Acad::eOk) << error;
-    ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), secondImage, crcOk, error),
+    HostReadFailure failure;
+    ASSERT_EQ(hostReadFileImage(first, firstImage, crcOk, failure), Acad::eOk) << failure.detail;
+    ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), secondImage, crcOk, failure),
               Acad::eOk)
-        << error;
+        << failure.detail;
     EXPECT_EQ(secondImage.header, firstImage.header);
     EXPECT_TRUE(secondImage.classes == firstImage.classes);
     ASSERT_EQ(secondImage.objects.size(), firstImage.objects.size());

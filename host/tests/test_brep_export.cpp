@@ -124,7 +124,8 @@ TEST_F(ExportTest, StepDeclaresTheUnitAndReadsBackAsTheSameSolid)
         SCOPED_TRACE(c.unit);
         const std::string path = file("box.step");
         ASSERT_EQ(hostExportBodies({bodyPart("2A AcDb3dSolid SOLIDS", &box)}, HostBodyExportFormat::kStep, c.units,
-                                   path.c_str()),
+                                   path.c_str())
+                      .code,
                   Acad::eOk);
         const StepBack same = readStep(path, c.unit);
         ASSERT_FALSE(same.shape.IsNull());
@@ -154,7 +155,8 @@ TEST_F(ExportTest, StepHoldsOneProductPerPartWithSolidsSurfacesAndShells)
     const std::string out = file("all.step");
     ASSERT_EQ(
         hostExportBodies({bodyPart("1 Ny3DSolid SOLIDS", sweep.get()), bodyPart("2 Ny3DFlex FLEX", &flex), shellPart()},
-                         HostBodyExportFormat::kStep, HostExportUnits::kInches, out.c_str()),
+                         HostBodyExportFormat::kStep, HostExportUnits::kInches, out.c_str())
+            .code,
         Acad::eOk);
     const StepBack back = readStep(out, "INCH");
     EXPECT_EQ(back.products,
@@ -188,7 +190,8 @@ TEST_F(ExportTest, StepProductNamesReadBackAsTheyWere)
     for (std::size_t i = 0; i < names.size(); ++i)
         parts.push_back(bodyPart(names[i].c_str(), &boxes[i]));
     const std::string out = file("names.step");
-    ASSERT_EQ(hostExportBodies(parts, HostBodyExportFormat::kStep, HostExportUnits::kInches, out.c_str()), Acad::eOk);
+    ASSERT_EQ(hostExportBodies(parts, HostBodyExportFormat::kStep, HostExportUnits::kInches, out.c_str()).code,
+              Acad::eOk);
     const StepBack back = readStep(out, "INCH");
     std::vector<std::string> expected = names;
     expected[0] = "7 AcDb3dSolid \xe2\x80\x99); / * x";
@@ -281,7 +284,7 @@ TEST_F(ExportTest, StlSolidsStayClosedAndShellsOpenWithNothingDegenerate)
         const Case& c = cases[i];
         SCOPED_TRACE(c.name);
         const std::string out = file(("part" + std::to_string(i) + ".stl").c_str());
-        ASSERT_EQ(hostExportBodies({parts[i]}, HostBodyExportFormat::kStl, HostExportUnits::kInches, out.c_str()),
+        ASSERT_EQ(hostExportBodies({parts[i]}, HostBodyExportFormat::kStl, HostExportUnits::kInches, out.c_str()).code,
                   Acad::eOk);
         std::ifstream in(out);
         std::string first;
@@ -302,7 +305,8 @@ TEST_F(ExportTest, StlSolidsStayClosedAndShellsOpenWithNothingDegenerate)
     }
     // All of them: one solid, which admesh reads whole.
     const std::string all = file("all.stl");
-    ASSERT_EQ(hostExportBodies(parts, HostBodyExportFormat::kStl, HostExportUnits::kInches, all.c_str()), Acad::eOk);
+    ASSERT_EQ(hostExportBodies(parts, HostBodyExportFormat::kStl, HostExportUnits::kInches, all.c_str()).code,
+              Acad::eOk);
     std::ifstream in(all);
     std::string line;
     int solids = 0, ends = 0;
@@ -326,21 +330,23 @@ TEST_F(ExportTest, EmptyOrInvalidBodiesAreLeftOutAndNothingIsAnError)
     std::vector<int> leftOut;
     const std::string some = file("some.step");
     EXPECT_EQ(hostExportBodies({bodyPart("1", &empty), bodyPart("2", &box), HostExportPart{"3", nullptr, {}}},
-                               HostBodyExportFormat::kStep, HostExportUnits::kInches, some.c_str(), &leftOut),
+                               HostBodyExportFormat::kStep, HostExportUnits::kInches, some.c_str(), &leftOut)
+                  .code,
               Acad::eOk);
     EXPECT_EQ(leftOut, (std::vector<int>{0, 2}));
     EXPECT_EQ(readStep(some, "INCH").products, std::vector<std::string>{"2"});
 
     for (HostBodyExportFormat format : {HostBodyExportFormat::kStep, HostBodyExportFormat::kStl}) {
         const std::string none = file("none.out");
-        EXPECT_EQ(hostExportBodies({bodyPart("1", &empty)}, format, HostExportUnits::kInches, none.c_str()),
+        EXPECT_EQ(hostExportBodies({bodyPart("1", &empty)}, format, HostExportUnits::kInches, none.c_str()).code,
                   Acad::eInvalidInput);
         EXPECT_FALSE(fs::exists(none));
-        EXPECT_EQ(hostExportBodies({bodyPart("2", &box)}, format, HostExportUnits::kInches, nullptr),
+        EXPECT_EQ(hostExportBodies({bodyPart("2", &box)}, format, HostExportUnits::kInches, nullptr).code,
                   Acad::eInvalidInput);
-        EXPECT_EQ(
-            hostExportBodies({bodyPart("2", &box)}, format, HostExportUnits::kInches, file("no/such/dir/box").c_str()),
-            Acad::eFileAccessErr);
+        const HostResult noFolder =
+            hostExportBodies({bodyPart("2", &box)}, format, HostExportUnits::kInches, file("no/such/dir/box").c_str());
+        EXPECT_EQ(noFolder.code, Acad::eFileAccessErr);
+        EXPECT_EQ(noFolder.detail, "No such file or directory");
     }
 }
 

@@ -113,8 +113,8 @@ TEST(BodyFiling, EmptySolidIsACountOfZero)
     HostMemoryFiler filer;
     ASSERT_EQ(empty.hostWriteKeptGeometry(&filer), Acad::eOk);
     std::vector<HostFilerItem> items;
-    std::string error;
-    ASSERT_TRUE(hostDecodeTaggedRecord(filer.buffer(), items, error)) << error;
+    const HostReadFailure split = hostDecodeTaggedRecord(filer.buffer(), items);
+    ASSERT_TRUE(split.ok()) << split.placedText();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].type, AcDb::kItemInt32);
 
@@ -145,8 +145,8 @@ TEST(BodyFiling, BlockIsACountThenTheShapeBytes)
     HostMemoryFiler filer;
     ASSERT_EQ(box.hostWriteKeptGeometry(&filer), Acad::eOk);
     std::vector<HostFilerItem> items;
-    std::string error;
-    ASSERT_TRUE(hostDecodeTaggedRecord(filer.buffer(), items, error)) << error;
+    const HostReadFailure split = hostDecodeTaggedRecord(filer.buffer(), items);
+    ASSERT_TRUE(split.ok()) << split.placedText();
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].type, AcDb::kItemInt32);
     EXPECT_EQ(items[1].type, AcDb::kItemBytes);

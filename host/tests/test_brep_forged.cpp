@@ -70,8 +70,7 @@ TopoDS_Shape readBox()
     HostMemoryFiler filer;
     box.dwgOutFields(&filer);
     std::vector<HostFilerItem> items;
-    std::string error;
-    hostDecodeTaggedRecord(filer.buffer(), items, error);
+    EXPECT_TRUE(hostDecodeTaggedRecord(filer.buffer(), items).ok());
     const std::vector<Adesk::UInt8>& block = items[items.size() - 2].payload;
     std::istringstream in(std::string(block.begin() + 4, block.end()), std::ios::in | std::ios::binary);
     TopoDS_Shape shape;
@@ -200,7 +199,8 @@ TEST_P(ForgedBodyTest, IsReportedNeverModelledAndSavedUnchanged)
     const std::string stl = dir / "forged.stl";
     std::vector<int> leftOut;
     EXPECT_NE(hostExportBodies({HostExportPart{"forged", &solid, {}}}, HostBodyExportFormat::kStl,
-                               HostExportUnits::kInches, stl.c_str(), &leftOut),
+                               HostExportUnits::kInches, stl.c_str(), &leftOut)
+                  .code,
               Acad::eOk);
     EXPECT_EQ(leftOut, std::vector<int>{0});
     EXPECT_NE(std::remove(stl.c_str()), 0);
@@ -445,9 +445,9 @@ TEST(ForgedBodyDrawing, DrawsTheGraphicsTheFileKeptAndSavesTheRecordUnchanged)
     ASSERT_EQ(reread.saveAs(second.c_str()), Acad::eOk);
     HostFileImage a, b;
     bool ok = false;
-    std::string error;
-    ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(first), a, ok, error), Acad::eOk);
-    ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(second), b, ok, error), Acad::eOk);
+    HostReadFailure failure;
+    ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(first), a, ok, failure), Acad::eOk);
+    ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(second), b, ok, failure), Acad::eOk);
     ASSERT_EQ(a.objects.size(), b.objects.size());
     for (std::size_t i = 0; i < a.objects.size(); ++i)
         EXPECT_EQ(a.objects[i].record, b.objects[i].record) << "object " << i;
@@ -549,8 +549,8 @@ TEST_P(ForgedBodyStructure, PastTheCapsIsADamagedRecordKeptAsItWas)
     HostFileReport report;
     ASSERT_EQ(reread.readDwgFile(first.c_str(), &report), Acad::eOk);
     ASSERT_EQ(report.problems.size(), 1u);
-    EXPECT_NE(report.problems.front().reason.find(GetParam().reason), std::string::npos)
-        << report.problems.front().reason;
+    EXPECT_NE(report.problems.front().detail.find(GetParam().reason), std::string::npos)
+        << report.problems.front().detail;
     AcDbObjectId readId;
     ASSERT_EQ(reread.getAcDbObjectId(readId, false, id.handle()), Acad::eOk);
     AcDbEntity* ent = nullptr;
@@ -562,9 +562,9 @@ TEST_P(ForgedBodyStructure, PastTheCapsIsADamagedRecordKeptAsItWas)
     ASSERT_EQ(reread.saveAs(second.c_str()), Acad::eOk);
     HostFileImage a, b;
     bool ok = false;
-    std::string error;
-    ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(first), a, ok, error), Acad::eOk);
-    ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(second), b, ok, error), Acad::eOk);
+    HostReadFailure failure;
+    ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(first), a, ok, failure), Acad::eOk);
+    ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(second), b, ok, failure), Acad::eOk);
     ASSERT_EQ(a.objects.size(), b.objects.size());
     for (std::size_t i = 0; i < a.objects.size(); ++i)
         EXPECT_EQ(a.objects[i].record, b.objects[i].record) << "object " << i;

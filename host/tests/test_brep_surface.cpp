@@ -96,8 +96,8 @@ TEST_F(SweptSurfaceTest, NewerOrDamagedRecordsChangeNothing)
     HostMemoryFiler good;
     ASSERT_EQ(surface.dwgOutFields(&good), Acad::eOk);
     std::vector<HostFilerItem> items;
-    std::string error;
-    ASSERT_TRUE(hostDecodeTaggedRecord(good.buffer(), items, error)) << error;
+    const HostReadFailure split = hostDecodeTaggedRecord(good.buffer(), items);
+    ASSERT_TRUE(split.ok()) << split.placedText();
     // The surface's own items close the record: version, body count, body, body checksum, point
     // count, points.
     const std::size_t own = 5 + 4;

@@ -330,9 +330,10 @@ void damage(const std::string& path, const std::function<void(HostFileImage&)>& 
 {
     HostFileImage image;
     bool crcOk = false;
-    std::string error;
-    ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), image, crcOk, error), Acad::eOk)
-        << error;
+    HostReadFailure failure;
+    ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), image, crcOk, failure),
+              Acad::eOk)
+        << failure.detail;
     change(image);
     std::vector<Adesk::UInt8> bytes;
     hostWriteFileImage(image, bytes);
@@ -351,8 +352,7 @@ HostFileObject& objectOfClass(HostFileImage& image, const std::u16string& cls)
 std::size_t widgetOwnItem(const HostFileObject& o, std::size_t k)
 {
     std::vector<HostFilerItem> items;
-    std::string error;
-    hostDecodeTaggedRecord(o.record, items, error);
+    EXPECT_TRUE(hostDecodeTaggedRecord(o.record, items).ok());
     return items.at(7 + k).offset; // reactor count, 6 entity fields
 }
 
@@ -404,7 +404,7 @@ TEST_F(DbFile, DamagedRecordBecomesAReportedProxyAndTheRestOpens)
         const HostFileProblem& p = report.problems[0];
         EXPECT_EQ(p.className, u"HkWidget");
         EXPECT_EQ(p.item, c.item);
-        EXPECT_EQ(p.reason, c.reason);
+        EXPECT_EQ(p.detail, c.reason);
         const AcDbObjectIdArray model = hkModelSpace(db);
         ASSERT_EQ(model.length(), 5);
         EXPECT_EQ(p.handle, model[4].handle());
@@ -415,7 +415,7 @@ TEST_F(DbFile, DamagedRecordBecomesAReportedProxyAndTheRestOpens)
         EXPECT_EQ(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), damaged);
         HostFileReport audit;
         ASSERT_EQ(hostAuditDrawingFile(path.c_str(), audit), Acad::eOk);
-        ASSERT_EQ(audit.problems.size(), 1u) << audit.problems.back().item << ": " << audit.problems.back().reason;
+        ASSERT_EQ(audit.problems.size(), 1u) << audit.problems.back().item << ": " << audit.problems.back().detail;
         EXPECT_EQ(audit.problems[0].item, c.item);
     }
 }
@@ -456,7 +456,7 @@ TEST_F(DbFile, DamagedHostRecordBecomesAReportedProxyAndTheRestOpens)
         ASSERT_EQ(report.problems.size(), 1u);
         EXPECT_EQ(report.problems[0].className, c.className);
         EXPECT_FALSE(report.problems[0].item.empty());
-        EXPECT_FALSE(report.problems[0].reason.empty());
+        EXPECT_FALSE(report.problems[0].detail.empty());
         AcDbObject* proxy = nullptr;
         AcDbObjectId proxyId;
         ASSERT_EQ(db.getAcDbObjectId(proxyId, false, report.problems[0].handle), Acad::eOk);
@@ -486,14 +486,14 @@ TEST_F(DbFile, HandleThatPointsNowhereIsReportedAndOpensAsAnError)
     ASSERT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eOk);
     ASSERT_EQ(report.problems.size(), 1u);
     EXPECT_EQ(report.problems[0].handle.value(), 0x999u);
-    EXPECT_EQ(report.problems[0].reason, "referenced but not in the drawing");
+    EXPECT_EQ(report.problems[0].detail, "referenced but not in the drawing");
 
     HostFileReport audit;
     ASSERT_EQ(hostAuditDrawingFile(path.c_str(), audit), Acad::eOk);
     ASSERT_EQ(audit.problems.size(), 1u);
     EXPECT_EQ(audit.problems[0].className, u"HkNote");
     EXPECT_EQ(audit.problems[0].item, "item 2 (softPointerId)");
-    EXPECT_EQ(audit.problems[0].reason, "names handle 999, which holds no object");
+    EXPECT_EQ(audit.problems[0].detail, "names handle 999, which holds no object");
 
     AcDbDictionary* named = nullptr;
     ASSERT_EQ(db.getNamedObjectsDictionary(named, AcDb::kForRead), Acad::eOk);
@@ -544,7 +544,7 @@ TEST_F(DbFile, DamagedContainerGivesOneClearError)
         HostFileReport report;
         EXPECT_EQ(db.readDwgFile(path.c_str(), &report), c.status);
         ASSERT_EQ(report.problems.size(), 1u);
-        EXPECT_EQ(report.problems[0].reason.rfind(c.reasonStart, 0), 0u) << report.problems[0].reason;
+        EXPECT_EQ(report.problems[0].detail.rfind(c.reasonStart, 0), 0u) << report.problems[0].detail;
         EXPECT_TRUE(db.allObjectIds().empty());
     }
 }
@@ -557,7 +557,7 @@ TEST_F(DbFile, ClassIndexPastTheClassTableIsAContainerError)
     HostFileReport report;
     EXPECT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eFilerError);
     ASSERT_EQ(report.problems.size(), 1u);
-    EXPECT_NE(report.problems[0].reason.find("class index 99 is past the class table"), std::string::npos);
+    EXPECT_NE(report.problems[0].detail.find("class index 99 is past the class table"), std::string::npos);
 }
 
 TEST_F(DbFile, ChangedBytesShowAsAChecksumMismatch)
@@ -570,7 +570,7 @@ TEST_F(DbFile, ChangedBytesShowAsAChecksumMismatch)
     HostFileReport report;
     ASSERT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eOk);
     ASSERT_EQ(report.problems.size(), 1u);
-    EXPECT_EQ(report.problems[0].reason.rfind("checksum mismatch", 0), 0u);
+    EXPECT_EQ(report.problems[0].detail.rfind("checksum mismatch", 0), 0u);
     EXPECT_EQ(hkModelSpace(db).length(), 5);
 }
 
@@ -583,9 +583,9 @@ TEST_F(DbFile, InterruptedSaveLeavesTheOldFileIntact)
     ducttest::appendToModelSpace(db, new AcDbPoint(AcGePoint3d(9, 9, 9)));
     for (long long failAfter : {0LL, 100LL, static_cast<long long>(before.size())}) {
         hostSetSaveFailAfterBytes(failAfter);
-        std::string reason;
-        EXPECT_EQ(db.saveAs(path.c_str(), reason), Acad::eFileSystemErr);
-        EXPECT_EQ(reason, "No space left on device");
+        const HostResult saved = hostSaveDrawing(db, path.c_str());
+        EXPECT_EQ(saved.code, Acad::eFileSystemErr);
+        EXPECT_EQ(saved.detail, "No space left on device");
         EXPECT_EQ(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), before);
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(m_dir.path()))
@@ -615,7 +615,7 @@ TEST_F(DbFile, AuditOfASoundDrawingFindsNothingAndOfAnErasedTargetFindsIt)
     EXPECT_EQ(hostAuditDatabase(&db, inMemory), 1); // the note's link (the group drops erased members)
     ASSERT_EQ(inMemory.problems.size(), 1u);
     EXPECT_EQ(inMemory.problems[0].className, u"HkNote");
-    EXPECT_EQ(inMemory.problems[0].reason, "names handle " + widget.asHex() + ", which was erased");
+    EXPECT_EQ(inMemory.problems[0].detail, "names handle " + widget.asHex() + ", which was erased");
 }
 
 // Each kind of damage, made through the container or the bytes, and the codes that reading (or
@@ -774,16 +774,48 @@ TEST_F(DbFile, EachKindOfDamageIsReportedWithItsCode)
         std::string lines;
         for (const HostFileProblem& p : report.problems) {
             codes.push_back(p.code);
-            lines += std::string(hostProblemCodeName(p.code)) + " " + p.item + ": " + p.reason + "\n";
+            lines += std::string(hostProblemCodeName(p.code)) + " " + p.item + ": " + p.detail + "\n";
         }
         EXPECT_EQ(codes, c.codes) << lines;
         if (!report.problems.empty()) {
             EXPECT_EQ(report.problems[0].itemIndex, c.itemIndex) << lines;
             EXPECT_EQ(report.problems[0].itemType, c.itemType) << lines;
             if (c.reason != nullptr) {
-                EXPECT_EQ(report.problems[0].reason, c.reason);
+                EXPECT_EQ(report.problems[0].detail, c.reason);
             }
         }
+    }
+}
+
+// The file image's reader (diff, and the tools that rewrite a file) answers the container's
+// fault with its status and keeps the problem's code beside the detail.
+TEST_F(DbFile, TheFileImageKeepsTheContainersProblemCode)
+{
+    const std::vector<Adesk::UInt8> sound = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(savedDrawing());
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<Adesk::UInt8>&)> damage;
+        Acad::ErrorStatus status;
+        AcDb::ProblemCode code;
+    } cases[] = {
+        {"empty file", [](std::vector<Adesk::UInt8>& b) { b.clear(); }, Acad::eBadDwgHeader, AcDb::kProblemNotADrawing},
+        {"newer format", [](std::vector<Adesk::UInt8>& b) { b[8] = 2; }, Acad::eInvalidDwgVersion,
+         AcDb::kProblemNewerVersion},
+        {"cut file", [](std::vector<Adesk::UInt8>& b) { b.resize(b.size() / 2); }, Acad::eEndOfFile,
+         AcDb::kProblemTruncatedFile},
+        {"bytes after the end", [](std::vector<Adesk::UInt8>& b) { b.push_back(0); }, Acad::eFilerError,
+         AcDb::kProblemDamagedContainer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Adesk::UInt8> bytes = sound;
+        c.damage(bytes);
+        HostFileImage image;
+        bool checksumOk = false;
+        HostReadFailure failure;
+        EXPECT_EQ(hostReadFileImage(bytes, image, checksumOk, failure), c.status);
+        EXPECT_EQ(failure.code, c.code);
+        EXPECT_FALSE(failure.detail.empty());
     }
 }
 
@@ -857,7 +889,7 @@ TEST_F(DbFile, ADrawingWrittenInManyRunsHasTheChecksumOfTheWholeFile)
     AcDbDatabase db(false);
     HostFileReport report;
     ASSERT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eOk);
-    EXPECT_TRUE(report.problems.empty()) << report.problems.front().reason;
+    EXPECT_TRUE(report.problems.empty()) << report.problems.front().detail;
     EXPECT_EQ(hkModelSpace(db).length(), 20000);
 }
 

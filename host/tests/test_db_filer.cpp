@@ -35,8 +35,8 @@ TEST(DbFiler, EveryItemTypeRoundTripsWithItsTag)
     out.writeVector3d(AcGeVector3d(0, 0, 1));
 
     std::vector<HostFilerItem> items;
-    std::string error;
-    ASSERT_TRUE(hostDecodeTaggedRecord(out.buffer(), items, error)) << error;
+    const HostReadFailure split = hostDecodeTaggedRecord(out.buffer(), items);
+    ASSERT_TRUE(split.ok()) << split.placedText();
     ASSERT_EQ(items.size(), 20u);
     for (std::size_t i = 0; i < items.size(); ++i)
         EXPECT_EQ(items[i].type, static_cast<AcDb::FilerItemType>(i + 1)) << i;
@@ -289,10 +289,10 @@ TEST(DbFiler, DecodeReportsWhereARecordIsDamaged)
     std::vector<Adesk::UInt8> bytes = f.buffer();
     bytes.resize(bytes.size() - 2);
     std::vector<HostFilerItem> items;
-    std::string error;
-    EXPECT_FALSE(hostDecodeTaggedRecord(bytes, items, error));
+    const HostReadFailure split = hostDecodeTaggedRecord(bytes, items);
+    EXPECT_EQ(split.code, AcDb::kProblemDamagedRecord);
     EXPECT_EQ(items.size(), 1u);
-    EXPECT_EQ(error, "item 1 at byte 5 (string): cut off (3 code units announced)");
+    EXPECT_EQ(split.placedText(), "item 1 at byte 5 (string): cut off (3 code units announced)");
 }
 
 } // namespace

@@ -137,20 +137,29 @@ TEST_P(DbSave, AFailedSaveNamesTheSystemsReasonAndLeavesNoTemporary)
     const std::vector<Adesk::UInt8> before = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path);
     ducttest::appendToModelSpace(*db, new AcDbPoint(AcGePoint3d(9, 9, 9)));
     hostSetSaveFailAfterBytes(100);
-    std::string full;
-    EXPECT_EQ(db->saveAs(path.c_str(), full), Acad::eFileSystemErr);
-    EXPECT_EQ(full, "No space left on device");
+    const HostResult full = hostSaveDrawing(*db, path.c_str());
+    EXPECT_EQ(full.code, Acad::eFileSystemErr);
+    EXPECT_EQ(full.detail, "No space left on device");
     EXPECT_EQ(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), before);
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"plan.drw"});
     hostSetSaveFailAfterBytes(-1);
 
-    std::string reason;
-    EXPECT_EQ(db->saveAs(dir.file("absent/plan.drw").c_str(), reason), Acad::eFileAccessErr);
-    EXPECT_EQ(reason, "No such file or directory");
-    EXPECT_EQ(db->saveAs(dir.path().c_str(), reason), Acad::eFileAccessErr);
-    EXPECT_EQ(reason, "Is a directory");
-    EXPECT_EQ(db->saveAs("/dev/full", reason), Acad::eFileSystemErr);
-    EXPECT_EQ(reason, "No space left on device");
+    struct Case {
+        std::string path;
+        Acad::ErrorStatus code;
+        const char* detail;
+    } cases[] = {
+        {dir.file("absent/plan.drw"), Acad::eFileAccessErr, "No such file or directory"},
+        {dir.path(), Acad::eFileAccessErr, "Is a directory"},
+        {"/dev/full", Acad::eFileSystemErr, "No space left on device"},
+        {"", Acad::eInvalidInput, "no file name"},
+    };
+    for (const Case& c : cases) {
+        const HostResult saved = hostSaveDrawing(*db, c.path.c_str());
+        EXPECT_EQ(saved.code, c.code) << c.path;
+        EXPECT_EQ(saved.detail, c.detail) << c.path;
+        EXPECT_EQ(db->saveAs(c.path.c_str()), c.code) << "saveAs answers the same status";
+    }
 }
 
 // With unnamed temporaries, as this file system has them: a named one would stay behind a kill.

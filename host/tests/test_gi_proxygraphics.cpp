@@ -43,9 +43,9 @@ TEST(GiProxyGraphics, RoundTripsEveryKindOfPrimitiveExactly)
     std::vector<Adesk::UInt8> bytes;
     hostWriteRecording(prims, bytes);
     std::vector<HostPrimitive> back;
-    std::string error;
-    ASSERT_TRUE(hostReadRecording(bytes, back, error)) << error;
-    EXPECT_TRUE(error.empty());
+    const HostProblemResult read = hostReadRecording(bytes, back);
+    ASSERT_TRUE(read.ok()) << read.detail;
+    EXPECT_TRUE(read.detail.empty());
     ASSERT_EQ(back.size(), prims.size());
     for (std::size_t i = 0; i < prims.size(); ++i) {
         SCOPED_TRACE(i);
@@ -54,7 +54,7 @@ TEST(GiProxyGraphics, RoundTripsEveryKindOfPrimitiveExactly)
 
     std::vector<Adesk::UInt8> none;
     hostWriteRecording({}, none);
-    EXPECT_TRUE(hostReadRecording(none, back, error)) << error;
+    EXPECT_TRUE(hostReadRecording(none, back).ok());
     EXPECT_TRUE(back.empty());
 }
 
@@ -177,19 +177,19 @@ TEST(GiProxyGraphics, RefusesDamagedBytesWithAMessage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<HostPrimitive> prims(1);
-        std::string error;
-        EXPECT_FALSE(hostReadRecording(c.bytes, prims, error));
-        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        const HostProblemResult read = hostReadRecording(c.bytes, prims);
+        EXPECT_EQ(read.code, AcDb::kProblemDamagedGraphics);
+        EXPECT_NE(read.detail.find(c.message), std::string::npos) << read.detail;
         EXPECT_TRUE(prims.empty());
     }
     // The table's well-formed base reads.
     std::vector<HostPrimitive> prims;
-    std::string error;
-    EXPECT_TRUE(hostReadRecording(recordingBytes(1, polylineOfOne), prims, error)) << error;
-    EXPECT_TRUE(hostReadRecording(
-        recordingBytes(1, concat(meshHead, concat(meshPoints, concat(le32(4), concat({1, 0, 1, 1}, le32(0)))))), prims,
-        error))
-        << error;
+    EXPECT_TRUE(hostReadRecording(recordingBytes(1, polylineOfOne), prims).ok());
+    EXPECT_TRUE(
+        hostReadRecording(
+            recordingBytes(1, concat(meshHead, concat(meshPoints, concat(le32(4), concat({1, 0, 1, 1}, le32(0)))))),
+            prims)
+            .ok());
 }
 
 TEST(GiProxyGraphics, EveryTruncationAndEveryCorruptedByteIsHandled)
@@ -197,18 +197,18 @@ TEST(GiProxyGraphics, EveryTruncationAndEveryCorruptedByteIsHandled)
     std::vector<Adesk::UInt8> bytes;
     hostWriteRecording(giAllPrimitives(giSampleDrawing()), bytes);
     std::vector<HostPrimitive> prims;
-    std::string error;
     for (std::size_t n = 0; n < bytes.size(); ++n) {
         const std::vector<Adesk::UInt8> cut(bytes.begin(), bytes.begin() + std::ptrdiff_t(n));
-        ASSERT_FALSE(hostReadRecording(cut, prims, error)) << "cut at " << n;
-        ASSERT_FALSE(error.empty());
+        const HostProblemResult read = hostReadRecording(cut, prims);
+        ASSERT_TRUE(read.failed()) << "cut at " << n;
+        ASSERT_FALSE(read.detail.empty());
     }
     // A changed byte either still reads (it was inside a value) or fails with a message.
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         std::vector<Adesk::UInt8> bad = bytes;
         bad[i] ^= 0xA5;
-        if (!hostReadRecording(bad, prims, error)) {
-            ASSERT_FALSE(error.empty()) << "byte " << i;
+        if (const HostProblemResult read = hostReadRecording(bad, prims); read.failed()) {
+            ASSERT_FALSE(read.detail.empty()) << "byte " << i;
         }
     }
 }

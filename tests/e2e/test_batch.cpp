@@ -73,15 +73,16 @@ void writeDemoWithADanglingEntry(const std::string& demo, const std::string& fil
     const std::string raw = ducttest::fileBytes(demo);
     HostFileImage image;
     bool checksumOk = false;
-    std::string error;
-    ASSERT_EQ(hostReadFileImage(std::vector<Adesk::UInt8>(raw.begin(), raw.end()), image, checksumOk, error),
+    HostReadFailure failure;
+    ASSERT_EQ(hostReadFileImage(std::vector<Adesk::UInt8>(raw.begin(), raw.end()), image, checksumOk, failure),
               Acad::eOk);
     bool found = false;
     for (HostFileObject& o : image.objects) {
         if (image.classes[o.classIndex].name != u"AcDbBlockTableRecord")
             continue;
         std::vector<HostFilerItem> items;
-        ASSERT_TRUE(hostDecodeTaggedRecord(o.record, items, error)) << error;
+        const HostReadFailure split = hostDecodeTaggedRecord(o.record, items);
+        ASSERT_TRUE(split.ok()) << split.placedText();
         for (const HostFilerItem& item : items) {
             Adesk::UInt64 handle = 0;
             if (item.type == AcDb::kItemHardOwnershipId && item.getHandle(handle) && handle == 0xA) {

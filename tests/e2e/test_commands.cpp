@@ -245,17 +245,18 @@ TEST_F(CommandsTest, DiffComparesHeaderLayersAndClassEntries)
 {
     HostFileImage image;
     bool checksumOk = false;
-    std::string error;
+    HostReadFailure failure;
     const std::string bytes = ducttest::fileBytes(demo().drawing);
-    ASSERT_EQ(hostReadFileImage(std::vector<Adesk::UInt8>(bytes.begin(), bytes.end()), image, checksumOk, error),
+    ASSERT_EQ(hostReadFileImage(std::vector<Adesk::UInt8>(bytes.begin(), bytes.end()), image, checksumOk, failure),
               Acad::eOk)
-        << error;
+        << failure.detail;
     ASSERT_FALSE(image.layers.empty());
     image.layers.back().color = image.layers.back().color == 1 ? 2 : 1;
     const std::string layer(image.layers.back().name.begin(), image.layers.back().name.end());
     // LUPREC's value is the fourth item: LUNITS name, value, LUPREC name, value (int32 tag 3).
     std::vector<HostFilerItem> items;
-    ASSERT_TRUE(hostDecodeTaggedRecord(image.header, items, error)) << error;
+    const HostReadFailure split = hostDecodeTaggedRecord(image.header, items);
+    ASSERT_TRUE(split.ok()) << split.placedText();
     ASSERT_GE(items.size(), 4u);
     image.header[items[3].offset + 1] ^= 1;
     std::size_t classIndex = image.classes.size();

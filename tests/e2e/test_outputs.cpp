@@ -341,8 +341,8 @@ void repointModelSpaceEntries(const std::string& file, const std::vector<std::pa
     std::vector<Adesk::UInt8> bytes(raw.begin(), raw.end());
     HostFileImage image;
     bool checksumOk = false;
-    std::string error;
-    ASSERT_EQ(hostReadFileImage(bytes, image, checksumOk, error), Acad::eOk) << error;
+    HostReadFailure failure;
+    ASSERT_EQ(hostReadFileImage(bytes, image, checksumOk, failure), Acad::eOk) << failure.detail;
     bool found = false;
     for (HostFileObject& o : image.objects) {
         if (image.classes[o.classIndex].name != u"AcDbBlockTableRecord")
@@ -441,8 +441,8 @@ TEST_F(OutputsTest, AnUnreadableBlockTableIsOneLineAndExitOne)
         std::vector<Adesk::UInt8> bytes(raw.begin(), raw.end());
         HostFileImage image;
         bool checksumOk = false;
-        std::string error;
-        ASSERT_EQ(hostReadFileImage(bytes, image, checksumOk, error), Acad::eOk) << error;
+        HostReadFailure failure;
+        ASSERT_EQ(hostReadFileImage(bytes, image, checksumOk, failure), Acad::eOk) << failure.detail;
         bool cut = false;
         for (HostFileObject& o : image.objects)
             if (image.classes[o.classIndex].name == u"AcDbBlockTable") {

@@ -137,9 +137,10 @@ double listedNumber(const std::string& list, const std::string& label)
 std::map<std::string, std::string> laidOutRunLists(const std::string& drawing)
 {
     std::map<std::string, std::string> lists;
-    std::string error;
-    EXPECT_TRUE(acrxDynamicLinker()->loadModule(ducttest::programFolder() + "/ductenabler.so", error)) << error;
-    EXPECT_TRUE(acrxDynamicLinker()->loadModule(ducttest::programFolder() + "/designapp.so", error)) << error;
+    for (const char* plugin : {"/ductenabler.so", "/designapp.so"}) {
+        const HostResult loaded = acrxDynamicLinker()->loadModule(ducttest::programFolder() + plugin);
+        EXPECT_TRUE(loaded.ok()) << plugin << ": " << loaded.detail;
+    }
     {
         AcDbDatabase db(false);
         EXPECT_EQ(db.readDwgFile(drawing.c_str()), Acad::eOk);

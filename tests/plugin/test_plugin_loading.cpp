@@ -45,8 +45,8 @@ class PluginLoading : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        std::string error;
-        ASSERT_TRUE(acrxDynamicLinker()->loadModule(enablerPath(), error)) << error;
+        const HostResult loaded = acrxDynamicLinker()->loadModule(enablerPath());
+        ASSERT_TRUE(loaded.ok()) << loaded.detail;
     }
     static const HostLoadedModule& module() { return acrxDynamicLinker()->loadedModules().front(); }
     static HostEntryPointFn entryPoint()
@@ -135,18 +135,18 @@ TEST(PluginRefusal, FilesThatAreNotPluginsAreRefusedWithOneLine)
     std::ofstream(notLibrary) << "plain text\n";
     struct Case {
         std::string path;
+        Acad::ErrorStatus code;
         const char* says;
     } cases[] = {
-        {notLibrary, "not a loadable module"},
-        {dir / "missing.so", "not a loadable module"},
-        {ducttest::programFolder() + "/libhostkit.so", "not a plug-in"},
+        {notLibrary, Acad::eFileAccessErr, "not a loadable module"},
+        {dir / "missing.so", Acad::eFileAccessErr, "not a loadable module"},
+        {ducttest::programFolder() + "/libhostkit.so", Acad::eNotThatKindOfClass, "not a plug-in"},
     };
     for (const Case& c : cases) {
-        std::string error;
-        EXPECT_FALSE(acrxDynamicLinker()->loadModule(c.path, error));
-        EXPECT_NE(error.find(c.says), std::string::npos) << error;
-        EXPECT_EQ(error.find('\n'), std::string::npos);
-        EXPECT_NE(error.find(c.path), std::string::npos);
+        const HostResult loaded = acrxDynamicLinker()->loadModule(c.path);
+        EXPECT_EQ(loaded.code, c.code) << c.path;
+        EXPECT_NE(loaded.detail.find(c.says), std::string::npos) << loaded.detail;
+        EXPECT_EQ(loaded.detail.find('\n'), std::string::npos);
     }
 }
 

@@ -25,8 +25,7 @@ inline int ForgeBodyBlocks(std::vector<Adesk::UInt8>& record,
                            const std::function<void(Adesk::UInt8* bytes, std::size_t size)>& change)
 {
     std::vector<HostFilerItem> items;
-    std::string error;
-    if (!hostDecodeTaggedRecord(record, items, error))
+    if (hostDecodeTaggedRecord(record, items).failed())
         return 0;
     int changed = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -49,8 +48,8 @@ inline int ForgeDrawingBodies(std::vector<Adesk::UInt8>& file,
 {
     HostFileImage image;
     bool checksumOk = false;
-    std::string error;
-    if (hostReadFileImage(file, image, checksumOk, error) != Acad::eOk)
+    HostReadFailure failure;
+    if (hostReadFileImage(file, image, checksumOk, failure) != Acad::eOk)
         return 0;
     int changed = 0;
     for (HostFileObject& o : image.objects)

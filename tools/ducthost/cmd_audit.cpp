@@ -81,7 +81,7 @@ AuditResult audit(const HostSession& session, AcDbDatabase* db)
     HostFileReport report = session.readReport(db);
     hostAuditReadDrawing(db, report);
     for (const HostFileProblem& p : report.problems)
-        result.problems.push_back({p.handle.asHex(), hostWideToUtf8(p.className), p.item, p.reason, p.code});
+        result.problems.push_back({p.handle.asHex(), hostWideToUtf8(p.className), p.item, p.detail, p.code});
     const std::vector<AcDbObjectId> ids = db->allObjectIds();
     Progress progress("auditing", ids.size());
     for (const AcDbObjectId& id : ids) {

@@ -29,9 +29,8 @@ DesignAppBuildDemoFn findDemoBuilder()
     for (const HostLoadedModule& m : acrxDynamicLinker()->loadedModules())
         if (void* fn = dlsym(m.handle, "designappBuildDemo"))
             return reinterpret_cast<DesignAppBuildDemoFn>(fn);
-    std::string error;
-    if (!acrxDynamicLinker()->loadModule(HostSession::designAppPath(), error))
-        throw UserError{error};
+    if (const HostResult loaded = acrxDynamicLinker()->loadModule(HostSession::designAppPath()); loaded.failed())
+        throw UserError{HostSession::designAppPath() + ": " + loaded.detail};
     void* fn = dlsym(acrxDynamicLinker()->loadedModules().back().handle, "designappBuildDemo");
     if (fn == nullptr)
         throw UserError{HostSession::designAppPath() + ": does not build a demo drawing"};

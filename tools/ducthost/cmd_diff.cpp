@@ -26,9 +26,9 @@ HostFileImage readImage(HostSession& session, const std::string& file)
         throw UserError{inputName(file) + ": cannot be read"};
     HostFileImage image;
     bool checksumOk = true;
-    std::string error;
-    if (hostReadFileImage(bytes, image, checksumOk, error) != Acad::eOk)
-        throw UserError{inputName(file) + ": not a readable drawing (" + error + ")"};
+    HostReadFailure failure;
+    if (hostReadFileImage(bytes, image, checksumOk, failure) != Acad::eOk)
+        throw UserError{inputName(file) + ": not a readable drawing (" + failure.detail + ")"};
     return image;
 }
 

@@ -29,8 +29,8 @@ nlohmann::ordered_json objectJson(const AcDbObject* obj)
                                 {"items", std::move(items)}};
     if (record.status != Acad::eOk)
         j["error"] = "dwgOutFields answered " + statusText(record.status);
-    else if (!record.complete)
-        j["error"] = record.error;
+    else if (record.split.failed())
+        j["error"] = record.split.placedText();
     return j;
 }
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -200,15 +199,14 @@ std::vector<int> writeParts(AcDbDatabase* db, const std::vector<ShapePart>& part
         toWrite.push_back(p.part);
     OutputFile output(out);
     std::vector<int> invalid;
-    int systemError = 0;
-    const Acad::ErrorStatus es = hostExportBodies(toWrite, format, drawingExportUnits(db),
-                                                  output.temporaryPath().c_str(), &invalid, &systemError);
-    if (es == Acad::eInvalidInput && invalid.size() == toWrite.size())
+    const HostResult written =
+        hostExportBodies(toWrite, format, drawingExportUnits(db), output.temporaryPath().c_str(), &invalid);
+    if (written.code == Acad::eInvalidInput && invalid.size() == toWrite.size())
         return invalid;
-    if (es == Acad::eFileAccessErr && systemError != 0)
-        throw UserError{out + ": cannot write (" + std::strerror(systemError) + ")"};
-    if (es != Acad::eOk)
-        throw UserError{out + ": the solid modeller could not write the shapes (" + statusText(es) + ")"};
+    if (written.code == Acad::eFileAccessErr && !written.detail.empty())
+        throw UserError{out + ": cannot write (" + written.detail + ")"};
+    if (written.failed())
+        throw UserError{out + ": the solid modeller could not write the shapes (" + statusText(written.code) + ")"};
     output.commit();
     return invalid;
 }

@@ -134,9 +134,8 @@ std::u16string entityLayer(const AcDbEntity* ent)
 
 void saveDrawing(AcDbDatabase* db, const std::string& out)
 {
-    std::string reason;
-    const Acad::ErrorStatus es = db->saveAs(out.c_str(), reason);
-    if (es != Acad::eOk)
-        throw UserError{(out == "-" ? std::string("standard output") : out) + ": cannot save the drawing (" + reason +
-                        "; " + statusText(es) + ")"};
+    const HostResult saved = hostSaveDrawing(*db, out.c_str());
+    if (saved.failed())
+        throw UserError{(out == "-" ? std::string("standard output") : out) + ": cannot save the drawing (" +
+                        saved.detail + "; " + statusText(saved.code) + ")"};
 }

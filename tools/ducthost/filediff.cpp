@@ -122,18 +122,16 @@ Json objectChange(const HostFileImage& imageA, const HostFileObject& a, const Ho
     if (a.record != b.record) {
         std::vector<HostFilerItem> itemsA;
         std::vector<HostFilerItem> itemsB;
-        std::string errorA;
-        std::string errorB;
-        const bool splitA = hostDecodeTaggedRecord(a.record, itemsA, errorA);
-        const bool splitB = hostDecodeTaggedRecord(b.record, itemsB, errorB);
+        const HostReadFailure splitA = hostDecodeTaggedRecord(a.record, itemsA);
+        const HostReadFailure splitB = hostDecodeTaggedRecord(b.record, itemsB);
         Json items = changedItems(itemsA, itemsB);
         // A record that does not split may differ past its last sound item: the bytes tell.
-        if (items.empty() || !splitA || !splitB) {
+        if (items.empty() || splitA.failed() || splitB.failed()) {
             Json record = bytesChange(a.record, b.record);
-            if (!splitA)
-                record["errorA"] = errorA;
-            if (!splitB)
-                record["errorB"] = errorB;
+            if (splitA.failed())
+                record["errorA"] = splitA.placedText();
+            if (splitB.failed())
+                record["errorB"] = splitB.placedText();
             change["record"] = std::move(record);
         }
         if (!items.empty())
@@ -156,8 +154,7 @@ Json objectChange(const HostFileImage& imageA, const HostFileObject& a, const Ho
 std::map<std::string, HostFilerItem> headerVariables(const std::vector<Adesk::UInt8>& header)
 {
     std::vector<HostFilerItem> items;
-    std::string error;
-    hostDecodeTaggedRecord(header, items, error);
+    static_cast<void>(hostDecodeTaggedRecord(header, items)); // keeps the variables before a fault
     std::map<std::string, HostFilerItem> variables;
     for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
         std::u16string name;

@@ -5,34 +5,33 @@
 
 OutputFile::OutputFile(std::string target) : m_target(std::move(target))
 {
-    std::string reason;
-    if (!m_file.open(m_target, reason))
-        fail(reason);
+    if (const HostResult opened = m_file.open(m_target); opened.failed())
+        fail(opened);
 }
 
-void OutputFile::fail(const std::string& reason) const
+void OutputFile::fail(const HostResult& failure) const
 {
-    throw UserError{(m_target == "-" ? std::string("standard output") : m_target) + ": cannot write (" + reason + ")"};
+    throw UserError{(m_target == "-" ? std::string("standard output") : m_target) + ": cannot write (" +
+                    failure.detail + ")"};
 }
 
 void OutputFile::commit()
 {
     m_stream.flush();
-    if (!m_buffer.failure().empty())
+    if (m_buffer.failure().failed())
         fail(m_buffer.failure());
-    std::string reason;
-    if (!m_file.commit(reason))
-        fail(reason);
+    if (const HostResult committed = m_file.commit(); committed.failed())
+        fail(committed);
 }
 
 OutputFile::Buffer::Buffer(HostOutputFile& file) : m_file(file) { setp(m_bytes, m_bytes + sizeof m_bytes); }
 
 bool OutputFile::Buffer::drain()
 {
-    if (!m_failure.empty())
+    if (m_failure.failed())
         return false;
     const std::size_t size = static_cast<std::size_t>(pptr() - pbase());
-    if (size > 0 && !m_file.write(pbase(), size, m_failure))
+    if (size > 0 && (m_failure = m_file.write(pbase(), size)).failed())
         return false;
     setp(m_bytes, m_bytes + sizeof m_bytes);
     return true;

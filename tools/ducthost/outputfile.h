@@ -30,7 +30,7 @@ private:
     class Buffer : public std::streambuf {
     public:
         explicit Buffer(HostOutputFile& file);
-        const std::string& failure() const { return m_failure; }
+        const HostResult& failure() const { return m_failure; }
 
     protected:
         int_type overflow(int_type ch) override;
@@ -40,11 +40,11 @@ private:
         bool drain();
 
         HostOutputFile& m_file;
-        std::string m_failure;
+        HostResult m_failure;
         char m_bytes[1 << 16];
     };
 
-    [[noreturn]] void fail(const std::string& reason) const;
+    [[noreturn]] void fail(const HostResult& failure) const;
 
     std::string m_target;
     HostOutputFile m_file;

@@ -49,7 +49,7 @@ RecordItems recordItemsOf(const AcDbObject* obj)
     result.status = obj->dwgOutFields(&filer);
     if (result.status == Acad::eOk)
         result.status = filer.filerStatus();
-    result.complete = hostDecodeTaggedRecord(filer.buffer(), result.items, result.error);
+    result.split = hostDecodeTaggedRecord(filer.buffer(), result.items);
     return result;
 }
 

@@ -13,8 +13,7 @@ class AcDbObject;
 struct RecordItems {
     Acad::ErrorStatus status = Acad::eOk; // of dwgOutFields
     std::vector<HostFilerItem> items;
-    bool complete = true; // false when the record did not split cleanly
-    std::string error;    // why it did not
+    HostReadFailure split; // failed when the record did not split cleanly
 };
 
 RecordItems recordItemsOf(const AcDbObject* obj);

@@ -174,8 +174,10 @@ bool HostSession::start(bool loadEnabler, const std::vector<std::string>& extraP
         plugins.push_back(path);
     }
     for (const std::string& path : plugins) {
-        if (!acrxDynamicLinker()->loadModule(path, error))
+        if (const HostResult loaded = acrxDynamicLinker()->loadModule(path); loaded.failed()) {
+            error = path + ": " + loaded.detail;
             return false;
+        }
     }
     return true;
 }
@@ -232,7 +234,7 @@ AcDbDatabase* HostSession::openDrawing(const std::string& path)
     HostFileReport report;
     const Acad::ErrorStatus es = db->readDwgFile(file.c_str(), &report);
     if (es != Acad::eOk) {
-        const std::string why = report.problems.empty() ? statusText(es) : report.problems.front().reason;
+        const std::string why = report.problems.empty() ? statusText(es) : report.problems.front().detail;
         throw UserError{inputName(path) + ": not a readable drawing (" + why + ")"};
     }
     if (path == "-")

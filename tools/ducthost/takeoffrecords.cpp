@@ -118,7 +118,7 @@ double readShellsArea(ItemCursor& in)
 bool recordOf(const AcDbEntity* ent, RecordItems& record)
 {
     record = recordItemsOf(ent);
-    return record.status == Acad::eOk && record.complete;
+    return record.status == Acad::eOk && record.split.ok();
 }
 
 } // namespace
