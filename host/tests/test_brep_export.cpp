@@ -227,7 +227,8 @@ TEST_F(ExportTest, StepOfManyPartsIsTheFileOfOneModelOfThemAll)
         parts.push_back(bodyPart(names.back().c_str(), boxes.back().get()));
     }
     const std::string out = file("many.step");
-    ASSERT_EQ(hostExportBodies(parts, HostBodyExportFormat::kStep, HostExportUnits::kInches, out.c_str()), Acad::eOk);
+    ASSERT_EQ(hostExportBodies(parts, HostBodyExportFormat::kStep, HostExportUnits::kInches, out.c_str()).code,
+              Acad::eOk);
 
     const std::string whole = file("whole.step");
     {

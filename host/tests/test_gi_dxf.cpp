@@ -309,8 +309,8 @@ TEST(GiDxf, AShellWritesWhatTheMeshesOfItsFacesWrite)
         std::vector<Adesk::UInt8> bytes;
         hostWriteRecording(shells[0].primitives, bytes);
         std::vector<HostEntityRecording> meshes = shells;
-        std::string error;
-        ASSERT_TRUE(hostReadRecording(bytes, meshes[0].primitives, error)) << error;
+        const HostProblemResult read = hostReadRecording(bytes, meshes[0].primitives);
+        ASSERT_TRUE(read.ok()) << read.detail;
         ASSERT_EQ(meshes[0].primitives.size(), 7u);
 
         const json fromShell = readBack(shells);

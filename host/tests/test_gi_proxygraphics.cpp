@@ -104,8 +104,8 @@ TEST(GiProxyGraphics, KeepsAShellAsTheMeshesOfItsFaces)
         std::vector<Adesk::UInt8> bytes;
         hostWriteRecording(shell, bytes);
         std::vector<HostPrimitive> back;
-        std::string error;
-        ASSERT_TRUE(hostReadRecording(bytes, back, error)) << error;
+        const HostProblemResult read = hostReadRecording(bytes, back);
+        ASSERT_TRUE(read.ok()) << read.detail;
         // A triangle, a quad, the pentagon's three triangles and the face of two corners.
         ASSERT_EQ(back.size(), 6u);
         for (const HostPrimitive& m : back) {

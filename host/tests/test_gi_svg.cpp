@@ -395,8 +395,8 @@ TEST(GiSvg, AShellDrawsWhatTheMeshesOfItsFacesDraw)
     std::vector<HostEntityRecording> meshes = shell;
     std::vector<Adesk::UInt8> bytes;
     hostWriteRecording(shell[0].primitives, bytes);
-    std::string error;
-    ASSERT_TRUE(hostReadRecording(bytes, meshes[0].primitives, error)) << error;
+    const HostProblemResult read = hostReadRecording(bytes, meshes[0].primitives);
+    ASSERT_TRUE(read.ok()) << read.detail;
     for (const HostView view : {HostView::kTop, HostView::kIso}) {
         HostSvgOptions options;
         options.view = view;

@@ -29,9 +29,10 @@ HostFileImage imageOf(const std::string& file)
     const std::string raw = ducttest::fileBytes(file);
     HostFileImage image;
     bool checksumOk = false;
-    std::string error;
-    EXPECT_EQ(hostReadFileImage(std::vector<Adesk::UInt8>(raw.begin(), raw.end()), image, checksumOk, error), Acad::eOk)
-        << error;
+    HostReadFailure failure;
+    EXPECT_EQ(hostReadFileImage(std::vector<Adesk::UInt8>(raw.begin(), raw.end()), image, checksumOk, failure),
+              Acad::eOk)
+        << failure.text();
     return image;
 }
 
