@@ -4,8 +4,9 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
-#include <memory>
+#include <string>
 #include <vector>
 
 #include "picturemodule.h"
