@@ -638,16 +638,17 @@ struct SplineCase {
     const char* name;
     int poles;
     double height;
+    bool pastTheKnotCells; // not meshed at all; the others are stopped by the memory bound
 };
 
 // A flat face of 300 x 300 poles took the mesher 230 MB and a raised one 1.1 GB before it asked
 // for a break; a raised 60 x 60 one grew past the bound between its steps, so that the worker
 // (the bound on its growth, its own pages on top) peaked at 1.35 and 1.22 times the allowance.
 const SplineCase kSplineFaces[] = {
-    {"flat300x300", 300, 0.0},
-    {"raised300x300", 300, 1.0},
-    {"raised60x60", 60, 1.0},
-    {"steep45x45", 45, 3.0},
+    {"flat300x300", 300, 0.0, true},
+    {"raised300x300", 300, 1.0, true},
+    {"raised60x60", 60, 1.0, false},
+    {"steep45x45", 45, 3.0, false},
 };
 
 class ForgedSplineShading : public ::testing::TestWithParam<SplineCase> {};
@@ -697,6 +698,10 @@ TEST_P(ForgedSplineShading, IsGivenUpWithinTheMemoryBound)
 // In the worker: the shading is given up, and the next body is meshed.
 TEST_P(ForgedSplineShading, InTheWorkerIsGivenUpAndTheNextBodyMeshes)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    if (!GetParam().pastTheKnotCells)
+        GTEST_SKIP() << "no memory bound can be set under the address sanitizer";
+#endif
     Acad::ErrorStatus es = Acad::eGeneralModelingFailure;
     std::vector<double> values;
     ASSERT_EQ(hostbrep::runInWorker(hostbrep::BodyJob::kShading, splineFaceBytes(GetParam().poles, GetParam().height),
