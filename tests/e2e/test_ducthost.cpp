@@ -12,6 +12,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -783,6 +784,81 @@ TEST_F(DucthostTest, OnlyExportsLoadTheExchangeLibraries)
     EXPECT_FALSE(loadsStep({"info", s().drawing}));
     EXPECT_FALSE(loadsStep({"export", s().drawing, "--dxf", path("loads.dxf")}));
     EXPECT_TRUE(loadsStep({"export", s().drawing, "--step", path("loads.step")}));
+}
+
+TEST_F(DucthostTest, OnlyDrawingsWithBodiesLoadTheModeller)
+{
+    // Fittings of the enabler and no linked solid: nothing there needs the modeller.
+    const std::string plain = path("no-bodies.drw");
+    ASSERT_EQ(runProcess(ducttest::programFolder() + "/make_drawing", {"20", plain, "0"}).exitCode, 0);
+    struct Case {
+        std::vector<std::string> args;
+        bool maps;
+    };
+    const std::vector<Case> cases = {
+        {{"--version"}, false},   {{"--help"}, false},      {{"modules"}, false},     {{"entities", plain}, false},
+        {{"info", plain}, false}, {{"list", plain}, false}, {{"draw", plain}, false}, {{"list", s().drawing}, true},
+    };
+    for (const Case& c : cases) {
+        const std::string trace = loaderTrace(c.args);
+        for (const char* library : {"libhostkit_modeller.so", "libTKernel.so"})
+            EXPECT_EQ(trace.find(library) != std::string::npos, c.maps)
+                << c.args.front() << " " << c.args.back() << ": " << library;
+    }
+}
+
+TEST(ModellerLinkTest, OnlyTheModellerModuleNeedsTheModellersLibraries)
+{
+    // The libraries each file names in its dynamic section.
+    const auto needed = [](const std::string& file) {
+        const ProcessResult r = runProcess("readelf", {"--dynamic", "--wide", file});
+        EXPECT_EQ(r.exitCode, 0) << file << ": " << r.err;
+        std::vector<std::string> names;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);) {
+            const std::size_t open = line.find("(NEEDED)") != std::string::npos ? line.find('[') : std::string::npos;
+            if (open != std::string::npos)
+                names.push_back(line.substr(open + 1, line.find(']', open) - open - 1));
+        }
+        return names;
+    };
+    const auto modellerLibraries = [](const std::vector<std::string>& names) {
+        return std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.rfind("libTK", 0) == 0; });
+    };
+    const std::string folder = ducttest::programFolder();
+    for (const char* file : {"libhostkit.so", "ducthost", "ductenabler.so", "designapp.so"}) {
+        const std::vector<std::string> names = needed(folder + "/" + file);
+        EXPECT_FALSE(names.empty()) << file;
+        EXPECT_EQ(modellerLibraries(names), 0) << file;
+    }
+    EXPECT_GT(modellerLibraries(needed(folder + "/libhostkit_modeller.so")), 0) << "the check sees them";
+}
+
+TEST_F(DucthostTest, WithoutTheModellerModuleBodiesAreKeptAndExportsFail)
+{
+    // The program and the host library alone in a folder, found there first: no modeller module
+    // beside the host library, none where the loader looks.
+    const std::string lone = path("no-modeller");
+    fs::create_directory(lone);
+    for (const char* file : {"ducthost", "libhostkit.so"})
+        fs::copy_file(ducttest::programFolder() + "/" + file, lone + "/" + file);
+    const auto run = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"LD_LIBRARY_PATH=" + lone, lone + "/ducthost", "--no-enabler"});
+        return runProcess("/usr/bin/env", args);
+    };
+    EXPECT_EQ(run({"--version"}).exitCode, 0);
+    const ProcessResult step = run({"export", s().drawing, "--step", lone + "/out.step"});
+    EXPECT_EQ(step.exitCode, 1);
+    EXPECT_EQ(lineCount(step.err), 1) << step.err;
+    EXPECT_NE(step.err.find("eNotImplementedYet"), std::string::npos) << step.err;
+    EXPECT_FALSE(fileExists(lone + "/out.step"));
+    // The solids do not read and are kept as they were: a save writes their records back.
+    const ProcessResult info = run({"info", s().drawing});
+    EXPECT_EQ(info.exitCode, 0) << info.err;
+    const std::string copy = lone + "/copy.drw";
+    ASSERT_EQ(run({"save", s().drawing, "-o", copy}).exitCode, 0);
+    const ProcessResult diff = ducthost({"diff", s().drawing, copy});
+    EXPECT_EQ(diff.exitCode, 0) << diff.out;
 }
 
 TEST_F(DucthostTest, OnlyPngAndPdfPicturesLoadThePictureLibraries)
