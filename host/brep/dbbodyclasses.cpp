@@ -27,6 +27,16 @@ void onModeller(Step step)
 
 constexpr Acad::ErrorStatus kNoModeller = Acad::eNotImplementedYet;
 
+// Without the module an entity lists what every entity lists.
+template <typename Entity>
+void listOnModeller(const Entity& entity)
+{
+    if (const HostModeller* modeller = hostModeller())
+        modeller->list(entity);
+    else
+        entity.AcDbEntity::list();
+}
+
 } // namespace
 
 void std::default_delete<HostBody>::operator()(HostBody* body) const
@@ -72,14 +82,7 @@ Adesk::Boolean AcDbRegion::worldDraw(AcGiWorldDraw* mode)
     return onModeller(Adesk::kTrue, [&](const HostModeller& m) { return m.worldDraw(*this, mode); });
 }
 
-void AcDbRegion::list() const
-{
-    const HostModeller* modeller = hostModeller();
-    if (modeller != nullptr)
-        modeller->list(*this);
-    else
-        AcDbEntity::list();
-}
+void AcDbRegion::list() const { listOnModeller(*this); }
 
 void AcDbRegion::hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics)
 {
@@ -211,14 +214,7 @@ void AcDb3dSolid::viewportDraw(AcGiViewportDraw* mode)
     onModeller([&](const HostModeller& m) { m.viewportDraw(*this, mode); });
 }
 
-void AcDb3dSolid::list() const
-{
-    const HostModeller* modeller = hostModeller();
-    if (modeller != nullptr)
-        modeller->list(*this);
-    else
-        AcDbEntity::list();
-}
+void AcDb3dSolid::list() const { listOnModeller(*this); }
 
 void AcDb3dSolid::hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics)
 {
@@ -312,14 +308,7 @@ Acad::ErrorStatus AcDbSweptSurface::transformBy(const AcGeMatrix3d& xform)
     return onModeller(kNoModeller, [&](const HostModeller& m) { return m.transformBy(*this, xform); });
 }
 
-void AcDbSweptSurface::list() const
-{
-    const HostModeller* modeller = hostModeller();
-    if (modeller != nullptr)
-        modeller->list(*this);
-    else
-        AcDbEntity::list();
-}
+void AcDbSweptSurface::list() const { listOnModeller(*this); }
 
 void AcDbSweptSurface::hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics)
 {

@@ -115,6 +115,7 @@ public:
     // drawn as its edges only; empty when neither.
     std::string hostBodyProblem() const;
     int numFaces() const;
+    // The body itself, for code that links the modeller module, where these two are defined.
     Acad::ErrorStatus setBody(std::unique_ptr<HostBody> body); // drops pending unions
     HostBody* body() const;                                    // with pending unions settled
 
