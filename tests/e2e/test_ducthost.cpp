@@ -774,6 +774,22 @@ std::string loaderTrace(const std::vector<std::string>& args)
     return r.err;
 }
 
+// Commands and whether the loader maps a set of libraries while each runs.
+struct MappingCase {
+    std::vector<std::string> args;
+    bool maps;
+};
+
+void expectMapped(const std::vector<MappingCase>& cases, std::initializer_list<const char*> libraries)
+{
+    for (const MappingCase& c : cases) {
+        const std::string trace = loaderTrace(c.args);
+        for (const char* library : libraries)
+            EXPECT_EQ(trace.find(library) != std::string::npos, c.maps)
+                << c.args.front() << " " << c.args.back() << ": " << library;
+    }
+}
+
 TEST_F(DucthostTest, OnlyExportsLoadTheExchangeLibraries)
 {
     // The STEP translator is mapped for an export alone.
@@ -791,20 +807,30 @@ TEST_F(DucthostTest, OnlyDrawingsWithBodiesLoadTheModeller)
     // Fittings of the enabler and no linked solid: nothing there needs the modeller.
     const std::string plain = path("no-bodies.drw");
     ASSERT_EQ(runProcess(ducttest::programFolder() + "/make_drawing", {"20", plain, "0"}).exitCode, 0);
-    struct Case {
-        std::vector<std::string> args;
-        bool maps;
-    };
-    const std::vector<Case> cases = {
-        {{"--version"}, false},   {{"--help"}, false},      {{"modules"}, false},     {{"entities", plain}, false},
-        {{"info", plain}, false}, {{"list", plain}, false}, {{"draw", plain}, false}, {{"list", s().drawing}, true},
-    };
-    for (const Case& c : cases) {
-        const std::string trace = loaderTrace(c.args);
-        for (const char* library : {"libhostkit_modeller.so", "libTKernel.so"})
-            EXPECT_EQ(trace.find(library) != std::string::npos, c.maps)
-                << c.args.front() << " " << c.args.back() << ": " << library;
-    }
+    expectMapped(
+        {
+            {{"--version"}, false},
+            {{"--help"}, false},
+            {{"modules"}, false},
+            {{"entities", plain}, false},
+            {{"info", plain}, false},
+            {{"list", plain}, false},
+            {{"draw", plain}, false},
+            {{"list", s().drawing}, true},
+        },
+        {"libhostkit_modeller.so", "libTKernel.so"});
+}
+
+TEST_F(DucthostTest, OnlyWorkbooksLoadTheWorkbookLibrary)
+{
+    expectMapped(
+        {
+            {{"--help"}, false},
+            {{"info", s().drawing}, false},
+            {{"takeoff", s().drawing, "-o", path("maps.csv")}, false},
+            {{"takeoff", s().drawing, "-o", path("maps.xlsx")}, true},
+        },
+        {"libducthost_workbook.so", "libxlsxwriter.so"});
 }
 
 TEST(ModellerLinkTest, OnlyTheModellerModuleNeedsTheModellersLibraries)
@@ -863,25 +889,17 @@ TEST_F(DucthostTest, WithoutTheModellerModuleBodiesAreKeptAndExportsFail)
 
 TEST_F(DucthostTest, OnlyPngAndPdfPicturesLoadThePictureLibraries)
 {
-    struct Case {
-        std::vector<std::string> args;
-        bool maps;
-    };
-    const std::vector<Case> cases = {
-        {{"--help"}, false},
-        {{"info", s().drawing}, false},
-        {{"render", s().drawing, "-o", path("maps.svg")}, false},
-        {{"view", s().drawing, "-o", path("maps.html")}, false},
-        {{"export", s().drawing, "--dxf", path("maps.dxf")}, false},
-        {{"render", s().drawing, "-o", path("maps.png")}, true},
-        {{"render", s().drawing, "-o", "-", "--format", "pdf"}, true},
-    };
-    for (const Case& c : cases) {
-        const std::string trace = loaderTrace(c.args);
-        for (const char* library : {"libducthost_pictures.so", "librsvg-2.so", "libcairo.so"})
-            EXPECT_EQ(trace.find(library) != std::string::npos, c.maps)
-                << c.args.front() << " " << c.args.back() << ": " << library;
-    }
+    expectMapped(
+        {
+            {{"--help"}, false},
+            {{"info", s().drawing}, false},
+            {{"render", s().drawing, "-o", path("maps.svg")}, false},
+            {{"view", s().drawing, "-o", path("maps.html")}, false},
+            {{"export", s().drawing, "--dxf", path("maps.dxf")}, false},
+            {{"render", s().drawing, "-o", path("maps.png")}, true},
+            {{"render", s().drawing, "-o", "-", "--format", "pdf"}, true},
+        },
+        {"libducthost_pictures.so", "librsvg-2.so", "libcairo.so"});
 }
 
 TEST_F(DucthostTest, PicturesWithoutThePictureModuleFailInOneLineAndKeepTheOutput)
