@@ -1,4 +1,5 @@
-// AcDbRegion: a planar face bounded by one closed loop of curves.
+// AcDbRegion: a planar face bounded by one closed loop of curves. The modeller module's side of
+// the class (its members in hostkit hand on to these, brep/brepmodule.h).
 #include <memory>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include "brep/brepbody.h"

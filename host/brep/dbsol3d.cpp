@@ -1,5 +1,6 @@
 // AcDb3dSolid: a solid body on the modeller, built by sweeping, revolving, primitives and
-// booleans; measured, sectioned, drawn, filed and exported.
+// booleans; measured, sectioned, drawn, filed and exported. The modeller module's side of the
+// class (its members in hostkit hand on to these, brep/brepmodule.h).
 #include <algorithm>
 #include <cmath>
 #include <memory>

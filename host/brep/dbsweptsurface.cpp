@@ -1,4 +1,5 @@
-// AcDbSweptSurface: the open pipe surface of a closed profile (a circle) swept along a path.
+// AcDbSweptSurface: the open pipe surface of a closed profile (a circle) swept along a path. The
+// modeller module's side of the class (its members in hostkit hand on to these, brep/brepmodule.h).
 #include <cmath>
 #include <memory>
 #include <BRepBuilderAPI_MakeFace.hxx>
