@@ -30,19 +30,20 @@ struct LoadedModeller {
     std::string problem;
 };
 
+// Never destroyed: bodies of drawings freed at exit are deleted through the module.
 const LoadedModeller& loadedModeller()
 {
-    static const LoadedModeller loaded = []() {
-        LoadedModeller out;
+    static const LoadedModeller& loaded = *[]() {
+        auto* out = new LoadedModeller;
         std::string why;
         void* library = hostLoadBesideHostkit(HOSTKIT_MODELLER_LIBRARY, &why);
         const auto entry = library != nullptr
                                ? reinterpret_cast<HostModellerEntryFn>(dlsym(library, HOSTKIT_MODELLER_ENTRY))
                                : nullptr;
-        out.modeller = entry != nullptr ? entry() : nullptr;
-        if (out.modeller == nullptr)
-            out.problem = "the modeller module cannot be loaded: " +
-                          (library == nullptr ? why : std::string(HOSTKIT_MODELLER_ENTRY) + " is missing");
+        out->modeller = entry != nullptr ? entry() : nullptr;
+        if (out->modeller == nullptr)
+            out->problem = "the modeller module cannot be loaded: " +
+                           (library == nullptr ? why : std::string(HOSTKIT_MODELLER_ENTRY) + " is missing");
         return out;
     }();
     return loaded;
