@@ -23,3 +23,9 @@ struct HostExchangeJob {
 #define HOSTKIT_EXCHANGE_LIBRARY "libhostkit_exchange.so"
 #define HOSTKIT_EXCHANGE_ENTRY "hostkitExchangeWrite"
 using HostExchangeWriteFn = Acad::ErrorStatus (*)(const HostExchangeJob* job);
+
+namespace hostbrep {
+// What hostExportBodies does, in the modeller module.
+HostResult exportBodies(const std::vector<HostExportPart>& parts, HostBodyExportFormat format, HostExportUnits units,
+                        const char* path, std::vector<int>* leftOut);
+} // namespace hostbrep

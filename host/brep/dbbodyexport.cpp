@@ -1,5 +1,6 @@
-// Exports of solids, surfaces and faces: the parts' shapes gathered here and handed to the
-// exchange library, which is loaded (from beside hostkit) the first time an export runs.
+// Exports of solids, surfaces and faces (hostExportBodies hands them on to the modeller module):
+// the parts' shapes gathered here and handed to the exchange library, which is loaded (from
+// beside hostkit) the first time an export runs.
 #include <dlfcn.h>
 #include <sys/resource.h>
 #include <cerrno>
@@ -12,26 +13,17 @@
 #include "brep/brepbody.h"
 #include "brep/brepmemory.h"
 #include "brep/brepexchange.h"
+#include "brep/brepmodule.h"
 
 namespace {
 
-// The exchange library beside hostkit's own file, else wherever the loader finds it.
+// The exchange library's writer, mapped on the first export; null when it cannot be loaded.
 HostExchangeWriteFn exchangeWriter()
 {
     static const HostExchangeWriteFn writer = []() -> HostExchangeWriteFn {
-        void* library = nullptr;
-        Dl_info self{};
-        if (dladdr(reinterpret_cast<void*>(&exchangeWriter), &self) != 0 && self.dli_fname != nullptr) {
-            std::string path = self.dli_fname;
-            const std::size_t slash = path.rfind('/');
-            path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + HOSTKIT_EXCHANGE_LIBRARY;
-            library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        }
-        if (library == nullptr)
-            library = dlopen(HOSTKIT_EXCHANGE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr)
-            return nullptr;
-        return reinterpret_cast<HostExchangeWriteFn>(dlsym(library, HOSTKIT_EXCHANGE_ENTRY));
+        void* library = hostLoadBesideHostkit(HOSTKIT_EXCHANGE_LIBRARY);
+        return library != nullptr ? reinterpret_cast<HostExchangeWriteFn>(dlsym(library, HOSTKIT_EXCHANGE_ENTRY))
+                                  : nullptr;
     }();
     return writer;
 }
@@ -92,8 +84,8 @@ Acad::ErrorStatus writeApart(HostExchangeWriteFn writer, const HostExchangeJob& 
 
 } // namespace
 
-HostResult hostExportBodies(const std::vector<HostExportPart>& parts, HostBodyExportFormat format,
-                            HostExportUnits units, const char* path, std::vector<int>* leftOut)
+HostResult hostbrep::exportBodies(const std::vector<HostExportPart>& parts, HostBodyExportFormat format,
+                                  HostExportUnits units, const char* path, std::vector<int>* leftOut)
 {
     if (path == nullptr || *path == '\0')
         return hostFailure(Acad::eInvalidInput, "no file name");

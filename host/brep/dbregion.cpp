@@ -1,18 +1,13 @@
-// AcDbRegion: a planar face bounded by one closed loop of curves.
+// AcDbRegion: a planar face bounded by one closed loop of curves. The modeller module's side of
+// the class (its members in hostkit hand on to these, brep/brepmodule.h).
 #include <memory>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include "brep/brepbody.h"
 #include "ed/ed.h"
 
-ACRX_DEFINE_MEMBERS_HOST(AcDbRegion);
-
 using namespace hostbrep;
 
-AcDbRegion::AcDbRegion() = default;
-
-AcDbRegion::~AcDbRegion() = default;
-
-Acad::ErrorStatus AcDbRegion::createFromCurves(const AcDbVoidPtrArray& curveSegments, AcDbVoidPtrArray& regions)
+Acad::ErrorStatus AcDbRegion::modellerCreateFromCurves(const AcDbVoidPtrArray& curveSegments, AcDbVoidPtrArray& regions)
 {
     if (curveSegments.isEmpty())
         return Acad::eInvalidInput;
@@ -58,13 +53,13 @@ Acad::ErrorStatus AcDbRegion::createFromCurves(const AcDbVoidPtrArray& curveSegm
     return Acad::eOk;
 }
 
-bool AcDbRegion::isNull() const
+bool AcDbRegion::modellerIsNull() const
 {
     assertReadEnabled();
     return m_pBody == nullptr || m_pBody->isNull();
 }
 
-Acad::ErrorStatus AcDbRegion::getArea(double& area) const
+Acad::ErrorStatus AcDbRegion::modellerGetArea(double& area) const
 {
     assertReadEnabled();
     if (m_pBody == nullptr || m_pBody->isNull())
@@ -74,7 +69,7 @@ Acad::ErrorStatus AcDbRegion::getArea(double& area) const
     return m_pBody->area(area) ? Acad::eOk : Acad::eGeneralModelingFailure;
 }
 
-Acad::ErrorStatus AcDbRegion::getPlane(AcGePoint3d& origin, AcGeVector3d& normal) const
+Acad::ErrorStatus AcDbRegion::modellerGetPlane(AcGePoint3d& origin, AcGeVector3d& normal) const
 {
     assertReadEnabled();
     if (m_pBody == nullptr || m_pBody->isNull())
@@ -93,14 +88,14 @@ Acad::ErrorStatus AcDbRegion::getPlane(AcGePoint3d& origin, AcGeVector3d& normal
     });
 }
 
-Adesk::Boolean AcDbRegion::worldDraw(AcGiWorldDraw* mode)
+Adesk::Boolean AcDbRegion::modellerWorldDraw(AcGiWorldDraw* mode)
 {
     assertReadEnabled();
     drawBody(m_pBody.get(), mode, this);
     return Adesk::kTrue;
 }
 
-void AcDbRegion::list() const
+void AcDbRegion::modellerList() const
 {
     AcDbEntity::list();
     double area = 0.0;
@@ -108,21 +103,21 @@ void AcDbRegion::list() const
         acutPrintf(ACRX_T("                  Area: %f\n"), area);
 }
 
-Acad::ErrorStatus AcDbRegion::hostWriteKeptGeometry(AcDbDwgFiler* filer) const
+Acad::ErrorStatus AcDbRegion::modellerWriteKeptGeometry(AcDbDwgFiler* filer) const
 {
     return writeBody(filer, m_pBody.get());
 }
 
-Acad::ErrorStatus AcDbRegion::hostReadKeptGeometry(AcDbDwgFiler* filer) { return readBody(filer, m_pBody); }
+Acad::ErrorStatus AcDbRegion::modellerReadKeptGeometry(AcDbDwgFiler* filer) { return readBody(filer, m_pBody); }
 
-Acad::ErrorStatus AcDbRegion::hostTransformKeptGeometry(const AcGeMatrix3d& xform)
+Acad::ErrorStatus AcDbRegion::modellerTransformKeptGeometry(const AcGeMatrix3d& xform)
 {
     return transformBody(m_pBody.get(), xform);
 }
 
-bool AcDbRegion::hostKeptGeometryExtents(AcDbExtents& extents) const { return bodyExtents(m_pBody.get(), extents); }
+bool AcDbRegion::modellerKeptGeometryExtents(AcDbExtents& extents) const { return bodyExtents(m_pBody.get(), extents); }
 
-void AcDbRegion::hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics)
+void AcDbRegion::modellerKeepFileGraphics(std::vector<Adesk::UInt8>& graphics)
 {
     if (m_pBody != nullptr)
         m_pBody->keepFileGraphics(graphics, colorIndex(), layer());

@@ -1,5 +1,6 @@
 // AcDb3dSolid: a solid body on the modeller, built by sweeping, revolving, primitives and
-// booleans; measured, sectioned, drawn, filed and exported.
+// booleans; measured, sectioned, drawn, filed and exported. The modeller module's side of the
+// class (its members in hostkit hand on to these, brep/brepmodule.h).
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -37,8 +38,6 @@
 #include "brep/brepsilhouette.h"
 #include "brep/brepunion.h"
 #include "ed/ed.h"
-
-ACRX_DEFINE_MEMBERS_HOST(AcDb3dSolid);
 
 using namespace hostbrep;
 
@@ -139,10 +138,6 @@ bool axisClearOfProfile(const HostBody& profile, const gp_Ax1& axis)
 
 } // namespace
 
-AcDb3dSolid::AcDb3dSolid() = default;
-
-AcDb3dSolid::~AcDb3dSolid() = default;
-
 void AcDb3dSolid::dropPendingUnion() { m_pendingUnion.reset(); }
 
 Acad::ErrorStatus AcDb3dSolid::settleUnion() const
@@ -169,7 +164,7 @@ HostBody* AcDb3dSolid::body() const
     return m_pBody.get();
 }
 
-bool AcDb3dSolid::isNull() const
+bool AcDb3dSolid::modellerIsNull() const
 {
     assertReadEnabled();
     return m_pBody == nullptr || m_pBody->isNull();
@@ -183,7 +178,8 @@ Acad::ErrorStatus AcDb3dSolid::setBody(std::unique_ptr<HostBody> body)
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDb3dSolid::extrudeAlongPath(const AcDbRegion* region, const AcDbCurve* path, double taperAngle)
+Acad::ErrorStatus AcDb3dSolid::modellerExtrudeAlongPath(const AcDbRegion* region, const AcDbCurve* path,
+                                                        double taperAngle)
 {
     assertWriteEnabled();
     if (region == nullptr || path == nullptr || region->body() == nullptr || region->body()->isNull())
@@ -238,8 +234,8 @@ Acad::ErrorStatus AcDb3dSolid::extrudeAlongPath(const AcDbRegion* region, const 
     });
 }
 
-Acad::ErrorStatus AcDb3dSolid::revolve(const AcDbRegion* region, const AcGePoint3d& axisPoint,
-                                       const AcGeVector3d& axisDir, double angleOfRevolution)
+Acad::ErrorStatus AcDb3dSolid::modellerRevolve(const AcDbRegion* region, const AcGePoint3d& axisPoint,
+                                               const AcGeVector3d& axisDir, double angleOfRevolution)
 {
     assertWriteEnabled();
     if (region == nullptr || region->body() == nullptr || region->body()->isNull())
@@ -277,7 +273,7 @@ Acad::ErrorStatus AcDb3dSolid::revolve(const AcDbRegion* region, const AcGePoint
     });
 }
 
-Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType operation, AcDb3dSolid* solid)
+Acad::ErrorStatus AcDb3dSolid::modellerBooleanOper(AcDb::BoolOperType operation, AcDb3dSolid* solid)
 {
     assertWriteEnabled();
     if (solid == nullptr || solid == this)
@@ -348,7 +344,7 @@ Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType operation, AcDb3dS
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDb3dSolid::cleanBody()
+Acad::ErrorStatus AcDb3dSolid::modellerCleanBody()
 {
     assertWriteEnabled();
     if (Acad::ErrorStatus es = settledBody(); es != Acad::eOk)
@@ -382,7 +378,7 @@ Acad::ErrorStatus AcDb3dSolid::cleanBody()
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDb3dSolid::createBox(double xLen, double yLen, double zLen)
+Acad::ErrorStatus AcDb3dSolid::modellerCreateBox(double xLen, double yLen, double zLen)
 {
     assertWriteEnabled();
     if (!(xLen > 0.0 && yLen > 0.0 && zLen > 0.0) || !std::isfinite(xLen + yLen + zLen))
@@ -394,7 +390,7 @@ Acad::ErrorStatus AcDb3dSolid::createBox(double xLen, double yLen, double zLen)
     });
 }
 
-Acad::ErrorStatus AcDb3dSolid::createSphere(double radius)
+Acad::ErrorStatus AcDb3dSolid::modellerCreateSphere(double radius)
 {
     assertWriteEnabled();
     if (!(radius > 0.0) || !std::isfinite(radius))
@@ -406,7 +402,7 @@ Acad::ErrorStatus AcDb3dSolid::createSphere(double radius)
     });
 }
 
-Acad::ErrorStatus AcDb3dSolid::createFrustum(double height, double xRadius, double yRadius, double topXRadius)
+Acad::ErrorStatus AcDb3dSolid::modellerCreateFrustum(double height, double xRadius, double yRadius, double topXRadius)
 {
     assertWriteEnabled();
     if (!(height > 0.0 && xRadius > 0.0 && yRadius > 0.0 && topXRadius >= 0.0) ||
@@ -429,7 +425,7 @@ Acad::ErrorStatus AcDb3dSolid::createFrustum(double height, double xRadius, doub
     });
 }
 
-Acad::ErrorStatus AcDb3dSolid::getMassProps(HostMassProps& props) const
+Acad::ErrorStatus AcDb3dSolid::modellerGetMassProps(HostMassProps& props) const
 {
     assertReadEnabled();
     if (Acad::ErrorStatus es = settledBody(); es != Acad::eOk)
@@ -437,7 +433,7 @@ Acad::ErrorStatus AcDb3dSolid::getMassProps(HostMassProps& props) const
     return m_pBody->massProps(props.volume, props.centroid) ? Acad::eOk : Acad::eGeneralModelingFailure;
 }
 
-Acad::ErrorStatus AcDb3dSolid::getVolume(double& volume) const
+Acad::ErrorStatus AcDb3dSolid::modellerGetVolume(double& volume) const
 {
     assertReadEnabled();
     if (Acad::ErrorStatus es = settledBody(); es != Acad::eOk)
@@ -445,7 +441,7 @@ Acad::ErrorStatus AcDb3dSolid::getVolume(double& volume) const
     return m_pBody->volume(volume) ? Acad::eOk : Acad::eGeneralModelingFailure;
 }
 
-Acad::ErrorStatus AcDb3dSolid::getArea(double& area) const
+Acad::ErrorStatus AcDb3dSolid::modellerGetArea(double& area) const
 {
     assertReadEnabled();
     if (Acad::ErrorStatus es = settledBody(); es != Acad::eOk)
@@ -453,7 +449,8 @@ Acad::ErrorStatus AcDb3dSolid::getArea(double& area) const
     return m_pBody->area(area) ? Acad::eOk : Acad::eGeneralModelingFailure;
 }
 
-Acad::ErrorStatus AcDb3dSolid::getSectionArea(const AcGePoint3d& origin, const AcGeVector3d& normal, double& area) const
+Acad::ErrorStatus AcDb3dSolid::modellerGetSectionArea(const AcGePoint3d& origin, const AcGeVector3d& normal,
+                                                      double& area) const
 {
     assertReadEnabled();
     if (Acad::ErrorStatus es = settledBody(); es != Acad::eOk)
@@ -477,8 +474,8 @@ Acad::ErrorStatus AcDb3dSolid::getSectionArea(const AcGePoint3d& origin, const A
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDb3dSolid::getSectionExtents(const AcGePoint3d& origin, const AcGeVector3d& normal,
-                                                 AcDbExtents& extents) const
+Acad::ErrorStatus AcDb3dSolid::modellerGetSectionExtents(const AcGePoint3d& origin, const AcGeVector3d& normal,
+                                                         AcDbExtents& extents) const
 {
     assertReadEnabled();
     if (Acad::ErrorStatus es = settledBody(); es != Acad::eOk)
@@ -508,7 +505,7 @@ Acad::ErrorStatus AcDb3dSolid::getSectionExtents(const AcGePoint3d& origin, cons
     return Acad::eOk;
 }
 
-bool AcDb3dSolid::checkValid() const
+bool AcDb3dSolid::modellerCheckValid() const
 {
     assertReadEnabled();
     if (m_pBody == nullptr || m_pBody->isNull() || !m_pBody->usable())
@@ -517,21 +514,21 @@ bool AcDb3dSolid::checkValid() const
     return countSubShapes(m_pBody->shape(), TopAbs_SOLID) > 0 && m_pBody->valid();
 }
 
-std::string AcDb3dSolid::hostBodyProblem() const
+std::string AcDb3dSolid::modellerBodyProblem() const
 {
     assertReadEnabled();
     settleUnion();
     return bodyProblem(m_pBody.get());
 }
 
-int AcDb3dSolid::numFaces() const
+int AcDb3dSolid::modellerNumFaces() const
 {
     assertReadEnabled();
     settleUnion();
     return m_pBody == nullptr || !m_pBody->usable() ? 0 : countSubShapes(m_pBody->shape(), TopAbs_FACE);
 }
 
-Adesk::Boolean AcDb3dSolid::worldDraw(AcGiWorldDraw* mode)
+Adesk::Boolean AcDb3dSolid::modellerWorldDraw(AcGiWorldDraw* mode)
 {
     assertReadEnabled();
     settleUnion();
@@ -540,7 +537,7 @@ Adesk::Boolean AcDb3dSolid::worldDraw(AcGiWorldDraw* mode)
     return m_pBody != nullptr && m_pBody->usable() && hasCurvedFaces(m_pBody->shape()) ? Adesk::kFalse : Adesk::kTrue;
 }
 
-void AcDb3dSolid::viewportDraw(AcGiViewportDraw* mode)
+void AcDb3dSolid::modellerViewportDraw(AcGiViewportDraw* mode)
 {
     assertReadEnabled();
     settleUnion();
@@ -548,7 +545,7 @@ void AcDb3dSolid::viewportDraw(AcGiViewportDraw* mode)
         drawSilhouette(*m_pBody, mode);
 }
 
-void AcDb3dSolid::list() const
+void AcDb3dSolid::modellerList() const
 {
     AcDbEntity::list();
     if (m_pBody == nullptr || m_pBody->isNull()) {
@@ -561,13 +558,13 @@ void AcDb3dSolid::list() const
     acutPrintf(ACRX_T("                  Faces: %d\n"), numFaces());
 }
 
-Acad::ErrorStatus AcDb3dSolid::hostWriteKeptGeometry(AcDbDwgFiler* filer) const
+Acad::ErrorStatus AcDb3dSolid::modellerWriteKeptGeometry(AcDbDwgFiler* filer) const
 {
     settleUnion(); // a failure is reported by a use that can act on it, never by saving
     return writeBody(filer, m_pBody.get());
 }
 
-Acad::ErrorStatus AcDb3dSolid::hostReadKeptGeometry(AcDbDwgFiler* filer)
+Acad::ErrorStatus AcDb3dSolid::modellerReadKeptGeometry(AcDbDwgFiler* filer)
 {
     const Acad::ErrorStatus es = readBody(filer, m_pBody);
     if (es == Acad::eOk) { // a failed read keeps the body as it was, pending unions too
@@ -576,20 +573,20 @@ Acad::ErrorStatus AcDb3dSolid::hostReadKeptGeometry(AcDbDwgFiler* filer)
     return es;
 }
 
-Acad::ErrorStatus AcDb3dSolid::hostTransformKeptGeometry(const AcGeMatrix3d& xform)
+Acad::ErrorStatus AcDb3dSolid::modellerTransformKeptGeometry(const AcGeMatrix3d& xform)
 {
     if (Acad::ErrorStatus es = settleUnion(); es != Acad::eOk)
         return es;
     return transformBody(m_pBody.get(), xform);
 }
 
-void AcDb3dSolid::hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics)
+void AcDb3dSolid::modellerKeepFileGraphics(std::vector<Adesk::UInt8>& graphics)
 {
     if (m_pBody != nullptr)
         m_pBody->keepFileGraphics(graphics, colorIndex(), layer());
 }
 
-bool AcDb3dSolid::hostKeptGeometryExtents(AcDbExtents& extents) const
+bool AcDb3dSolid::modellerKeptGeometryExtents(AcDbExtents& extents) const
 {
     settleUnion();
     return bodyExtents(m_pBody.get(), extents);

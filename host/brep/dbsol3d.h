@@ -11,8 +11,20 @@ namespace AcDb {
 enum BoolOperType : int { kBoolUnite = 0, kBoolIntersect = 1, kBoolSubtract = 2 };
 }
 
-class HostBody;         // the modeller's body behind a solid, region or surface (host side only)
-class HostPendingUnion; // bodies united into a solid and not yet fused (host side only)
+class HostBody;          // the modeller's body behind a solid, region or surface (host side only)
+class HostPendingUnion;  // bodies united into a solid and not yet fused (host side only)
+class HostModellerSteps; // the modeller module's side of the members below (brep/brepmodule.h)
+
+// Both live in the modeller module, which hostkit loads when a body is first needed: hostkit
+// deletes them through the module, so that nothing here links the modeller.
+template <>
+struct std::default_delete<HostBody> {
+    void operator()(HostBody* body) const;
+};
+template <>
+struct std::default_delete<HostPendingUnion> {
+    void operator()(HostPendingUnion* pending) const;
+};
 
 class AcDbRegion : public AcDbEntity {
 public:
@@ -40,6 +52,21 @@ protected:
     bool hostKeptGeometryExtents(AcDbExtents& extents) const;
 
 private:
+    // What the members above do on the modeller: in the modeller module (dbregion.cpp), reached
+    // through HostModellerSteps.
+    friend class HostModellerSteps;
+    static Acad::ErrorStatus modellerCreateFromCurves(const AcDbVoidPtrArray& curveSegments, AcDbVoidPtrArray& regions);
+    bool modellerIsNull() const;
+    Acad::ErrorStatus modellerGetArea(double& area) const;
+    Acad::ErrorStatus modellerGetPlane(AcGePoint3d& origin, AcGeVector3d& normal) const;
+    Adesk::Boolean modellerWorldDraw(AcGiWorldDraw* mode);
+    void modellerList() const;
+    void modellerKeepFileGraphics(std::vector<Adesk::UInt8>& graphics);
+    Acad::ErrorStatus modellerWriteKeptGeometry(AcDbDwgFiler* filer) const;
+    Acad::ErrorStatus modellerReadKeptGeometry(AcDbDwgFiler* filer);
+    Acad::ErrorStatus modellerTransformKeptGeometry(const AcGeMatrix3d& xform);
+    bool modellerKeptGeometryExtents(AcDbExtents& extents) const;
+
     std::unique_ptr<HostBody> m_pBody;
 };
 
@@ -88,6 +115,7 @@ public:
     // drawn as its edges only; empty when neither.
     std::string hostBodyProblem() const;
     int numFaces() const;
+    // The body itself, for code that links the modeller module, where these two are defined.
     Acad::ErrorStatus setBody(std::unique_ptr<HostBody> body); // drops pending unions
     HostBody* body() const;                                    // with pending unions settled
 
@@ -106,6 +134,36 @@ protected:
     bool hostKeptGeometryExtents(AcDbExtents& extents) const;
 
 private:
+    // What the members above do on the modeller: in the modeller module (dbsol3d.cpp), reached
+    // through HostModellerSteps.
+    friend class HostModellerSteps;
+    bool modellerIsNull() const;
+    Acad::ErrorStatus modellerExtrudeAlongPath(const AcDbRegion* region, const AcDbCurve* path, double taperAngle);
+    Acad::ErrorStatus modellerRevolve(const AcDbRegion* region, const AcGePoint3d& axisPoint,
+                                      const AcGeVector3d& axisDir, double angleOfRevolution);
+    Acad::ErrorStatus modellerBooleanOper(AcDb::BoolOperType operation, AcDb3dSolid* solid);
+    Acad::ErrorStatus modellerCleanBody();
+    Acad::ErrorStatus modellerCreateBox(double xLen, double yLen, double zLen);
+    Acad::ErrorStatus modellerCreateSphere(double radius);
+    Acad::ErrorStatus modellerCreateFrustum(double height, double xRadius, double yRadius, double topXRadius);
+    Acad::ErrorStatus modellerGetMassProps(HostMassProps& props) const;
+    Acad::ErrorStatus modellerGetVolume(double& volume) const;
+    Acad::ErrorStatus modellerGetArea(double& area) const;
+    Acad::ErrorStatus modellerGetSectionArea(const AcGePoint3d& origin, const AcGeVector3d& normal, double& area) const;
+    Acad::ErrorStatus modellerGetSectionExtents(const AcGePoint3d& origin, const AcGeVector3d& normal,
+                                                AcDbExtents& extents) const;
+    bool modellerCheckValid() const;
+    std::string modellerBodyProblem() const;
+    int modellerNumFaces() const;
+    Adesk::Boolean modellerWorldDraw(AcGiWorldDraw* mode);
+    void modellerViewportDraw(AcGiViewportDraw* mode);
+    void modellerList() const;
+    void modellerKeepFileGraphics(std::vector<Adesk::UInt8>& graphics);
+    Acad::ErrorStatus modellerWriteKeptGeometry(AcDbDwgFiler* filer) const;
+    Acad::ErrorStatus modellerReadKeptGeometry(AcDbDwgFiler* filer);
+    Acad::ErrorStatus modellerTransformKeptGeometry(const AcGeMatrix3d& xform);
+    bool modellerKeptGeometryExtents(AcDbExtents& extents) const;
+
     // Fuses the pending unions into the body (brepunion.cpp); answers whether that failed.
     Acad::ErrorStatus settleUnion() const;
     // eInvalidInput without a body; otherwise settleUnion's answer.
@@ -145,6 +203,23 @@ protected:
     bool hostKeptGeometryExtents(AcDbExtents& extents) const;
 
 private:
+    // What the members above do on the modeller: in the modeller module (dbsweptsurface.cpp),
+    // reached through HostModellerSteps.
+    friend class HostModellerSteps;
+    Acad::ErrorStatus modellerCreateSweptSurface(const AcDbEntity* sweepEntity, const AcDbEntity* pathEntity);
+    bool modellerIsNull() const;
+    Acad::ErrorStatus modellerGetArea(double& area) const;
+    bool modellerCheckValid() const;
+    std::string modellerBodyProblem() const;
+    Acad::ErrorStatus modellerDwgInFields(AcDbDwgFiler* filer);
+    Acad::ErrorStatus modellerDwgOutFields(AcDbDwgFiler* filer) const;
+    Adesk::Boolean modellerWorldDraw(AcGiWorldDraw* mode);
+    void modellerViewportDraw(AcGiViewportDraw* mode);
+    Acad::ErrorStatus modellerTransformBy(const AcGeMatrix3d& xform);
+    void modellerList() const;
+    void modellerKeepFileGraphics(std::vector<Adesk::UInt8>& graphics);
+    bool modellerKeptGeometryExtents(AcDbExtents& extents) const;
+
     std::unique_ptr<HostBody> m_pBody;
     AcGePoint3dArray m_pathPoints; // grips: the path's points
 };

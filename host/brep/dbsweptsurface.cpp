@@ -1,4 +1,5 @@
-// AcDbSweptSurface: the open pipe surface of a closed profile (a circle) swept along a path.
+// AcDbSweptSurface: the open pipe surface of a closed profile (a circle) swept along a path. The
+// modeller module's side of the class (its members in hostkit hand on to these, brep/brepmodule.h).
 #include <cmath>
 #include <memory>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -11,8 +12,6 @@
 #include "brep/brepbody.h"
 #include "brep/brepsilhouette.h"
 #include "ed/ed.h"
-
-ACRX_DEFINE_MEMBERS_HOST(AcDbSweptSurface);
 
 using namespace hostbrep;
 
@@ -53,11 +52,8 @@ void pathGripPoints(const AcDbEntity* path, AcGePoint3dArray& points)
 
 } // namespace
 
-AcDbSweptSurface::AcDbSweptSurface() = default;
-
-AcDbSweptSurface::~AcDbSweptSurface() = default;
-
-Acad::ErrorStatus AcDbSweptSurface::createSweptSurface(const AcDbEntity* sweepEntity, const AcDbEntity* pathEntity)
+Acad::ErrorStatus AcDbSweptSurface::modellerCreateSweptSurface(const AcDbEntity* sweepEntity,
+                                                               const AcDbEntity* pathEntity)
 {
     assertWriteEnabled();
     if (sweepEntity == nullptr || pathEntity == nullptr)
@@ -113,13 +109,13 @@ Acad::ErrorStatus AcDbSweptSurface::createSweptSurface(const AcDbEntity* sweepEn
     });
 }
 
-bool AcDbSweptSurface::isNull() const
+bool AcDbSweptSurface::modellerIsNull() const
 {
     assertReadEnabled();
     return m_pBody == nullptr || m_pBody->isNull();
 }
 
-Acad::ErrorStatus AcDbSweptSurface::getArea(double& area) const
+Acad::ErrorStatus AcDbSweptSurface::modellerGetArea(double& area) const
 {
     assertReadEnabled();
     if (m_pBody == nullptr || m_pBody->isNull())
@@ -129,13 +125,13 @@ Acad::ErrorStatus AcDbSweptSurface::getArea(double& area) const
     return m_pBody->area(area) ? Acad::eOk : Acad::eGeneralModelingFailure;
 }
 
-bool AcDbSweptSurface::checkValid() const
+bool AcDbSweptSurface::modellerCheckValid() const
 {
     assertReadEnabled();
     return m_pBody != nullptr && m_pBody->usable() && m_pBody->valid();
 }
 
-std::string AcDbSweptSurface::hostBodyProblem() const
+std::string AcDbSweptSurface::modellerBodyProblem() const
 {
     assertReadEnabled();
     return bodyProblem(m_pBody.get());
@@ -143,7 +139,7 @@ std::string AcDbSweptSurface::hostBodyProblem() const
 
 // Record after the entity's own fields: version (UInt32, 1), the body block (Int32 count, bytes),
 // the number of path points (Int32) and the points.
-Acad::ErrorStatus AcDbSweptSurface::dwgOutFields(AcDbDwgFiler* filer) const
+Acad::ErrorStatus AcDbSweptSurface::modellerDwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();
     Acad::ErrorStatus es = AcDbEntity::dwgOutFields(filer);
@@ -159,7 +155,7 @@ Acad::ErrorStatus AcDbSweptSurface::dwgOutFields(AcDbDwgFiler* filer) const
     return filer->filerStatus();
 }
 
-Acad::ErrorStatus AcDbSweptSurface::dwgInFields(AcDbDwgFiler* filer)
+Acad::ErrorStatus AcDbSweptSurface::modellerDwgInFields(AcDbDwgFiler* filer)
 {
     assertWriteEnabled();
     Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer);
@@ -194,31 +190,21 @@ Acad::ErrorStatus AcDbSweptSurface::dwgInFields(AcDbDwgFiler* filer)
     return Acad::eOk;
 }
 
-Adesk::Boolean AcDbSweptSurface::worldDraw(AcGiWorldDraw* mode)
+Adesk::Boolean AcDbSweptSurface::modellerWorldDraw(AcGiWorldDraw* mode)
 {
     assertReadEnabled();
     drawBody(m_pBody.get(), mode, this);
     return m_pBody != nullptr && m_pBody->usable() && hasCurvedFaces(m_pBody->shape()) ? Adesk::kFalse : Adesk::kTrue;
 }
 
-void AcDbSweptSurface::viewportDraw(AcGiViewportDraw* mode)
+void AcDbSweptSurface::modellerViewportDraw(AcGiViewportDraw* mode)
 {
     assertReadEnabled();
     if (m_pBody != nullptr && m_pBody->usable())
         drawSilhouette(*m_pBody, mode);
 }
 
-Acad::ErrorStatus AcDbSweptSurface::getGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
-                                                  AcDbIntArray& geomIds) const
-{
-    assertReadEnabled();
-    if (m_pathPoints.isEmpty())
-        return AcDbEntity::getGripPoints(gripPoints, osnapModes, geomIds);
-    gripPoints.append(m_pathPoints);
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDbSweptSurface::transformBy(const AcGeMatrix3d& xform)
+Acad::ErrorStatus AcDbSweptSurface::modellerTransformBy(const AcGeMatrix3d& xform)
 {
     assertWriteEnabled();
     const Acad::ErrorStatus es = transformBody(m_pBody.get(), xform);
@@ -231,7 +217,7 @@ Acad::ErrorStatus AcDbSweptSurface::transformBy(const AcGeMatrix3d& xform)
     return Acad::eOk;
 }
 
-void AcDbSweptSurface::list() const
+void AcDbSweptSurface::modellerList() const
 {
     AcDbEntity::list();
     double area = 0.0;
@@ -239,12 +225,12 @@ void AcDbSweptSurface::list() const
         acutPrintf(ACRX_T("                  Surface area: %f\n"), area);
 }
 
-bool AcDbSweptSurface::hostKeptGeometryExtents(AcDbExtents& extents) const
+bool AcDbSweptSurface::modellerKeptGeometryExtents(AcDbExtents& extents) const
 {
     return bodyExtents(m_pBody.get(), extents);
 }
 
-void AcDbSweptSurface::hostKeepFileGraphics(std::vector<Adesk::UInt8>& graphics)
+void AcDbSweptSurface::modellerKeepFileGraphics(std::vector<Adesk::UInt8>& graphics)
 {
     if (m_pBody != nullptr)
         m_pBody->keepFileGraphics(graphics, colorIndex(), layer());

@@ -505,7 +505,8 @@ TEST(InstallTest, TheInstalledProgramFindsItsPlugIns)
     const std::string drawing = prefix + "/demo-out/demo.drw";
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"render", drawing, "-o", prefix + "/demo.png"},
-          std::vector<std::string>{"export", drawing, "--step", prefix + "/demo.step"}}) {
+          std::vector<std::string>{"export", drawing, "--step", prefix + "/demo.step"},
+          std::vector<std::string>{"takeoff", drawing, "-o", prefix + "/demo.xlsx"}}) {
         const ProcessResult r = runProcess(program, args);
         EXPECT_EQ(r.exitCode, 0) << args.front() << ": " << r.err;
         EXPECT_TRUE(fileExists(args.back())) << args.back();

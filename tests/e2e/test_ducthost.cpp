@@ -12,6 +12,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -767,6 +768,22 @@ std::string loaderTrace(const std::vector<std::string>& args)
     return r.err;
 }
 
+// Commands and whether the loader maps a set of libraries while each runs.
+struct MappingCase {
+    std::vector<std::string> args;
+    bool maps;
+};
+
+void expectMapped(const std::vector<MappingCase>& cases, std::initializer_list<const char*> libraries)
+{
+    for (const MappingCase& c : cases) {
+        const std::string trace = loaderTrace(c.args);
+        for (const char* library : libraries)
+            EXPECT_EQ(trace.find(library) != std::string::npos, c.maps)
+                << c.args.front() << " " << c.args.back() << ": " << library;
+    }
+}
+
 TEST_F(DucthostTest, OnlyExportsLoadTheExchangeLibraries)
 {
     // The STEP translator is mapped for an export alone.
@@ -779,27 +796,104 @@ TEST_F(DucthostTest, OnlyExportsLoadTheExchangeLibraries)
     EXPECT_TRUE(loadsStep({"export", s().drawing, "--step", path("loads.step")}));
 }
 
+TEST_F(DucthostTest, OnlyDrawingsWithBodiesLoadTheModeller)
+{
+    // Fittings of the enabler and no linked solid: nothing there needs the modeller.
+    const std::string plain = path("no-bodies.drw");
+    ASSERT_EQ(runProcess(ducttest::programFolder() + "/make_drawing", {"20", plain, "0"}).exitCode, 0);
+    expectMapped(
+        {
+            {{"--version"}, false},
+            {{"--help"}, false},
+            {{"modules"}, false},
+            {{"entities", plain}, false},
+            {{"info", plain}, false},
+            {{"list", plain}, false},
+            {{"draw", plain}, false},
+            {{"list", s().drawing}, true},
+        },
+        {"libhostkit_modeller.so", "libTKernel.so"});
+}
+
+TEST_F(DucthostTest, OnlyWorkbooksLoadTheWorkbookLibrary)
+{
+    expectMapped(
+        {
+            {{"--help"}, false},
+            {{"info", s().drawing}, false},
+            {{"takeoff", s().drawing, "-o", path("maps.csv")}, false},
+            {{"takeoff", s().drawing, "-o", path("maps.xlsx")}, true},
+        },
+        {"libducthost_workbook.so", "libxlsxwriter.so"});
+}
+
+TEST(ModellerLinkTest, OnlyTheModellerModuleNeedsTheModellersLibraries)
+{
+    // The libraries each file names in its dynamic section.
+    const auto needed = [](const std::string& file) {
+        const ProcessResult r = runProcess("readelf", {"--dynamic", "--wide", file});
+        EXPECT_EQ(r.exitCode, 0) << file << ": " << r.err;
+        std::vector<std::string> names;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);) {
+            const std::size_t open = line.find("(NEEDED)") != std::string::npos ? line.find('[') : std::string::npos;
+            if (open != std::string::npos)
+                names.push_back(line.substr(open + 1, line.find(']', open) - open - 1));
+        }
+        return names;
+    };
+    const auto modellerLibraries = [](const std::vector<std::string>& names) {
+        return std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.rfind("libTK", 0) == 0; });
+    };
+    const std::string folder = ducttest::programFolder();
+    for (const char* file : {"libhostkit.so", "ducthost", "ductenabler.so", "designapp.so"}) {
+        const std::vector<std::string> names = needed(folder + "/" + file);
+        EXPECT_FALSE(names.empty()) << file;
+        EXPECT_EQ(modellerLibraries(names), 0) << file;
+    }
+    EXPECT_GT(modellerLibraries(needed(folder + "/libhostkit_modeller.so")), 0) << "the check sees them";
+}
+
+TEST_F(DucthostTest, WithoutTheModellerModuleBodiesAreKeptAndExportsFail)
+{
+    // The program and the host library alone in a folder, found there first: no modeller module
+    // beside the host library, none where the loader looks.
+    const std::string lone = path("no-modeller");
+    fs::create_directory(lone);
+    for (const char* file : {"ducthost", "libhostkit.so"})
+        fs::copy_file(ducttest::programFolder() + "/" + file, lone + "/" + file);
+    const auto run = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"LD_LIBRARY_PATH=" + lone, lone + "/ducthost", "--no-enabler"});
+        return runProcess("/usr/bin/env", args);
+    };
+    EXPECT_EQ(run({"--version"}).exitCode, 0);
+    const ProcessResult step = run({"export", s().drawing, "--step", lone + "/out.step"});
+    EXPECT_EQ(step.exitCode, 1);
+    EXPECT_EQ(lineCount(step.err), 1) << step.err;
+    EXPECT_NE(step.err.find("eNotImplementedYet"), std::string::npos) << step.err;
+    EXPECT_FALSE(fileExists(lone + "/out.step"));
+    // The solids do not read and are kept as they were: a save writes their records back.
+    const ProcessResult info = run({"info", s().drawing});
+    EXPECT_EQ(info.exitCode, 0) << info.err;
+    const std::string copy = lone + "/copy.drw";
+    ASSERT_EQ(run({"save", s().drawing, "-o", copy}).exitCode, 0);
+    const ProcessResult diff = ducthost({"diff", s().drawing, copy});
+    EXPECT_EQ(diff.exitCode, 0) << diff.out;
+}
+
 TEST_F(DucthostTest, OnlyPngAndPdfPicturesLoadThePictureLibraries)
 {
-    struct Case {
-        std::vector<std::string> args;
-        bool maps;
-    };
-    const std::vector<Case> cases = {
-        {{"--help"}, false},
-        {{"info", s().drawing}, false},
-        {{"render", s().drawing, "-o", path("maps.svg")}, false},
-        {{"view", s().drawing, "-o", path("maps.html")}, false},
-        {{"export", s().drawing, "--dxf", path("maps.dxf")}, false},
-        {{"render", s().drawing, "-o", path("maps.png")}, true},
-        {{"render", s().drawing, "-o", "-", "--format", "pdf"}, true},
-    };
-    for (const Case& c : cases) {
-        const std::string trace = loaderTrace(c.args);
-        for (const char* library : {"libducthost_pictures.so", "libpangocairo-1.0.so", "libcairo.so"})
-            EXPECT_EQ(trace.find(library) != std::string::npos, c.maps)
-                << c.args.front() << " " << c.args.back() << ": " << library;
-    }
+    expectMapped(
+        {
+            {{"--help"}, false},
+            {{"info", s().drawing}, false},
+            {{"render", s().drawing, "-o", path("maps.svg")}, false},
+            {{"view", s().drawing, "-o", path("maps.html")}, false},
+            {{"export", s().drawing, "--dxf", path("maps.dxf")}, false},
+            {{"render", s().drawing, "-o", path("maps.png")}, true},
+            {{"render", s().drawing, "-o", "-", "--format", "pdf"}, true},
+        },
+        {"libducthost_pictures.so", "libpangocairo-1.0.so", "libcairo.so"});
 }
 
 TEST_F(DucthostTest, PicturesWithoutThePictureModuleFailInOneLineAndKeepTheOutput)

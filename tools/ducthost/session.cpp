@@ -14,6 +14,7 @@
 #include "db/dbdatabase.h"
 #include "picturemodule.h"
 #include "status.h"
+#include "workbookmodule.h"
 #include "rx/rxdlinkr.h"
 
 HostSession::HostSession() = default;
@@ -128,6 +129,7 @@ std::string bundledPlugin(const std::string& name)
 std::string HostSession::enablerPath() { return bundledPlugin("ductenabler.so"); }
 std::string HostSession::designAppPath() { return bundledPlugin("designapp.so"); }
 std::string HostSession::picturesModulePath() { return bundledPlugin(DUCTHOST_PICTURES_LIBRARY); }
+std::string HostSession::workbookModulePath() { return bundledPlugin(DUCTHOST_WORKBOOK_LIBRARY); }
 
 namespace {
 

@@ -42,12 +42,13 @@ public:
     // A new empty drawing (model space, dictionaries, standard style) made the working database.
     AcDbDatabase* newDrawing();
 
-    // The folder of the running program, where the enabler, designapp and the picture module
-    // are built (installed, they are in the plug-in folder beside it).
+    // The folder of the running program, where the enabler, designapp and the picture and
+    // workbook modules are built (installed, they are in the plug-in folder beside it).
     static std::string programFolder();
     static std::string enablerPath();
     static std::string designAppPath();
     static std::string picturesModulePath();
+    static std::string workbookModulePath();
 
 private:
     void closeDrawings();

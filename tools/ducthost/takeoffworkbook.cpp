@@ -1,11 +1,13 @@
-// The takeoff as a workbook: one sheet per table, a bold header row held in view (frozen panes)
-// with filters, counts and measures as numbers in formats of their own, flags as booleans. Texts
-// are written as texts, never as formulas, whatever a drawing's names hold.
+// The takeoff as a workbook, the workbook module's one entry point: one sheet per table, a bold header row held in view
+// (frozen panes) with filters, counts and measures as numbers in formats of their own, flags as booleans. Texts are
+// written as texts, never as formulas, whatever a drawing's names hold.
 #include <xlsxwriter.h>
 
+#include <exception>
 #include <memory>
 
 #include "takeoff.h"
+#include "workbookmodule.h"
 
 namespace {
 
@@ -74,9 +76,7 @@ lxw_error writeSheet(lxw_workbook* workbook, const TakeoffTable& table, const Fo
                                 static_cast<lxw_col_t>(table.headers.size() - 1));
 }
 
-} // namespace
-
-std::string writeTakeoffWorkbook(const std::vector<TakeoffTable>& tables, const std::string& path)
+std::string writeWorkbook(const std::vector<TakeoffTable>& tables, const std::string& path)
 {
     lxw_workbook* workbook = workbook_new(path.c_str());
     if (workbook == nullptr)
@@ -91,4 +91,19 @@ std::string writeTakeoffWorkbook(const std::vector<TakeoffTable>& tables, const 
             return lxw_strerror(e);
     const lxw_error closed = workbook_close(closeOnError.release());
     return closed == LXW_NO_ERROR ? std::string() : std::string(lxw_strerror(closed));
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) void
+ducthostWriteTakeoffWorkbook(const std::vector<TakeoffTable>& tables, const std::string& path, std::string& failure)
+{
+    // Checked against the declaration the program calls through.
+    constexpr DucthostWriteWorkbookFn entry = &ducthostWriteTakeoffWorkbook;
+    (void)entry;
+    try {
+        failure = writeWorkbook(tables, path);
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
 }
