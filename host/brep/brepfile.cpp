@@ -4,8 +4,8 @@
 #include <limits>
 #include <sstream>
 #include <BinTools.hxx>
-#include "brep/brepworker.h"
 #include "brep/brepbody.h"
+#include "brep/brepjobs.h"
 #include "brep/brepmemory.h"
 #include "brep/brepstructure.h"
 #include "db/dbfile.h"
@@ -147,20 +147,18 @@ Acad::ErrorStatus readBody(AcDbDwgFiler* filer, std::unique_ptr<HostBody>& slot)
         return es;
     if (checksum != bodyChecksum(bytes))
         return failRead(filer);
-    // A copy holds bytes this process wrote or has read already; others are tried apart first,
-    // and read here when the shape is first used.
-    std::string why;
-    const ProbeOutcome trial =
-        filer->filerType() == AcDb::kCopyFiler ? ProbeOutcome::kNoHelper : probeRead(bytes, &why);
-    TopoDS_Shape shape;
-    StructureProblem refused = StructureProblem::kNone;
-    if (trial == ProbeOutcome::kNoHelper && !shapeFromBytes(bytes, shape, &refused))
-        why = structureProblemText(static_cast<int>(refused));
-    if (trial == ProbeOutcome::kFails || (trial == ProbeOutcome::kNoHelper && shape.IsNull()))
-        return failRead(filer, why.empty() ? nullptr : why.c_str());
+    // A copy holds bytes this process wrote or has read already, read here; others are tried
+    // apart first, and read here when the shape is first used.
+    ModellerJob trial;
+    trial.bytes = &bytes;
+    trial.bytesFromHere = filer->filerType() == AcDb::kCopyFiler;
+    const ModellerResult tried = runModellerJob(trial);
+    if (tried.code != Acad::eOk)
+        return failRead(filer, tried.detail.empty() ? nullptr : tried.detail.c_str());
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
-    if (trial == ProbeOutcome::kReads) {
+    const TopoDS_Shape& shape = tried.shape;
+    if (shape.IsNull()) {
         slot = std::make_unique<HostBody>();
         slot->setReadLater(std::move(bytes));
         return Acad::eOk;
