@@ -160,7 +160,7 @@ Acad::ErrorStatus readBody(AcDbDwgFiler* filer, std::unique_ptr<HostBody>& slot)
     const TopoDS_Shape& shape = tried.shape;
     if (shape.IsNull()) {
         slot = std::make_unique<HostBody>();
-        slot->setReadLater(std::move(bytes));
+        slot->setReadLater(std::move(bytes), tried.trial);
         return Acad::eOk;
     }
     replaceBody(slot, shape);
@@ -176,6 +176,16 @@ Acad::ErrorStatus readBody(AcDbDwgFiler* filer, std::unique_ptr<HostBody>& slot)
 void HostBody::readShape() const
 {
     m_unread = false;
+    // A block still being tried is read only once the worker has finished on it.
+    if (m_trial != nullptr && !m_trial->answered)
+        if (hostbrep::HostBodyTrials* trials = hostbrep::HostBodyTrials::active())
+            trials->settle();
+    const std::shared_ptr<const hostbrep::HostBodyTrial> trial = std::move(m_trial);
+    m_trial.reset();
+    if (trial != nullptr && (!trial->answered || trial->outcome == hostbrep::ProbeOutcome::kFails)) {
+        setUnusable(trial->why.empty() ? "the modeller cannot read the body" : trial->why);
+        return;
+    }
     TopoDS_Shape read;
     hostbrep::StructureProblem refused = hostbrep::StructureProblem::kNone;
     if (!hostbrep::shapeFromBytes(m_filed, read, &refused)) {

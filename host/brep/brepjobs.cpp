@@ -14,10 +14,8 @@
 namespace hostbrep {
 namespace {
 
-// The validity check's time (on some forged geometry it never ends) and the reader's trial's (the
-// largest legitimate body reads in a fraction of it).
+// The validity check's time: on some forged geometry it never ends.
 constexpr unsigned kCheckSeconds = 5;
-constexpr std::chrono::seconds kReadTime(5);
 // The time of one body's meshing: past it (or past the cap on triangles, kMaxShadingTriangles) the
 // body is drawn as its edges. A worker that has not answered this long after the mesher's own
 // time has run away in a loop the mesher does not stop.
@@ -191,7 +189,7 @@ std::chrono::milliseconds workerTime(const ModellerJob& job)
 {
     switch (job.body) {
     case BodyJob::kRead:
-        return kReadTime;
+        return kReadTrialTime;
     case BodyJob::kCheck:
         return std::chrono::seconds(kCheckSeconds);
     case BodyJob::kShading:
@@ -221,8 +219,32 @@ void runHere(const ModellerJob& job, ModellerResult& result)
         replaceBody(result.made, made);
 }
 
+// A trial answered by a batch, as a job's result.
+void takeTrial(const HostBodyTrial& trial, ModellerResult& result)
+{
+    result.ran = ApartOutcome::kDone;
+    result.code = trial.outcome == ProbeOutcome::kFails ? Acad::eGeneralModelingFailure : Acad::eOk;
+    result.detail = trial.why;
+}
+
 void runInBodyWorker(const ModellerJob& job, ModellerResult& result)
 {
+    HostBodyTrials* trials = HostBodyTrials::active();
+    if (trials != nullptr && job.body == BodyJob::kRead) {
+        // While a drawing opens, a block's trial joins the batch, or takes the answer it had.
+        if ((result.trial = trials->take(*job.bytes)) != nullptr) {
+            if (!result.trial->answered || result.trial->outcome != ProbeOutcome::kNoHelper) {
+                takeTrial(*result.trial, result);
+                return;
+            }
+            result.trial.reset();
+            result.ran = ApartOutcome::kNotRun;
+            return;
+        }
+    }
+    // The worker answers one job at a time: the batch's answers are taken first.
+    if (trials != nullptr)
+        trials->settle();
     const std::vector<char>& bytes = job.bytes != nullptr ? *job.bytes : job.bodies.front()->filedBytes();
     result.ran = runInWorker(job.body, bytes, workerTime(job), result.code, result.values, job.parameter);
     if (result.ran != ApartOutcome::kDone) {

@@ -13,6 +13,7 @@
 #include <vector>
 #include "brep/brepapart.h"
 #include "brep/brepbody.h"
+#include "brep/breptrials.h"
 #include "brep/brepworker.h"
 
 namespace hostbrep {
@@ -47,7 +48,10 @@ struct ModellerResult {
     std::string detail;                       // why it failed, when that is known
     ApartOutcome ran = ApartOutcome::kNotRun; // how the work ended where it ran
     std::vector<double> values;
-    TopoDS_Shape shape;             // kRead run here: the shape read
+    TopoDS_Shape shape; // kRead run here: the shape read
+    // kRead while a drawing opens (breptrials.h): the block's trial, answered once the batch has
+    // it; the block is read here when its shape is first used.
+    std::shared_ptr<const HostBodyTrial> trial;
     std::unique_ptr<HostBody> made; // kMake: the shape made (null for a null shape)
 };
 
@@ -59,9 +63,5 @@ ModellerResult runModellerJob(const ModellerJob& job);
 // The modeller's validity check of a body, as a job: on some forged geometry the check never ends
 // (trimming a projection of an edge onto its face) or crashes.
 bool isValidBody(const HostBody& body);
-
-// Tries many blocks at once (kRead jobs of bytes not from here): one exchange with the body
-// worker for all of them, each with the time and memory of its own trial, answered in order.
-std::vector<ModellerResult> tryReads(const std::vector<const std::vector<char>*>& blocks);
 
 } // namespace hostbrep
