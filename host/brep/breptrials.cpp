@@ -82,6 +82,11 @@ void HostBodyTrials::sendQueued()
 {
     bool retried = false;
     while (m_sent < m_queue.size()) {
+        // With nothing left of the budget, a block is refused without being tried, as on its own.
+        if (m_sent == 0 && runawayAllowance(kReadTrialTime).count() == 0) {
+            answerOldest(ProbeOutcome::kFails);
+            continue;
+        }
         const Queued& next = m_queue[m_sent];
         if (m_sent > 0 && (m_sent >= kMaxQueuedJobs || m_sentBytes + next.bytes.size() > kMaxQueuedBytes))
             return;
