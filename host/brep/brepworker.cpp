@@ -112,7 +112,7 @@ public:
     }
 
     // Sends a job without waiting for its answer. kNotRun: no worker could be started; kCrashed:
-    // the worker has gone (it is stopped).
+    // the worker has gone (stopped at once when no answer is left to read from it).
     ApartOutcome queue(BodyJob job, const std::vector<char>& bytes, std::uint32_t parameter)
     {
         if (m_fd < 0 && !start())
