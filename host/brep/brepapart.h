@@ -1,7 +1,6 @@
-// Modelling steps on bodies from outside, run in a child process with a time limit. The
-// modeller trusts the geometry it is given: on some forged bodies that pass every check its
-// steps run for minutes or crash, and neither can be stopped from inside (its user break is
-// polled between stages only, not in the loops that run away).
+// Child processes for work on bodies from outside, each with a time limit. The modeller trusts the geometry it is
+// given: on some forged bodies that pass every check its steps run for minutes or crash, and neither can be stopped
+// from inside (its user break is polled between stages only, not in the loops that run away).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -38,20 +37,15 @@ enum class ApartTime { kWithinBudget, kOwnLimit };
 ApartOutcome runApart(unsigned seconds, const std::function<void(std::string& answer)>& work, std::string& answer,
                       ApartTime time = ApartTime::kWithinBudget);
 
-// The modeller's validity check of a body from outside, with 5 s for it: on some forged geometry
-// the check never ends (trimming a projection of an edge onto its face) or crashes. In the body
-// worker (brepworker.h) when the body keeps its bytes, else apart.
-bool isValidApart(const HostBody& body);
-
-// A step that makes a shape from `bodies` (null entries are passed over): run here when none of
+// Steps on bodies as jobs of the one entry point (brepjobs.h), which decides where they run.
+// A step that makes a shape from `bodies` (null entries are passed over): here when none of
 // them is from outside, else apart, the shape coming back as its filed bytes. `made` is null for
 // a null shape. A step that runs out of time or crashes marks the bodies from outside unusable,
 // saying why, and answers eGeneralModelingFailure; nothing else changes.
 Acad::ErrorStatus makeBounded(std::initializer_list<const HostBody*> bodies,
                               const std::function<Acad::ErrorStatus(TopoDS_Shape& made)>& step,
                               std::unique_ptr<HostBody>& made);
-// The same for a step that measures. In a child running a step apart, both run the step there.
-// A measure that the body worker takes (brepworker.h) goes there instead: measureBody.
+// The same for a step that measures.
 Acad::ErrorStatus measureBounded(std::initializer_list<const HostBody*> bodies,
                                  const std::function<Acad::ErrorStatus(std::vector<double>& values)>& step,
                                  std::vector<double>& values);

@@ -20,6 +20,9 @@
 #include "gi/gi.h"
 
 class BRepAlgoAPI_BooleanOperation;
+namespace hostbrep {
+struct HostBodyTrial;
+}
 
 // What a body draws, made once per shape: its edges and its shading, one shell per face of the
 // body (brepdraw.cpp).
@@ -90,13 +93,15 @@ public:
         m_check = Check::kUnchecked;
         m_fromOutside = true;
     }
-    // The same for bytes the modeller's reader was seen to finish on (in the body worker): they
-    // are read when the shape is first asked for, so that opening, listing the drawing's entities
-    // and saving it unchanged do not pay for reading every body.
-    void setReadLater(std::vector<char> bytes)
+    // The same for bytes the modeller's reader was seen to finish on (in the body worker), or is
+    // being tried on (`trial`, while a drawing opens): they are read when the shape is first asked
+    // for, so that opening, listing the drawing's entities and saving it unchanged do not pay for
+    // reading every body.
+    void setReadLater(std::vector<char> bytes, std::shared_ptr<const hostbrep::HostBodyTrial> trial = nullptr)
     {
         setRead(TopoDS_Shape(), std::move(bytes));
         m_unread = !m_filed.empty();
+        m_trial = std::move(trial);
     }
     // Whether the modeller may work on the body (checked once); why not.
     bool usable() const;
@@ -163,6 +168,7 @@ private:
 
     mutable TopoDS_Shape m_shape;
     mutable bool m_unread = false;
+    mutable std::shared_ptr<const hostbrep::HostBodyTrial> m_trial;
     std::vector<char> m_filed;
     bool m_fromOutside = false;
     mutable Check m_check = Check::kSound;

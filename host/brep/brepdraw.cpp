@@ -21,11 +21,9 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <gp_Circ.hxx>
-#include "brep/brepapart.h"
 #include "brep/brepbody.h"
-#include "brep/brepbudget.h"
+#include "brep/brepjobs.h"
 #include "brep/brepmemory.h"
-#include "brep/brepworker.h"
 #include "gi/gi.h"
 #include "gi/girecord.h"
 
@@ -35,11 +33,6 @@ namespace {
 AcGePoint3d toPoint(const gp_Pnt& p) { return AcGePoint3d(p.X(), p.Y(), p.Z()); }
 AcGeVector3d toVector(const gp_Dir& d) { return AcGeVector3d(d.X(), d.Y(), d.Z()); }
 
-// The time of one body's meshing: past it (or past the cap on triangles, kMaxShadingTriangles) the
-// body is drawn as its edges. A worker that has not answered this long after the mesher's own
-// time has run away in a loop the mesher does not stop.
-constexpr std::chrono::milliseconds kMaxMeshTime(2000);
-constexpr std::chrono::milliseconds kMeshTimeMargin(1000);
 // Points of one sampled edge (a curve sampled at the deflection below needs far fewer).
 constexpr int kMaxEdgePoints = 1 << 16;
 
@@ -259,48 +252,19 @@ bool readShading(const std::vector<double>& values, HostBodyDisplay& display)
     return true;
 }
 
-// The shading of a body: here for a body made here, in the body worker for one from outside that
-// keeps its bytes, else apart. Meshing stopped at its time spends the budget for runaway work;
-// past the bounds the body is drawn as its edges, with the reason.
+// The shading of a body, as a job (brepjobs.h): past its bounds the body is drawn as its edges,
+// with the reason.
 void addShading(const HostBody& body, HostBodyDisplay& display)
 {
-    const std::chrono::milliseconds time = runawayAllowance(kMaxMeshTime);
-    if (time.count() == 0) {
-        display.problem = "meshing the body took too long";
+    ModellerJob job;
+    job.body = BodyJob::kShading;
+    job.bodies = {&body};
+    const ModellerResult result = runModellerJob(job);
+    if (!result.detail.empty()) {
+        display.problem = result.detail;
         return;
     }
-    std::vector<double> values;
-    Acad::ErrorStatus es = Acad::eGeneralModelingFailure;
-    if (body.fromOutside() && !runningApart() && !body.filedBytes().empty()) {
-        // A worker stopped past the mesher's own time has run away: it has spent the budget.
-        const ApartOutcome outcome = runInWorker(BodyJob::kShading, body.filedBytes(), time + kMeshTimeMargin, es,
-                                                 values, static_cast<std::uint32_t>(time.count()));
-        if (outcome == ApartOutcome::kOutOfTime) {
-            display.problem = "meshing the body took too long";
-            return;
-        }
-    } else if (body.fromOutside() && !runningApart()) {
-        es = measureBounded(
-            {&body}, [&](std::vector<double>& out) { return shadingValues(body.shape(), time, out); }, values);
-    } else {
-        es = guarded([&]() { return shadingValues(body.shape(), time, values); });
-    }
-    if (es != Acad::eOk || values.empty()) {
-        display.problem = "the modeller cannot mesh the body";
-        return;
-    }
-    switch (static_cast<MeshEnd>(static_cast<int>(values.front()))) {
-    case MeshEnd::kMeshed:
-        break;
-    case MeshEnd::kOutOfTime:
-        spendRunaway(time);
-        display.problem = "meshing the body took too long";
-        return;
-    default:
-        display.problem = "the body's mesh has too many triangles";
-        return;
-    }
-    if (!readShading(values, display))
+    if (!readShading(result.values, display))
         display.problem = "the modeller cannot mesh the body";
 }
 

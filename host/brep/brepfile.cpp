@@ -4,8 +4,8 @@
 #include <limits>
 #include <sstream>
 #include <BinTools.hxx>
-#include "brep/brepworker.h"
 #include "brep/brepbody.h"
+#include "brep/brepjobs.h"
 #include "brep/brepmemory.h"
 #include "brep/brepstructure.h"
 #include "db/dbfile.h"
@@ -147,22 +147,20 @@ Acad::ErrorStatus readBody(AcDbDwgFiler* filer, std::unique_ptr<HostBody>& slot)
         return es;
     if (checksum != bodyChecksum(bytes))
         return failRead(filer);
-    // A copy holds bytes this process wrote or has read already; others are tried apart first,
-    // and read here when the shape is first used.
-    std::string why;
-    const ProbeOutcome trial =
-        filer->filerType() == AcDb::kCopyFiler ? ProbeOutcome::kNoHelper : probeRead(bytes, &why);
-    TopoDS_Shape shape;
-    StructureProblem refused = StructureProblem::kNone;
-    if (trial == ProbeOutcome::kNoHelper && !shapeFromBytes(bytes, shape, &refused))
-        why = structureProblemText(static_cast<int>(refused));
-    if (trial == ProbeOutcome::kFails || (trial == ProbeOutcome::kNoHelper && shape.IsNull()))
-        return failRead(filer, why.empty() ? nullptr : why.c_str());
+    // A copy holds bytes this process wrote or has read already, read here; others are tried
+    // apart first, and read here when the shape is first used.
+    ModellerJob trial;
+    trial.bytes = &bytes;
+    trial.bytesFromHere = filer->filerType() == AcDb::kCopyFiler;
+    const ModellerResult tried = runModellerJob(trial);
+    if (tried.code != Acad::eOk)
+        return failRead(filer, tried.detail.empty() ? nullptr : tried.detail.c_str());
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
-    if (trial == ProbeOutcome::kReads) {
+    const TopoDS_Shape& shape = tried.shape;
+    if (shape.IsNull()) {
         slot = std::make_unique<HostBody>();
-        slot->setReadLater(std::move(bytes));
+        slot->setReadLater(std::move(bytes), tried.trial);
         return Acad::eOk;
     }
     replaceBody(slot, shape);
@@ -178,6 +176,16 @@ Acad::ErrorStatus readBody(AcDbDwgFiler* filer, std::unique_ptr<HostBody>& slot)
 void HostBody::readShape() const
 {
     m_unread = false;
+    // A block still being tried is read only once the worker has finished on it.
+    if (m_trial != nullptr && !m_trial->answered)
+        if (hostbrep::HostBodyTrials* trials = hostbrep::HostBodyTrials::active())
+            trials->settle();
+    const std::shared_ptr<const hostbrep::HostBodyTrial> trial = std::move(m_trial);
+    m_trial.reset();
+    if (trial != nullptr && (!trial->answered || trial->outcome == hostbrep::ProbeOutcome::kFails)) {
+        setUnusable(trial->why.empty() ? "the modeller cannot read the body" : trial->why);
+        return;
+    }
     TopoDS_Shape read;
     hostbrep::StructureProblem refused = hostbrep::StructureProblem::kNone;
     if (!hostbrep::shapeFromBytes(m_filed, read, &refused)) {

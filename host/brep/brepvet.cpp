@@ -20,7 +20,7 @@
 #include <TopoDS.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_TShape.hxx>
-#include "brep/brepapart.h"
+#include "brep/brepjobs.h"
 #include "brep/brepbody.h"
 #include "brep/brepstructure.h"
 
@@ -231,7 +231,7 @@ std::string shapeProblem(const HostBody& body)
         std::string problem = topologyProblem(shape);
         if (problem.empty())
             problem = geometryProblem(shape);
-        if (problem.empty() && !isValidApart(body))
+        if (problem.empty() && !isValidBody(body))
             problem = "the body fails the modeller's validity check";
         return problem;
     } catch (...) {

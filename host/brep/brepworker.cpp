@@ -1,6 +1,7 @@
 // The body worker's process and the jobs sent to it: a job is its kind and the body's bytes; the
 // answer is the job's status and values. The worker keeps the shape of the last block it read,
 // so that jobs on the same body one after another read it once.
+#include <signal.h>
 #include <unistd.h>
 #include <cstdint>
 #include "brep/brepbody.h"
@@ -86,37 +87,72 @@ public:
     BodyWorker() = default;
     BodyWorker(const BodyWorker&) = delete;
     BodyWorker& operator=(const BodyWorker&) = delete;
-    ~BodyWorker() { stop(); }
+    // At the process's end: the worker is stopped, not waited for. Its end unmaps the copy of
+    // this process it was forked as, which no one needs to wait on.
+    ~BodyWorker()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (m_pid > 0)
+            ::kill(m_pid, SIGKILL);
+    }
 
     ApartOutcome run(BodyJob job, const std::vector<char>& bytes, std::chrono::milliseconds limit,
                      std::uint32_t parameter, Acad::ErrorStatus& es, std::vector<double>& values)
     {
         // A worker that ended since its last job is started again once.
         for (int attempt = 0;; ++attempt) {
-            if (m_fd < 0 && !start())
-                return ApartOutcome::kNotRun;
-            if (send(job, parameter, bytes))
+            const ApartOutcome sent = queue(job, bytes, parameter);
+            if (sent == ApartOutcome::kDone)
                 break;
+            if (sent == ApartOutcome::kNotRun || attempt > 0)
+                return sent;
             stop();
-            if (attempt > 0)
-                return ApartOutcome::kCrashed;
         }
-        if (!awaitReadable(m_fd, std::chrono::steady_clock::now() + limit)) {
+        return answer(job, std::chrono::steady_clock::now() + limit, limit, es, values);
+    }
+
+    // Sends a job without waiting for its answer. kNotRun: no worker could be started; kCrashed:
+    // the worker has gone (stopped at once when no answer is left to read from it).
+    ApartOutcome queue(BodyJob job, const std::vector<char>& bytes, std::uint32_t parameter)
+    {
+        if (m_fd < 0 && !start())
+            return ApartOutcome::kNotRun;
+        if (send(job, parameter, bytes)) {
+            ++m_queued;
+            return ApartOutcome::kDone;
+        }
+        // The answers of the jobs queued before are still to be read; a worker without any is done.
+        if (m_queued == 0)
             stop();
-            spendRunaway(limit);
+        return ApartOutcome::kCrashed;
+    }
+
+    // The answer to the oldest job not yet answered, by `deadline`; a worker stopped there has
+    // spent `spent` of the budget. A worker that does not answer is stopped, with every job queued.
+    ApartOutcome answer(BodyJob job, std::chrono::steady_clock::time_point deadline, std::chrono::milliseconds spent,
+                        Acad::ErrorStatus& es, std::vector<double>& values)
+    {
+        if (m_fd < 0)
+            return ApartOutcome::kCrashed;
+        if (!awaitReadable(m_fd, deadline)) {
+            stop();
+            spendRunaway(spent);
             return ApartOutcome::kOutOfTime;
         }
-        AnswerHeader answer;
-        if (!receiveAll(m_fd, &answer, sizeof answer) || answer.count > maxValues(job)) {
+        AnswerHeader header;
+        if (!receiveAll(m_fd, &header, sizeof header) || header.count > maxValues(job)) {
             stop(); // it died on the job
             return ApartOutcome::kCrashed;
         }
-        values.resize(answer.count);
+        values.resize(header.count);
         if (!receiveAll(m_fd, values.data(), values.size() * sizeof(double))) {
             stop();
+            values.clear();
             return ApartOutcome::kCrashed;
         }
-        es = static_cast<Acad::ErrorStatus>(answer.status);
+        es = static_cast<Acad::ErrorStatus>(header.status);
+        --m_queued;
         return ApartOutcome::kDone;
     }
 
@@ -143,11 +179,20 @@ private:
         endHelper(m_pid, true);
         m_fd = -1;
         m_pid = -1;
+        m_queued = 0;
     }
 
     int m_fd = -1;
+    std::size_t m_queued = 0; // jobs sent and not answered
     pid_t m_pid = -1;
 };
+
+// One worker per process, started at its first job.
+BodyWorker& theWorker()
+{
+    static BodyWorker worker;
+    return worker;
+}
 
 } // namespace
 
@@ -167,18 +212,27 @@ ApartOutcome runInWorker(BodyJob job, const std::vector<char>& bytes, std::chron
     limit = runawayAllowance(limit);
     if (limit.count() == 0)
         return ApartOutcome::kOutOfTime;
-    static BodyWorker worker;
-    return worker.run(job, bytes, limit, parameter, es, values);
+    return theWorker().run(job, bytes, limit, parameter, es, values);
+}
+
+ApartOutcome queueInWorker(BodyJob job, const std::vector<char>& bytes, std::uint32_t parameter)
+{
+    return theWorker().queue(job, bytes, parameter);
+}
+
+ApartOutcome answerFromWorker(BodyJob job, std::chrono::steady_clock::time_point deadline,
+                              std::chrono::milliseconds spent, Acad::ErrorStatus& es, std::vector<double>& values)
+{
+    es = Acad::eGeneralModelingFailure;
+    values.clear();
+    return theWorker().answer(job, deadline, spent, es, values);
 }
 
 ProbeOutcome probeRead(const std::vector<char>& bytes, std::string* why)
 {
-    // A block the reader has not finished in this time is refused: reading the largest legitimate
-    // body takes a fraction of it.
-    constexpr std::chrono::seconds kReadTime(5);
     Acad::ErrorStatus es = Acad::eOk;
     std::vector<double> values;
-    const ApartOutcome outcome = runInWorker(BodyJob::kRead, bytes, kReadTime, es, values);
+    const ApartOutcome outcome = runInWorker(BodyJob::kRead, bytes, kReadTrialTime, es, values);
     if (outcome == ApartOutcome::kNotRun)
         return ProbeOutcome::kNoHelper;
     if (why != nullptr && outcome == ApartOutcome::kDone && es != Acad::eOk && values.size() == 1)

@@ -40,6 +40,20 @@ Acad::ErrorStatus measureShape(BodyJob job, const TopoDS_Shape& shape, std::vect
 ApartOutcome runInWorker(BodyJob job, const std::vector<char>& bytes, std::chrono::milliseconds limit,
                          Acad::ErrorStatus& es, std::vector<double>& values, std::uint32_t parameter = 0);
 
+// The same jobs one after another without waiting for each answer (brepjobs.cpp batches the
+// reader's trials so): queueInWorker sends a job, starting a worker if there is none (kNotRun: none
+// could be started; kCrashed: the worker has gone), and answerFromWorker waits until `deadline`
+// for the answer of the oldest job not answered yet, spending `spent` of the runaway budget if the
+// worker is stopped there. A worker that crashes or runs out of time is stopped with every job
+// queued in it. In a helper process neither may be called.
+ApartOutcome queueInWorker(BodyJob job, const std::vector<char>& bytes, std::uint32_t parameter = 0);
+ApartOutcome answerFromWorker(BodyJob job, std::chrono::steady_clock::time_point deadline,
+                              std::chrono::milliseconds spent, Acad::ErrorStatus& es, std::vector<double>& values);
+
+// A block the reader has not finished in this time is refused: reading the largest legitimate
+// body takes a fraction of it.
+constexpr std::chrono::seconds kReadTrialTime(5);
+
 // Whether the modeller's reader finishes on a body block, tried in the worker before this
 // process reads the block. kNoHelper: no worker could be started. A block whose structure is past
 // the caps (brepstructure.h) fails with the reason in `why`.

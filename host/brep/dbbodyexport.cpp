@@ -4,15 +4,12 @@
 #include <dlfcn.h>
 #include <sys/resource.h>
 #include <cerrno>
-#include <csignal>
-#include <cstdint>
 #include <cstring>
 #include <string>
 
-#include "brep/brepapart.h"
 #include "brep/brepbody.h"
-#include "brep/brepmemory.h"
 #include "brep/brepexchange.h"
+#include "brep/brepjobs.h"
 #include "brep/brepmodule.h"
 
 namespace {
@@ -53,33 +50,27 @@ constexpr std::size_t kWriterBytesPerPart = std::size_t(256) << 10; // four time
 constexpr rlim_t kExportFileBytes = rlim_t(1) << 30;
 constexpr rlim_t kExportFileBytesPerPart = rlim_t(256) << 10;
 
-Acad::ErrorStatus writeApart(HostExchangeWriteFn writer, const HostExchangeJob& job, std::size_t bodyBytes,
-                             int& systemError)
+// The writer as a job (brepjobs.h): apart when any part's body is from outside.
+Acad::ErrorStatus writeParts(HostExchangeWriteFn writer, const HostExchangeJob& job,
+                             std::vector<const HostBody*> bodies, std::size_t bodyBytes, int& systemError)
 {
-    std::string answer;
-    const unsigned seconds = kExportSeconds + static_cast<unsigned>(kExportSecondsPerPart * double(job.parts.size()));
-    const hostbrep::ApartOutcome outcome = hostbrep::runApart(
-        seconds,
-        [&](std::string& out) {
-            ::signal(SIGXFSZ, SIG_IGN); // a write past the bound fails with EFBIG instead
-            const rlim_t fileBytes = kExportFileBytes + kExportFileBytesPerPart * job.parts.size();
-            const rlimit fileSize{fileBytes, fileBytes};
-            ::setrlimit(RLIMIT_FSIZE, &fileSize);
-            hostbrep::ModellerMemoryLimit memory(bodyBytes + kWriterBytesPerPart * job.parts.size());
-            errno = 0;
-            const std::int32_t status[2] = {
-                static_cast<std::int32_t>(hostbrep::guarded([&]() { return writer(&job); })), errno};
-            out.assign(reinterpret_cast<const char*>(status), sizeof status);
-        },
-        answer, hostbrep::ApartTime::kOwnLimit);
-    if (outcome == hostbrep::ApartOutcome::kNotRun)
-        return hostbrep::guarded([&]() { return writer(&job); });
-    std::int32_t status[2] = {Acad::eGeneralModelingFailure, 0};
-    if (outcome != hostbrep::ApartOutcome::kDone || answer.size() != sizeof status)
+    hostbrep::ModellerJob write;
+    write.kind = hostbrep::ModellerJob::Kind::kWrite;
+    write.bodies = std::move(bodies);
+    write.parameter = kExportSeconds + static_cast<unsigned>(kExportSecondsPerPart * double(job.parts.size()));
+    write.memoryBytes = bodyBytes + kWriterBytesPerPart * job.parts.size();
+    write.fileBytes = kExportFileBytes + kExportFileBytesPerPart * job.parts.size();
+    write.measures = [&](std::vector<double>& values) {
+        errno = 0;
+        const Acad::ErrorStatus es = hostbrep::guarded([&]() { return writer(&job); });
+        values = {static_cast<double>(errno)};
+        return es;
+    };
+    const hostbrep::ModellerResult result = hostbrep::runModellerJob(write);
+    if (result.ran != hostbrep::ApartOutcome::kDone || result.values.size() != 1)
         return Acad::eGeneralModelingFailure;
-    std::memcpy(status, answer.data(), sizeof status);
-    systemError = status[1];
-    return static_cast<Acad::ErrorStatus>(status[0]);
+    systemError = static_cast<int>(result.values.front());
+    return result.code;
 }
 
 } // namespace
@@ -93,7 +84,7 @@ HostResult hostbrep::exportBodies(const std::vector<HostExportPart>& parts, Host
     job.format = format;
     job.units = units;
     job.path = path;
-    bool fromOutside = false;
+    std::vector<const HostBody*> bodies;
     std::size_t bodyBytes = 0;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const HostExportPart& part = parts[i];
@@ -103,7 +94,7 @@ HostResult hostbrep::exportBodies(const std::vector<HostExportPart>& parts, Host
             const HostBody* body = validBody(part.body);
             if (body != nullptr) {
                 out.shape = body->shape();
-                fromOutside = fromOutside || body->fromOutside();
+                bodies.push_back(body);
                 bodyBytes += body->filedBytes().size();
             }
             if (out.shape.IsNull()) {
@@ -126,14 +117,7 @@ HostResult hostbrep::exportBodies(const std::vector<HostExportPart>& parts, Host
     if (writer == nullptr)
         return hostFailure(Acad::eNotImplementedYet, "the exchange library cannot be loaded");
     int error = 0;
-    Acad::ErrorStatus es = Acad::eOk;
-    if (fromOutside && !hostbrep::runningApart()) {
-        es = writeApart(writer, job, bodyBytes, error);
-    } else {
-        errno = 0;
-        es = hostbrep::guarded([&]() { return writer(&job); });
-        error = errno;
-    }
+    const Acad::ErrorStatus es = writeParts(writer, job, std::move(bodies), bodyBytes, error);
     if (es == Acad::eOk)
         return HostResult();
     return hostFailure(es, es == Acad::eFileAccessErr && error != 0 ? std::strerror(error) : "");

@@ -1,4 +1,5 @@
 // Reading a drawing file into a database and saving a database as a drawing file.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include "brep/brepbudget.h"
+#include "brep/breptrialscope.h"
 #include "db/dbdict.h"
 #include "db/dbfile.h"
 #include "db/dbimpl.h"
@@ -169,7 +171,10 @@ HostReadFailure failureOf(const HostTaggedFiler& filer, Acad::ErrorStatus es)
 // Reads every record where it lies in the file's bytes, which outlive the loader.
 class DrawingLoader {
 public:
-    DrawingLoader(AcDbDatabase* db, HostFileReport& report) : m_db(db), m_impl(*db->impl()), m_report(report) {}
+    DrawingLoader(AcDbDatabase* db, HostFileReport& report, hostbrep::HostBodyTrialScope& trials)
+        : m_db(db), m_impl(*db->impl()), m_report(report), m_trials(trials)
+    {
+    }
 
     void load(const HostFileObjectView& entry, const HostFileClass& cls)
     {
@@ -187,7 +192,42 @@ public:
             m_rehandled.push_back({&entry, &cls});
             return;
         }
+        Tried tried{&entry, &cls, stub, m_trials.count(), 0, m_report.problems.size(), 0, m_report.proxyCount};
         loadInto(stub, entry, cls);
+        if (m_trials.count() == tried.firstTrial)
+            return;
+        tried.lastTrial = m_trials.count();
+        tried.problemsAfter = m_report.problems.size();
+        tried.proxies = m_report.proxyCount - tried.proxies;
+        m_tried.push_back(tried);
+    }
+
+    // The records whose body blocks the worker could not read (their trials were answered once
+    // every record was read) are read again, taking the same answers: each is a damaged record
+    // with its problem where it would have been, and what the first read made of it goes. Last
+    // first, so that the places of the earlier records' problems hold.
+    void readAgainWhatDidNotRead()
+    {
+        m_trials.settle();
+        std::vector<HostFileProblem>& problems = m_report.problems;
+        for (auto it = m_tried.rbegin(); it != m_tried.rend(); ++it) {
+            if (m_trials.allRead(it->firstTrial, it->lastTrial))
+                continue;
+            if (AcDbObject* obj = it->stub->object) {
+                it->stub->object = nullptr;
+                obj->impl()->stub = nullptr;
+                delete obj;
+            }
+            problems.erase(problems.begin() + static_cast<std::ptrdiff_t>(it->problemsBefore),
+                           problems.begin() + static_cast<std::ptrdiff_t>(it->problemsAfter));
+            m_report.proxyCount -= it->proxies;
+            const std::size_t added = problems.size();
+            m_trials.replay(it->firstTrial, it->lastTrial);
+            loadInto(it->stub, *it->entry, *it->cls);
+            m_trials.endReplay();
+            std::rotate(problems.begin() + static_cast<std::ptrdiff_t>(it->problemsBefore),
+                        problems.begin() + static_cast<std::ptrdiff_t>(added), problems.end());
+        }
     }
 
     void loadRehandled()
@@ -292,10 +332,22 @@ private:
         const HostFileObjectView* entry;
         const HostFileClass* cls;
     };
+    // A record read while its body blocks' trials were out: which trials, and what its read added
+    // to the report (problems [problemsBefore, problemsAfter), proxies).
+    struct Tried {
+        const HostFileObjectView* entry;
+        const HostFileClass* cls;
+        AcDbStub* stub;
+        std::size_t firstTrial, lastTrial;
+        std::size_t problemsBefore, problemsAfter;
+        int proxies;
+    };
     AcDbDatabase* m_db;
     HostDatabaseImpl& m_impl;
     HostFileReport& m_report;
+    hostbrep::HostBodyTrialScope& m_trials;
     std::vector<Pending> m_rehandled;
+    std::vector<Tried> m_tried;
     std::vector<Adesk::UInt8> m_graphics;
 };
 
@@ -523,10 +575,15 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* path, HostFileReport* re
     HeaderRoots roots;
     readHeader(impl.header, view.header, roots, rep);
 
-    DrawingLoader loader(this, rep);
-    for (const HostFileObjectView& entry : view.objects)
-        loader.load(entry, view.classes[entry.classIndex]);
-    loader.loadRehandled();
+    {
+        // The body blocks' trials go to the body worker in one batch while the records are read.
+        hostbrep::HostBodyTrialScope trials;
+        DrawingLoader loader(this, rep, trials);
+        for (const HostFileObjectView& entry : view.objects)
+            loader.load(entry, view.classes[entry.classIndex]);
+        loader.readAgainWhatDidNotRead();
+        loader.loadRehandled();
+    }
     view = HostFileView();
     bytes = std::vector<Adesk::UInt8>();
 

@@ -20,7 +20,7 @@ long long hostSaveFailAfterBytes();
 void hostSetOutputFileNamedTemporaries(bool named);
 bool hostOutputFileNamedTemporaries();
 
-// Modelling steps apart (brep/brepapart): the time each step is given, cut for tests to see what
+// Modelling steps apart (brep/brepjobs): the time each step is given, cut for tests to see what
 // a step that runs out of time does. Unset (the default), the steps have their own time.
 void hostSetStepSeconds(unsigned seconds);
 std::optional<unsigned> hostStepSecondsSet();

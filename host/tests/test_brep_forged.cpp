@@ -575,6 +575,51 @@ INSTANTIATE_TEST_SUITE_P(Bodies, ForgedBodyStructure, ::testing::ValuesIn(kStruc
                              return std::string(info.param.name);
                          });
 
+// While a drawing opens its body blocks are tried in one batch, answered once every record is
+// read: a block that crashes the reader and one refused for its structure, among sound ones, are
+// each a damaged record with its problem in record order, and the sound blocks queued behind the
+// crash (in the worker that died) are tried again and read.
+TEST(ForgedBodyRead, ADrawingsBatchOfTrialsReportsEachDamagedRecordInItsPlace)
+{
+    const std::vector<char> sound = bodyBytesOf(readBox());
+    const std::vector<char> crashing =
+        ducttest::fileBytesAs<std::vector<char>>(kRegressions + "reader-recursion-overflows-stack.bin");
+    const std::vector<char> refused = bodyBytesOf(nested(100));
+    const std::vector<const std::vector<char>*> blocks = {&sound,   &crashing, &sound,    &sound,
+                                                          &refused, &sound,    &crashing, &sound};
+    AcDbDatabase db;
+    std::vector<AcDbObjectId> ids;
+    for (const std::vector<char>* bytes : blocks)
+        ids.push_back(ducttest::appendToModelSpace(db, new ForgedSolid(*bytes)));
+    ducttest::ScratchFolder dir;
+    const std::string path = dir.file("mixed.drw");
+    ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+
+    AcDbDatabase reread(false);
+    HostFileReport report;
+    ASSERT_EQ(reread.readDwgFile(path.c_str(), &report), Acad::eOk);
+    ASSERT_EQ(report.problems.size(), 3u);
+    const std::size_t damaged[] = {1, 4, 6};
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(report.problems[i].handle, ids[damaged[i]].handle()) << "problem " << i;
+    EXPECT_NE(report.problems[1].detail.find("nest deeper"), std::string::npos) << report.problems[1].detail;
+    EXPECT_EQ(report.proxyCount, 3);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        AcDbObjectId readId;
+        ASSERT_EQ(reread.getAcDbObjectId(readId, false, ids[i].handle()), Acad::eOk);
+        AcDbObject* obj = nullptr;
+        ASSERT_EQ(acdbOpenAcDbObject(obj, readId, AcDb::kForRead), Acad::eOk);
+        const AcDb3dSolid* solid = AcDb3dSolid::cast(obj);
+        if (blocks[i] == &sound) {
+            ASSERT_NE(solid, nullptr) << "record " << i;
+            EXPECT_NEAR(brepfixtures::volumeOf(*solid), 1.0, 1e-9) << "record " << i;
+        } else {
+            EXPECT_EQ(solid, nullptr) << "record " << i << " is kept as a proxy";
+        }
+        obj->close();
+    }
+}
+
 // Within the caps, shared and nested sub-shapes read as they are.
 TEST(ForgedBodyStructure, WithinTheCapsReads)
 {
