@@ -810,6 +810,7 @@ TEST_F(DucthostTest, OnlyDrawingsWithBodiesLoadTheModeller)
             {{"info", plain}, false},
             {{"list", plain}, false},
             {{"draw", plain}, false},
+            {{"render", plain, "-o", path("no-bodies.svg")}, false},
             {{"list", s().drawing}, true},
         },
         {"libhostkit_modeller.so", "libTKernel.so"});
