@@ -62,7 +62,7 @@ int markToNul(const std::string& file)
     return changed;
 }
 
-TEST(DxfLayerNames, LayersAlikeUpToANulStayTwoLayersAndASaveKeepsThemWhole)
+TEST(DxfLayerNames, LayersAlikeUpToANulStayTwoLayersAreListedEscapedAndASaveKeepsThemWhole)
 {
     const ducttest::ScratchFolder dir("dxf-nul-layers");
     const std::string drawing = dir / "nul-layers.drw";
@@ -98,6 +98,12 @@ TEST(DxfLayerNames, LayersAlikeUpToANulStayTwoLayersAndASaveKeepsThemWhole)
         layerOfType[e["type"].get<std::string>()] = e["layer"].get<std::string>();
     EXPECT_EQ(layerOfType["LWPOLYLINE"], "DU_CT") << doc["entities"].dump(); // the line
     EXPECT_EQ(layerOfType["CIRCLE"], "DU_TAGS");
+
+    // The entities' lines show the NUL as an escape, never as the byte.
+    const ProcessResult listed = runDucthost({"entities", drawing});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out.find('\0'), std::string::npos);
+    EXPECT_NE(listed.out.find("layer DU\\x00CT "), std::string::npos) << listed.out;
 
     // Saved again, every record and layer name is as the file held it.
     const std::string saved = dir / "saved.drw";

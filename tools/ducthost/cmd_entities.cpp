@@ -2,6 +2,8 @@
 // proxy or not, the fitting name where it lists one), to find the handle to work on.
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "commands.h"
 #include "help.h"
@@ -30,13 +32,15 @@ std::string listedFittingName(const AcDbEntity* ent)
     return printed.substr(start, printed.find('\n', start) - start);
 }
 
-nlohmann::ordered_json entitiesJson(AcDbDatabase* db, EntitySkips& skips)
+// Each entity's fields; `layers` gets each layer name whole, which text lines show escaped.
+nlohmann::ordered_json entitiesJson(AcDbDatabase* db, EntitySkips& skips, std::vector<std::u16string>& layers)
 {
     nlohmann::ordered_json entities = nlohmann::ordered_json::array();
     forEachOpenEntity(modelSpaceEntityIds(db), skips, [&](AcDbObjectId id, AcDbEntity* ent) {
         const RecordClass rc = recordClassOf(ent);
+        layers.push_back(entityLayer(ent));
         nlohmann::ordered_json e = {{"handle", id.handle().asHex()}, {"class", rc.name},
-                                    {"dxfName", rc.dxfName},         {"layer", hostWideToUtf8(entityLayer(ent))},
+                                    {"dxfName", rc.dxfName},         {"layer", hostWideToUtf8(layers.back())},
                                     {"color", ent->colorIndex()},    {"proxy", rc.proxy}};
         const std::string fitting = listedFittingName(ent);
         if (!fitting.empty())
@@ -46,11 +50,12 @@ nlohmann::ordered_json entitiesJson(AcDbDatabase* db, EntitySkips& skips)
     return entities;
 }
 
-void printEntities(const nlohmann::ordered_json& entities)
+void printEntities(const nlohmann::ordered_json& entities, const std::vector<std::u16string>& layers)
 {
-    for (const auto& e : entities) {
+    for (std::size_t i = 0; i < entities.size(); ++i) {
+        const nlohmann::ordered_json& e = entities[i];
         std::cout << e["handle"].get<std::string>() << "  " << e["class"].get<std::string>() << "  dxf "
-                  << e["dxfName"].get<std::string>() << "  layer " << e["layer"].get<std::string>() << "  color "
+                  << e["dxfName"].get<std::string>() << "  layer " << printableName(layers[i]) << "  color "
                   << e["color"].get<int>() << (e["proxy"].get<bool>() ? "  (proxy)" : "");
         if (e.contains("fitting"))
             std::cout << "  fitting " << e["fitting"].get<std::string>();
@@ -66,12 +71,13 @@ void addEntitiesCommand(CLI::App& app, CommandRunner& runner)
     addEachDrawingArguments(cmd, runner, [](HostSession&, AcDbDatabase* db, const std::string& file, bool json) {
         EntitySkips skips(file);
         DrawingResult result;
-        const nlohmann::ordered_json entities = entitiesJson(db, skips);
+        std::vector<std::u16string> layers;
+        const nlohmann::ordered_json entities = entitiesJson(db, skips, layers);
         result.status = skips.status();
         if (json)
             result.json = {{"entities", entities}};
         else
-            printEntities(entities);
+            printEntities(entities, layers);
         return result;
     });
 }

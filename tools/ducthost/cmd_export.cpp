@@ -70,26 +70,6 @@ std::vector<Exported> exportedEntities(AcDbDatabase* db, const ExportArgs& args,
     return kept;
 }
 
-// A name as one line of text: control characters and unpaired surrogate halves as escapes.
-std::string printableName(const std::u16string& name)
-{
-    std::u16string shown;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char16_t c = name[i];
-        const bool high = c >= 0xD800 && c <= 0xDBFF, low = c >= 0xDC00 && c <= 0xDFFF;
-        if (high && i + 1 < name.size() && name[i + 1] >= 0xDC00 && name[i + 1] <= 0xDFFF) {
-            shown += name.substr(i++, 2);
-        } else if (c < 0x20 || c == 0x7f || high || low) {
-            char buf[12];
-            std::snprintf(buf, sizeof buf, c < 0x100 ? "\\x%02X" : "\\u%04X", unsigned(c));
-            shown += std::u16string(buf, buf + std::strlen(buf));
-        } else {
-            shown += c;
-        }
-    }
-    return hostWideToUtf8(shown);
-}
-
 nlohmann::ordered_json entityJson(const Exported& e)
 {
     return {{"handle", e.handle}, {"class", e.className}, {"layer", e.layer}};

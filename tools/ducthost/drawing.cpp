@@ -1,6 +1,8 @@
 // Finding things in an opened drawing: model space in order, objects by handle, open guards.
 #include "drawing.h"
 
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "commands.h"
@@ -138,4 +140,24 @@ void saveDrawing(AcDbDatabase* db, const std::string& out)
     if (saved.failed())
         throw UserError{(out == "-" ? std::string("standard output") : out) + ": cannot save the drawing (" +
                         saved.detail + "; " + statusText(saved.code) + ")"};
+}
+
+// A name as one line of text: control characters and unpaired surrogate halves as escapes.
+std::string printableName(const std::u16string& name)
+{
+    std::u16string shown;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i];
+        const bool high = c >= 0xD800 && c <= 0xDBFF, low = c >= 0xDC00 && c <= 0xDFFF;
+        if (high && i + 1 < name.size() && name[i + 1] >= 0xDC00 && name[i + 1] <= 0xDFFF) {
+            shown += name.substr(i++, 2);
+        } else if (c < 0x20 || c == 0x7f || high || low) {
+            char buf[12];
+            std::snprintf(buf, sizeof buf, c < 0x100 ? "\\x%02X" : "\\u%04X", unsigned(c));
+            shown += std::u16string(buf, buf + std::strlen(buf));
+        } else {
+            shown += c;
+        }
+    }
+    return hostWideToUtf8(shown);
 }

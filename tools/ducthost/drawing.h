@@ -69,6 +69,10 @@ void forEachOpenEntity(const std::vector<AcDbObjectId>& ids, EntitySkips& skips,
 // The entity's layer whole (NUL characters included), "0" when it names none.
 std::u16string entityLayer(const AcDbEntity* ent);
 
+// A name as one line of text: control characters (a NUL among them) and unpaired surrogate
+// halves as escapes.
+std::string printableName(const std::u16string& name);
+
 // Saves the drawing to `out` (the writer renames a temporary over it, so a failed save leaves
 // nothing behind). Throws UserError naming the file on failure.
 void saveDrawing(AcDbDatabase* db, const std::string& out);
