@@ -4,6 +4,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <new>
+#include <Standard_OutOfMemory.hxx>
 #include "brep/brepbudget.h"
 #include "brep/brepchannel.h"
 #include "brep/brepjobs.h"
@@ -52,17 +54,23 @@ Where whereRuns(const ModellerJob& job)
     return Where::kApart;
 }
 
+const char kStepPastMemory[] = "a modelling step on the body needed more memory than it may take";
+
+void markUnusable(const std::vector<const HostBody*>& bodies, const std::string& why)
+{
+    for (const HostBody* body : bodies)
+        if (body != nullptr && body->fromOutside())
+            body->setUnusable(why);
+}
+
 // A step that ran out of time or crashed leaves the bodies from outside it worked on unusable.
 void markUnfinished(const std::vector<const HostBody*>& bodies, ApartOutcome outcome)
 {
     if (outcome == ApartOutcome::kDone || outcome == ApartOutcome::kNotRun)
         return;
-    const std::string why = outcome == ApartOutcome::kOutOfTime
-                                ? "a modelling step on the body did not finish in the time it had"
-                                : "a modelling step on the body crashed the modeller";
-    for (const HostBody* body : bodies)
-        if (body != nullptr && body->fromOutside())
-            body->setUnusable(why);
+    markUnusable(bodies, outcome == ApartOutcome::kOutOfTime
+                             ? "a modelling step on the body did not finish in the time it had"
+                             : "a modelling step on the body crashed the modeller");
 }
 
 // Whether a job that did not finish makes its bodies unusable: the check's and the shading's
@@ -135,8 +143,40 @@ Acad::ErrorStatus madeFromBytes(std::vector<char> bytes, std::unique_ptr<HostBod
     return Acad::eOk;
 }
 
+// A step run apart, any exception it raises an error status; a step (not a writer, which answers
+// its own failures) that ran out of the memory it may take answers eOutOfMemory.
+template <typename Step>
+Acad::ErrorStatus boundedStep(bool write, Step step)
+{
+    try {
+        return step();
+    } catch (const std::bad_alloc&) {
+        return write ? Acad::eGeneralModelingFailure : Acad::eOutOfMemory;
+    } catch (const Standard_OutOfMemory&) {
+        return write ? Acad::eGeneralModelingFailure : Acad::eOutOfMemory;
+    } catch (...) {
+        return Acad::eGeneralModelingFailure;
+    }
+}
+
+// The bytes a step's memory bound is sized from, as the worker sizes a job's from its body's: the
+// bodies' filed bytes, or what a body without them files as.
+std::size_t stepBytes(const std::vector<const HostBody*>& bodies)
+{
+    std::size_t total = 0;
+    for (const HostBody* body : bodies) {
+        if (body == nullptr)
+            continue;
+        std::vector<char> filed;
+        if (body->filedBytes().empty() && !body->shape().IsNull())
+            (void)shapeToBytes(body->shape(), filed);
+        total += body->filedBytes().empty() ? filed.size() : body->filedBytes().size();
+    }
+    return total;
+}
+
 // In a child forked for the job: its status, then (when it succeeded) its values or the made
-// shape's bytes. A writer's memory is bounded there by what it writes.
+// shape's bytes. Its memory is bounded there as in the worker, a writer's by what it writes.
 void runInChild(const ModellerJob& job, ModellerResult& result)
 {
     const bool write = job.kind == ModellerJob::Kind::kWrite;
@@ -145,17 +185,16 @@ void runInChild(const ModellerJob& job, ModellerResult& result)
     result.ran = runApart(
         seconds,
         [&](std::string& out) {
-            std::unique_ptr<ModellerMemoryLimit> memory;
             if (write) {
                 ::signal(SIGXFSZ, SIG_IGN); // a write past the bound fails with EFBIG instead
                 const rlimit fileSize{job.fileBytes, job.fileBytes};
                 ::setrlimit(RLIMIT_FSIZE, &fileSize);
-                memory = std::make_unique<ModellerMemoryLimit>(job.memoryBytes);
             }
+            const ModellerMemoryLimit memory(write ? job.memoryBytes : stepBytes(job.bodies));
             std::vector<double> values;
             TopoDS_Shape made;
             std::string payload;
-            const Acad::ErrorStatus es = guarded([&]() {
+            const Acad::ErrorStatus es = boundedStep(write, [&]() {
                 Acad::ErrorStatus stepEs = computeHere(job, values, made);
                 std::vector<char> bytes;
                 if (stepEs == Acad::eOk && !made.IsNull() && !shapeToBytes(made, bytes))
@@ -172,6 +211,12 @@ void runInChild(const ModellerJob& job, ModellerResult& result)
     if (result.ran != ApartOutcome::kDone)
         return;
     result.code = takeStatus(answer);
+    if (result.code == Acad::eOutOfMemory && !write) {
+        // Past its memory bound: reported as a step stopped at its time is.
+        if (marksUnfinished(job, Where::kApart))
+            markUnusable(job.bodies, kStepPastMemory);
+        result.code = Acad::eGeneralModelingFailure;
+    }
     if (result.code != Acad::eOk && !write)
         return;
     const char* payload = answer.data() + sizeof(std::int32_t);

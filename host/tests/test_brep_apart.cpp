@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "brep/brepapart.h"
+#include "brep/brepbody.h"
 #include "brep/dbsol3d.h"
 #include "db/dbtaggedfiler.h"
 #include "gi/girecord.h"
@@ -222,6 +223,65 @@ TEST_P(FromOutsideTest, StepGivesWhatItGivesOnTheBodyMadeHere)
 
 INSTANTIATE_TEST_SUITE_P(Steps, FromOutsideTest, ::testing::ValuesIn(kSteps),
                          [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The record a solid writes.
+std::vector<unsigned char> recordOf(const AcDb3dSolid& solid)
+{
+    HostMemoryFiler filer;
+    EXPECT_EQ(solid.dwgOutFields(&filer), Acad::eOk);
+    return filer.buffer();
+}
+
+// A step on a body read from bytes has the memory bound of work on such a body (4 times its bytes
+// and 64 MiB), as in the body worker: one that would grow past it is stopped there, answers an
+// error and leaves the body as it was, used no more and saying why, as a step stopped at its time
+// does. On the body made here the same step runs unbounded. (Under the address sanitizer no memory
+// bound can be set.)
+TEST(StepApartMemory, PastTheBoundIsStoppedAndReported)
+{
+    const auto greedy = [](const HostBody& body) { return 4 * body.filedBytes().size() + (std::size_t(256) << 20); };
+    const auto measure = [&](const AcDb3dSolid& solid) {
+        const std::size_t size = greedy(*solid.body());
+        std::vector<double> values;
+        return hostbrep::measureBounded(
+            {solid.body()},
+            [size](std::vector<double>& out) {
+                std::unique_ptr<char[]> block(new char[size]);
+                block[size - 1] = 1;
+                out = {double(block[size - 1])};
+                return Acad::eOk;
+            },
+            values);
+    };
+    const auto make = [&](const AcDb3dSolid& solid) {
+        const std::size_t size = greedy(*solid.body());
+        std::unique_ptr<HostBody> made;
+        const Acad::ErrorStatus es = hostbrep::makeBounded(
+            {solid.body()},
+            [&](TopoDS_Shape& shape) {
+                std::unique_ptr<char[]> block(new char[size]);
+                block[size - 1] = 1;
+                shape = solid.body()->shape();
+                return block[size - 1] == 1 ? Acad::eOk : Acad::eInvalidInput;
+            },
+            made);
+        EXPECT_EQ(made != nullptr, es == Acad::eOk);
+        return es;
+    };
+    for (const auto& step : {std::function<Acad::ErrorStatus(const AcDb3dSolid&)>(measure),
+                             std::function<Acad::ErrorStatus(const AcDb3dSolid&)>(make)}) {
+        RingPair pair;
+        const std::vector<unsigned char> record = recordOf(pair.outside);
+        EXPECT_EQ(step(*pair.here), Acad::eOk);
+        EXPECT_EQ(step(pair.outside), Acad::eGeneralModelingFailure);
+        EXPECT_NE(pair.outside.hostBodyProblem().find("more memory than it may take"), std::string::npos)
+            << pair.outside.hostBodyProblem();
+        EXPECT_FALSE(pair.outside.checkValid()) << "used no more";
+        EXPECT_EQ(recordOf(pair.outside), record) << "saved as it was read";
+    }
+}
+#endif
 
 } // namespace
 
