@@ -260,8 +260,8 @@ void addShading(const HostBody& body, HostBodyDisplay& display)
     job.body = BodyJob::kShading;
     job.bodies = {&body};
     const ModellerResult result = runModellerJob(job);
-    if (!result.detail.empty()) {
-        display.problem = result.detail;
+    if (result.result.failed()) {
+        display.problem = result.result.detail;
         return;
     }
     if (!readShading(result.values, display))
@@ -369,7 +369,7 @@ std::string bodyProblem(const HostBody* body)
     if (body == nullptr || body->isNull())
         return std::string();
     const HostBodyDisplay* display = body->display(true);
-    return display != nullptr ? display->problem : body->problem();
+    return display != nullptr ? display->problem : body->problem().detail;
 }
 
 void drawBody(const HostBody* body, AcGiWorldDraw* mode, const AcDbEntity* entity)

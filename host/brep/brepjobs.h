@@ -15,6 +15,7 @@
 #include "brep/brepbody.h"
 #include "brep/breptrials.h"
 #include "brep/brepworker.h"
+#include "rx/hostresult.h"
 
 namespace hostbrep {
 
@@ -44,9 +45,12 @@ struct ModellerJob {
 };
 
 struct ModellerResult {
-    Acad::ErrorStatus code = Acad::eGeneralModelingFailure;
-    std::string detail;                       // why it failed, when that is known
-    ApartOutcome ran = ApartOutcome::kNotRun; // how the work ended where it ran
+    // The job's result: its code, and why it failed when that is known (a job that did not finish
+    // where it ran fails with eGeneralModelingFailure).
+    HostResult result{Acad::eGeneralModelingFailure, {}};
+    // How the work ended where it ran, beside its result: not a failure of the job itself but
+    // whether it answered (a job stopped at its time or crashed is reported on its bodies).
+    ApartOutcome ran = ApartOutcome::kNotRun;
     std::vector<double> values;
     TopoDS_Shape shape; // kRead run here: the shape read
     // kRead while a drawing opens (breptrials.h): the block's trial, answered once the batch has

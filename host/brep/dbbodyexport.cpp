@@ -70,7 +70,7 @@ Acad::ErrorStatus writeParts(HostExchangeWriteFn writer, const HostExchangeJob& 
     if (result.ran != hostbrep::ApartOutcome::kDone || result.values.size() != 1)
         return Acad::eGeneralModelingFailure;
     systemError = static_cast<int>(result.values.front());
-    return result.code;
+    return result.result.code;
 }
 
 } // namespace

@@ -26,25 +26,42 @@ namespace {
 
 struct ApartCase {
     const char* name;
-    std::function<void(std::string&)> work;
+    std::function<HostResult(std::string&)> work;
     ApartOutcome outcome;
-    std::string answer; // expected when the work is done
+    HostResult result;   // expected when the work is done
+    std::string payload; // the same
 };
 
 const ApartCase kApartCases[] = {
-    {"answerComesBackWhole", [](std::string& out) { out.assign(3 << 20, 'x'); }, ApartOutcome::kDone,
-     std::string(3 << 20, 'x')},
-    {"childKnowsItRunsApart", [](std::string& out) { out = hostbrep::runningApart() ? "apart" : "here"; },
-     ApartOutcome::kDone, "apart"},
-    {"throwingWorkHasCrashed", [](std::string&) { throw std::runtime_error("step"); }, ApartOutcome::kCrashed, ""},
-    {"abortingWorkHasCrashed", [](std::string&) { std::abort(); }, ApartOutcome::kCrashed, ""},
-    {"workPastTheLimitIsStopped",
+    {"answerComesBackWhole",
      [](std::string& out) {
+         out.assign(3 << 20, 'x');
+         return HostResult();
+     },
+     ApartOutcome::kDone, HostResult(), std::string(3 << 20, 'x')},
+    {"failureComesBackWithItsCodeAndDetail",
+     [](std::string& out) {
+         out = "partial";
+         return hostFailure(Acad::eInvalidInput, "the step's own reason");
+     },
+     ApartOutcome::kDone, hostFailure(Acad::eInvalidInput, "the step's own reason"), "partial"},
+    {"childKnowsItRunsApart",
+     [](std::string& out) {
+         out = hostbrep::runningApart() ? "apart" : "here";
+         return HostResult();
+     },
+     ApartOutcome::kDone, HostResult(), "apart"},
+    {"throwingWorkHasCrashed", [](std::string&) -> HostResult { throw std::runtime_error("step"); },
+     ApartOutcome::kCrashed, HostResult(), ""},
+    {"abortingWorkHasCrashed", [](std::string&) -> HostResult { std::abort(); }, ApartOutcome::kCrashed, HostResult(),
+     ""},
+    {"workPastTheLimitIsStopped",
+     [](std::string& out) -> HostResult {
          out = "partial";
          for (;;)
              ::pause();
      },
-     ApartOutcome::kOutOfTime, ""},
+     ApartOutcome::kOutOfTime, HostResult(), ""},
 };
 
 class ApartTest : public ::testing::TestWithParam<ApartCase> {};
@@ -52,14 +69,12 @@ class ApartTest : public ::testing::TestWithParam<ApartCase> {};
 TEST_P(ApartTest, AnswersWhatTheChildDid)
 {
     const ApartCase& c = GetParam();
-    std::string answer = "left from before";
     const auto start = std::chrono::steady_clock::now();
-    const ApartOutcome outcome = hostbrep::runApart(1, c.work, answer);
-    EXPECT_EQ(outcome, c.outcome);
-    if (c.outcome == ApartOutcome::kDone)
-        EXPECT_EQ(answer, c.answer);
-    else
-        EXPECT_TRUE(answer.empty());
+    const hostbrep::ApartAnswer answer = hostbrep::runApart(1, c.work);
+    EXPECT_EQ(answer.ended, c.outcome);
+    EXPECT_EQ(answer.result.code, c.result.code);
+    EXPECT_EQ(answer.result.detail, c.result.detail);
+    EXPECT_EQ(answer.payload, c.payload);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30))
         << "the child is not waited on past its time";
     EXPECT_FALSE(hostbrep::runningApart());
@@ -320,27 +335,30 @@ TEST(BodyCopies, AreFromOutsideExactlyWhenTheirSourceIs)
 // does not, and once the budget is gone work apart is stopped before it starts.
 TEST(ApartBudget, RunawayWorkUsesItUpAndFinishedWorkDoesNot)
 {
-    const auto runaway = [](std::string&) {
+    const auto runaway = [](std::string&) -> HostResult {
         for (;;)
             ::pause();
     };
-    const auto quick = [](std::string& out) { out = "done"; };
-    std::string answer;
+    const auto quick = [](std::string& out) {
+        out = "done";
+        return HostResult();
+    };
     hostSetRunawayBudget(2);
     for (int i = 0; i < 3; ++i)
-        ASSERT_EQ(hostbrep::runApart(5, quick, answer), ApartOutcome::kDone) << "finished work costs nothing";
+        ASSERT_EQ(hostbrep::runApart(5, quick).ended, ApartOutcome::kDone) << "finished work costs nothing";
 
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(hostbrep::runApart(1, runaway, answer), ApartOutcome::kOutOfTime);
-    EXPECT_EQ(hostbrep::runApart(5, runaway, answer), ApartOutcome::kOutOfTime);
+    EXPECT_EQ(hostbrep::runApart(1, runaway).ended, ApartOutcome::kOutOfTime);
+    EXPECT_EQ(hostbrep::runApart(5, runaway).ended, ApartOutcome::kOutOfTime);
     const auto spent = std::chrono::steady_clock::now() - start;
     EXPECT_LT(spent, std::chrono::milliseconds(2900)) << "the second got only what was left";
     EXPECT_GE(spent, std::chrono::seconds(2));
 
-    answer = "left from before";
-    EXPECT_EQ(hostbrep::runApart(5, quick, answer), ApartOutcome::kOutOfTime) << "nothing left: not started";
-    EXPECT_TRUE(answer.empty());
+    const hostbrep::ApartAnswer notStarted = hostbrep::runApart(5, quick);
+    EXPECT_EQ(notStarted.ended, ApartOutcome::kOutOfTime) << "nothing left: not started";
+    EXPECT_TRUE(notStarted.payload.empty());
     hostSetRunawayBudget(hostbrep::kRunawayBudgetSeconds);
-    EXPECT_EQ(hostbrep::runApart(5, quick, answer), ApartOutcome::kDone);
-    EXPECT_EQ(answer, "done");
+    const hostbrep::ApartAnswer done = hostbrep::runApart(5, quick);
+    EXPECT_EQ(done.ended, ApartOutcome::kDone);
+    EXPECT_EQ(done.payload, "done");
 }
