@@ -49,7 +49,7 @@ struct HostBodyDisplay {
     std::vector<Adesk::Int32> shadingFaceList;
     std::vector<Adesk::UInt8> hiddenEdges; // all hidden, as many as the largest shell has edges
     bool shaded = false;                   // whether the shading was made (or tried)
-    std::string problem;                   // why the shading was left out, if it was
+    HostResult problem;                    // why the shading was left out, if it was
 };
 
 class HostBody {
@@ -271,8 +271,8 @@ void addDisplayShading(const HostBody& body, HostBodyDisplay& display);
 // (MeshEnd), then face by face its vertex count n, its triangle count t, n vertices x, y, z and
 // t triangles of three vertex numbers (from 0, turned the way the face faces).
 Acad::ErrorStatus shadingValues(const TopoDS_Shape& shape, std::chrono::milliseconds time, std::vector<double>& values);
-// Why a body cannot be used or is drawn as edges only (empty when neither).
-std::string bodyProblem(const HostBody* body);
+// Why a body cannot be used or is drawn as edges only (ok when neither).
+HostResult bodyProblem(const HostBody* body);
 // A body's drawing; a body that is not usable draws the graphics the file kept for it.
 void drawBody(const HostBody* body, AcGiWorldDraw* mode, const AcDbEntity* entity);
 

@@ -27,7 +27,7 @@ namespace {
 
 struct LoadedModeller {
     const HostModeller* modeller = nullptr;
-    std::string problem;
+    HostResult problem;
 };
 
 // Never destroyed: bodies of drawings freed at exit are deleted through the module.
@@ -42,8 +42,10 @@ const LoadedModeller& loadedModeller()
                                : nullptr;
         out->modeller = entry != nullptr ? entry() : nullptr;
         if (out->modeller == nullptr)
-            out->problem = "the modeller module cannot be loaded: " +
-                           (library == nullptr ? why : std::string(HOSTKIT_MODELLER_ENTRY) + " is missing");
+            out->problem =
+                hostFailure(Acad::eNotImplementedYet,
+                            "the modeller module cannot be loaded: " +
+                                (library == nullptr ? why : std::string(HOSTKIT_MODELLER_ENTRY) + " is missing"));
         return out;
     }();
     return loaded;
@@ -53,4 +55,4 @@ const LoadedModeller& loadedModeller()
 
 const HostModeller* hostModeller() { return loadedModeller().modeller; }
 
-const std::string& hostModellerProblem() { return loadedModeller().problem; }
+const HostResult& hostModellerProblem() { return loadedModeller().problem; }

@@ -232,7 +232,7 @@ TEST_P(FromOutsideTest, StepGivesWhatItGivesOnTheBodyMadeHere)
     EXPECT_EQ(pair.outside.isNull(), pair.here->isNull());
     if (!pair.outside.isNull()) {
         EXPECT_TRUE(pair.outside.body()->fromOutside()) << "what is made from a body from outside is bounded too";
-        EXPECT_TRUE(pair.outside.hostBodyProblem().empty()) << pair.outside.hostBodyProblem();
+        EXPECT_TRUE(pair.outside.hostBodyProblem().ok()) << pair.outside.hostBodyProblem().detail;
     }
 }
 
@@ -290,8 +290,8 @@ TEST(StepApartMemory, PastTheBoundIsStoppedAndReported)
         const std::vector<unsigned char> record = recordOf(pair.outside);
         EXPECT_EQ(step(*pair.here), Acad::eOk);
         EXPECT_EQ(step(pair.outside), Acad::eGeneralModelingFailure);
-        EXPECT_NE(pair.outside.hostBodyProblem().find("more memory than it may take"), std::string::npos)
-            << pair.outside.hostBodyProblem();
+        EXPECT_NE(pair.outside.hostBodyProblem().detail.find("more memory than it may take"), std::string::npos)
+            << pair.outside.hostBodyProblem().detail;
         EXPECT_FALSE(pair.outside.checkValid()) << "used no more";
         EXPECT_EQ(recordOf(pair.outside), record) << "saved as it was read";
     }

@@ -242,7 +242,7 @@ TEST_F(ForgedBodyStep, ThatRunsOutOfTimeIsAnsweredReportedAndLosesNothing)
     const std::vector<Adesk::UInt8> record = readSphereRecord();
     AcDb3dSolid solid;
     ASSERT_EQ(readRecord(solid, record), Acad::eOk);
-    ASSERT_TRUE(solid.checkValid()) << "the checks of a read body let it through: " << solid.hostBodyProblem();
+    ASSERT_TRUE(solid.checkValid()) << "the checks of a read body let it through: " << solid.hostBodyProblem().detail;
     HostRecordingDraw before;
     solid.worldDraw(&before);
     EXPECT_FALSE(before.primitives().empty());
@@ -250,7 +250,8 @@ TEST_F(ForgedBodyStep, ThatRunsOutOfTimeIsAnsweredReportedAndLosesNothing)
     double area = -1.0;
     EXPECT_EQ(solid.getSectionArea(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), area), Acad::eGeneralModelingFailure);
     EXPECT_EQ(area, -1.0);
-    EXPECT_NE(solid.hostBodyProblem().find("did not finish"), std::string::npos) << solid.hostBodyProblem();
+    EXPECT_NE(solid.hostBodyProblem().detail.find("did not finish"), std::string::npos)
+        << solid.hostBodyProblem().detail;
     EXPECT_FALSE(solid.checkValid());
     HostRecordingDraw after;
     solid.worldDraw(&after);
@@ -329,12 +330,13 @@ TEST_P(ForgedBodyBoundedStep, ThatRunsOutOfTimeIsAnsweredReportedAndLosesNothing
     const std::vector<Adesk::UInt8> record = readSphereRecord();
     AcDb3dSolid solid;
     ASSERT_EQ(readRecord(solid, record), Acad::eOk);
-    ASSERT_TRUE(solid.checkValid()) << "the checks of a read body let it through: " << solid.hostBodyProblem();
+    ASSERT_TRUE(solid.checkValid()) << "the checks of a read body let it through: " << solid.hostBodyProblem().detail;
 
     const auto [status, leftSomething] = GetParam().step(solid);
     EXPECT_EQ(status, GetParam().failure);
     EXPECT_FALSE(leftSomething);
-    EXPECT_NE(solid.hostBodyProblem().find("did not finish"), std::string::npos) << solid.hostBodyProblem();
+    EXPECT_NE(solid.hostBodyProblem().detail.find("did not finish"), std::string::npos)
+        << solid.hostBodyProblem().detail;
     EXPECT_FALSE(solid.checkValid());
     double volume = -1.0;
     EXPECT_EQ(solid.getVolume(volume), Acad::eGeneralModelingFailure) << "later steps fail at once";
@@ -393,7 +395,8 @@ TEST(ForgedBodyCheck, ThatNeverEndsSpendsTheBudgetAndTheNextBodyIsServedAgain)
     const auto spent = std::chrono::steady_clock::now() - start;
     EXPECT_GE(spent, std::chrono::seconds(1));
     EXPECT_LT(spent, std::chrono::seconds(4)) << "stopped by the budget, not the check's own time";
-    EXPECT_NE(forged.hostBodyProblem().find("validity check"), std::string::npos) << forged.hostBodyProblem();
+    EXPECT_NE(forged.hostBodyProblem().detail.find("validity check"), std::string::npos)
+        << forged.hostBodyProblem().detail;
 
     EXPECT_FALSE(sound.checkValid()) << "nothing is left for the sound body's check";
     hostSetRunawayBudget(hostbrep::kRunawayBudgetSeconds);
