@@ -10,7 +10,6 @@
 #include "brep/brepchannel.h"
 #include "brep/brepjobs.h"
 #include "brep/brepmemory.h"
-#include "brep/brepstructure.h"
 #include "rx/hosttestcontrol.h"
 
 namespace hostbrep {

@@ -1,6 +1,6 @@
 // The body worker's process and the jobs sent to it: a job is its kind and the body's bytes; the
-// answer is the job's result (its code and detail) and values. The worker keeps the shape of the last block it read,
-// so that jobs on the same body one after another read it once.
+// answer is the job's result (its code and detail) and values. The worker keeps the shape of the
+// last block it read, so that jobs on the same body one after another read it once.
 #include <signal.h>
 #include <unistd.h>
 #include <cstdint>
@@ -20,15 +20,15 @@ struct JobHeader {
     std::uint64_t size = 0;
 };
 
-// The job's result (its code, then its detail's length), then its values; the detail and the
-// values follow.
+// An answer: the job's result code, its detail's length and the values' count, then the detail
+// and the values.
 struct AnswerHeader {
     std::int32_t code = 0;
     std::uint32_t detailSize = 0;
     std::uint32_t count = 0;
 };
 
-// A detail longer than any job gives: an answer that says otherwise is not one.
+// Longer than any job's detail: an answer that says otherwise is not one.
 constexpr std::uint32_t kMaxDetail = 4096;
 
 // More values than any job gives: an answer that says otherwise is not one.
