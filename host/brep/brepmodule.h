@@ -95,6 +95,6 @@ const HostModeller* hostModeller();
 const HostResult& hostModellerProblem();
 
 // Maps a library of the host's own (the modeller module, the exchange library) from beside
-// hostkit's file, else wherever the loader finds it; null (and `problem` says why) when neither
-// loads.
-void* hostLoadBesideHostkit(const char* fileName, std::string* problem = nullptr);
+// hostkit's file, else wherever the loader finds it, into `library`; eFileAccessErr with the
+// loader's reason beside hostkit (and `library` null) when neither loads.
+HostResult hostLoadBesideHostkit(const char* fileName, void*& library);

@@ -18,9 +18,10 @@ namespace {
 HostExchangeWriteFn exchangeWriter()
 {
     static const HostExchangeWriteFn writer = []() -> HostExchangeWriteFn {
-        void* library = hostLoadBesideHostkit(HOSTKIT_EXCHANGE_LIBRARY);
-        return library != nullptr ? reinterpret_cast<HostExchangeWriteFn>(dlsym(library, HOSTKIT_EXCHANGE_ENTRY))
-                                  : nullptr;
+        void* library = nullptr;
+        if (hostLoadBesideHostkit(HOSTKIT_EXCHANGE_LIBRARY, library).failed())
+            return nullptr;
+        return reinterpret_cast<HostExchangeWriteFn>(dlsym(library, HOSTKIT_EXCHANGE_ENTRY));
     }();
     return writer;
 }
