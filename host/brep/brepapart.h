@@ -51,8 +51,9 @@ ApartAnswer runApart(unsigned seconds, const std::function<HostResult(std::strin
 // Steps on bodies as jobs of the one entry point (brepjobs.h), which decides where they run.
 // A step that makes a shape from `bodies` (null entries are passed over): here when none of
 // them is from outside, else apart, the shape coming back as its filed bytes. `made` is null for
-// a null shape. A step that runs out of time or crashes marks the bodies from outside unusable,
-// saying why, and answers eGeneralModelingFailure; nothing else changes.
+// a null shape. A step that runs out of time, crashes or grows past the memory bound of work on
+// bodies from outside (brepmemory.h) marks those bodies unusable, saying why, and answers
+// eGeneralModelingFailure; nothing else changes.
 Acad::ErrorStatus makeBounded(std::initializer_list<const HostBody*> bodies,
                               const std::function<Acad::ErrorStatus(TopoDS_Shape& made)>& step,
                               std::unique_ptr<HostBody>& made);

@@ -60,8 +60,9 @@ struct ModellerResult {
 };
 
 // Runs the job where it must run, within its bounds. A job on bodies from outside that runs out
-// of time or crashes marks them unusable, saying why (checks, reads and the shading excepted,
-// whose callers report it their own way); nothing else changes.
+// of time, crashes or (apart) grows past its memory bound marks them unusable, saying why
+// (checks, reads and the shading excepted, whose callers report it their own way); nothing else
+// changes.
 ModellerResult runModellerJob(const ModellerJob& job);
 
 // The modeller's validity check of a body, as a job: on some forged geometry the check never ends
