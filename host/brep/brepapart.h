@@ -11,6 +11,7 @@
 #include "brep/brepbody.h"
 #include "brep/brepbudget.h"
 #include "brep/brepchannel.h"
+#include "rx/hostresult.h"
 
 namespace hostbrep {
 
@@ -19,11 +20,21 @@ namespace hostbrep {
 // Tests cut it with hostSetStepSeconds (rx/hosttestcontrol.h).
 constexpr unsigned kStepSeconds = 3;
 
+// How work run elsewhere ended: whether it answered at all. This is not the work's own failure
+// (its result says that): work that crashed or was stopped answered nothing, and its caller
+// decides what that makes of the bodies it was on.
 enum class ApartOutcome {
-    kDone,      // the work returned; `answer` holds what it left there
+    kDone,      // the work returned; its result and payload came back
     kCrashed,   // the child died or the work threw
     kOutOfTime, // the child was stopped at the time limit
     kNotRun,    // no child could be started
+};
+
+// What work run in a child answered.
+struct ApartAnswer {
+    ApartOutcome ended = ApartOutcome::kNotRun;
+    HostResult result;   // kDone: the work's result, its code and detail as the work gave them
+    std::string payload; // kDone: what the work left besides
 };
 
 // How a child's time limit meets the runaway budget: work that may run away on a forged body
@@ -34,14 +45,15 @@ enum class ApartTime { kWithinBudget, kOwnLimit };
 // Runs `work` in a child process that has `seconds` for it, or what is left of the budget if
 // that is less (none left: kOutOfTime at once). The child is a copy of this
 // process on one thread: the work must not start threads of its own (runningApart, brepchannel.h).
-ApartOutcome runApart(unsigned seconds, const std::function<void(std::string& answer)>& work, std::string& answer,
-                      ApartTime time = ApartTime::kWithinBudget);
+ApartAnswer runApart(unsigned seconds, const std::function<HostResult(std::string& payload)>& work,
+                     ApartTime time = ApartTime::kWithinBudget);
 
 // Steps on bodies as jobs of the one entry point (brepjobs.h), which decides where they run.
 // A step that makes a shape from `bodies` (null entries are passed over): here when none of
 // them is from outside, else apart, the shape coming back as its filed bytes. `made` is null for
-// a null shape. A step that runs out of time or crashes marks the bodies from outside unusable,
-// saying why, and answers eGeneralModelingFailure; nothing else changes.
+// a null shape. A step that runs out of time, crashes or grows past the memory bound of work on
+// bodies from outside (brepmemory.h) marks those bodies unusable, saying why, and answers
+// eGeneralModelingFailure; nothing else changes.
 Acad::ErrorStatus makeBounded(std::initializer_list<const HostBody*> bodies,
                               const std::function<Acad::ErrorStatus(TopoDS_Shape& made)>& step,
                               std::unique_ptr<HostBody>& made);

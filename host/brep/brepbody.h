@@ -18,6 +18,7 @@
 #include <TopoDS_Wire.hxx>
 #include "brep/dbsol3d.h"
 #include "gi/gi.h"
+#include "rx/hostresult.h"
 
 class BRepAlgoAPI_BooleanOperation;
 namespace hostbrep {
@@ -48,7 +49,7 @@ struct HostBodyDisplay {
     std::vector<Adesk::Int32> shadingFaceList;
     std::vector<Adesk::UInt8> hiddenEdges; // all hidden, as many as the largest shell has edges
     bool shaded = false;                   // whether the shading was made (or tried)
-    std::string problem;                   // why the shading was left out, if it was
+    HostResult problem;                    // why the shading was left out, if it was
 };
 
 class HostBody {
@@ -103,9 +104,9 @@ public:
         m_unread = !m_filed.empty();
         m_trial = std::move(trial);
     }
-    // Whether the modeller may work on the body (checked once); why not.
+    // Whether the modeller may work on the body (checked once); why not, as a failure.
     bool usable() const;
-    const std::string& problem() const { return m_problem; }
+    const HostResult& problem() const { return m_problem; }
     // The modeller's validity check of the shape, once per shape; apart (brepapart.h) for a body
     // from outside.
     bool valid() const;
@@ -115,7 +116,7 @@ public:
     void setFromOutside() { m_fromOutside = true; }
     // A step of the modeller on the body ran out of time or crashed: the body is used no more
     // (it is drawn from the graphics the file kept, and saved as it was read).
-    void setUnusable(std::string problem) const
+    void setUnusable(HostResult problem) const
     {
         m_check = Check::kUnsound;
         m_problem = std::move(problem);
@@ -173,7 +174,7 @@ private:
     bool m_fromOutside = false;
     mutable Check m_check = Check::kSound;
     mutable Check m_validity = Check::kUnchecked;
-    mutable std::string m_problem;
+    mutable HostResult m_problem;
     mutable std::shared_ptr<const HostBodyDisplay> m_display;
     mutable bool m_hasMass = false;
     mutable double m_volume = 0.0;
@@ -225,10 +226,10 @@ bool faceFrame(const TopoDS_Face& face, gp_Pnt& centre, gp_Dir& normal);
 bool profileFrame(const HostBody& body, TopoDS_Face& face, gp_Pnt& centre, gp_Dir& normal);
 bool wireStart(const TopoDS_Wire& wire, gp_Pnt& start, gp_Vec& tangent);
 
-// Why a body read from outside must not reach the modeller (brepvet.cpp): its topology is
-// malformed, its bounds or tolerances are absurd, or it fails the modeller's validity check.
-// Empty when it is sound.
-std::string shapeProblem(const HostBody& body);
+// Whether a body read from outside may reach the modeller (brepvet.cpp): eGeneralModelingFailure
+// when its topology is malformed, its bounds or tolerances are absurd, or it fails the modeller's
+// validity check, saying which.
+HostResult vetShape(const HostBody& body);
 
 // A shape holding solids as the body of a solid: one solid is kept bare, several in a compound.
 // False when it holds none.
@@ -270,8 +271,8 @@ void addDisplayShading(const HostBody& body, HostBodyDisplay& display);
 // (MeshEnd), then face by face its vertex count n, its triangle count t, n vertices x, y, z and
 // t triangles of three vertex numbers (from 0, turned the way the face faces).
 Acad::ErrorStatus shadingValues(const TopoDS_Shape& shape, std::chrono::milliseconds time, std::vector<double>& values);
-// Why a body cannot be used or is drawn as edges only (empty when neither).
-std::string bodyProblem(const HostBody* body);
+// Why a body cannot be used or is drawn as edges only (ok when neither).
+HostResult bodyProblem(const HostBody* body);
 // A body's drawing; a body that is not usable draws the graphics the file kept for it.
 void drawBody(const HostBody* body, AcGiWorldDraw* mode, const AcDbEntity* entity);
 
@@ -290,10 +291,10 @@ Acad::ErrorStatus failRead(AcDbDwgFiler* filer, const char* reason = nullptr);
 // How many bytes a record may still hold: what is left of a tagged filer's buffer, else `fallback`.
 std::size_t readLimit(AcDbDwgFiler* filer, std::size_t fallback);
 // The binary shape form alone (also used to copy bodies).
-// A shape whose structure is past the caps (brepstructure.h) does not read; `refused` says why.
+// Bytes that do not read answer eGeneralModelingFailure: a shape whose structure is past the caps
+// (brepstructure.h) saying why, bytes the reader fails on with no detail.
 bool shapeToBytes(const TopoDS_Shape& shape, std::vector<char>& bytes);
-enum class StructureProblem : int;
-bool shapeFromBytes(const std::vector<char>& bytes, TopoDS_Shape& shape, StructureProblem* refused = nullptr);
+HostResult shapeFromBytes(const std::vector<char>& bytes, TopoDS_Shape& shape);
 
 // Replaces an entity's body; a null shape leaves no body.
 void replaceBody(std::unique_ptr<HostBody>& slot, const TopoDS_Shape& shape);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstring>
 #include <exception>
 #include <cstdio>
 #include "brep/brepchannel.h"
@@ -62,29 +63,31 @@ namespace {
 
 // Moves all `size` bytes with `move` (send or receive), which may move fewer at a time.
 template <typename Byte, typename Move>
-bool moveAll(Byte* at, std::size_t size, Move move)
+HostResult moveAll(Byte* at, std::size_t size, Move move)
 {
     while (size > 0) {
         const ssize_t n = move(at, size);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return false;
+        if (n < 0)
+            return hostFailure(Acad::eFileAccessErr, std::strerror(errno));
+        if (n == 0)
+            return hostFailure(Acad::eFileAccessErr, "the other end has gone");
         at += n;
         size -= static_cast<std::size_t>(n);
     }
-    return true;
+    return HostResult();
 }
 
 } // namespace
 
-bool sendAll(int fd, const void* data, std::size_t size)
+HostResult sendAll(int fd, const void* data, std::size_t size)
 {
     return moveAll(static_cast<const char*>(data), size,
                    [fd](const char* at, std::size_t left) { return ::send(fd, at, left, MSG_NOSIGNAL); });
 }
 
-bool receiveAll(int fd, void* data, std::size_t size)
+HostResult receiveAll(int fd, void* data, std::size_t size)
 {
     return moveAll(static_cast<char*>(data), size,
                    [fd](char* at, std::size_t left) { return ::recv(fd, at, left, 0); });

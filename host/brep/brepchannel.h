@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include "rx/hostresult.h"
 
 namespace hostbrep {
 
@@ -15,9 +16,10 @@ pid_t startHelper(const std::function<void(int fd)>& serve, int& fd);
 bool runningApart();
 // Waits for the helper to end, stopping it first with `stop`; answers its wait status, -1 if none.
 int endHelper(pid_t pid, bool stop);
-// Whole sends and receives; false when the other end has gone.
-bool sendAll(int fd, const void* data, std::size_t size);
-bool receiveAll(int fd, void* data, std::size_t size);
+// Whole sends and receives: eFileAccessErr with the system's reason, or saying that the other end
+// has gone.
+HostResult sendAll(int fd, const void* data, std::size_t size);
+HostResult receiveAll(int fd, void* data, std::size_t size);
 // Waits until `fd` has something to receive or is closed; false at the deadline.
 bool awaitReadable(int fd, std::chrono::steady_clock::time_point deadline);
 

@@ -30,6 +30,8 @@
 namespace hostbrep {
 namespace {
 
+const char kCannotMesh[] = "the modeller cannot mesh the body";
+
 AcGePoint3d toPoint(const gp_Pnt& p) { return AcGePoint3d(p.X(), p.Y(), p.Z()); }
 AcGeVector3d toVector(const gp_Dir& d) { return AcGeVector3d(d.X(), d.Y(), d.Z()); }
 
@@ -260,12 +262,12 @@ void addShading(const HostBody& body, HostBodyDisplay& display)
     job.body = BodyJob::kShading;
     job.bodies = {&body};
     const ModellerResult result = runModellerJob(job);
-    if (!result.detail.empty()) {
-        display.problem = result.detail;
+    if (result.result.failed()) {
+        display.problem = result.result;
         return;
     }
     if (!readShading(result.values, display))
-        display.problem = "the modeller cannot mesh the body";
+        display.problem = hostFailure(Acad::eGeneralModelingFailure, kCannotMesh);
 }
 
 void drawEdges(const HostBodyDisplay& display, AcGiWorldGeometry& geom)
@@ -328,7 +330,7 @@ void makeDisplay(const TopoDS_Shape& shape, HostBodyDisplay& display)
             addEdge(TopoDS::Edge(edges(i)), deflection, display);
     } catch (...) {
         // What the modeller could not draw is left out; the edges drawn so far stay.
-        display.problem = "the modeller cannot mesh the body";
+        display.problem = hostFailure(Acad::eGeneralModelingFailure, kCannotMesh);
         display.shaded = true; // nothing more to try
     }
 }
@@ -354,9 +356,9 @@ void addDisplayShading(const HostBody& body, HostBodyDisplay& display)
     try {
         addShading(body, display);
     } catch (...) {
-        display.problem = "the modeller cannot mesh the body";
+        display.problem = hostFailure(Acad::eGeneralModelingFailure, kCannotMesh);
     }
-    if (!display.problem.empty()) {
+    if (display.problem.failed()) {
         display.shadedFaces = {};
         display.shadingPoints = {};
         display.shadingFaceList = {};
@@ -364,10 +366,10 @@ void addDisplayShading(const HostBody& body, HostBodyDisplay& display)
     }
 }
 
-std::string bodyProblem(const HostBody* body)
+HostResult bodyProblem(const HostBody* body)
 {
     if (body == nullptr || body->isNull())
-        return std::string();
+        return HostResult();
     const HostBodyDisplay* display = body->display(true);
     return display != nullptr ? display->problem : body->problem();
 }

@@ -51,13 +51,12 @@ static Adesk::UInt32 bodyChecksum(const std::vector<char>& bytes)
     return hostCrc32(reinterpret_cast<const Adesk::UInt8*>(bytes.data()), bytes.size());
 }
 
-bool shapeFromBytes(const std::vector<char>& bytes, TopoDS_Shape& shape, StructureProblem* refused)
+HostResult shapeFromBytes(const std::vector<char>& bytes, TopoDS_Shape& shape)
 {
-    if (refused != nullptr)
-        *refused = StructureProblem::kNone;
+    const HostResult unread = hostFailure(Acad::eGeneralModelingFailure, std::string());
     const std::size_t markLen = sizeof(kShapeFormMark) - 1;
     if (bytes.size() < markLen || std::memcmp(bytes.data(), kShapeFormMark, markLen) != 0)
-        return false;
+        return unread;
     try {
         std::istringstream in(std::string(bytes.begin(), bytes.end()), std::ios::in | std::ios::binary);
         TopoDS_Shape read;
@@ -66,20 +65,18 @@ bool shapeFromBytes(const std::vector<char>& bytes, TopoDS_Shape& shape, Structu
             BinTools::Read(read, in);
         }
         if (read.IsNull())
-            return false;
+            return unread;
         // A structure past the caps is refused before anything walks it, and released without
         // the recursion its own release would take.
-        const StructureProblem problem = structureProblem(read);
-        if (problem != StructureProblem::kNone) {
+        HostResult structure = checkStructure(read);
+        if (structure.failed()) {
             releaseShape(read);
-            if (refused != nullptr)
-                *refused = problem;
-            return false;
+            return structure;
         }
         shape = read;
-        return true;
+        return HostResult();
     } catch (...) {
-        return false;
+        return unread;
     }
 }
 
@@ -100,7 +97,7 @@ Acad::ErrorStatus writeBody(AcDbDwgFiler* filer, HostBody* body)
             // The shape format rebuilds curves from their axes, so a body read back can differ
             // from the one written by a last bit; from now on the body is the one read back.
             TopoDS_Shape filed;
-            if (shapeFromBytes(bytes, filed))
+            if (shapeFromBytes(bytes, filed).ok())
                 body->setFiled(filed, bytes);
         }
     }
@@ -153,8 +150,8 @@ Acad::ErrorStatus readBody(AcDbDwgFiler* filer, std::unique_ptr<HostBody>& slot)
     trial.bytes = &bytes;
     trial.bytesFromHere = filer->filerType() == AcDb::kCopyFiler;
     const ModellerResult tried = runModellerJob(trial);
-    if (tried.code != Acad::eOk)
-        return failRead(filer, tried.detail.empty() ? nullptr : tried.detail.c_str());
+    if (tried.result.failed())
+        return failRead(filer, tried.result.detail.empty() ? nullptr : tried.result.detail.c_str());
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
     const TopoDS_Shape& shape = tried.shape;
@@ -182,15 +179,19 @@ void HostBody::readShape() const
             trials->settle();
     const std::shared_ptr<const hostbrep::HostBodyTrial> trial = std::move(m_trial);
     m_trial.reset();
-    if (trial != nullptr && (!trial->answered || trial->outcome == hostbrep::ProbeOutcome::kFails)) {
-        setUnusable(trial->why.empty() ? "the modeller cannot read the body" : trial->why);
+    // Bytes that do not read say why when that is known.
+    const auto unreadable = [this](const HostResult& read) {
+        setUnusable(read.detail.empty()
+                        ? hostFailure(Acad::eGeneralModelingFailure, "the modeller cannot read the body")
+                        : read);
+    };
+    if (trial != nullptr && (!trial->answered || (trial->tried && trial->read.failed()))) {
+        unreadable(trial->read);
         return;
     }
     TopoDS_Shape read;
-    hostbrep::StructureProblem refused = hostbrep::StructureProblem::kNone;
-    if (!hostbrep::shapeFromBytes(m_filed, read, &refused)) {
-        const std::string why = hostbrep::structureProblemText(static_cast<int>(refused));
-        setUnusable(why.empty() ? "the modeller cannot read the body" : why);
+    if (const HostResult result = hostbrep::shapeFromBytes(m_filed, read); result.failed()) {
+        unreadable(result);
         return;
     }
     m_shape = read;

@@ -4,11 +4,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <new>
+#include <Standard_OutOfMemory.hxx>
 #include "brep/brepbudget.h"
 #include "brep/brepchannel.h"
 #include "brep/brepjobs.h"
 #include "brep/brepmemory.h"
-#include "brep/brepstructure.h"
 #include "rx/hosttestcontrol.h"
 
 namespace hostbrep {
@@ -52,17 +53,24 @@ Where whereRuns(const ModellerJob& job)
     return Where::kApart;
 }
 
+const char kStepPastMemory[] = "a modelling step on the body needed more memory than it may take";
+
+void markUnusable(const std::vector<const HostBody*>& bodies, const HostResult& why)
+{
+    for (const HostBody* body : bodies)
+        if (body != nullptr && body->fromOutside())
+            body->setUnusable(why);
+}
+
 // A step that ran out of time or crashed leaves the bodies from outside it worked on unusable.
 void markUnfinished(const std::vector<const HostBody*>& bodies, ApartOutcome outcome)
 {
     if (outcome == ApartOutcome::kDone || outcome == ApartOutcome::kNotRun)
         return;
-    const std::string why = outcome == ApartOutcome::kOutOfTime
-                                ? "a modelling step on the body did not finish in the time it had"
-                                : "a modelling step on the body crashed the modeller";
-    for (const HostBody* body : bodies)
-        if (body != nullptr && body->fromOutside())
-            body->setUnusable(why);
+    markUnusable(bodies, hostFailure(Acad::eGeneralModelingFailure,
+                                     outcome == ApartOutcome::kOutOfTime
+                                         ? "a modelling step on the body did not finish in the time it had"
+                                         : "a modelling step on the body crashed the modeller"));
 }
 
 // Whether a job that did not finish makes its bodies unusable: the check's and the shading's
@@ -103,85 +111,108 @@ Acad::ErrorStatus computeHere(const ModellerJob& job, std::vector<double>& value
     return Acad::eInvalidInput;
 }
 
-void appendStatus(std::string& answer, Acad::ErrorStatus es)
-{
-    const std::int32_t value = static_cast<std::int32_t>(es);
-    answer.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-// The status at the front of a step's answer; eGeneralModelingFailure when there is none.
-Acad::ErrorStatus takeStatus(const std::string& answer)
-{
-    std::int32_t value = Acad::eGeneralModelingFailure;
-    if (answer.size() >= sizeof value)
-        std::memcpy(&value, answer.data(), sizeof value);
-    return static_cast<Acad::ErrorStatus>(value);
-}
-
 // The shape a step apart made, from its bytes: what they read back as, so that saving it writes
 // those bytes; it was checked by the step in the child, and steps on it run apart in turn.
-Acad::ErrorStatus madeFromBytes(std::vector<char> bytes, std::unique_ptr<HostBody>& made)
+HostResult madeFromBytes(std::vector<char> bytes, std::unique_ptr<HostBody>& made)
 {
     if (bytes.empty()) {
         made.reset();
-        return Acad::eOk;
+        return HostResult();
     }
     TopoDS_Shape shape;
-    if (!shapeFromBytes(bytes, shape))
-        return Acad::eGeneralModelingFailure;
+    if (HostResult read = shapeFromBytes(bytes, shape); read.failed())
+        return read;
     made = std::make_unique<HostBody>();
     made->setFiled(shape, std::move(bytes));
     made->setFromOutside();
-    return Acad::eOk;
+    return HostResult();
 }
 
-// In a child forked for the job: its status, then (when it succeeded) its values or the made
-// shape's bytes. A writer's memory is bounded there by what it writes.
+// A step run apart, any exception it raises a failure; a step (not a writer, which answers its
+// own failures) that ran out of the memory it may take fails with eOutOfMemory.
+template <typename Step>
+HostResult boundedStep(bool write, Step step)
+{
+    const HostResult pastMemory = write ? hostFailure(Acad::eGeneralModelingFailure, std::string())
+                                        : hostFailure(Acad::eOutOfMemory, kStepPastMemory);
+    try {
+        return HostResult{step(), {}};
+    } catch (const std::bad_alloc&) {
+        return pastMemory;
+    } catch (const Standard_OutOfMemory&) {
+        return pastMemory;
+    } catch (...) {
+        return hostFailure(Acad::eGeneralModelingFailure, std::string());
+    }
+}
+
+// The bytes a step's memory bound is sized from, as the worker sizes a job's from its body's: the
+// bodies' filed bytes, or what a body without them files as.
+std::size_t stepBytes(const std::vector<const HostBody*>& bodies)
+{
+    std::size_t total = 0;
+    for (const HostBody* body : bodies) {
+        if (body == nullptr)
+            continue;
+        std::vector<char> filed;
+        if (body->filedBytes().empty() && !body->shape().IsNull())
+            (void)shapeToBytes(body->shape(), filed);
+        total += body->filedBytes().empty() ? filed.size() : body->filedBytes().size();
+    }
+    return total;
+}
+
+// In a child forked for the job: its result, then (when it succeeded) its values or the made
+// shape's bytes. Its memory is bounded there as in the worker, a writer's by what it writes.
 void runInChild(const ModellerJob& job, ModellerResult& result)
 {
     const bool write = job.kind == ModellerJob::Kind::kWrite;
     const unsigned seconds = write ? job.parameter : job.body == BodyJob::kCheck ? kCheckSeconds : stepSeconds();
-    std::string answer;
-    result.ran = runApart(
+    ApartAnswer answer = runApart(
         seconds,
-        [&](std::string& out) {
-            std::unique_ptr<ModellerMemoryLimit> memory;
+        [&](std::string& payload) {
             if (write) {
                 ::signal(SIGXFSZ, SIG_IGN); // a write past the bound fails with EFBIG instead
                 const rlimit fileSize{job.fileBytes, job.fileBytes};
                 ::setrlimit(RLIMIT_FSIZE, &fileSize);
-                memory = std::make_unique<ModellerMemoryLimit>(job.memoryBytes);
             }
+            const ModellerMemoryLimit memory(write ? job.memoryBytes : stepBytes(job.bodies));
             std::vector<double> values;
             TopoDS_Shape made;
-            std::string payload;
-            const Acad::ErrorStatus es = guarded([&]() {
+            std::string out;
+            const HostResult stepResult = boundedStep(write, [&]() {
                 Acad::ErrorStatus stepEs = computeHere(job, values, made);
                 std::vector<char> bytes;
                 if (stepEs == Acad::eOk && !made.IsNull() && !shapeToBytes(made, bytes))
                     stepEs = Acad::eGeneralModelingFailure;
-                payload.assign(bytes.begin(), bytes.end());
-                payload.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(double));
+                out.assign(bytes.begin(), bytes.end());
+                out.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(double));
                 return stepEs;
             });
-            appendStatus(out, es);
-            if (es == Acad::eOk || write)
-                out += payload;
+            if (stepResult.ok() || write)
+                payload = std::move(out);
+            return stepResult;
         },
-        answer, write ? ApartTime::kOwnLimit : ApartTime::kWithinBudget);
+        write ? ApartTime::kOwnLimit : ApartTime::kWithinBudget);
+    result.ran = answer.ended;
     if (result.ran != ApartOutcome::kDone)
         return;
-    result.code = takeStatus(answer);
-    if (result.code != Acad::eOk && !write)
+    result.result = std::move(answer.result);
+    if (result.result.code == Acad::eOutOfMemory && !write) {
+        // Past its memory bound: reported as a step stopped at its time is.
+        if (marksUnfinished(job, Where::kApart))
+            markUnusable(job.bodies, result.result);
+        result.result.code = Acad::eGeneralModelingFailure;
+    }
+    if (result.result.failed() && !write)
         return;
-    const char* payload = answer.data() + sizeof(std::int32_t);
-    const std::size_t size = answer.size() - sizeof(std::int32_t);
+    const std::string& payload = answer.payload;
     if (job.kind == ModellerJob::Kind::kMake) {
-        result.code = madeFromBytes(std::vector<char>(payload, payload + size), result.made);
+        result.result = madeFromBytes(std::vector<char>(payload.begin(), payload.end()), result.made);
         return;
     }
-    result.values.resize(size / sizeof(double));
-    std::memcpy(result.values.data(), payload, result.values.size() * sizeof(double));
+    result.values.resize(payload.size() / sizeof(double));
+    std::memcpy(result.values.data(), payload.data(), result.values.size() * sizeof(double));
 }
 
 // The worker's time for the job, before what is left of the budget cuts it.
@@ -203,28 +234,18 @@ void runHere(const ModellerJob& job, ModellerResult& result)
 {
     result.ran = ApartOutcome::kDone;
     if (job.kind == ModellerJob::Kind::kBody && job.body == BodyJob::kRead) {
-        StructureProblem refused = StructureProblem::kNone;
-        result.code = shapeFromBytes(*job.bytes, result.shape, &refused) ? Acad::eOk : Acad::eGeneralModelingFailure;
-        result.detail = structureProblemText(static_cast<int>(refused));
+        result.result = shapeFromBytes(*job.bytes, result.shape);
         return;
     }
     // The validity check of a body made here is the modeller's own, unguarded as it always was.
     if (job.kind == ModellerJob::Kind::kBody && job.body == BodyJob::kCheck) {
-        result.code = bodyValues(job, job.bodies.front()->shape(), result.values);
+        result.result = HostResult{bodyValues(job, job.bodies.front()->shape(), result.values), {}};
         return;
     }
     TopoDS_Shape made;
-    result.code = guarded([&]() { return computeHere(job, result.values, made); });
-    if (job.kind == ModellerJob::Kind::kMake && result.code == Acad::eOk)
+    result.result = HostResult{guarded([&]() { return computeHere(job, result.values, made); }), {}};
+    if (job.kind == ModellerJob::Kind::kMake && result.result.ok())
         replaceBody(result.made, made);
-}
-
-// A trial answered by a batch, as a job's result.
-void takeTrial(const HostBodyTrial& trial, ModellerResult& result)
-{
-    result.ran = ApartOutcome::kDone;
-    result.code = trial.outcome == ProbeOutcome::kFails ? Acad::eGeneralModelingFailure : Acad::eOk;
-    result.detail = trial.why;
 }
 
 void runInBodyWorker(const ModellerJob& job, ModellerResult& result)
@@ -233,8 +254,10 @@ void runInBodyWorker(const ModellerJob& job, ModellerResult& result)
     if (trials != nullptr && job.body == BodyJob::kRead) {
         // While a drawing opens, a block's trial joins the batch, or takes the answer it had.
         if ((result.trial = trials->take(*job.bytes)) != nullptr) {
-            if (!result.trial->answered || result.trial->outcome != ProbeOutcome::kNoHelper) {
-                takeTrial(*result.trial, result);
+            if (!result.trial->answered || result.trial->tried) {
+                // A trial answered by the batch, or to be answered: its read is the job's result.
+                result.ran = ApartOutcome::kDone;
+                result.result = result.trial->read;
                 return;
             }
             result.trial.reset();
@@ -246,15 +269,12 @@ void runInBodyWorker(const ModellerJob& job, ModellerResult& result)
     if (trials != nullptr)
         trials->settle();
     const std::vector<char>& bytes = job.bytes != nullptr ? *job.bytes : job.bodies.front()->filedBytes();
-    result.ran = runInWorker(job.body, bytes, workerTime(job), result.code, result.values, job.parameter);
-    if (result.ran != ApartOutcome::kDone) {
-        result.code = Acad::eGeneralModelingFailure;
-        result.values.clear();
+    WorkerAnswer answer = runInWorker(job.body, bytes, workerTime(job), job.parameter);
+    result.ran = answer.ended;
+    if (result.ran != ApartOutcome::kDone)
         return;
-    }
-    // A block that did not read answers why, when its structure was refused, as its one value.
-    if (job.body == BodyJob::kRead && result.code != Acad::eOk && result.values.size() == 1)
-        result.detail = structureProblemText(static_cast<int>(result.values.front()));
+    result.result = std::move(answer.result);
+    result.values = std::move(answer.values);
 }
 
 ModellerResult runWhere(const ModellerJob& job, Where where)
@@ -280,20 +300,22 @@ ModellerResult runWhere(const ModellerJob& job, Where where)
     if (result.ran != ApartOutcome::kDone) {
         if (marksUnfinished(job, where))
             markUnfinished(job.bodies, result.ran);
-        result.code = Acad::eGeneralModelingFailure;
+        result.result = hostFailure(Acad::eGeneralModelingFailure, std::string());
     }
     return result;
 }
 
 // The shading: meshing is given its own time or what is left of the budget, and meshing stopped
-// at that time spends it. Past the bounds the body is drawn as its edges, the reason in `detail`.
+// at that time spends it. Past the bounds the body is drawn as its edges: the job fails, saying
+// why. How meshing ended is the first of the job's values (MeshEnd): not the job's failure, which
+// its result says, but where the mesher stopped.
 ModellerResult runShading(ModellerJob job)
 {
     const std::chrono::milliseconds time = runawayAllowance(kMaxMeshTime);
     ModellerResult result;
     if (time.count() == 0) {
         result.ran = ApartOutcome::kOutOfTime;
-        result.detail = kMeshTooLong;
+        result.result = hostFailure(Acad::eGeneralModelingFailure, kMeshTooLong);
         return result;
     }
     job.parameter = static_cast<std::uint32_t>(time.count());
@@ -301,13 +323,12 @@ ModellerResult runShading(ModellerJob job)
     result = runWhere(job, where);
     // A worker stopped past the mesher's own time has run away: it has spent the budget.
     if (where == Where::kWorker && result.ran == ApartOutcome::kOutOfTime) {
-        result.detail = kMeshTooLong;
+        result.result = hostFailure(Acad::eGeneralModelingFailure, kMeshTooLong);
         return result;
     }
     // The faces' shells are checked where they are read (brepdraw).
-    if (result.code != Acad::eOk || result.values.empty()) {
-        result.code = Acad::eGeneralModelingFailure;
-        result.detail = kMeshFailed;
+    if (result.result.failed() || result.values.empty()) {
+        result.result = hostFailure(Acad::eGeneralModelingFailure, kMeshFailed);
         return result;
     }
     switch (static_cast<MeshEnd>(static_cast<int>(result.values.front()))) {
@@ -315,10 +336,10 @@ ModellerResult runShading(ModellerJob job)
         break;
     case MeshEnd::kOutOfTime:
         spendRunaway(time);
-        result.detail = kMeshTooLong;
+        result.result = hostFailure(Acad::eGeneralModelingFailure, kMeshTooLong);
         break;
     default:
-        result.detail = "the body's mesh has too many triangles";
+        result.result = hostFailure(Acad::eGeneralModelingFailure, "the body's mesh has too many triangles");
         break;
     }
     return result;
@@ -339,7 +360,7 @@ bool isValidBody(const HostBody& body)
     job.body = BodyJob::kCheck;
     job.bodies = {&body};
     const ModellerResult result = runModellerJob(job);
-    return result.code == Acad::eOk && result.values.size() == 1 && result.values.front() == 1.0;
+    return result.result.ok() && result.values.size() == 1 && result.values.front() == 1.0;
 }
 
 Acad::ErrorStatus makeBounded(std::initializer_list<const HostBody*> bodies,
@@ -351,9 +372,9 @@ Acad::ErrorStatus makeBounded(std::initializer_list<const HostBody*> bodies,
     job.bodies = bodies;
     job.makes = step;
     ModellerResult result = runModellerJob(job);
-    if (result.code == Acad::eOk)
+    if (result.result.ok())
         made = std::move(result.made);
-    return result.code;
+    return result.result.code;
 }
 
 Acad::ErrorStatus measureBounded(std::initializer_list<const HostBody*> bodies,
@@ -365,9 +386,9 @@ Acad::ErrorStatus measureBounded(std::initializer_list<const HostBody*> bodies,
     job.bodies = bodies;
     job.measures = step;
     ModellerResult result = runModellerJob(job);
-    if (result.code == Acad::eOk)
+    if (result.result.ok())
         values = std::move(result.values);
-    return result.code;
+    return result.result.code;
 }
 
 Acad::ErrorStatus measureBody(const HostBody& body, BodyJob job, std::vector<double>& values)
@@ -377,7 +398,7 @@ Acad::ErrorStatus measureBody(const HostBody& body, BodyJob job, std::vector<dou
     measure.bodies = {&body};
     ModellerResult result = runModellerJob(measure);
     values = std::move(result.values);
-    return result.code;
+    return result.result.code;
 }
 
 } // namespace hostbrep

@@ -15,6 +15,7 @@
 #include "brep/brepbody.h"
 #include "brep/breptrials.h"
 #include "brep/brepworker.h"
+#include "rx/hostresult.h"
 
 namespace hostbrep {
 
@@ -44,9 +45,12 @@ struct ModellerJob {
 };
 
 struct ModellerResult {
-    Acad::ErrorStatus code = Acad::eGeneralModelingFailure;
-    std::string detail;                       // why it failed, when that is known
-    ApartOutcome ran = ApartOutcome::kNotRun; // how the work ended where it ran
+    // The job's result: its code, and why it failed when that is known (a job that did not finish
+    // where it ran fails with eGeneralModelingFailure).
+    HostResult result{Acad::eGeneralModelingFailure, {}};
+    // How the work ended where it ran, beside its result: not a failure of the job itself but
+    // whether it answered (a job stopped at its time or crashed is reported on its bodies).
+    ApartOutcome ran = ApartOutcome::kNotRun;
     std::vector<double> values;
     TopoDS_Shape shape; // kRead run here: the shape read
     // kRead while a drawing opens (breptrials.h): the block's trial, answered once the batch has
@@ -56,8 +60,9 @@ struct ModellerResult {
 };
 
 // Runs the job where it must run, within its bounds. A job on bodies from outside that runs out
-// of time or crashes marks them unusable, saying why (checks, reads and the shading excepted,
-// whose callers report it their own way); nothing else changes.
+// of time, crashes or (apart) grows past its memory bound marks them unusable, saying why
+// (checks, reads and the shading excepted, whose callers report it their own way); nothing else
+// changes.
 ModellerResult runModellerJob(const ModellerJob& job);
 
 // The modeller's validity check of a body, as a job: on some forged geometry the check never ends

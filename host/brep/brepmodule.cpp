@@ -2,7 +2,7 @@
 #include <dlfcn.h>
 #include "brep/brepmodule.h"
 
-void* hostLoadBesideHostkit(const char* fileName, std::string* problem)
+HostResult hostLoadBesideHostkit(const char* fileName, void*& library)
 {
     std::string path = fileName;
     Dl_info self{};
@@ -12,22 +12,22 @@ void* hostLoadBesideHostkit(const char* fileName, std::string* problem)
         if (slash != std::string::npos)
             path = own.substr(0, slash + 1) + fileName;
     }
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         const char* error = dlerror(); // what went wrong beside hostkit says most
         const std::string besideError = error != nullptr ? error : path;
         library = dlopen(fileName, RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr && problem != nullptr)
-            *problem = besideError;
+        if (library == nullptr)
+            return hostFailure(Acad::eFileAccessErr, besideError);
     }
-    return library;
+    return HostResult();
 }
 
 namespace {
 
 struct LoadedModeller {
     const HostModeller* modeller = nullptr;
-    std::string problem;
+    HostResult problem;
 };
 
 // Never destroyed: bodies of drawings freed at exit are deleted through the module.
@@ -35,15 +35,17 @@ const LoadedModeller& loadedModeller()
 {
     static const LoadedModeller& loaded = *[]() {
         auto* out = new LoadedModeller;
-        std::string why;
-        void* library = hostLoadBesideHostkit(HOSTKIT_MODELLER_LIBRARY, &why);
+        void* library = nullptr;
+        const HostResult loaded = hostLoadBesideHostkit(HOSTKIT_MODELLER_LIBRARY, library);
         const auto entry = library != nullptr
                                ? reinterpret_cast<HostModellerEntryFn>(dlsym(library, HOSTKIT_MODELLER_ENTRY))
                                : nullptr;
         out->modeller = entry != nullptr ? entry() : nullptr;
         if (out->modeller == nullptr)
-            out->problem = "the modeller module cannot be loaded: " +
-                           (library == nullptr ? why : std::string(HOSTKIT_MODELLER_ENTRY) + " is missing");
+            out->problem = hostFailure(
+                Acad::eNotImplementedYet,
+                "the modeller module cannot be loaded: " +
+                    (library == nullptr ? loaded.detail : std::string(HOSTKIT_MODELLER_ENTRY) + " is missing"));
         return out;
     }();
     return loaded;
@@ -53,4 +55,4 @@ const LoadedModeller& loadedModeller()
 
 const HostModeller* hostModeller() { return loadedModeller().modeller; }
 
-const std::string& hostModellerProblem() { return loadedModeller().problem; }
+const HostResult& hostModellerProblem() { return loadedModeller().problem; }

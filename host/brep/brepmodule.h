@@ -8,6 +8,7 @@
 #include <vector>
 #include "brep/dbexport.h"
 #include "brep/dbsol3d.h"
+#include "rx/hostresult.h"
 
 // What the module does for the members of the solid, region and surface classes (each the
 // member of the same name, its entity first) and for the exports.
@@ -36,7 +37,7 @@ public:
     virtual Acad::ErrorStatus getSectionExtents(const AcDb3dSolid& solid, const AcGePoint3d& origin,
                                                 const AcGeVector3d& normal, AcDbExtents& extents) const = 0;
     virtual bool checkValid(const AcDb3dSolid& solid) const = 0;
-    virtual std::string bodyProblem(const AcDb3dSolid& solid) const = 0;
+    virtual HostResult bodyProblem(const AcDb3dSolid& solid) const = 0;
     virtual int numFaces(const AcDb3dSolid& solid) const = 0;
     virtual Adesk::Boolean worldDraw(AcDb3dSolid& solid, AcGiWorldDraw* mode) const = 0;
     virtual void viewportDraw(AcDb3dSolid& solid, AcGiViewportDraw* mode) const = 0;
@@ -65,7 +66,7 @@ public:
     virtual bool isNull(const AcDbSweptSurface& surface) const = 0;
     virtual Acad::ErrorStatus getArea(const AcDbSweptSurface& surface, double& area) const = 0;
     virtual bool checkValid(const AcDbSweptSurface& surface) const = 0;
-    virtual std::string bodyProblem(const AcDbSweptSurface& surface) const = 0;
+    virtual HostResult bodyProblem(const AcDbSweptSurface& surface) const = 0;
     virtual Acad::ErrorStatus dwgInFields(AcDbSweptSurface& surface, AcDbDwgFiler* filer) const = 0;
     virtual Acad::ErrorStatus dwgOutFields(const AcDbSweptSurface& surface, AcDbDwgFiler* filer) const = 0;
     virtual Adesk::Boolean worldDraw(AcDbSweptSurface& surface, AcGiWorldDraw* mode) const = 0;
@@ -88,11 +89,12 @@ protected:
 using HostModellerEntryFn = const HostModeller* (*)();
 
 // The module, loaded on the first call; null when it cannot be loaded, and then hostModellerProblem
-// says why. The members answer eNotImplementedYet (false, 0, nothing drawn) without it.
+// says why (eNotImplementedYet). The members answer eNotImplementedYet (false, 0, nothing drawn)
+// without it.
 const HostModeller* hostModeller();
-const std::string& hostModellerProblem();
+const HostResult& hostModellerProblem();
 
 // Maps a library of the host's own (the modeller module, the exchange library) from beside
-// hostkit's file, else wherever the loader finds it; null (and `problem` says why) when neither
-// loads.
-void* hostLoadBesideHostkit(const char* fileName, std::string* problem = nullptr);
+// hostkit's file, else wherever the loader finds it, into `library`; eFileAccessErr with the
+// loader's reason beside hostkit (and `library` null) when neither loads.
+HostResult hostLoadBesideHostkit(const char* fileName, void*& library);

@@ -62,7 +62,7 @@ public:
         return solid.modellerGetSectionExtents(origin, normal, extents);
     }
     bool checkValid(const AcDb3dSolid& solid) const override { return solid.modellerCheckValid(); }
-    std::string bodyProblem(const AcDb3dSolid& solid) const override { return solid.modellerBodyProblem(); }
+    HostResult bodyProblem(const AcDb3dSolid& solid) const override { return solid.modellerBodyProblem(); }
     int numFaces(const AcDb3dSolid& solid) const override { return solid.modellerNumFaces(); }
     Adesk::Boolean worldDraw(AcDb3dSolid& solid, AcGiWorldDraw* mode) const override
     {
@@ -141,7 +141,7 @@ public:
         return surface.modellerGetArea(area);
     }
     bool checkValid(const AcDbSweptSurface& surface) const override { return surface.modellerCheckValid(); }
-    std::string bodyProblem(const AcDbSweptSurface& surface) const override { return surface.modellerBodyProblem(); }
+    HostResult bodyProblem(const AcDbSweptSurface& surface) const override { return surface.modellerBodyProblem(); }
     Acad::ErrorStatus dwgInFields(AcDbSweptSurface& surface, AcDbDwgFiler* filer) const override
     {
         return surface.modellerDwgInFields(filer);

@@ -24,34 +24,17 @@ struct Below {
     bool done = false;
 };
 
+HostResult refused(const char* why) { return hostFailure(Acad::eGeneralModelingFailure, why); }
+
 } // namespace
 
 TopoDS_ListOfShape& shapeChildren(TopoDS_TShape& tshape) { return tshape.*childListMember(); }
 const TopoDS_ListOfShape& shapeChildren(const TopoDS_TShape& tshape) { return tshape.*childListMember(); }
 
-std::string structureProblemText(int problem)
-{
-    switch (static_cast<StructureProblem>(problem)) {
-    case StructureProblem::kNone:
-        break;
-    case StructureProblem::kMissing:
-        return "a sub-shape of the body is missing";
-    case StructureProblem::kHoldsItself:
-        return "a sub-shape of the body holds itself";
-    case StructureProblem::kTooMany:
-        return "the body has more sub-shapes than the host walks";
-    case StructureProblem::kTooDeep:
-        return "the body's sub-shapes nest deeper than the host walks";
-    case StructureProblem::kTooOften:
-        return "the body's shared sub-shapes occur more often than the host walks";
-    }
-    return std::string();
-}
-
-StructureProblem structureProblem(const TopoDS_Shape& shape)
+HostResult checkStructure(const TopoDS_Shape& shape)
 {
     if (shape.IsNull())
-        return StructureProblem::kNone;
+        return HostResult();
     constexpr ShapeCaps caps = kShapeCaps;
     std::unordered_map<const TopoDS_TShape*, Below> below;
     // Depth-first over the graph with an explicit stack; a sub-shape is finished when its
@@ -66,20 +49,20 @@ StructureProblem structureProblem(const TopoDS_Shape& shape)
         Frame& frame = stack.back();
         const TopoDS_TShape* tshape = frame.tshape;
         if (tshape == nullptr)
-            return StructureProblem::kMissing;
+            return refused("a sub-shape of the body is missing");
         if (!frame.expanded) {
             frame.expanded = true;
             const auto [entry, added] = below.try_emplace(tshape);
             if (!added) {
                 stack.pop_back();
                 if (!entry->second.done)
-                    return StructureProblem::kHoldsItself;
+                    return refused("a sub-shape of the body holds itself");
                 continue;
             }
             if (below.size() > caps.distinct)
-                return StructureProblem::kTooMany;
+                return refused("the body has more sub-shapes than the host walks");
             if (frame.level > caps.depth)
-                return StructureProblem::kTooDeep;
+                return refused("the body's sub-shapes nest deeper than the host walks");
             const std::size_t level = frame.level + 1;
             for (const TopoDS_Shape& child : shapeChildren(*tshape)) {
                 const TopoDS_TShape* c = child.TShape().get();
@@ -96,14 +79,14 @@ StructureProblem structureProblem(const TopoDS_Shape& shape)
             sum.occurrences = std::min(caps.occurrences + 1, sum.occurrences + 1 + b.occurrences);
         }
         if (sum.depth > caps.depth)
-            return StructureProblem::kTooDeep;
+            return refused("the body's sub-shapes nest deeper than the host walks");
         if (sum.occurrences > caps.occurrences)
-            return StructureProblem::kTooOften;
+            return refused("the body's shared sub-shapes occur more often than the host walks");
         sum.done = true;
         below[tshape] = sum;
         stack.pop_back();
     }
-    return StructureProblem::kNone;
+    return HostResult();
 }
 
 void releaseShape(TopoDS_Shape& shape)

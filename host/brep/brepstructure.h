@@ -7,9 +7,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_TShape.hxx>
+#include "rx/hostresult.h"
 
 namespace hostbrep {
 
@@ -22,11 +22,9 @@ struct ShapeCaps {
 // enough that every walk of a body stays well under a second and its memory within its bound.
 constexpr ShapeCaps kShapeCaps{64, std::size_t(1) << 17, std::uint64_t(1) << 18};
 
-// Why the shape's structure is beyond the caps. Iterative, and it stops at the first cap reached.
-enum class StructureProblem : int { kNone, kMissing, kHoldsItself, kTooMany, kTooDeep, kTooOften };
-StructureProblem structureProblem(const TopoDS_Shape& shape);
-// One line for each ("" for kNone and for a code that is none of them).
-std::string structureProblemText(int problem);
+// Whether the shape's structure is within the caps: eGeneralModelingFailure saying which it is
+// past, or what is missing. Iterative, and it stops at the first cap reached.
+HostResult checkStructure(const TopoDS_Shape& shape);
 
 // Releases a shape without recursing: a sub-shape held by nothing else is emptied of its
 // children before it goes. The shape is null afterwards.

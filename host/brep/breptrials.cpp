@@ -2,7 +2,6 @@
 // waiting, answered in the order sent.
 #include "brep/breptrials.h"
 #include "brep/brepbudget.h"
-#include "brep/brepstructure.h"
 #include "brep/brepworker.h"
 
 namespace hostbrep {
@@ -23,7 +22,8 @@ HostBodyTrials::~HostBodyTrials()
     } catch (...) {
         for (Queued& q : m_queue) {
             q.trial->answered = true;
-            q.trial->outcome = ProbeOutcome::kFails;
+            q.trial->tried = true;
+            q.trial->read = hostFailure(Acad::eGeneralModelingFailure, std::string());
         }
     }
 }
@@ -46,7 +46,6 @@ std::shared_ptr<const HostBodyTrial> HostBodyTrials::take(const std::vector<char
     m_trials.push_back(trial);
     if (m_noWorker) {
         trial->answered = true;
-        trial->outcome = ProbeOutcome::kNoHelper;
         return trial;
     }
     m_queue.push_back({trial, bytes});
@@ -59,7 +58,7 @@ void HostBodyTrials::settle() { pump(true); }
 bool HostBodyTrials::allRead(std::size_t first, std::size_t last) const
 {
     for (std::size_t i = first; i < last && i < m_trials.size(); ++i)
-        if (!m_trials[i]->answered || m_trials[i]->outcome != ProbeOutcome::kReads)
+        if (!m_trials[i]->answered || !m_trials[i]->tried || m_trials[i]->read.failed())
             return false;
     return true;
 }
@@ -87,7 +86,7 @@ void HostBodyTrials::sendQueued()
     while (m_sent < m_queue.size()) {
         // With nothing left of the budget, a block is refused without being tried, as on its own.
         if (m_sent == 0 && runawayAllowance(kReadTrialTime).count() == 0) {
-            answerOldest(ProbeOutcome::kFails);
+            refuseOldest();
             continue;
         }
         const Queued& next = m_queue[m_sent];
@@ -105,12 +104,12 @@ void HostBodyTrials::sendQueued()
             // No worker: these blocks, and every later one, are read here.
             m_noWorker = true;
             while (!m_queue.empty())
-                answerOldest(ProbeOutcome::kNoHelper);
+                answerOldest(false);
             return;
         }
         // A worker that ended since its last job is started again once.
         if (retried) {
-            answerOldest(ProbeOutcome::kFails);
+            refuseOldest();
             retried = false;
             continue;
         }
@@ -124,33 +123,26 @@ void HostBodyTrials::takeOldest()
         return;
     // The oldest block has its own time from now, or what is left of the budget if that is less.
     const std::chrono::milliseconds allowance = runawayAllowance(kReadTrialTime);
-    Acad::ErrorStatus es = Acad::eGeneralModelingFailure;
-    std::vector<double> values;
-    const ApartOutcome outcome =
-        answerFromWorker(BodyJob::kRead, std::chrono::steady_clock::now() + allowance, allowance, es, values);
+    WorkerAnswer answer = answerFromWorker(BodyJob::kRead, std::chrono::steady_clock::now() + allowance, allowance);
     const std::size_t size = m_queue.front().bytes.size();
-    if (outcome != ApartOutcome::kDone) {
+    if (answer.ended != ApartOutcome::kDone) {
         // The worker was stopped with every block queued in it: those are sent again.
-        answerOldest(ProbeOutcome::kFails);
+        refuseOldest();
         m_sent = 0;
         m_sentBytes = 0;
         return;
     }
     --m_sent;
     m_sentBytes -= size;
-    if (es == Acad::eOk)
-        answerOldest(ProbeOutcome::kReads);
-    else
-        answerOldest(ProbeOutcome::kFails,
-                     values.size() == 1 ? structureProblemText(static_cast<int>(values.front())) : std::string());
+    answerOldest(true, std::move(answer.result));
 }
 
-void HostBodyTrials::answerOldest(ProbeOutcome outcome, std::string why)
+void HostBodyTrials::answerOldest(bool tried, HostResult read)
 {
     HostBodyTrial& trial = *m_queue.front().trial;
     trial.answered = true;
-    trial.outcome = outcome;
-    trial.why = std::move(why);
+    trial.tried = tried;
+    trial.read = std::move(read);
     m_queue.pop_front();
 }
 

@@ -10,16 +10,15 @@
 #include <string>
 #include <vector>
 #include "brep/breptrialscope.h"
+#include "rx/hostresult.h"
 
 namespace hostbrep {
-
-enum class ProbeOutcome;
 
 // One block's trial: its answer once the batch has it.
 struct HostBodyTrial {
     bool answered = false;
-    ProbeOutcome outcome{};
-    std::string why; // a refused structure's reason
+    bool tried = false; // whether a worker tried the block: one that none could try is read here
+    HostResult read;    // tried: whether the reader finished on the block, why not when known
 };
 
 class HostBodyTrials : public HostBodyTrialBatch {
@@ -58,7 +57,9 @@ private:
     void pump(bool all);
     void sendQueued();
     void takeOldest();
-    void answerOldest(ProbeOutcome outcome, std::string why = std::string());
+    // The oldest queued block's answer: tried with the reader's result, or not tried.
+    void answerOldest(bool tried, HostResult read = HostResult());
+    void refuseOldest() { answerOldest(true, hostFailure(Acad::eGeneralModelingFailure, std::string())); }
 
     std::vector<std::shared_ptr<HostBodyTrial>> m_trials;
     std::deque<Queued> m_queue; // not answered; the first m_sent of them are in the worker

@@ -222,20 +222,21 @@ std::string geometryProblem(const TopoDS_Shape& shape)
 
 } // namespace
 
-std::string shapeProblem(const HostBody& body)
+HostResult vetShape(const HostBody& body)
 {
+    const auto unsound = [](std::string why) { return hostFailure(Acad::eGeneralModelingFailure, std::move(why)); };
     const TopoDS_Shape& shape = body.shape();
     if (shape.IsNull())
-        return "the body is empty";
+        return unsound("the body is empty");
     try {
         std::string problem = topologyProblem(shape);
         if (problem.empty())
             problem = geometryProblem(shape);
         if (problem.empty() && !isValidBody(body))
             problem = "the body fails the modeller's validity check";
-        return problem;
+        return problem.empty() ? HostResult() : unsound(std::move(problem));
     } catch (...) {
-        return "the modeller cannot check the body";
+        return unsound("the modeller cannot check the body");
     }
 }
 
@@ -245,8 +246,8 @@ bool HostBody::usable() const
 {
     shape(); // bytes kept to be read later are read first; bytes that do not read leave it unusable
     if (m_check == Check::kUnchecked) {
-        m_problem = hostbrep::shapeProblem(*this);
-        m_check = m_problem.empty() ? Check::kSound : Check::kUnsound;
+        m_problem = hostbrep::vetShape(*this);
+        m_check = m_problem.ok() ? Check::kSound : Check::kUnsound;
         if (m_check == Check::kSound)
             m_validity = Check::kSound; // the checks end with the validity check
     }

@@ -1,6 +1,6 @@
 // The body worker's process and the jobs sent to it: a job is its kind and the body's bytes; the
-// answer is the job's status and values. The worker keeps the shape of the last block it read,
-// so that jobs on the same body one after another read it once.
+// answer is the job's result (its code and detail) and values. The worker keeps the shape of the
+// last block it read, so that jobs on the same body one after another read it once.
 #include <signal.h>
 #include <unistd.h>
 #include <cstdint>
@@ -20,10 +20,16 @@ struct JobHeader {
     std::uint64_t size = 0;
 };
 
+// An answer: the job's result code, its detail's length and the values' count, then the detail
+// and the values.
 struct AnswerHeader {
-    std::int32_t status = 0;
+    std::int32_t code = 0;
+    std::uint32_t detailSize = 0;
     std::uint32_t count = 0;
 };
+
+// Longer than any job's detail: an answer that says otherwise is not one.
+constexpr std::uint32_t kMaxDetail = 4096;
 
 // More values than any job gives: an answer that says otherwise is not one.
 std::uint32_t maxValues(BodyJob job)
@@ -32,27 +38,23 @@ std::uint32_t maxValues(BodyJob job)
     return job == BodyJob::kShading ? static_cast<std::uint32_t>(1 + (2 + 9 + 3) * kMaxShadingTriangles) : 16;
 }
 
-// A block that did not read answers why, when its structure was refused, as its one value.
-Acad::ErrorStatus runJob(BodyJob job, const TopoDS_Shape& shape, bool read, StructureProblem refused,
-                         std::uint32_t parameter, std::vector<double>& values)
+// A block that did not read answers the reader's result.
+HostResult runJob(BodyJob job, const TopoDS_Shape& shape, const HostResult& read, std::uint32_t parameter,
+                  std::vector<double>& values)
 {
-    if (!read) {
-        if (refused != StructureProblem::kNone)
-            values = {static_cast<double>(refused)};
-        return Acad::eGeneralModelingFailure;
-    }
-    return guarded([&]() { return measureShape(job, shape, values, parameter); });
+    if (read.failed())
+        return read;
+    return HostResult{guarded([&]() { return measureShape(job, shape, values, parameter); }), {}};
 }
 
 [[noreturn]] void serve(int fd)
 {
     std::vector<char> lastBytes;
     TopoDS_Shape lastShape;
-    bool lastRead = false;
-    StructureProblem lastRefused = StructureProblem::kNone;
+    HostResult lastRead = hostFailure(Acad::eGeneralModelingFailure, std::string());
     for (;;) {
         JobHeader header;
-        if (!receiveAll(fd, &header, sizeof header))
+        if (receiveAll(fd, &header, sizeof header).failed())
             ::_exit(0); // the process that started the worker has gone
         std::vector<char> bytes;
         try {
@@ -60,24 +62,29 @@ Acad::ErrorStatus runJob(BodyJob job, const TopoDS_Shape& shape, bool read, Stru
         } catch (...) {
             ::_exit(1);
         }
-        if (!receiveAll(fd, bytes.data(), bytes.size()))
+        if (receiveAll(fd, bytes.data(), bytes.size()).failed())
             ::_exit(0);
         std::vector<double> values;
-        Acad::ErrorStatus es = Acad::eGeneralModelingFailure;
+        HostResult result;
         {
             // The worker runs one job at a time on one thread: the bound is the job's alone.
             ModellerMemoryLimit memory(bytes.size());
             if (bytes != lastBytes) {
                 releaseShape(lastShape);
-                lastRead = shapeFromBytes(bytes, lastShape, &lastRefused);
+                lastRead = shapeFromBytes(bytes, lastShape);
                 lastBytes = std::move(bytes);
             }
-            es = runJob(static_cast<BodyJob>(header.job), lastShape, lastRead, lastRefused, header.parameter, values);
+            result = runJob(static_cast<BodyJob>(header.job), lastShape, lastRead, header.parameter, values);
         }
+        if (result.detail.size() > kMaxDetail)
+            result.detail.resize(kMaxDetail);
         AnswerHeader answer;
-        answer.status = static_cast<std::int32_t>(es);
+        answer.code = static_cast<std::int32_t>(result.code);
+        answer.detailSize = static_cast<std::uint32_t>(result.detail.size());
         answer.count = static_cast<std::uint32_t>(values.size());
-        if (!sendAll(fd, &answer, sizeof answer) || !sendAll(fd, values.data(), values.size() * sizeof(double)))
+        if (sendAll(fd, &answer, sizeof answer).failed() ||
+            sendAll(fd, result.detail.data(), result.detail.size()).failed() ||
+            sendAll(fd, values.data(), values.size() * sizeof(double)).failed())
             ::_exit(0);
     }
 }
@@ -97,19 +104,22 @@ public:
             ::kill(m_pid, SIGKILL);
     }
 
-    ApartOutcome run(BodyJob job, const std::vector<char>& bytes, std::chrono::milliseconds limit,
-                     std::uint32_t parameter, Acad::ErrorStatus& es, std::vector<double>& values)
+    WorkerAnswer run(BodyJob job, const std::vector<char>& bytes, std::chrono::milliseconds limit,
+                     std::uint32_t parameter)
     {
         // A worker that ended since its last job is started again once.
         for (int attempt = 0;; ++attempt) {
             const ApartOutcome sent = queue(job, bytes, parameter);
             if (sent == ApartOutcome::kDone)
                 break;
-            if (sent == ApartOutcome::kNotRun || attempt > 0)
-                return sent;
+            if (sent == ApartOutcome::kNotRun || attempt > 0) {
+                WorkerAnswer answer;
+                answer.ended = sent;
+                return answer;
+            }
             stop();
         }
-        return answer(job, std::chrono::steady_clock::now() + limit, limit, es, values);
+        return answer(job, std::chrono::steady_clock::now() + limit, limit);
     }
 
     // Sends a job without waiting for its answer. kNotRun: no worker could be started; kCrashed:
@@ -118,7 +128,7 @@ public:
     {
         if (m_fd < 0 && !start())
             return ApartOutcome::kNotRun;
-        if (send(job, parameter, bytes)) {
+        if (send(job, parameter, bytes).ok()) {
             ++m_queued;
             return ApartOutcome::kDone;
         }
@@ -130,40 +140,47 @@ public:
 
     // The answer to the oldest job not yet answered, by `deadline`; a worker stopped there has
     // spent `spent` of the budget. A worker that does not answer is stopped, with every job queued.
-    ApartOutcome answer(BodyJob job, std::chrono::steady_clock::time_point deadline, std::chrono::milliseconds spent,
-                        Acad::ErrorStatus& es, std::vector<double>& values)
+    WorkerAnswer answer(BodyJob job, std::chrono::steady_clock::time_point deadline, std::chrono::milliseconds spent)
     {
+        WorkerAnswer answer;
+        answer.ended = ApartOutcome::kCrashed;
         if (m_fd < 0)
-            return ApartOutcome::kCrashed;
+            return answer;
         if (!awaitReadable(m_fd, deadline)) {
             stop();
             spendRunaway(spent);
-            return ApartOutcome::kOutOfTime;
+            answer.ended = ApartOutcome::kOutOfTime;
+            return answer;
         }
         AnswerHeader header;
-        if (!receiveAll(m_fd, &header, sizeof header) || header.count > maxValues(job)) {
+        if (receiveAll(m_fd, &header, sizeof header).failed() || header.count > maxValues(job) ||
+            header.detailSize > kMaxDetail) {
             stop(); // it died on the job
-            return ApartOutcome::kCrashed;
+            return answer;
         }
-        values.resize(header.count);
-        if (!receiveAll(m_fd, values.data(), values.size() * sizeof(double))) {
+        std::string detail(header.detailSize, '\0');
+        std::vector<double> values(header.count);
+        if (receiveAll(m_fd, detail.data(), detail.size()).failed() ||
+            receiveAll(m_fd, values.data(), values.size() * sizeof(double)).failed()) {
             stop();
-            values.clear();
-            return ApartOutcome::kCrashed;
+            return answer;
         }
-        es = static_cast<Acad::ErrorStatus>(header.status);
         --m_queued;
-        return ApartOutcome::kDone;
+        answer.ended = ApartOutcome::kDone;
+        answer.result = HostResult{static_cast<Acad::ErrorStatus>(header.code), std::move(detail)};
+        answer.values = std::move(values);
+        return answer;
     }
 
 private:
-    bool send(BodyJob job, std::uint32_t parameter, const std::vector<char>& bytes)
+    HostResult send(BodyJob job, std::uint32_t parameter, const std::vector<char>& bytes)
     {
         JobHeader header;
         header.job = static_cast<std::uint32_t>(job);
         header.parameter = parameter;
         header.size = bytes.size();
-        return sendAll(m_fd, &header, sizeof header) && sendAll(m_fd, bytes.data(), bytes.size());
+        HostResult sent = sendAll(m_fd, &header, sizeof header);
+        return sent.failed() ? sent : sendAll(m_fd, bytes.data(), bytes.size());
     }
 
     bool start()
@@ -196,23 +213,25 @@ BodyWorker& theWorker()
 
 } // namespace
 
-ApartOutcome runInWorker(BodyJob job, const std::vector<char>& bytes, std::chrono::milliseconds limit,
-                         Acad::ErrorStatus& es, std::vector<double>& values, std::uint32_t parameter)
+WorkerAnswer runInWorker(BodyJob job, const std::vector<char>& bytes, std::chrono::milliseconds limit,
+                         std::uint32_t parameter)
 {
-    es = Acad::eGeneralModelingFailure;
-    values.clear();
     // A helper shares its parent's end of the worker's socket: it does the job itself.
     if (runningApart()) {
         TopoDS_Shape shape;
-        StructureProblem refused = StructureProblem::kNone;
-        const bool read = shapeFromBytes(bytes, shape, &refused);
-        es = runJob(job, shape, read, refused, parameter, values);
-        return ApartOutcome::kDone;
+        const HostResult read = shapeFromBytes(bytes, shape);
+        WorkerAnswer answer;
+        answer.ended = ApartOutcome::kDone;
+        answer.result = runJob(job, shape, read, parameter, answer.values);
+        return answer;
     }
     limit = runawayAllowance(limit);
-    if (limit.count() == 0)
-        return ApartOutcome::kOutOfTime;
-    return theWorker().run(job, bytes, limit, parameter, es, values);
+    if (limit.count() == 0) {
+        WorkerAnswer answer;
+        answer.ended = ApartOutcome::kOutOfTime;
+        return answer;
+    }
+    return theWorker().run(job, bytes, limit, parameter);
 }
 
 ApartOutcome queueInWorker(BodyJob job, const std::vector<char>& bytes, std::uint32_t parameter)
@@ -220,24 +239,12 @@ ApartOutcome queueInWorker(BodyJob job, const std::vector<char>& bytes, std::uin
     return theWorker().queue(job, bytes, parameter);
 }
 
-ApartOutcome answerFromWorker(BodyJob job, std::chrono::steady_clock::time_point deadline,
-                              std::chrono::milliseconds spent, Acad::ErrorStatus& es, std::vector<double>& values)
+WorkerAnswer answerFromWorker(BodyJob job, std::chrono::steady_clock::time_point deadline,
+                              std::chrono::milliseconds spent)
 {
-    es = Acad::eGeneralModelingFailure;
-    values.clear();
-    return theWorker().answer(job, deadline, spent, es, values);
+    return theWorker().answer(job, deadline, spent);
 }
 
-ProbeOutcome probeRead(const std::vector<char>& bytes, std::string* why)
-{
-    Acad::ErrorStatus es = Acad::eOk;
-    std::vector<double> values;
-    const ApartOutcome outcome = runInWorker(BodyJob::kRead, bytes, kReadTrialTime, es, values);
-    if (outcome == ApartOutcome::kNotRun)
-        return ProbeOutcome::kNoHelper;
-    if (why != nullptr && outcome == ApartOutcome::kDone && es != Acad::eOk && values.size() == 1)
-        *why = structureProblemText(static_cast<int>(values.front()));
-    return outcome == ApartOutcome::kDone && es == Acad::eOk ? ProbeOutcome::kReads : ProbeOutcome::kFails;
-}
+WorkerAnswer probeRead(const std::vector<char>& bytes) { return runInWorker(BodyJob::kRead, bytes, kReadTrialTime); }
 
 } // namespace hostbrep

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 #include "brep/brepapart.h"
+#include "rx/hostresult.h"
 
 namespace hostbrep {
 
@@ -32,13 +33,20 @@ enum class MeshEnd { kMeshed, kOutOfTime, kTooManyTriangles };
 Acad::ErrorStatus measureShape(BodyJob job, const TopoDS_Shape& shape, std::vector<double>& values,
                                std::uint32_t parameter = 0);
 
+// What a job sent to the worker answered.
+struct WorkerAnswer {
+    ApartOutcome ended = ApartOutcome::kNotRun;           // how the job ended there (not its own failure)
+    HostResult result{Acad::eGeneralModelingFailure, {}}; // kDone: the job's own result
+    std::vector<double> values;                           // kDone and ok: what it computed
+};
+
 // Runs `job` in the worker on the shape `bytes` read back as, with `limit` for it (or what is left
-// of the runaway budget if that is less). kDone: the job answered `es` and `values`. A worker that
-// crashes or runs out of time is stopped; the next job starts another. In a helper process the
-// job runs there, within that helper's own bound. In the worker, the job's memory is bounded
-// (brepmemory.h).
-ApartOutcome runInWorker(BodyJob job, const std::vector<char>& bytes, std::chrono::milliseconds limit,
-                         Acad::ErrorStatus& es, std::vector<double>& values, std::uint32_t parameter = 0);
+// of the runaway budget if that is less). A block that does not read answers the reader's result
+// (why, when its structure was refused). A worker that crashes or runs out of time is stopped; the
+// next job starts another. In a helper process the job runs there, within that helper's own bound.
+// In the worker, the job's memory is bounded (brepmemory.h).
+WorkerAnswer runInWorker(BodyJob job, const std::vector<char>& bytes, std::chrono::milliseconds limit,
+                         std::uint32_t parameter = 0);
 
 // The same jobs one after another without waiting for each answer (brepjobs.cpp batches the
 // reader's trials so): queueInWorker sends a job, starting a worker if there is none (kNotRun: none
@@ -47,17 +55,15 @@ ApartOutcome runInWorker(BodyJob job, const std::vector<char>& bytes, std::chron
 // worker is stopped there. A worker that crashes or runs out of time is stopped with every job
 // queued in it. In a helper process neither may be called.
 ApartOutcome queueInWorker(BodyJob job, const std::vector<char>& bytes, std::uint32_t parameter = 0);
-ApartOutcome answerFromWorker(BodyJob job, std::chrono::steady_clock::time_point deadline,
-                              std::chrono::milliseconds spent, Acad::ErrorStatus& es, std::vector<double>& values);
+WorkerAnswer answerFromWorker(BodyJob job, std::chrono::steady_clock::time_point deadline,
+                              std::chrono::milliseconds spent);
 
 // A block the reader has not finished in this time is refused: reading the largest legitimate
 // body takes a fraction of it.
 constexpr std::chrono::seconds kReadTrialTime(5);
 
 // Whether the modeller's reader finishes on a body block, tried in the worker before this
-// process reads the block. kNoHelper: no worker could be started. A block whose structure is past
-// the caps (brepstructure.h) fails with the reason in `why`.
-enum class ProbeOutcome { kReads, kFails, kNoHelper };
-ProbeOutcome probeRead(const std::vector<char>& bytes, std::string* why = nullptr);
+// process reads the block (kNotRun: no worker could be started).
+WorkerAnswer probeRead(const std::vector<char>& bytes);
 
 } // namespace hostbrep

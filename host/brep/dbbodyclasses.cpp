@@ -194,7 +194,7 @@ bool AcDb3dSolid::checkValid() const
     return onModeller(false, [&](const HostModeller& m) { return m.checkValid(*this); });
 }
 
-std::string AcDb3dSolid::hostBodyProblem() const
+HostResult AcDb3dSolid::hostBodyProblem() const
 {
     return onModeller(hostModellerProblem(), [&](const HostModeller& m) { return m.bodyProblem(*this); });
 }
@@ -268,7 +268,7 @@ bool AcDbSweptSurface::checkValid() const
     return onModeller(false, [&](const HostModeller& m) { return m.checkValid(*this); });
 }
 
-std::string AcDbSweptSurface::hostBodyProblem() const
+HostResult AcDbSweptSurface::hostBodyProblem() const
 {
     return onModeller(hostModellerProblem(), [&](const HostModeller& m) { return m.bodyProblem(*this); });
 }

@@ -18,9 +18,10 @@ namespace {
 HostExchangeWriteFn exchangeWriter()
 {
     static const HostExchangeWriteFn writer = []() -> HostExchangeWriteFn {
-        void* library = hostLoadBesideHostkit(HOSTKIT_EXCHANGE_LIBRARY);
-        return library != nullptr ? reinterpret_cast<HostExchangeWriteFn>(dlsym(library, HOSTKIT_EXCHANGE_ENTRY))
-                                  : nullptr;
+        void* library = nullptr;
+        if (hostLoadBesideHostkit(HOSTKIT_EXCHANGE_LIBRARY, library).failed())
+            return nullptr;
+        return reinterpret_cast<HostExchangeWriteFn>(dlsym(library, HOSTKIT_EXCHANGE_ENTRY));
     }();
     return writer;
 }
@@ -70,7 +71,7 @@ Acad::ErrorStatus writeParts(HostExchangeWriteFn writer, const HostExchangeJob& 
     if (result.ran != hostbrep::ApartOutcome::kDone || result.values.size() != 1)
         return Acad::eGeneralModelingFailure;
     systemError = static_cast<int>(result.values.front());
-    return result.code;
+    return result.result.code;
 }
 
 } // namespace

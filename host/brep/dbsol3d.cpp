@@ -514,7 +514,7 @@ bool AcDb3dSolid::modellerCheckValid() const
     return countSubShapes(m_pBody->shape(), TopAbs_SOLID) > 0 && m_pBody->valid();
 }
 
-std::string AcDb3dSolid::modellerBodyProblem() const
+HostResult AcDb3dSolid::modellerBodyProblem() const
 {
     assertReadEnabled();
     settleUnion();

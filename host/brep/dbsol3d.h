@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "db/dbents.h"
+#include "rx/hostresult.h"
 
 namespace AcDb {
 // A fixed underlying type: an operation number from outside is a value of the type, so that
@@ -112,8 +113,8 @@ public:
                                         AcDbExtents& extents) const;
     bool checkValid() const;
     // Why the modeller may not use the body (a damaged body read from a drawing), or why it is
-    // drawn as its edges only; empty when neither.
-    std::string hostBodyProblem() const;
+    // drawn as its edges only, as a failure (its detail the fact); ok when neither.
+    HostResult hostBodyProblem() const;
     int numFaces() const;
     // The body itself, for code that links the modeller module, where these two are defined.
     Acad::ErrorStatus setBody(std::unique_ptr<HostBody> body); // drops pending unions
@@ -153,7 +154,7 @@ private:
     Acad::ErrorStatus modellerGetSectionExtents(const AcGePoint3d& origin, const AcGeVector3d& normal,
                                                 AcDbExtents& extents) const;
     bool modellerCheckValid() const;
-    std::string modellerBodyProblem() const;
+    HostResult modellerBodyProblem() const;
     int modellerNumFaces() const;
     Adesk::Boolean modellerWorldDraw(AcGiWorldDraw* mode);
     void modellerViewportDraw(AcGiViewportDraw* mode);
@@ -184,7 +185,7 @@ public:
     bool isNull() const;
     Acad::ErrorStatus getArea(double& area) const;
     bool checkValid() const;
-    std::string hostBodyProblem() const; // as AcDb3dSolid's
+    HostResult hostBodyProblem() const; // as AcDb3dSolid's
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     // As a solid's: false when the outline depends on the view (always, for a round profile).
@@ -210,7 +211,7 @@ private:
     bool modellerIsNull() const;
     Acad::ErrorStatus modellerGetArea(double& area) const;
     bool modellerCheckValid() const;
-    std::string modellerBodyProblem() const;
+    HostResult modellerBodyProblem() const;
     Acad::ErrorStatus modellerDwgInFields(AcDbDwgFiler* filer);
     Acad::ErrorStatus modellerDwgOutFields(AcDbDwgFiler* filer) const;
     Adesk::Boolean modellerWorldDraw(AcGiWorldDraw* mode);

@@ -131,7 +131,7 @@ bool AcDbSweptSurface::modellerCheckValid() const
     return m_pBody != nullptr && m_pBody->usable() && m_pBody->valid();
 }
 
-std::string AcDbSweptSurface::modellerBodyProblem() const
+HostResult AcDbSweptSurface::modellerBodyProblem() const
 {
     assertReadEnabled();
     return bodyProblem(m_pBody.get());

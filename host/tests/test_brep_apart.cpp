@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "brep/brepapart.h"
+#include "brep/brepbody.h"
 #include "brep/dbsol3d.h"
 #include "db/dbtaggedfiler.h"
 #include "gi/girecord.h"
@@ -25,25 +26,42 @@ namespace {
 
 struct ApartCase {
     const char* name;
-    std::function<void(std::string&)> work;
+    std::function<HostResult(std::string&)> work;
     ApartOutcome outcome;
-    std::string answer; // expected when the work is done
+    HostResult result;   // expected when the work is done
+    std::string payload; // the same
 };
 
 const ApartCase kApartCases[] = {
-    {"answerComesBackWhole", [](std::string& out) { out.assign(3 << 20, 'x'); }, ApartOutcome::kDone,
-     std::string(3 << 20, 'x')},
-    {"childKnowsItRunsApart", [](std::string& out) { out = hostbrep::runningApart() ? "apart" : "here"; },
-     ApartOutcome::kDone, "apart"},
-    {"throwingWorkHasCrashed", [](std::string&) { throw std::runtime_error("step"); }, ApartOutcome::kCrashed, ""},
-    {"abortingWorkHasCrashed", [](std::string&) { std::abort(); }, ApartOutcome::kCrashed, ""},
-    {"workPastTheLimitIsStopped",
+    {"answerComesBackWhole",
      [](std::string& out) {
+         out.assign(3 << 20, 'x');
+         return HostResult();
+     },
+     ApartOutcome::kDone, HostResult(), std::string(3 << 20, 'x')},
+    {"failureComesBackWithItsCodeAndDetail",
+     [](std::string& out) {
+         out = "partial";
+         return hostFailure(Acad::eInvalidInput, "the step's own reason");
+     },
+     ApartOutcome::kDone, hostFailure(Acad::eInvalidInput, "the step's own reason"), "partial"},
+    {"childKnowsItRunsApart",
+     [](std::string& out) {
+         out = hostbrep::runningApart() ? "apart" : "here";
+         return HostResult();
+     },
+     ApartOutcome::kDone, HostResult(), "apart"},
+    {"throwingWorkHasCrashed", [](std::string&) -> HostResult { throw std::runtime_error("step"); },
+     ApartOutcome::kCrashed, HostResult(), ""},
+    {"abortingWorkHasCrashed", [](std::string&) -> HostResult { std::abort(); }, ApartOutcome::kCrashed, HostResult(),
+     ""},
+    {"workPastTheLimitIsStopped",
+     [](std::string& out) -> HostResult {
          out = "partial";
          for (;;)
              ::pause();
      },
-     ApartOutcome::kOutOfTime, ""},
+     ApartOutcome::kOutOfTime, HostResult(), ""},
 };
 
 class ApartTest : public ::testing::TestWithParam<ApartCase> {};
@@ -51,14 +69,12 @@ class ApartTest : public ::testing::TestWithParam<ApartCase> {};
 TEST_P(ApartTest, AnswersWhatTheChildDid)
 {
     const ApartCase& c = GetParam();
-    std::string answer = "left from before";
     const auto start = std::chrono::steady_clock::now();
-    const ApartOutcome outcome = hostbrep::runApart(1, c.work, answer);
-    EXPECT_EQ(outcome, c.outcome);
-    if (c.outcome == ApartOutcome::kDone)
-        EXPECT_EQ(answer, c.answer);
-    else
-        EXPECT_TRUE(answer.empty());
+    const hostbrep::ApartAnswer answer = hostbrep::runApart(1, c.work);
+    EXPECT_EQ(answer.ended, c.outcome);
+    EXPECT_EQ(answer.result.code, c.result.code);
+    EXPECT_EQ(answer.result.detail, c.result.detail);
+    EXPECT_EQ(answer.payload, c.payload);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30))
         << "the child is not waited on past its time";
     EXPECT_FALSE(hostbrep::runningApart());
@@ -216,12 +232,71 @@ TEST_P(FromOutsideTest, StepGivesWhatItGivesOnTheBodyMadeHere)
     EXPECT_EQ(pair.outside.isNull(), pair.here->isNull());
     if (!pair.outside.isNull()) {
         EXPECT_TRUE(pair.outside.body()->fromOutside()) << "what is made from a body from outside is bounded too";
-        EXPECT_TRUE(pair.outside.hostBodyProblem().empty()) << pair.outside.hostBodyProblem();
+        EXPECT_TRUE(pair.outside.hostBodyProblem().ok()) << pair.outside.hostBodyProblem().detail;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, FromOutsideTest, ::testing::ValuesIn(kSteps),
                          [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The record a solid writes.
+std::vector<unsigned char> recordOf(const AcDb3dSolid& solid)
+{
+    HostMemoryFiler filer;
+    EXPECT_EQ(solid.dwgOutFields(&filer), Acad::eOk);
+    return filer.buffer();
+}
+
+// A step on a body read from bytes has the memory bound of work on such a body (4 times its bytes
+// and 64 MiB), as in the body worker: one that would grow past it is stopped there, answers an
+// error and leaves the body as it was, used no more and saying why, as a step stopped at its time
+// does. On the body made here the same step runs unbounded. (Under the address sanitizer no memory
+// bound can be set.)
+TEST(StepApartMemory, PastTheBoundIsStoppedAndReported)
+{
+    const auto greedy = [](const HostBody& body) { return 4 * body.filedBytes().size() + (std::size_t(256) << 20); };
+    const auto measure = [&](const AcDb3dSolid& solid) {
+        const std::size_t size = greedy(*solid.body());
+        std::vector<double> values;
+        return hostbrep::measureBounded(
+            {solid.body()},
+            [size](std::vector<double>& out) {
+                std::unique_ptr<char[]> block(new char[size]);
+                block[size - 1] = 1;
+                out = {double(block[size - 1])};
+                return Acad::eOk;
+            },
+            values);
+    };
+    const auto make = [&](const AcDb3dSolid& solid) {
+        const std::size_t size = greedy(*solid.body());
+        std::unique_ptr<HostBody> made;
+        const Acad::ErrorStatus es = hostbrep::makeBounded(
+            {solid.body()},
+            [&](TopoDS_Shape& shape) {
+                std::unique_ptr<char[]> block(new char[size]);
+                block[size - 1] = 1;
+                shape = solid.body()->shape();
+                return block[size - 1] == 1 ? Acad::eOk : Acad::eInvalidInput;
+            },
+            made);
+        EXPECT_EQ(made != nullptr, es == Acad::eOk);
+        return es;
+    };
+    for (const auto& step : {std::function<Acad::ErrorStatus(const AcDb3dSolid&)>(measure),
+                             std::function<Acad::ErrorStatus(const AcDb3dSolid&)>(make)}) {
+        RingPair pair;
+        const std::vector<unsigned char> record = recordOf(pair.outside);
+        EXPECT_EQ(step(*pair.here), Acad::eOk);
+        EXPECT_EQ(step(pair.outside), Acad::eGeneralModelingFailure);
+        EXPECT_NE(pair.outside.hostBodyProblem().detail.find("more memory than it may take"), std::string::npos)
+            << pair.outside.hostBodyProblem().detail;
+        EXPECT_FALSE(pair.outside.checkValid()) << "used no more";
+        EXPECT_EQ(recordOf(pair.outside), record) << "saved as it was read";
+    }
+}
+#endif
 
 } // namespace
 
@@ -260,27 +335,30 @@ TEST(BodyCopies, AreFromOutsideExactlyWhenTheirSourceIs)
 // does not, and once the budget is gone work apart is stopped before it starts.
 TEST(ApartBudget, RunawayWorkUsesItUpAndFinishedWorkDoesNot)
 {
-    const auto runaway = [](std::string&) {
+    const auto runaway = [](std::string&) -> HostResult {
         for (;;)
             ::pause();
     };
-    const auto quick = [](std::string& out) { out = "done"; };
-    std::string answer;
+    const auto quick = [](std::string& out) {
+        out = "done";
+        return HostResult();
+    };
     hostSetRunawayBudget(2);
     for (int i = 0; i < 3; ++i)
-        ASSERT_EQ(hostbrep::runApart(5, quick, answer), ApartOutcome::kDone) << "finished work costs nothing";
+        ASSERT_EQ(hostbrep::runApart(5, quick).ended, ApartOutcome::kDone) << "finished work costs nothing";
 
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(hostbrep::runApart(1, runaway, answer), ApartOutcome::kOutOfTime);
-    EXPECT_EQ(hostbrep::runApart(5, runaway, answer), ApartOutcome::kOutOfTime);
+    EXPECT_EQ(hostbrep::runApart(1, runaway).ended, ApartOutcome::kOutOfTime);
+    EXPECT_EQ(hostbrep::runApart(5, runaway).ended, ApartOutcome::kOutOfTime);
     const auto spent = std::chrono::steady_clock::now() - start;
     EXPECT_LT(spent, std::chrono::milliseconds(2900)) << "the second got only what was left";
     EXPECT_GE(spent, std::chrono::seconds(2));
 
-    answer = "left from before";
-    EXPECT_EQ(hostbrep::runApart(5, quick, answer), ApartOutcome::kOutOfTime) << "nothing left: not started";
-    EXPECT_TRUE(answer.empty());
+    const hostbrep::ApartAnswer notStarted = hostbrep::runApart(5, quick);
+    EXPECT_EQ(notStarted.ended, ApartOutcome::kOutOfTime) << "nothing left: not started";
+    EXPECT_TRUE(notStarted.payload.empty());
     hostSetRunawayBudget(hostbrep::kRunawayBudgetSeconds);
-    EXPECT_EQ(hostbrep::runApart(5, quick, answer), ApartOutcome::kDone);
-    EXPECT_EQ(answer, "done");
+    const hostbrep::ApartAnswer done = hostbrep::runApart(5, quick);
+    EXPECT_EQ(done.ended, ApartOutcome::kDone);
+    EXPECT_EQ(done.payload, "done");
 }

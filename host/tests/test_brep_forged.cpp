@@ -242,7 +242,7 @@ TEST_F(ForgedBodyStep, ThatRunsOutOfTimeIsAnsweredReportedAndLosesNothing)
     const std::vector<Adesk::UInt8> record = readSphereRecord();
     AcDb3dSolid solid;
     ASSERT_EQ(readRecord(solid, record), Acad::eOk);
-    ASSERT_TRUE(solid.checkValid()) << "the checks of a read body let it through: " << solid.hostBodyProblem();
+    ASSERT_TRUE(solid.checkValid()) << "the checks of a read body let it through: " << solid.hostBodyProblem().detail;
     HostRecordingDraw before;
     solid.worldDraw(&before);
     EXPECT_FALSE(before.primitives().empty());
@@ -250,7 +250,8 @@ TEST_F(ForgedBodyStep, ThatRunsOutOfTimeIsAnsweredReportedAndLosesNothing)
     double area = -1.0;
     EXPECT_EQ(solid.getSectionArea(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), area), Acad::eGeneralModelingFailure);
     EXPECT_EQ(area, -1.0);
-    EXPECT_NE(solid.hostBodyProblem().find("did not finish"), std::string::npos) << solid.hostBodyProblem();
+    EXPECT_NE(solid.hostBodyProblem().detail.find("did not finish"), std::string::npos)
+        << solid.hostBodyProblem().detail;
     EXPECT_FALSE(solid.checkValid());
     HostRecordingDraw after;
     solid.worldDraw(&after);
@@ -329,12 +330,13 @@ TEST_P(ForgedBodyBoundedStep, ThatRunsOutOfTimeIsAnsweredReportedAndLosesNothing
     const std::vector<Adesk::UInt8> record = readSphereRecord();
     AcDb3dSolid solid;
     ASSERT_EQ(readRecord(solid, record), Acad::eOk);
-    ASSERT_TRUE(solid.checkValid()) << "the checks of a read body let it through: " << solid.hostBodyProblem();
+    ASSERT_TRUE(solid.checkValid()) << "the checks of a read body let it through: " << solid.hostBodyProblem().detail;
 
     const auto [status, leftSomething] = GetParam().step(solid);
     EXPECT_EQ(status, GetParam().failure);
     EXPECT_FALSE(leftSomething);
-    EXPECT_NE(solid.hostBodyProblem().find("did not finish"), std::string::npos) << solid.hostBodyProblem();
+    EXPECT_NE(solid.hostBodyProblem().detail.find("did not finish"), std::string::npos)
+        << solid.hostBodyProblem().detail;
     EXPECT_FALSE(solid.checkValid());
     double volume = -1.0;
     EXPECT_EQ(solid.getVolume(volume), Acad::eGeneralModelingFailure) << "later steps fail at once";
@@ -348,6 +350,13 @@ INSTANTIATE_TEST_SUITE_P(Steps, ForgedBodyBoundedStep, ::testing::ValuesIn(kBoun
                              return std::string(info.param.name);
                          });
 
+// Whether the body worker's reader finished on a block.
+bool readsInTheWorker(const std::vector<char>& bytes)
+{
+    const hostbrep::WorkerAnswer tried = hostbrep::probeRead(bytes);
+    return tried.ended == hostbrep::ApartOutcome::kDone && tried.result.ok();
+}
+
 // A forged block on which the modeller's reader recurses until the stack overflows: it is tried
 // in the reading helper, refused as a damaged record, and the helper serves the next block.
 TEST(ForgedBodyRead, ThatCrashesTheReaderIsRefusedAndTheNextBlockStillReads)
@@ -356,11 +365,9 @@ TEST(ForgedBodyRead, ThatCrashesTheReaderIsRefusedAndTheNextBlockStillReads)
         ducttest::fileBytesAs<std::vector<char>>(kRegressions + "reader-recursion-overflows-stack.bin");
     const std::vector<char> sound = bodyBytesOf(readBox());
     ASSERT_GT(crashing.size(), 100u);
-    using hostbrep::ProbeOutcome;
-    const std::pair<const std::vector<char>*, ProbeOutcome> probes[] = {
-        {&sound, ProbeOutcome::kReads}, {&crashing, ProbeOutcome::kFails}, {&sound, ProbeOutcome::kReads}};
-    for (const auto& [bytes, outcome] : probes)
-        EXPECT_EQ(hostbrep::probeRead(*bytes), outcome) << "block of " << bytes->size() << " bytes";
+    const std::pair<const std::vector<char>*, bool> probes[] = {{&sound, true}, {&crashing, false}, {&sound, true}};
+    for (const auto& [bytes, read] : probes)
+        EXPECT_EQ(readsInTheWorker(*bytes), read) << "block of " << bytes->size() << " bytes";
 
     AcDb3dSolid solid;
     solid.createBox(2, 2, 2);
@@ -388,7 +395,8 @@ TEST(ForgedBodyCheck, ThatNeverEndsSpendsTheBudgetAndTheNextBodyIsServedAgain)
     const auto spent = std::chrono::steady_clock::now() - start;
     EXPECT_GE(spent, std::chrono::seconds(1));
     EXPECT_LT(spent, std::chrono::seconds(4)) << "stopped by the budget, not the check's own time";
-    EXPECT_NE(forged.hostBodyProblem().find("validity check"), std::string::npos) << forged.hostBodyProblem();
+    EXPECT_NE(forged.hostBodyProblem().detail.find("validity check"), std::string::npos)
+        << forged.hostBodyProblem().detail;
 
     EXPECT_FALSE(sound.checkValid()) << "nothing is left for the sound body's check";
     hostSetRunawayBudget(hostbrep::kRunawayBudgetSeconds);
@@ -532,13 +540,14 @@ TEST_P(ForgedBodyStructure, PastTheCapsIsADamagedRecordKeptAsItWas)
     const std::vector<char> bytes = GetParam().bytes();
     ASSERT_GT(bytes.size(), 1000u);
     TopoDS_Shape shape;
-    hostbrep::StructureProblem refused = hostbrep::StructureProblem::kNone;
-    EXPECT_FALSE(hostbrep::shapeFromBytes(bytes, shape, &refused));
-    EXPECT_NE(hostbrep::structureProblemText(static_cast<int>(refused)).find(GetParam().reason), std::string::npos);
-    std::string why;
-    EXPECT_EQ(hostbrep::probeRead(bytes, &why), hostbrep::ProbeOutcome::kFails);
-    EXPECT_NE(why.find(GetParam().reason), std::string::npos) << why;
-    EXPECT_EQ(hostbrep::probeRead(bodyBytesOf(readBox())), hostbrep::ProbeOutcome::kReads);
+    const HostResult refused = hostbrep::shapeFromBytes(bytes, shape);
+    EXPECT_EQ(refused.code, Acad::eGeneralModelingFailure);
+    EXPECT_NE(refused.detail.find(GetParam().reason), std::string::npos) << refused.detail;
+    const hostbrep::WorkerAnswer tried = hostbrep::probeRead(bytes);
+    ASSERT_EQ(tried.ended, hostbrep::ApartOutcome::kDone);
+    EXPECT_EQ(tried.result.code, Acad::eGeneralModelingFailure);
+    EXPECT_NE(tried.result.detail.find(GetParam().reason), std::string::npos) << tried.result.detail;
+    EXPECT_TRUE(readsInTheWorker(bodyBytesOf(readBox())));
 
     AcDbDatabase db;
     const AcDbObjectId id = ducttest::appendToModelSpace(db, new ForgedSolid(bytes));
@@ -625,8 +634,8 @@ TEST(ForgedBodyStructure, WithinTheCapsReads)
 {
     for (const TopoDS_Shape& shape : {sharedLevels(2, 10), nested(20)}) {
         TopoDS_Shape read;
-        EXPECT_TRUE(hostbrep::shapeFromBytes(bodyBytesOf(shape), read));
-        EXPECT_EQ(hostbrep::structureProblem(read), hostbrep::StructureProblem::kNone);
+        EXPECT_TRUE(hostbrep::shapeFromBytes(bodyBytesOf(shape), read).ok());
+        EXPECT_TRUE(hostbrep::checkStructure(read).ok());
     }
 }
 
@@ -638,22 +647,21 @@ TEST(ForgedBodyStructure, WithinTheCapsReads)
 // the address sanitizer no memory bound can be set.)
 TEST(ForgedBodyShading, ThatAsksForGigabytesGivesUpInTheWorker)
 {
-    Acad::ErrorStatus es = Acad::eOk;
-    std::vector<double> values;
-    const hostbrep::ApartOutcome outcome = hostbrep::runInWorker(
+    const hostbrep::WorkerAnswer greedy = hostbrep::runInWorker(
         hostbrep::BodyJob::kShading,
         ducttest::fileBytesAs<std::vector<char>>(kMemoryRegressions + "mesher-fails-in-a-destructor.bin"),
-        std::chrono::seconds(5), es, values, 2000);
-    if (outcome == hostbrep::ApartOutcome::kDone && es == Acad::eOk)
-        EXPECT_EQ(values.size(), 1u) << "no triangles";
+        std::chrono::seconds(5), 2000);
+    if (greedy.ended == hostbrep::ApartOutcome::kDone && greedy.result.ok())
+        EXPECT_EQ(greedy.values.size(), 1u) << "no triangles";
     else
-        EXPECT_TRUE(outcome == hostbrep::ApartOutcome::kCrashed || outcome == hostbrep::ApartOutcome::kDone)
-            << "an error answered, or the worker ended: status " << int(es) << ", " << values.size() << " values";
-    ASSERT_EQ(hostbrep::runInWorker(hostbrep::BodyJob::kShading, bodyBytesOf(readBox()), std::chrono::seconds(5), es,
-                                    values, 2000),
-              hostbrep::ApartOutcome::kDone);
-    EXPECT_EQ(es, Acad::eOk);
-    EXPECT_EQ(values.size(), 1u + 6u * (2u + 4u * 3u + 2u * 3u))
+        EXPECT_TRUE(greedy.ended == hostbrep::ApartOutcome::kCrashed || greedy.ended == hostbrep::ApartOutcome::kDone)
+            << "an error answered, or the worker ended: status " << int(greedy.result.code) << ", "
+            << greedy.values.size() << " values";
+    const hostbrep::WorkerAnswer box =
+        hostbrep::runInWorker(hostbrep::BodyJob::kShading, bodyBytesOf(readBox()), std::chrono::seconds(5), 2000);
+    ASSERT_EQ(box.ended, hostbrep::ApartOutcome::kDone);
+    EXPECT_EQ(box.result.code, Acad::eOk);
+    EXPECT_EQ(box.values.size(), 1u + 6u * (2u + 4u * 3u + 2u * 3u))
         << "a box's six faces, each its counts, four vertices and two triangles";
 }
 #endif
@@ -709,7 +717,7 @@ TEST_P(ForgedSplineShading, IsGivenUpWithinTheMemoryBound)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::vector<char> bytes = splineFaceBytes(GetParam().poles, GetParam().height);
     TopoDS_Shape shape;
-    ASSERT_TRUE(hostbrep::shapeFromBytes(bytes, shape));
+    ASSERT_TRUE(hostbrep::shapeFromBytes(bytes, shape).ok());
     EXPECT_EXIT(
         {
             const auto statusKiB = [](const char* field) {
@@ -747,16 +755,15 @@ TEST_P(ForgedSplineShading, InTheWorkerIsGivenUpAndTheNextBodyMeshes)
     if (!GetParam().pastTheKnotCells)
         GTEST_SKIP() << "no memory bound can be set under the address sanitizer";
 #endif
-    Acad::ErrorStatus es = Acad::eGeneralModelingFailure;
-    std::vector<double> values;
-    ASSERT_EQ(hostbrep::runInWorker(hostbrep::BodyJob::kShading, splineFaceBytes(GetParam().poles, GetParam().height),
-                                    std::chrono::seconds(5), es, values, 2000),
-              hostbrep::ApartOutcome::kDone);
-    EXPECT_TRUE(es != Acad::eOk || (values.size() == 1 && values.front() == tooMany));
-    ASSERT_EQ(hostbrep::runInWorker(hostbrep::BodyJob::kShading, bodyBytesOf(readBox()), std::chrono::seconds(5), es,
-                                    values, 2000),
-              hostbrep::ApartOutcome::kDone);
-    EXPECT_EQ(values.size(), 1u + 6u * (2u + 4u * 3u + 2u * 3u)) << "a box's six faces of two triangles";
+    const hostbrep::WorkerAnswer spline =
+        hostbrep::runInWorker(hostbrep::BodyJob::kShading, splineFaceBytes(GetParam().poles, GetParam().height),
+                              std::chrono::seconds(5), 2000);
+    ASSERT_EQ(spline.ended, hostbrep::ApartOutcome::kDone);
+    EXPECT_TRUE(spline.result.failed() || (spline.values.size() == 1 && spline.values.front() == tooMany));
+    const hostbrep::WorkerAnswer box =
+        hostbrep::runInWorker(hostbrep::BodyJob::kShading, bodyBytesOf(readBox()), std::chrono::seconds(5), 2000);
+    ASSERT_EQ(box.ended, hostbrep::ApartOutcome::kDone);
+    EXPECT_EQ(box.values.size(), 1u + 6u * (2u + 4u * 3u + 2u * 3u)) << "a box's six faces of two triangles";
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, ForgedSplineShading, ::testing::ValuesIn(kSplineFaces),
@@ -766,7 +773,7 @@ INSTANTIATE_TEST_SUITE_P(Faces, ForgedSplineShading, ::testing::ValuesIn(kSpline
 TEST(ForgedSplineShading, AFaceOfFewPolesIsMeshed)
 {
     TopoDS_Shape shape;
-    ASSERT_TRUE(hostbrep::shapeFromBytes(splineFaceBytes(8, 0.2), shape));
+    ASSERT_TRUE(hostbrep::shapeFromBytes(splineFaceBytes(8, 0.2), shape).ok());
     std::vector<double> values;
     hostbrep::ModellerMemoryLimit memory(1000);
     ASSERT_EQ(hostbrep::measureShape(hostbrep::BodyJob::kShading, shape, values, 5000), Acad::eOk);

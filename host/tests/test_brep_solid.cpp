@@ -527,11 +527,12 @@ TEST(SolidDraw, WithoutRunawayBudgetLeftDrawsTheEdgesOnly)
     hostSetRunawayBudget(hostbrep::kRunawayBudgetSeconds);
     EXPECT_EQ(countKind(edgesOnly.primitives(), HostPrimitive::kShell), 0);
     EXPECT_EQ(countKind(edgesOnly.primitives(), HostPrimitive::kCircle), 2);
-    EXPECT_NE(starved->hostBodyProblem().find("meshing"), std::string::npos) << starved->hostBodyProblem();
+    EXPECT_NE(starved->hostBodyProblem().detail.find("meshing"), std::string::npos)
+        << starved->hostBodyProblem().detail;
 
     auto fed = roundSweep(10, {{0, 0}, {0, 100}});
     HostRecordingDraw shaded;
     fed->worldDraw(&shaded);
     EXPECT_GT(countKind(shaded.primitives(), HostPrimitive::kShell), 0);
-    EXPECT_TRUE(fed->hostBodyProblem().empty()) << fed->hostBodyProblem();
+    EXPECT_TRUE(fed->hostBodyProblem().ok()) << fed->hostBodyProblem().detail;
 }

@@ -51,13 +51,13 @@ void checkBody(const AcDbObject* obj, const RecordClass& rc, AuditResult& result
             result.problems.push_back({handle, rc.name, "body", "the solid has no body", AcDb::kProblemMissingBody});
         else if (!valid)
             result.problems.push_back(
-                {handle, rc.name, "body", notValid(solid->hostBodyProblem()), AcDb::kProblemInvalidBody});
+                {handle, rc.name, "body", notValid(solid->hostBodyProblem().detail), AcDb::kProblemInvalidBody});
         else if (es != Acad::eOk || !(volume > 0.0))
             result.problems.push_back(
                 {handle, rc.name, "body", "the body has no volume (" + statusText(es) + ")", AcDb::kProblemEmptyBody});
-        else if (const std::string why = solid->hostBodyProblem(); !why.empty())
-            result.problems.push_back(
-                {handle, rc.name, "body", "the body is drawn as its edges: " + why, AcDb::kProblemBodyDrawnAsEdges});
+        else if (const HostResult drawn = solid->hostBodyProblem(); drawn.failed())
+            result.problems.push_back({handle, rc.name, "body", "the body is drawn as its edges: " + drawn.detail,
+                                       AcDb::kProblemBodyDrawnAsEdges});
     } else if (const AcDbSweptSurface* surface = AcDbSweptSurface::cast(obj)) {
         double area = 0.0;
         const bool valid = !surface->isNull() && surface->checkValid();
@@ -67,7 +67,7 @@ void checkBody(const AcDbObject* obj, const RecordClass& rc, AuditResult& result
             result.problems.push_back({handle, rc.name, "body", "the surface has no body", AcDb::kProblemMissingBody});
         else if (!valid)
             result.problems.push_back(
-                {handle, rc.name, "body", notValid(surface->hostBodyProblem()), AcDb::kProblemInvalidBody});
+                {handle, rc.name, "body", notValid(surface->hostBodyProblem().detail), AcDb::kProblemInvalidBody});
         else if (es != Acad::eOk || !(area > 0.0))
             result.problems.push_back(
                 {handle, rc.name, "body", "the surface has no area (" + statusText(es) + ")", AcDb::kProblemEmptyBody});
