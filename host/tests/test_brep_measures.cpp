@@ -3,6 +3,7 @@
 // and the validity a body remembers until its shape changes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -128,6 +129,48 @@ TEST(RegionCentre, IsTheFacesAdaptiveCentre)
         double area = 0.0;
         ASSERT_EQ(region->getArea(area), Acad::eOk) << p.name;
         EXPECT_EQ(area, expected.Mass()) << p.name;
+    }
+}
+
+// A loop made before gives its region the centre kept for it: over many circles (repeated, one
+// unit in the last place apart, at scattered places and facings, more than are kept at once) the
+// centre each region answers is its own face's adaptive integration, to the bit.
+TEST(RegionCentre, KeptForARepeatedLoopIsTheFacesOwnIntegration)
+{
+    struct Circle {
+        AcGePoint3d centre;
+        AcGeVector3d normal;
+        double radius;
+    };
+    std::vector<Circle> circles;
+    const AcGeVector3d facingY(0, 1, 0);
+    for (int i = 0; i < 300; ++i) {
+        const double r = 0.125 + 0.417 * i;
+        const AcGeVector3d normal(std::sin(i * 0.7), std::cos(i * 1.3), std::sin(i * 0.11) + 0.2);
+        circles.push_back({AcGePoint3d(0, 0, 0), facingY, r});
+        circles.push_back({AcGePoint3d(0, 0, 0), facingY, std::nextafter(r, 1e9)});
+        circles.push_back({AcGePoint3d(3.5 * i - 40, 17.25 - i, 0.5 * i), normal.normal(), r});
+    }
+    // Every third circle again, after all of them: their first answers were let go by then.
+    for (std::size_t i = 0; i < 300; i += 3)
+        circles.push_back(circles[i]);
+    for (std::size_t i = 0; i < 100; ++i)
+        circles.push_back(circles[circles.size() - 1 - i % 10]);
+    for (std::size_t i = 0; i < circles.size(); ++i) {
+        const Circle& c = circles[i];
+        AcDbCircle curve(c.centre, c.normal, c.radius);
+        auto region = regionOf(&curve);
+        ASSERT_NE(region, nullptr) << i;
+        TopoDS_Face face;
+        ASSERT_TRUE(hostbrep::firstFace(region->body()->shape(), face)) << i;
+        GProp_GProps expected;
+        BRepGProp::SurfaceProperties(face, expected, 1e-9);
+        AcGePoint3d origin;
+        AcGeVector3d normal;
+        ASSERT_EQ(region->getPlane(origin, normal), Acad::eOk) << i;
+        ASSERT_EQ(origin.x, expected.CentreOfMass().X()) << i;
+        ASSERT_EQ(origin.y, expected.CentreOfMass().Y()) << i;
+        ASSERT_EQ(origin.z, expected.CentreOfMass().Z()) << i;
     }
 }
 
