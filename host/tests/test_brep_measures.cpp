@@ -171,7 +171,42 @@ TEST(RegionCentre, KeptForARepeatedLoopIsTheFacesOwnIntegration)
         ASSERT_EQ(origin.x, expected.CentreOfMass().X()) << i;
         ASSERT_EQ(origin.y, expected.CentreOfMass().Y()) << i;
         ASSERT_EQ(origin.z, expected.CentreOfMass().Z()) << i;
+        // And the face itself is the one the loop makes, byte for byte.
+        std::vector<TopoDS_Edge> edges;
+        std::vector<TopoDS_Wire> loops;
+        ASSERT_EQ(hostbrep::curveEdges(&curve, edges), Acad::eOk) << i;
+        ASSERT_EQ(hostbrep::closedWires(edges, loops), Acad::eOk) << i;
+        ASSERT_EQ(loops.size(), 1u) << i;
+        std::vector<char> made, answered;
+        ASSERT_TRUE(hostbrep::shapeToBytes(BRepBuilderAPI_MakeFace(loops.front(), Standard_True).Face(), made)) << i;
+        ASSERT_TRUE(hostbrep::shapeToBytes(face, answered)) << i;
+        ASSERT_EQ(answered, made) << i;
     }
+}
+
+// A sweep of a diameter swept before, its region's face kept, saves the bytes of the first.
+TEST(RegionCentre, KeptFaceSweepsAsTheFirst)
+{
+    const std::vector<std::vector<AcGePoint2d>> paths = {
+        {{0, 0}, {0, 40}}, {{0, 0}, {0, 40}, {25, 40}}, {{3.25, -7}, {3.25, 30.5}, {40.125, 30.5}, {40.125, 90}}};
+    int swept = 0;
+    for (int i = 0; i < 20; ++i) {
+        const double diameter = 0.3 + 0.987654321 * i;
+        for (const std::vector<AcGePoint2d>& path : paths) {
+            Acad::ErrorStatus firstEs = Acad::eOk, secondEs = Acad::eOk;
+            auto first = roundSweep(diameter, path, &firstEs);
+            auto second = roundSweep(diameter, path, &secondEs);
+            ASSERT_EQ(secondEs, firstEs) << diameter; // a corner too tight for the diameter fails both
+            if (firstEs != Acad::eOk)
+                continue;
+            ++swept;
+            std::vector<char> firstBytes, secondBytes;
+            ASSERT_TRUE(hostbrep::shapeToBytes(first->body()->shape(), firstBytes));
+            ASSERT_TRUE(hostbrep::shapeToBytes(second->body()->shape(), secondBytes));
+            ASSERT_EQ(firstBytes, secondBytes) << diameter << " along " << path.size() << " points";
+        }
+    }
+    EXPECT_GT(swept, 50);
 }
 
 // A region's centre follows the region when it moves: the kept one belongs to the old shape.
