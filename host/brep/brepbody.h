@@ -138,7 +138,7 @@ public:
     bool hasMadeVolume() const { return m_hasMadeVolume; }
     // Area and centre of the first face (a region's profile), integrated once per shape.
     bool faceProps(double& area, gp_Pnt& centre) const;
-    // The same, integrated before on a face of the same bytes (measureRegionFace).
+    // The same, integrated before on the face of a loop of the same bytes (makeRegionFace).
     void keepFaceProps(double area, const gp_Pnt& centre) const
     {
         m_faceArea = area;
@@ -232,7 +232,7 @@ bool faceFrame(const TopoDS_Face& face, gp_Pnt& centre, gp_Dir& normal);
 bool profileFrame(const HostBody& body, TopoDS_Face& face, gp_Pnt& centre, gp_Dir& normal);
 // A region's face on a closed planar loop, made here, checked and measured (its area and centre
 // kept with the body): eNonPlanarEntity when no plane holds the loop, eDegenerateGeometry when the
-// face is not valid. A loop of the same bytes as one made before takes that one's answers
+// face is not valid. A loop of the same bytes as one made before takes that one's face and answers
 // (brepfacemeasures.cpp).
 Acad::ErrorStatus makeRegionFace(const TopoDS_Wire& wire, std::unique_ptr<HostBody>& body, double& area);
 bool wireStart(const TopoDS_Wire& wire, gp_Pnt& start, gp_Vec& tangent);
