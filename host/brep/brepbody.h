@@ -139,6 +139,13 @@ public:
     bool hasMadeVolume() const { return m_hasMadeVolume; }
     // Area and centre of the first face (a region's profile), integrated once per shape.
     bool faceProps(double& area, gp_Pnt& centre) const;
+    // The same, integrated before on the face of a loop of the same bytes (makeRegionFace).
+    void keepFaceProps(double area, const gp_Pnt& centre) const
+    {
+        m_faceArea = area;
+        m_faceCentre = centre;
+        m_hasFaceProps = true;
+    }
     // A caller that has just run the validity check on the shape says so.
     void setCheckedValid() const { m_validity = Check::kSound; }
     // Area of all faces (measured each time: it is asked for seldom).
@@ -224,6 +231,11 @@ void faceIntegral(const TopoDS_Face& face, double& area, gp_Pnt& centre);
 bool faceFrame(const TopoDS_Face& face, gp_Pnt& centre, gp_Dir& normal);
 // A region body's profile: its first face, centre (kept with the body) and normal.
 bool profileFrame(const HostBody& body, TopoDS_Face& face, gp_Pnt& centre, gp_Dir& normal);
+// A region's face on a closed planar loop, made here, checked and measured (its area and centre
+// kept with the body): eNonPlanarEntity when no plane holds the loop, eDegenerateGeometry when the
+// face is not valid. A loop of the same bytes as one made before takes that one's face and answers
+// (brepfacemeasures.cpp).
+Acad::ErrorStatus makeRegionFace(const TopoDS_Wire& wire, std::unique_ptr<HostBody>& body, double& area);
 bool wireStart(const TopoDS_Wire& wire, gp_Pnt& start, gp_Vec& tangent);
 
 // Whether a body read from outside may reach the modeller (brepvet.cpp): eGeneralModelingFailure

@@ -1,7 +1,6 @@
 // AcDbRegion: a planar face bounded by one closed loop of curves. The modeller module's side of
 // the class (its members in hostkit hand on to these, brep/brepmodule.h).
 #include <memory>
-#include <BRepBuilderAPI_MakeFace.hxx>
 #include "brep/brepbody.h"
 #include "ed/ed.h"
 
@@ -28,15 +27,14 @@ Acad::ErrorStatus AcDbRegion::modellerCreateFromCurves(const AcDbVoidPtrArray& c
         if (loopEs != Acad::eOk)
             return loopEs;
         for (const TopoDS_Wire& wire : wires) {
-            BRepBuilderAPI_MakeFace mk(wire, Standard_True);
-            if (!mk.IsDone())
-                return Acad::eNonPlanarEntity;
-            auto body = std::make_unique<HostBody>(mk.Face());
             // Whether the face encloses anything: the one integration of its area also gives
             // the centre that sweeps and revolves of the region need, and the body keeps it.
+            std::unique_ptr<HostBody> body;
             double area = 0.0;
-            gp_Pnt centre;
-            if (!body->valid() || !body->faceProps(area, centre) || !(area > 1e-12))
+            const Acad::ErrorStatus faceEs = makeRegionFace(wire, body, area);
+            if (faceEs != Acad::eOk)
+                return faceEs;
+            if (!(area > 1e-12))
                 return Acad::eDegenerateGeometry;
             bodies.push_back(std::move(body));
         }

@@ -3,6 +3,7 @@
 // and the validity a body remembers until its shape changes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -129,6 +130,83 @@ TEST(RegionCentre, IsTheFacesAdaptiveCentre)
         ASSERT_EQ(region->getArea(area), Acad::eOk) << p.name;
         EXPECT_EQ(area, expected.Mass()) << p.name;
     }
+}
+
+// A loop made before gives its region the centre kept for it: over many circles (repeated, one
+// unit in the last place apart, at scattered places and facings, more than are kept at once) the
+// centre each region answers is its own face's adaptive integration, to the bit.
+TEST(RegionCentre, KeptForARepeatedLoopIsTheFacesOwnIntegration)
+{
+    struct Circle {
+        AcGePoint3d centre;
+        AcGeVector3d normal;
+        double radius;
+    };
+    std::vector<Circle> circles;
+    const AcGeVector3d facingY(0, 1, 0);
+    for (int i = 0; i < 300; ++i) {
+        const double r = 0.125 + 0.417 * i;
+        const AcGeVector3d normal(std::sin(i * 0.7), std::cos(i * 1.3), std::sin(i * 0.11) + 0.2);
+        circles.push_back({AcGePoint3d(0, 0, 0), facingY, r});
+        circles.push_back({AcGePoint3d(0, 0, 0), facingY, std::nextafter(r, 1e9)});
+        circles.push_back({AcGePoint3d(3.5 * i - 40, 17.25 - i, 0.5 * i), normal.normal(), r});
+    }
+    // Every third circle again, after all of them: their first answers were let go by then.
+    for (std::size_t i = 0; i < 300; i += 3)
+        circles.push_back(circles[i]);
+    for (std::size_t i = 0; i < 100; ++i)
+        circles.push_back(circles[circles.size() - 1 - i % 10]);
+    for (std::size_t i = 0; i < circles.size(); ++i) {
+        const Circle& c = circles[i];
+        AcDbCircle curve(c.centre, c.normal, c.radius);
+        auto region = regionOf(&curve);
+        ASSERT_NE(region, nullptr) << i;
+        TopoDS_Face face;
+        ASSERT_TRUE(hostbrep::firstFace(region->body()->shape(), face)) << i;
+        GProp_GProps expected;
+        BRepGProp::SurfaceProperties(face, expected, 1e-9);
+        AcGePoint3d origin;
+        AcGeVector3d normal;
+        ASSERT_EQ(region->getPlane(origin, normal), Acad::eOk) << i;
+        ASSERT_EQ(origin.x, expected.CentreOfMass().X()) << i;
+        ASSERT_EQ(origin.y, expected.CentreOfMass().Y()) << i;
+        ASSERT_EQ(origin.z, expected.CentreOfMass().Z()) << i;
+        // And the face itself is the one the loop makes, byte for byte.
+        std::vector<TopoDS_Edge> edges;
+        std::vector<TopoDS_Wire> loops;
+        ASSERT_EQ(hostbrep::curveEdges(&curve, edges), Acad::eOk) << i;
+        ASSERT_EQ(hostbrep::closedWires(edges, loops), Acad::eOk) << i;
+        ASSERT_EQ(loops.size(), 1u) << i;
+        std::vector<char> made, answered;
+        ASSERT_TRUE(hostbrep::shapeToBytes(BRepBuilderAPI_MakeFace(loops.front(), Standard_True).Face(), made)) << i;
+        ASSERT_TRUE(hostbrep::shapeToBytes(face, answered)) << i;
+        ASSERT_EQ(answered, made) << i;
+    }
+}
+
+// A sweep of a diameter swept before, its region's face kept, saves the bytes of the first.
+TEST(RegionCentre, KeptFaceSweepsAsTheFirst)
+{
+    const std::vector<std::vector<AcGePoint2d>> paths = {
+        {{0, 0}, {0, 40}}, {{0, 0}, {0, 40}, {25, 40}}, {{3.25, -7}, {3.25, 30.5}, {40.125, 30.5}, {40.125, 90}}};
+    int swept = 0;
+    for (int i = 0; i < 20; ++i) {
+        const double diameter = 0.3 + 0.987654321 * i;
+        for (const std::vector<AcGePoint2d>& path : paths) {
+            Acad::ErrorStatus firstEs = Acad::eOk, secondEs = Acad::eOk;
+            auto first = roundSweep(diameter, path, &firstEs);
+            auto second = roundSweep(diameter, path, &secondEs);
+            ASSERT_EQ(secondEs, firstEs) << diameter; // a corner too tight for the diameter fails both
+            if (firstEs != Acad::eOk)
+                continue;
+            ++swept;
+            std::vector<char> firstBytes, secondBytes;
+            ASSERT_TRUE(hostbrep::shapeToBytes(first->body()->shape(), firstBytes));
+            ASSERT_TRUE(hostbrep::shapeToBytes(second->body()->shape(), secondBytes));
+            ASSERT_EQ(firstBytes, secondBytes) << diameter << " along " << path.size() << " points";
+        }
+    }
+    EXPECT_GT(swept, 50);
 }
 
 // A region's centre follows the region when it moves: the kept one belongs to the old shape.
