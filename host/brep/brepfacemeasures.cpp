@@ -67,7 +67,7 @@ bool formOfItself(const TopoDS_Shape& shape, std::vector<char>& form)
 {
     TopoDS_Shape read;
     std::vector<char> again;
-    return shapeToBytes(shape, form) && shapeFromBytes(form, read) && shapeToBytes(read, again) && again == form;
+    return shapeToBytes(shape, form) && shapeFromBytes(form, read).ok() && shapeToBytes(read, again) && again == form;
 }
 
 } // namespace
@@ -84,7 +84,7 @@ Acad::ErrorStatus makeRegionFace(const TopoDS_Wire& wire, std::unique_ptr<HostBo
     FaceMeasures measures;
     const bool kept = !bytes.empty() && keptFaces().find(bytes, measures);
     TopoDS_Shape read;
-    if (kept && !measures.face.empty() && shapeFromBytes(measures.face, read)) {
+    if (kept && !measures.face.empty() && shapeFromBytes(measures.face, read).ok()) {
         body = std::make_unique<HostBody>(read);
         body->setCheckedValid();
         body->keepFaceProps(measures.area, measures.centre);
