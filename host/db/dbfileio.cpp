@@ -1,9 +1,10 @@
 // Reading a drawing file into a database and saving a database as a drawing file.
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <new>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -389,34 +390,80 @@ void resolveRoots(AcDbDatabase* db, const HeaderRoots& roots, HostFileReport& re
                            std::string(r.what) + " is missing or damaged");
 }
 
-// One read into a buffer of the file's size (a stream iterator copied it byte by byte into a
-// growing vector, which was most of an open's time for a large drawing).
-Acad::ErrorStatus readWholeFile(const char* path, std::vector<Adesk::UInt8>& bytes)
-{
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr)
-        return Acad::eFileNotFound;
-    struct stat info {};
-    const bool sized = ::fstat(::fileno(f), &info) == 0 && S_ISREG(info.st_mode);
-    bytes.clear();
-    std::size_t used = 0;
-    // Grows past the stated size when the file is not regular or grew meanwhile.
-    std::size_t want = sized ? static_cast<std::size_t>(info.st_size) + 1 : 1 << 16;
-    bool failed = false;
-    while (true) {
-        bytes.resize(used + want);
-        const std::size_t got = std::fread(bytes.data() + used, 1, want, f);
-        used += got;
-        if (got < want) {
-            failed = std::ferror(f) != 0;
-            break;
+// The file's bytes in anonymous memory of their own, read into once: no zeroing of a vector
+// first, and large pages asked for, since the kernel's faults on the buffer's pages cost an open
+// more than the copy does (a stream iterator copying byte by byte was most of it once).
+class FileBytes {
+public:
+    FileBytes() = default;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes() { release(); }
+
+    const Adesk::UInt8* data() const { return m_data; }
+    std::size_t size() const { return m_size; }
+
+    Acad::ErrorStatus read(const char* path)
+    {
+        release();
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return Acad::eFileNotFound;
+        struct stat info {};
+        const bool sized = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+        // Grows past the stated size when the file is not regular or grew meanwhile.
+        std::size_t want = sized ? static_cast<std::size_t>(info.st_size) + 1 : std::size_t(1) << 16;
+        bool failed = false;
+        while (true) {
+            if (m_size == m_capacity && !grow(m_size + want)) {
+                failed = true;
+                break;
+            }
+            const ssize_t got = ::read(fd, m_data + m_size, m_capacity - m_size);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                failed = got < 0;
+                break;
+            }
+            m_size += static_cast<std::size_t>(got);
+            want = m_size;
         }
-        want = used;
+        ::close(fd);
+        if (failed)
+            release();
+        return failed ? Acad::eFileAccessErr : Acad::eOk;
     }
-    std::fclose(f);
-    bytes.resize(used);
-    return failed ? Acad::eFileAccessErr : Acad::eOk;
-}
+
+    void release()
+    {
+        if (m_data != nullptr)
+            ::munmap(m_data, m_capacity);
+        m_data = nullptr;
+        m_size = m_capacity = 0;
+    }
+
+private:
+    bool grow(std::size_t atLeast)
+    {
+        const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        const std::size_t capacity = (atLeast + page - 1) / page * page;
+        void* p = m_data == nullptr
+                      ? ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                      : ::mremap(m_data, m_capacity, capacity, MREMAP_MAYMOVE);
+        if (p == MAP_FAILED)
+            return false;
+        // A hint: where the system gives no large pages the buffer works the same.
+        ::madvise(p, capacity, MADV_HUGEPAGE);
+        m_data = static_cast<Adesk::UInt8*>(p);
+        m_capacity = capacity;
+        return true;
+    }
+
+    Adesk::UInt8* m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
 
 HostFileClass fileClassOf(const AcDbObject* obj)
 {
@@ -543,8 +590,8 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* path, HostFileReport* re
     rep = HostFileReport();
     if (path == nullptr)
         return Acad::eInvalidInput;
-    std::vector<Adesk::UInt8> bytes;
-    Acad::ErrorStatus es = readWholeFile(path, bytes);
+    FileBytes bytes;
+    Acad::ErrorStatus es = bytes.read(path);
     if (es != Acad::eOk) {
         hostAddProblem(rep, AcDb::kProblemUnreadableFile, 0, u"", "", std::string("cannot read ") + path);
         return es;
@@ -553,7 +600,7 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* path, HostFileReport* re
     HostFileView view;
     bool checksumOk = false;
     HostReadFailure failure;
-    es = hostReadFileView(bytes, view, checksumOk, failure);
+    es = hostReadFileView(bytes.data(), bytes.size(), view, checksumOk, failure);
     if (es != Acad::eOk) {
         hostAddProblem(rep, failure.code, 0, u"", "", failure.detail);
         return es;
@@ -585,7 +632,7 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* path, HostFileReport* re
         loader.loadRehandled();
     }
     view = HostFileView();
-    bytes = std::vector<Adesk::UInt8>();
+    bytes.release();
 
     for (const auto& entry : impl.stubs)
         if (entry.second->object == nullptr)
