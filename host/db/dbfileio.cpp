@@ -278,7 +278,7 @@ private:
             }
         }
         if (es == Acad::eOk) {
-            if (AcDbEntity* ent = AcDbEntity::cast(obj)) {
+            if (AcDbEntity* ent = AcDbEntity::cast(obj); ent != nullptr && HostKeptGeometry::keepsFileGraphics(ent)) {
                 // One buffer serves every entity that does not take the graphics for itself.
                 m_graphics.assign(entry.graphics.data, entry.graphics.data + entry.graphics.size);
                 HostWriteAccess access(ent);
