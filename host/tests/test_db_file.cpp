@@ -2,7 +2,10 @@
 #include "test_db_support.h"
 
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <sys/stat.h>
+#include <thread>
 
 #include "db/dbaudit.h"
 #include "db/dbdict.h"
@@ -132,6 +135,39 @@ TEST_F(DbFile, ReopenedDrawingSavesByteIdentical)
 
     ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
     EXPECT_EQ(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), first);
+}
+
+// A file whose size the reader cannot know ahead (a pipe) is read whole all the same, through
+// buffers that grow several times over.
+TEST_F(DbFile, DrawingReadFromAPipeOpensAsFromTheFile)
+{
+    const std::string path = m_dir.file("large.drw");
+    {
+        AcDbDatabase db;
+        buildDrawing(db);
+        for (int i = 0; i < 4000; ++i)
+            ducttest::appendToModelSpace(db, new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0)));
+        ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+    }
+    const std::vector<Adesk::UInt8> bytes = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path);
+    ASSERT_GT(bytes.size(), std::size_t(4) << 16);
+    const std::string pipe = m_dir.file("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::thread writer([&] {
+        std::ofstream out(pipe, std::ios::binary);
+        for (std::size_t at = 0; at < bytes.size(); at += 10000)
+            out.write(reinterpret_cast<const char*>(bytes.data() + at),
+                      static_cast<std::streamsize>(std::min<std::size_t>(10000, bytes.size() - at)));
+    });
+    AcDbDatabase db(false);
+    HostFileReport report;
+    const Acad::ErrorStatus es = db.readDwgFile(pipe.c_str(), &report);
+    writer.join();
+    ASSERT_EQ(es, Acad::eOk);
+    EXPECT_TRUE(report.problems.empty());
+    EXPECT_EQ(hkModelSpace(db).length(), 5 + 4000);
+    ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+    EXPECT_EQ(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), bytes);
 }
 
 TEST_F(DbFile, UnregisteredClassesBecomeProxiesAndComeBackWhenRegistered)
