@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/single_threaded.h>
 
@@ -38,11 +39,21 @@ struct FreeBlock {
 
 class HostHeap {
 public:
+    // A process forked while another thread holds the lock (the body worker is one) would find it
+    // held for good: the fork waits for it and both sides release it.
+    HostHeap()
+    {
+        ::pthread_atfork([] { heapOfProcess()->m_lock.lock(); }, [] { heapOfProcess()->m_lock.unlock(); },
+                         [] { heapOfProcess()->m_lock.unlock(); });
+    }
+
+    static HostHeap* heapOfProcess();
+
     void* allocate(std::size_t size)
     {
-        const std::size_t sizeClass = (size + kGrain - 1) / kGrain;
-        if (!kOwnRegions || sizeClass >= kClasses || sizeClass == 0)
+        if (!kOwnRegions || size == 0 || size > kLargestSmall)
             return fromMalloc(size);
+        const std::size_t sizeClass = (size + kGrain - 1) / kGrain;
         Guard guard(m_lock);
         void* block = m_free[sizeClass];
         if (block != nullptr) {
@@ -96,6 +107,8 @@ private:
 
     static void* fromMalloc(std::size_t size)
     {
+        if (size > SIZE_MAX - sizeof(BlockHeader))
+            return nullptr;
         auto* header = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + size));
         if (header == nullptr)
             return nullptr;
@@ -127,12 +140,14 @@ private:
     char* m_end = nullptr;
 };
 
-HostHeap& theHeap()
+HostHeap* HostHeap::heapOfProcess()
 {
     // Never destroyed: objects may be released after static destruction has begun.
     static HostHeap* heap = new HostHeap;
-    return *heap;
+    return heap;
 }
+
+HostHeap& theHeap() { return *HostHeap::heapOfProcess(); }
 
 } // namespace
 
