@@ -190,7 +190,7 @@ public:
             else
                 hostAddProblem(m_report, AcDb::kProblemDuplicateHandle, entry.handle, cls.name, "",
                                "handle used twice; the second object gets a new handle");
-            m_rehandled.push_back({&entry, &cls});
+            m_rehandled.push_back({keep(entry), &cls});
             return;
         }
         Tried tried{&entry, &cls, stub, m_trials.count(), 0, m_report.problems.size(), 0, m_report.proxyCount};
@@ -200,6 +200,7 @@ public:
         tried.lastTrial = m_trials.count();
         tried.problemsAfter = m_report.problems.size();
         tried.proxies = m_report.proxyCount - tried.proxies;
+        tried.entry = keep(entry);
         m_tried.push_back(tried);
     }
 
@@ -329,6 +330,25 @@ private:
         return owner;
     }
 
+    // An entry read again later, with its bytes: the file's bytes are released as the records are
+    // read (FileBytes::releaseUpTo).
+    struct KeptEntry {
+        HostFileObjectView view;
+        std::vector<Adesk::UInt8> bytes;
+    };
+    const HostFileObjectView* keep(const HostFileObjectView& entry)
+    {
+        auto kept = std::make_unique<KeptEntry>();
+        kept->bytes.reserve(entry.record.size + entry.graphics.size);
+        kept->bytes.insert(kept->bytes.end(), entry.record.data, entry.record.data + entry.record.size);
+        kept->bytes.insert(kept->bytes.end(), entry.graphics.data, entry.graphics.data + entry.graphics.size);
+        kept->view = entry;
+        kept->view.record.data = kept->bytes.data();
+        kept->view.graphics.data = kept->bytes.data() + entry.record.size;
+        m_kept.push_back(std::move(kept));
+        return &m_kept.back()->view;
+    }
+
     struct Pending {
         const HostFileObjectView* entry;
         const HostFileClass* cls;
@@ -347,6 +367,7 @@ private:
     HostDatabaseImpl& m_impl;
     HostFileReport& m_report;
     hostbrep::HostBodyTrialScope& m_trials;
+    std::vector<std::unique_ptr<KeptEntry>> m_kept;
     std::vector<Pending> m_rehandled;
     std::vector<Tried> m_tried;
     std::vector<Adesk::UInt8> m_graphics;
@@ -440,7 +461,22 @@ public:
         if (m_data != nullptr)
             ::munmap(m_data, m_capacity);
         m_data = nullptr;
-        m_size = m_capacity = 0;
+        m_size = m_capacity = m_released = 0;
+    }
+
+    // Gives the memory of the bytes ahead of `end` back while the rest is read (whole large
+    // pages at a time): what the objects take next reuses it, and the open holds the file and its
+    // objects at once no more. Whatever is read again later must have been copied out first.
+    void releaseUpTo(const Adesk::UInt8* end)
+    {
+        constexpr std::size_t kStep = std::size_t(2) << 20;
+        if (m_data == nullptr || end < m_data || end > m_data + m_size)
+            return;
+        const std::size_t upTo = static_cast<std::size_t>(end - m_data) / kStep * kStep;
+        if (upTo <= m_released)
+            return;
+        ::madvise(m_data + m_released, upTo - m_released, MADV_DONTNEED);
+        m_released = upTo;
     }
 
 private:
@@ -463,6 +499,7 @@ private:
     Adesk::UInt8* m_data = nullptr;
     std::size_t m_size = 0;
     std::size_t m_capacity = 0;
+    std::size_t m_released = 0; // bytes from the start given back
 };
 
 HostFileClass fileClassOf(const AcDbObject* obj)
@@ -626,8 +663,10 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* path, HostFileReport* re
         // The body blocks' trials go to the body worker in one batch while the records are read.
         hostbrep::HostBodyTrialScope trials;
         DrawingLoader loader(this, rep, trials);
-        for (const HostFileObjectView& entry : view.objects)
+        for (const HostFileObjectView& entry : view.objects) {
             loader.load(entry, view.classes[entry.classIndex]);
+            bytes.releaseUpTo(entry.graphics.data + entry.graphics.size);
+        }
         loader.readAgainWhatDidNotRead();
         loader.loadRehandled();
     }
