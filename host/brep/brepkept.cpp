@@ -40,6 +40,12 @@ bool HostKeptGeometry::extents(const AcDbEntity* ent, AcDbExtents& extents)
     return false;
 }
 
+bool HostKeptGeometry::keepsFileGraphics(const AcDbEntity* ent)
+{
+    return dynamic_cast<const AcDb3dSolid*>(ent) != nullptr || dynamic_cast<const AcDbRegion*>(ent) != nullptr ||
+           dynamic_cast<const AcDbSweptSurface*>(ent) != nullptr;
+}
+
 void HostKeptGeometry::keepFileGraphics(AcDbEntity* ent, std::vector<Adesk::UInt8>& graphics)
 {
     if (auto* solid = dynamic_cast<AcDb3dSolid*>(ent))

@@ -94,10 +94,16 @@ void hostWriteFileImage(const HostFileImage& image, std::vector<Adesk::UInt8>& o
 Acad::ErrorStatus hostReadFileView(const std::vector<Adesk::UInt8>& bytes, HostFileView& view, bool& checksumOk,
                                    HostReadFailure& failure)
 {
+    return hostReadFileView(bytes.data(), bytes.size(), view, checksumOk, failure);
+}
+
+Acad::ErrorStatus hostReadFileView(const Adesk::UInt8* data, std::size_t size, HostFileView& view, bool& checksumOk,
+                                   HostReadFailure& failure)
+{
     view = HostFileView();
     checksumOk = false;
     failure = HostReadFailure();
-    HostByteReader r(bytes);
+    HostByteReader r(data, size);
     auto fail = [&](AcDb::ProblemCode code, std::string detail, Acad::ErrorStatus es) {
         failure.code = code;
         failure.detail = std::move(detail);
@@ -106,12 +112,12 @@ Acad::ErrorStatus hostReadFileView(const std::vector<Adesk::UInt8>& bytes, HostF
     auto truncated = [&](const std::string& what) {
         return fail(AcDb::kProblemTruncatedFile,
                     "file truncated: " + what + " cut off at byte " + std::to_string(r.pos()) + " of " +
-                        std::to_string(bytes.size()),
+                        std::to_string(size),
                     Acad::eEndOfFile);
     };
     auto block = [&](HostFileBytes& b) { return r.block(b.data, b.size); };
     Adesk::UInt8 magic[sizeof kMagic];
-    if (bytes.empty())
+    if (size == 0)
         return fail(AcDb::kProblemNotADrawing, "empty file: not a drawing", Acad::eBadDwgHeader);
     if (!r.raw(magic, sizeof magic))
         return truncated("the magic number");
@@ -189,7 +195,7 @@ Acad::ErrorStatus hostReadFileView(const std::vector<Adesk::UInt8>& bytes, HostF
     if (r.left() != 0)
         return fail(AcDb::kProblemDamagedContainer, std::to_string(r.left()) + " bytes after the end of the drawing",
                     Acad::eFilerError);
-    checksumOk = crc == hostCrc32(bytes.data(), covered);
+    checksumOk = crc == hostCrc32(data, covered);
     return Acad::eOk;
 }
 

@@ -109,6 +109,8 @@ void hostWriteFileImage(const HostFileImage& image, std::vector<Adesk::UInt8>& o
 // class table) answers an error status, and `failure` its problem code and a one-line detail. A
 // checksum that does not match is not fatal: `checksumOk` tells, and the records are checked
 // one by one by their tags.
+Acad::ErrorStatus hostReadFileView(const Adesk::UInt8* data, std::size_t size, HostFileView& view, bool& checksumOk,
+                                   HostReadFailure& failure);
 Acad::ErrorStatus hostReadFileView(const std::vector<Adesk::UInt8>& bytes, HostFileView& view, bool& checksumOk,
                                    HostReadFailure& failure);
 // The same, with every part copied out of the bytes.

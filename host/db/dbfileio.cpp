@@ -1,9 +1,10 @@
 // Reading a drawing file into a database and saving a database as a drawing file.
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <new>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -189,7 +190,7 @@ public:
             else
                 hostAddProblem(m_report, AcDb::kProblemDuplicateHandle, entry.handle, cls.name, "",
                                "handle used twice; the second object gets a new handle");
-            m_rehandled.push_back({&entry, &cls});
+            m_rehandled.push_back({keep(entry), &cls});
             return;
         }
         Tried tried{&entry, &cls, stub, m_trials.count(), 0, m_report.problems.size(), 0, m_report.proxyCount};
@@ -199,6 +200,7 @@ public:
         tried.lastTrial = m_trials.count();
         tried.problemsAfter = m_report.problems.size();
         tried.proxies = m_report.proxyCount - tried.proxies;
+        tried.entry = keep(entry);
         m_tried.push_back(tried);
     }
 
@@ -277,7 +279,7 @@ private:
             }
         }
         if (es == Acad::eOk) {
-            if (AcDbEntity* ent = AcDbEntity::cast(obj)) {
+            if (AcDbEntity* ent = AcDbEntity::cast(obj); ent != nullptr && HostKeptGeometry::keepsFileGraphics(ent)) {
                 // One buffer serves every entity that does not take the graphics for itself.
                 m_graphics.assign(entry.graphics.data, entry.graphics.data + entry.graphics.size);
                 HostWriteAccess access(ent);
@@ -328,6 +330,25 @@ private:
         return owner;
     }
 
+    // An entry read again later, with its bytes: the file's bytes are released as the records are
+    // read (FileBytes::releaseUpTo).
+    struct KeptEntry {
+        HostFileObjectView view;
+        std::vector<Adesk::UInt8> bytes;
+    };
+    const HostFileObjectView* keep(const HostFileObjectView& entry)
+    {
+        auto kept = std::make_unique<KeptEntry>();
+        kept->bytes.reserve(entry.record.size + entry.graphics.size);
+        kept->bytes.insert(kept->bytes.end(), entry.record.data, entry.record.data + entry.record.size);
+        kept->bytes.insert(kept->bytes.end(), entry.graphics.data, entry.graphics.data + entry.graphics.size);
+        kept->view = entry;
+        kept->view.record.data = kept->bytes.data();
+        kept->view.graphics.data = kept->bytes.data() + entry.record.size;
+        m_kept.push_back(std::move(kept));
+        return &m_kept.back()->view;
+    }
+
     struct Pending {
         const HostFileObjectView* entry;
         const HostFileClass* cls;
@@ -346,6 +367,7 @@ private:
     HostDatabaseImpl& m_impl;
     HostFileReport& m_report;
     hostbrep::HostBodyTrialScope& m_trials;
+    std::vector<std::unique_ptr<KeptEntry>> m_kept;
     std::vector<Pending> m_rehandled;
     std::vector<Tried> m_tried;
     std::vector<Adesk::UInt8> m_graphics;
@@ -389,34 +411,96 @@ void resolveRoots(AcDbDatabase* db, const HeaderRoots& roots, HostFileReport& re
                            std::string(r.what) + " is missing or damaged");
 }
 
-// One read into a buffer of the file's size (a stream iterator copied it byte by byte into a
-// growing vector, which was most of an open's time for a large drawing).
-Acad::ErrorStatus readWholeFile(const char* path, std::vector<Adesk::UInt8>& bytes)
-{
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr)
-        return Acad::eFileNotFound;
-    struct stat info {};
-    const bool sized = ::fstat(::fileno(f), &info) == 0 && S_ISREG(info.st_mode);
-    bytes.clear();
-    std::size_t used = 0;
-    // Grows past the stated size when the file is not regular or grew meanwhile.
-    std::size_t want = sized ? static_cast<std::size_t>(info.st_size) + 1 : 1 << 16;
-    bool failed = false;
-    while (true) {
-        bytes.resize(used + want);
-        const std::size_t got = std::fread(bytes.data() + used, 1, want, f);
-        used += got;
-        if (got < want) {
-            failed = std::ferror(f) != 0;
-            break;
+// The file's bytes in anonymous memory of their own, read into once: no zeroing of a vector
+// first, and large pages asked for, since the kernel's faults on the buffer's pages cost an open
+// more than the copy does (a stream iterator copying byte by byte was most of it once).
+class FileBytes {
+public:
+    FileBytes() = default;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes() { release(); }
+
+    const Adesk::UInt8* data() const { return m_data; }
+    std::size_t size() const { return m_size; }
+
+    Acad::ErrorStatus read(const char* path)
+    {
+        release();
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return Acad::eFileNotFound;
+        struct stat info {};
+        const bool sized = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+        // Grows past the stated size when the file is not regular or grew meanwhile.
+        std::size_t want = sized ? static_cast<std::size_t>(info.st_size) + 1 : std::size_t(1) << 16;
+        bool failed = false;
+        while (true) {
+            if (m_size == m_capacity && !grow(m_size + want)) {
+                failed = true;
+                break;
+            }
+            const ssize_t got = ::read(fd, m_data + m_size, m_capacity - m_size);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                failed = got < 0;
+                break;
+            }
+            m_size += static_cast<std::size_t>(got);
+            want = m_size;
         }
-        want = used;
+        ::close(fd);
+        if (failed)
+            release();
+        return failed ? Acad::eFileAccessErr : Acad::eOk;
     }
-    std::fclose(f);
-    bytes.resize(used);
-    return failed ? Acad::eFileAccessErr : Acad::eOk;
-}
+
+    void release()
+    {
+        if (m_data != nullptr)
+            ::munmap(m_data, m_capacity);
+        m_data = nullptr;
+        m_size = m_capacity = m_released = 0;
+    }
+
+    // Gives the memory of the bytes ahead of `end` back while the rest is read (whole large
+    // pages at a time): what the objects take next reuses it, and the open holds the file and its
+    // objects at once no more. Whatever is read again later must have been copied out first.
+    void releaseUpTo(const Adesk::UInt8* end)
+    {
+        constexpr std::size_t kStep = std::size_t(2) << 20;
+        if (m_data == nullptr || end < m_data || end > m_data + m_size)
+            return;
+        const std::size_t upTo = static_cast<std::size_t>(end - m_data) / kStep * kStep;
+        if (upTo <= m_released)
+            return;
+        ::madvise(m_data + m_released, upTo - m_released, MADV_DONTNEED);
+        m_released = upTo;
+    }
+
+private:
+    bool grow(std::size_t atLeast)
+    {
+        const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        const std::size_t capacity = (atLeast + page - 1) / page * page;
+        void* p = m_data == nullptr
+                      ? ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                      : ::mremap(m_data, m_capacity, capacity, MREMAP_MAYMOVE);
+        if (p == MAP_FAILED)
+            return false;
+        // A hint: where the system gives no large pages the buffer works the same.
+        ::madvise(p, capacity, MADV_HUGEPAGE);
+        m_data = static_cast<Adesk::UInt8*>(p);
+        m_capacity = capacity;
+        return true;
+    }
+
+    Adesk::UInt8* m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+    std::size_t m_released = 0; // bytes from the start given back
+};
 
 HostFileClass fileClassOf(const AcDbObject* obj)
 {
@@ -543,8 +627,8 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* path, HostFileReport* re
     rep = HostFileReport();
     if (path == nullptr)
         return Acad::eInvalidInput;
-    std::vector<Adesk::UInt8> bytes;
-    Acad::ErrorStatus es = readWholeFile(path, bytes);
+    FileBytes bytes;
+    Acad::ErrorStatus es = bytes.read(path);
     if (es != Acad::eOk) {
         hostAddProblem(rep, AcDb::kProblemUnreadableFile, 0, u"", "", std::string("cannot read ") + path);
         return es;
@@ -553,7 +637,7 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* path, HostFileReport* re
     HostFileView view;
     bool checksumOk = false;
     HostReadFailure failure;
-    es = hostReadFileView(bytes, view, checksumOk, failure);
+    es = hostReadFileView(bytes.data(), bytes.size(), view, checksumOk, failure);
     if (es != Acad::eOk) {
         hostAddProblem(rep, failure.code, 0, u"", "", failure.detail);
         return es;
@@ -579,13 +663,15 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* path, HostFileReport* re
         // The body blocks' trials go to the body worker in one batch while the records are read.
         hostbrep::HostBodyTrialScope trials;
         DrawingLoader loader(this, rep, trials);
-        for (const HostFileObjectView& entry : view.objects)
+        for (const HostFileObjectView& entry : view.objects) {
             loader.load(entry, view.classes[entry.classIndex]);
+            bytes.releaseUpTo(entry.graphics.data + entry.graphics.size);
+        }
         loader.readAgainWhatDidNotRead();
         loader.loadRehandled();
     }
     view = HostFileView();
-    bytes = std::vector<Adesk::UInt8>();
+    bytes.release();
 
     for (const auto& entry : impl.stubs)
         if (entry.second->object == nullptr)

@@ -5,12 +5,26 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <new>
 #include "db/dbdatabase.h"
+#include "rx/heap.h"
+
+// Stubs and objects' records are made by the hundred thousand on an open: they come from the
+// host's heap, whose pages are large, and do not count as the tests' raw memory.
+struct HostHeapBlocks {
+    static void* operator new(std::size_t size)
+    {
+        if (void* p = hostHeapAllocate(size))
+            return p;
+        throw std::bad_alloc();
+    }
+    static void operator delete(void* p) { hostHeapRelease(p); }
+};
 
 // One entry of a database's object table. An id points at its stub; the stub outlives the
 // object's erasure and holds no object while it is only reserved (a handle seen in a reference
 // before its record, or one that points nowhere).
-class AcDbStub {
+class AcDbStub : public HostHeapBlocks {
 public:
     AcDbHandle handle;
     AcDbObject* object = nullptr;
@@ -23,7 +37,7 @@ public:
     bool isOpen() const { return readers > 0 || writer || notifiers > 0; }
 };
 
-class HostObjectImpl {
+class HostObjectImpl : public HostHeapBlocks {
 public:
     AcDbStub* stub = nullptr; // null while the object is not in a database
     AcDbObjectId owner;

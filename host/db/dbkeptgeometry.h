@@ -14,5 +14,7 @@ struct HostKeptGeometry {
     static Acad::ErrorStatus read(AcDbEntity* ent, AcDbDwgFiler* filer);
     static Acad::ErrorStatus transform(AcDbEntity* ent, const AcGeMatrix3d& xform);
     static bool extents(const AcDbEntity* ent, AcDbExtents& extents);
+    // Whether keepFileGraphics takes anything from `ent`: the reader copies the graphics for those only.
+    static bool keepsFileGraphics(const AcDbEntity* ent);
     static void keepFileGraphics(AcDbEntity* ent, std::vector<Adesk::UInt8>& graphics);
 };

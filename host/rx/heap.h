@@ -15,3 +15,9 @@ public:
     static void* allocRawMem(std::size_t size);
     static void freeRawMem(void* p);
 };
+
+// The heap behind allocRawMem, for the host's own blocks that the tests' raw-memory failures must
+// not count (an object's database record, say). Null when memory is exhausted; release with
+// hostHeapRelease.
+void* hostHeapAllocate(std::size_t size);
+void hostHeapRelease(void* p);

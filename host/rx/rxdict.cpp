@@ -1,8 +1,9 @@
 // The system registry, its dictionaries and named services.
 #include "rx/rxdict.h"
 
+#include <map>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -10,7 +11,9 @@
 
 struct AcRxDictionary::Impl {
     std::vector<std::pair<std::u16string, AcRxObject*>> entries; // insertion order
-    std::unordered_map<std::u16string, std::size_t> index;
+    // Looked up by the name as passed, without a text made for each look-up: class look-ups run
+    // for every object a drawing's open makes.
+    std::map<std::u16string, std::size_t, std::less<>> index;
 
     void reindex()
     {
@@ -35,7 +38,7 @@ AcRxObject* AcRxDictionary::at(const ACHAR* key) const
 {
     if (key == nullptr)
         return nullptr;
-    auto it = m_pImpl->index.find(key);
+    auto it = m_pImpl->index.find(std::u16string_view(key));
     return it == m_pImpl->index.end() ? nullptr : m_pImpl->entries[it->second].second;
 }
 
@@ -43,7 +46,7 @@ AcRxObject* AcRxDictionary::atPut(const ACHAR* key, AcRxObject* object)
 {
     if (key == nullptr)
         return nullptr;
-    auto it = m_pImpl->index.find(key);
+    auto it = m_pImpl->index.find(std::u16string_view(key));
     if (it != m_pImpl->index.end()) {
         AcRxObject* old = m_pImpl->entries[it->second].second;
         m_pImpl->entries[it->second].second = object;
@@ -58,7 +61,7 @@ AcRxObject* AcRxDictionary::remove(const ACHAR* key)
 {
     if (key == nullptr)
         return nullptr;
-    auto it = m_pImpl->index.find(key);
+    auto it = m_pImpl->index.find(std::u16string_view(key));
     if (it == m_pImpl->index.end())
         return nullptr;
     AcRxObject* obj = m_pImpl->entries[it->second].second;
@@ -67,7 +70,10 @@ AcRxObject* AcRxDictionary::remove(const ACHAR* key)
     return obj;
 }
 
-bool AcRxDictionary::has(const ACHAR* key) const { return key != nullptr && m_pImpl->index.count(key) != 0; }
+bool AcRxDictionary::has(const ACHAR* key) const
+{
+    return key != nullptr && m_pImpl->index.count(std::u16string_view(key)) != 0;
+}
 
 Adesk::UInt32 AcRxDictionary::numEntries() const { return static_cast<Adesk::UInt32>(m_pImpl->entries.size()); }
 

@@ -1,8 +1,12 @@
 // The drawing file: round trips, proxies of unknown classes, damaged files and safe saving.
 #include "test_db_support.h"
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <sys/stat.h>
+#include <thread>
 
 #include "db/dbaudit.h"
 #include "db/dbdict.h"
@@ -132,6 +136,87 @@ TEST_F(DbFile, ReopenedDrawingSavesByteIdentical)
 
     ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
     EXPECT_EQ(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), first);
+}
+
+// A file whose size the reader cannot know ahead (a pipe) is read whole all the same, through
+// buffers that grow several times over.
+TEST_F(DbFile, DrawingReadFromAPipeOpensAsFromTheFile)
+{
+    const std::string path = m_dir.file("large.drw");
+    {
+        AcDbDatabase db;
+        buildDrawing(db);
+        for (int i = 0; i < 4000; ++i)
+            ducttest::appendToModelSpace(db, new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0)));
+        ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+    }
+    const std::vector<Adesk::UInt8> bytes = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path);
+    ASSERT_GT(bytes.size(), std::size_t(4) << 16);
+    const std::string pipe = m_dir.file("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::thread writer([&] {
+        std::ofstream out(pipe, std::ios::binary);
+        for (std::size_t at = 0; at < bytes.size(); at += 10000)
+            out.write(reinterpret_cast<const char*>(bytes.data() + at),
+                      static_cast<std::streamsize>(std::min<std::size_t>(10000, bytes.size() - at)));
+    });
+    AcDbDatabase db(false);
+    HostFileReport report;
+    const Acad::ErrorStatus es = db.readDwgFile(pipe.c_str(), &report);
+    writer.join();
+    ASSERT_EQ(es, Acad::eOk);
+    EXPECT_TRUE(report.problems.empty());
+    EXPECT_EQ(hkModelSpace(db).length(), 5 + 4000);
+    ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+    EXPECT_EQ(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path), bytes);
+}
+
+// The file's bytes are given back as the records are read; a record read after all the others
+// (one whose handle was used before it, kept under a new handle) still has its own bytes.
+TEST_F(DbFile, ARecordReadLastInALargeDrawingKeepsItsBytes)
+{
+    const std::string path = m_dir.file("large.drw");
+    {
+        AcDbDatabase db;
+        buildDrawing(db);
+        for (int i = 0; i < 40000; ++i)
+            ducttest::appendToModelSpace(db, new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0)));
+        ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+    }
+    std::vector<Adesk::UInt8> bytes = ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(path);
+    ASSERT_GT(bytes.size(), std::size_t(8) << 20);
+    HostFileImage image;
+    bool checksumOk = false;
+    HostReadFailure failure;
+    ASSERT_EQ(hostReadFileImage(bytes, image, checksumOk, failure), Acad::eOk);
+    std::size_t line = 0;
+    while (line < image.objects.size() && image.classes[image.objects[line].classIndex].name != u"AcDbLine")
+        ++line;
+    ASSERT_LT(line, image.objects.size() / 2);
+    image.objects[line].handle = image.objects[0].handle;
+    const std::vector<Adesk::UInt8> record = image.objects[line].record;
+    hostWriteFileImage(image, bytes);
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    AcDbDatabase db(false);
+    HostFileReport report;
+    ASSERT_EQ(db.readDwgFile(path.c_str(), &report), Acad::eOk);
+    // The line's own handle now points nowhere: that is the other problem.
+    EXPECT_EQ(std::count_if(report.problems.begin(), report.problems.end(),
+                            [](const HostFileProblem& p) { return p.code == AcDb::kProblemDuplicateHandle; }),
+              1);
+    EXPECT_EQ(report.proxyCount, 1);
+    const std::string saved = m_dir.file("saved.drw");
+    ASSERT_EQ(db.saveAs(saved.c_str()), Acad::eOk);
+    HostFileImage again;
+    ASSERT_EQ(hostReadFileImage(ducttest::fileBytesAs<std::vector<Adesk::UInt8>>(saved), again, checksumOk, failure),
+              Acad::eOk);
+    EXPECT_EQ(std::count_if(again.objects.begin(), again.objects.end(),
+                            [&](const HostFileObject& o) { return o.record == record; }),
+              1);
 }
 
 TEST_F(DbFile, UnregisteredClassesBecomeProxiesAndComeBackWhenRegistered)
