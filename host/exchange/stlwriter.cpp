@@ -10,7 +10,12 @@
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
+#include <TopoDS.hxx>
 #include "brep/brepbody.h"
 #include "exchange/exchange.h"
 
@@ -78,7 +83,12 @@ bool bodyTriangles(const TopoDS_Shape& body, StlOut& out)
     const TopoDS_Shape shape = BRepBuilderAPI_Copy(body, Standard_True, Standard_False).Shape();
     BRepMesh_IncrementalMesh mesh(shape, std::sqrt(box.SquareExtent()) * 1e-3, Standard_False, 0.2, Standard_False);
     std::size_t count = 0;
-    hostbrep::shapeTriangles(shape, [&](const gp_Pnt&, const gp_Pnt&, const gp_Pnt&) { ++count; });
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+        TopLoc_Location loc;
+        const Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(TopoDS::Face(ex.Current()), loc);
+        if (!tri.IsNull())
+            count += static_cast<std::size_t>(tri->NbTriangles());
+    }
     if (count > kMaxBodyTriangles)
         return false;
     hostbrep::shapeTriangles(shape, [&](const gp_Pnt& a, const gp_Pnt& b, const gp_Pnt& c) {
