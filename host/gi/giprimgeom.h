@@ -102,6 +102,22 @@ void hostForEachShellFace(const HostPrimitive& s, Face&& face)
     }
 }
 
+// A mesh's visible faces row by row, each as `face(r, c, corners)` with `corners` its four points
+// in order from grid point (r, c). A mesh whose points do not fill its grid shows no face.
+template <typename Face>
+void hostForEachMeshFace(const HostPrimitive& m, Face&& face)
+{
+    if (m.kind != HostPrimitive::kMesh || m.points.size() != std::size_t(m.rows) * m.columns)
+        return;
+    const auto at = [&](Adesk::UInt64 r, Adesk::UInt64 c) { return m.points[std::size_t(r * m.columns + c)]; };
+    for (Adesk::UInt64 r = 0; r + 1 < m.rows; ++r)
+        for (Adesk::UInt64 c = 0; c + 1 < m.columns; ++c)
+            if (hostMeshFaceVisible(m, r * (m.columns - 1) + c)) {
+                const AcGePoint3d corners[4] = {at(r, c), at(r, c + 1), at(r + 1, c + 1), at(r + 1, c)};
+                face(r, c, corners);
+            }
+}
+
 // A shell's visible edges in order, each as `edge(from, to)`.
 template <typename Edge>
 void hostForEachShellEdge(const HostPrimitive& s, Edge&& edge)
