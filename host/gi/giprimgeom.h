@@ -118,6 +118,24 @@ void hostForEachMeshFace(const HostPrimitive& m, Face&& face)
             }
 }
 
+// A mesh's visible edges, those along its rows first and then those down its columns, each as
+// `edge(from, to)`. A mesh whose points do not fill its grid shows none.
+template <typename Edge>
+void hostForEachMeshEdge(const HostPrimitive& m, Edge&& edge)
+{
+    if (m.kind != HostPrimitive::kMesh || m.points.size() != std::size_t(m.rows) * m.columns)
+        return;
+    const auto at = [&](Adesk::UInt64 r, Adesk::UInt64 c) { return m.points[std::size_t(r * m.columns + c)]; };
+    for (Adesk::UInt64 r = 0; r < m.rows; ++r)
+        for (Adesk::UInt64 c = 0; c + 1 < m.columns; ++c)
+            if (hostMeshEdgeVisible(m, hostMeshRowEdge(m, r, c)))
+                edge(at(r, c), at(r, c + 1));
+    for (Adesk::UInt64 r = 0; r + 1 < m.rows; ++r)
+        for (Adesk::UInt64 c = 0; c < m.columns; ++c)
+            if (hostMeshEdgeVisible(m, hostMeshColumnEdge(m, r, c)))
+                edge(at(r, c), at(r + 1, c));
+}
+
 // A shell's visible edges in order, each as `edge(from, to)`.
 template <typename Edge>
 void hostForEachShellEdge(const HostPrimitive& s, Edge&& edge)
