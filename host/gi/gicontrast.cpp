@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include "gi/giwriters.h"
 
 namespace {
@@ -68,7 +67,13 @@ HostRgb hostDrawnRgb(Adesk::UInt16 colorIndex, HostBackground background)
 
 std::string hostRgbHex(const HostRgb& colour)
 {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", colour.r & 0xff, colour.g & 0xff, colour.b & 0xff);
-    return buf;
+    // By table, not printf: every element a picture draws writes its colour.
+    static const char digits[] = "0123456789abcdef";
+    return {'#',
+            digits[(colour.r >> 4) & 0xf],
+            digits[colour.r & 0xf],
+            digits[(colour.g >> 4) & 0xf],
+            digits[colour.g & 0xf],
+            digits[(colour.b >> 4) & 0xf],
+            digits[colour.b & 0xf]};
 }

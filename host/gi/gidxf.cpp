@@ -594,18 +594,13 @@ private:
                 });
             return;
         }
-        const auto at = [&](Adesk::UInt64 r, Adesk::UInt64 c) { return m.points[std::size_t(r * m.columns + c)]; };
-        for (Adesk::UInt64 r = 0; r + 1 < m.rows; ++r)
-            for (Adesk::UInt64 c = 0; c + 1 < m.columns; ++c) {
-                if (!hostMeshFaceVisible(m, r * (m.columns - 1) + c))
-                    continue;
-                const AcGePoint3d corner[4] = {at(r, c), at(r, c + 1), at(r + 1, c + 1), at(r + 1, c)};
-                const bool visible[4] = {hostMeshEdgeVisible(m, hostMeshRowEdge(m, r, c)),
-                                         hostMeshEdgeVisible(m, hostMeshColumnEdge(m, r, c + 1)),
-                                         hostMeshEdgeVisible(m, hostMeshRowEdge(m, r + 1, c)),
-                                         hostMeshEdgeVisible(m, hostMeshColumnEdge(m, r, c))};
-                face(corner, visible, 4);
-            }
+        hostForEachMeshFace(m, [&](Adesk::UInt64 r, Adesk::UInt64 c, const AcGePoint3d* corner) {
+            const bool visible[4] = {hostMeshEdgeVisible(m, hostMeshRowEdge(m, r, c)),
+                                     hostMeshEdgeVisible(m, hostMeshColumnEdge(m, r, c + 1)),
+                                     hostMeshEdgeVisible(m, hostMeshRowEdge(m, r + 1, c)),
+                                     hostMeshEdgeVisible(m, hostMeshColumnEdge(m, r, c))};
+            face(corner, visible, 4);
+        });
     }
 
     // An entity's primitives in order, a mesh or shell as the lines of its visible edges (what viewers

@@ -65,14 +65,8 @@ void hostMeshFaces(const HostPrimitive& m, std::vector<std::vector<AcGePoint3d>>
         });
         return;
     }
-    if (m.kind != HostPrimitive::kMesh || m.points.size() != std::size_t(m.rows) * m.columns)
-        return;
-    const auto at = [&](Adesk::UInt64 r, Adesk::UInt64 c) { return m.points[std::size_t(r * m.columns + c)]; };
-    for (Adesk::UInt64 r = 0; r + 1 < m.rows; ++r)
-        for (Adesk::UInt64 c = 0; c + 1 < m.columns; ++c) {
-            if (!hostMeshFaceVisible(m, r * (m.columns - 1) + c))
-                continue;
-            corners.assign({at(r, c), at(r, c + 1), at(r + 1, c + 1), at(r + 1, c)});
-            addFace(corners, faces);
-        }
+    hostForEachMeshFace(m, [&](Adesk::UInt64, Adesk::UInt64, const AcGePoint3d* corner) {
+        corners.assign(corner, corner + 4);
+        addFace(corners, faces);
+    });
 }

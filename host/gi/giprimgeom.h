@@ -102,6 +102,40 @@ void hostForEachShellFace(const HostPrimitive& s, Face&& face)
     }
 }
 
+// A mesh's visible faces row by row, each as `face(r, c, corners)` with `corners` its four points
+// in order from grid point (r, c). A mesh whose points do not fill its grid shows no face.
+template <typename Face>
+void hostForEachMeshFace(const HostPrimitive& m, Face&& face)
+{
+    if (m.kind != HostPrimitive::kMesh || m.points.size() != std::size_t(m.rows) * m.columns)
+        return;
+    const auto at = [&](Adesk::UInt64 r, Adesk::UInt64 c) { return m.points[std::size_t(r * m.columns + c)]; };
+    for (Adesk::UInt64 r = 0; r + 1 < m.rows; ++r)
+        for (Adesk::UInt64 c = 0; c + 1 < m.columns; ++c)
+            if (hostMeshFaceVisible(m, r * (m.columns - 1) + c)) {
+                const AcGePoint3d corners[4] = {at(r, c), at(r, c + 1), at(r + 1, c + 1), at(r + 1, c)};
+                face(r, c, corners);
+            }
+}
+
+// A mesh's visible edges, those along its rows first and then those down its columns, each as
+// `edge(from, to)`. A mesh whose points do not fill its grid shows none.
+template <typename Edge>
+void hostForEachMeshEdge(const HostPrimitive& m, Edge&& edge)
+{
+    if (m.kind != HostPrimitive::kMesh || m.points.size() != std::size_t(m.rows) * m.columns)
+        return;
+    const auto at = [&](Adesk::UInt64 r, Adesk::UInt64 c) { return m.points[std::size_t(r * m.columns + c)]; };
+    for (Adesk::UInt64 r = 0; r < m.rows; ++r)
+        for (Adesk::UInt64 c = 0; c + 1 < m.columns; ++c)
+            if (hostMeshEdgeVisible(m, hostMeshRowEdge(m, r, c)))
+                edge(at(r, c), at(r, c + 1));
+    for (Adesk::UInt64 r = 0; r + 1 < m.rows; ++r)
+        for (Adesk::UInt64 c = 0; c < m.columns; ++c)
+            if (hostMeshEdgeVisible(m, hostMeshColumnEdge(m, r, c)))
+                edge(at(r, c), at(r + 1, c));
+}
+
 // A shell's visible edges in order, each as `edge(from, to)`.
 template <typename Edge>
 void hostForEachShellEdge(const HostPrimitive& s, Edge&& edge)

@@ -192,18 +192,8 @@ public:
                 path(p.points, p.kind == HostPrimitive::kPolygon);
                 break;
             case HostPrimitive::kMesh:
-                if (p.points.size() != std::size_t(p.rows) * p.columns)
-                    break;
-                for (Adesk::UInt32 r = 0; r < p.rows; ++r)
-                    for (Adesk::UInt32 c = 0; c + 1 < p.columns; ++c)
-                        if (hostMeshEdgeVisible(p, hostMeshRowEdge(p, r, c)))
-                            consider(screen(p.points[std::size_t(r) * p.columns + c]),
-                                     screen(p.points[std::size_t(r) * p.columns + c + 1]));
-                for (Adesk::UInt32 r = 0; r + 1 < p.rows; ++r)
-                    for (Adesk::UInt32 c = 0; c < p.columns; ++c)
-                        if (hostMeshEdgeVisible(p, hostMeshColumnEdge(p, r, c)))
-                            consider(screen(p.points[std::size_t(r) * p.columns + c]),
-                                     screen(p.points[std::size_t(r + 1) * p.columns + c]));
+                hostForEachMeshEdge(
+                    p, [&](const AcGePoint3d& a, const AcGePoint3d& b) { consider(screen(a), screen(b)); });
                 break;
             case HostPrimitive::kShell:
                 hostForEachShellEdge(
@@ -352,22 +342,12 @@ private:
 
     void mesh(const HostPrimitive& m, HostPainter& painter) const
     {
-        if (m.points.size() != std::size_t(m.rows) * m.columns)
-            return;
         std::vector<HostPaintPoint>& ends = m_points;
         ends.clear();
-        const auto edge = [&](std::size_t a, std::size_t b) {
-            ends.push_back(paintPoint(m.points[a]));
-            ends.push_back(paintPoint(m.points[b]));
-        };
-        for (Adesk::UInt32 r = 0; r < m.rows; ++r)
-            for (Adesk::UInt32 c = 0; c + 1 < m.columns; ++c)
-                if (hostMeshEdgeVisible(m, hostMeshRowEdge(m, r, c)))
-                    edge(std::size_t(r) * m.columns + c, std::size_t(r) * m.columns + c + 1);
-        for (Adesk::UInt32 r = 0; r + 1 < m.rows; ++r)
-            for (Adesk::UInt32 c = 0; c < m.columns; ++c)
-                if (hostMeshEdgeVisible(m, hostMeshColumnEdge(m, r, c)))
-                    edge(std::size_t(r) * m.columns + c, std::size_t(r + 1) * m.columns + c);
+        hostForEachMeshEdge(m, [&](const AcGePoint3d& a, const AcGePoint3d& b) {
+            ends.push_back(paintPoint(a));
+            ends.push_back(paintPoint(b));
+        });
         if (!ends.empty())
             painter.segments(ends, stroke(m));
     }

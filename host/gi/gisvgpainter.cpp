@@ -144,7 +144,7 @@ public:
         m_text.assign("<text x=\"0\" y=\"0\" font-size=\"");
         hostAppendGeneral(m_text, t.size, 9);
         m_text += "\" font-family=\"sans-serif\" fill=\"";
-        appendHex(t.colour);
+        m_text += hostRgbHex(t.colour);
         m_text += "\" xml:space=\"preserve\" transform=\"matrix(";
         for (const double v : t.matrix) {
             hostAppendGeneral(m_text, v, 9);
@@ -163,7 +163,7 @@ public:
         m_text.assign("<path class=\"point\" d=\"M");
         appendXy(m_text, at);
         m_text += " h0\" fill=\"none\" stroke=\"";
-        appendHex(colour);
+        m_text += hostRgbHex(colour);
         m_text += "\" stroke-width=\"7\" stroke-linecap=\"round\" vector-effect=\"non-scaling-stroke\"/>\n";
         writeText();
     }
@@ -242,24 +242,11 @@ private:
     void endDrawn(const HostPaintStroke& stroke)
     {
         m_text += " fill=\"none\" stroke=\"";
-        appendHex(stroke.colour);
+        m_text += hostRgbHex(stroke.colour);
         m_text += "\" stroke-width=\"";
         hostAppendGeneral(m_text, stroke.width, 3);
         m_text += "\" vector-effect=\"non-scaling-stroke\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n";
         writeText();
-    }
-    // "#rrggbb", as hostRgbHex writes it.
-    void appendHex(const HostRgb& c)
-    {
-        static const char digits[] = "0123456789abcdef";
-        const char hex[7] = {'#',
-                             digits[(c.r >> 4) & 0xf],
-                             digits[c.r & 0xf],
-                             digits[(c.g >> 4) & 0xf],
-                             digits[c.g & 0xf],
-                             digits[(c.b >> 4) & 0xf],
-                             digits[c.b & 0xf]};
-        m_text.append(hex, sizeof hex);
     }
     void writeText() { m_out.write(m_text.data(), static_cast<std::streamsize>(m_text.size())); }
     // A sheet's numbers: six decimals, without trailing zeros.
