@@ -121,15 +121,25 @@ bool recordOf(const AcDbEntity* ent, RecordItems& record)
     return record.status == Acad::eOk && record.split.ok();
 }
 
+// A cursor at the class's own items of the record, past the entity's; none when not written whole.
+std::optional<ItemCursor> classItemsOf(const AcDbEntity* ent, RecordItems& record)
+{
+    if (!recordOf(ent, record))
+        return std::nullopt;
+    ItemCursor in(record.items);
+    skipEntityItems(in);
+    return in;
+}
+
 } // namespace
 
 std::optional<FittingRecordFacts> genFittingRecordFacts(const AcDbEntity* ent)
 {
     RecordItems record;
-    if (!recordOf(ent, record))
+    std::optional<ItemCursor> cursor = classItemsOf(ent, record);
+    if (!cursor)
         return std::nullopt;
-    ItemCursor in(record.items);
-    skipEntityItems(in);
+    ItemCursor& in = *cursor;
     in.next<Adesk::Int32>();      // version
     in.next<double>();            // size
     in.skip(AcDb::kItemBytes, 2); // the side tables
@@ -149,10 +159,10 @@ std::optional<FittingRecordFacts> genFittingRecordFacts(const AcDbEntity* ent)
 std::optional<double> linerShellArea(const AcDbEntity* ent)
 {
     RecordItems record;
-    if (!recordOf(ent, record))
+    std::optional<ItemCursor> cursor = classItemsOf(ent, record);
+    if (!cursor)
         return std::nullopt;
-    ItemCursor in(record.items);
-    skipEntityItems(in);
+    ItemCursor& in = *cursor;
     in.next<Adesk::Int32>(); // version
     const double area = readShellsArea(in);
     return in.ok() ? std::optional<double>(area) : std::nullopt;
@@ -161,10 +171,10 @@ std::optional<double> linerShellArea(const AcDbEntity* ent)
 std::optional<double> faceRecordArea(const AcDbEntity* ent)
 {
     RecordItems record;
-    if (!recordOf(ent, record))
+    std::optional<ItemCursor> cursor = classItemsOf(ent, record);
+    if (!cursor)
         return std::nullopt;
-    ItemCursor in(record.items);
-    skipEntityItems(in);
+    ItemCursor& in = *cursor;
     std::vector<AcGePoint3d> corners;
     for (int i = 0; i < 4; ++i)
         corners.push_back(in.next<AcGePoint3d>());
