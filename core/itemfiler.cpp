@@ -187,32 +187,31 @@ Acad::ErrorStatus NyItemFiler::writeAcDbHandle(const AcDbHandle& value)
     return Put(std::move(item));
 }
 
-Acad::ErrorStatus NyItemFiler::writeSoftPointerId(const AcDbObjectId& value)
+Acad::ErrorStatus NyItemFiler::PutId(Kind kind, const AcDbObjectId& value)
 {
-    Item item{Kind::kSoftPointer};
+    Item item{kind};
     item.id = value;
     return Put(std::move(item));
+}
+
+Acad::ErrorStatus NyItemFiler::writeSoftPointerId(const AcDbObjectId& value)
+{
+    return PutId(Kind::kSoftPointer, value);
 }
 
 Acad::ErrorStatus NyItemFiler::writeHardPointerId(const AcDbObjectId& value)
 {
-    Item item{Kind::kHardPointer};
-    item.id = value;
-    return Put(std::move(item));
+    return PutId(Kind::kHardPointer, value);
 }
 
 Acad::ErrorStatus NyItemFiler::writeSoftOwnershipId(const AcDbObjectId& value)
 {
-    Item item{Kind::kSoftOwnership};
-    item.id = value;
-    return Put(std::move(item));
+    return PutId(Kind::kSoftOwnership, value);
 }
 
 Acad::ErrorStatus NyItemFiler::writeHardOwnershipId(const AcDbObjectId& value)
 {
-    Item item{Kind::kHardOwnership};
-    item.id = value;
-    return Put(std::move(item));
+    return PutId(Kind::kHardOwnership, value);
 }
 
 Acad::ErrorStatus NyItemFiler::writePoint2d(const AcGePoint2d& value)

@@ -101,6 +101,7 @@ private:
     };
 
     Acad::ErrorStatus Put(Item item);
+    Acad::ErrorStatus PutId(Kind kind, const AcDbObjectId& value);
     // The next item when it is of `kind`; otherwise the filer fails (end of file past the last
     // item, improperly read for another kind) and answers null.
     const Item* Next(Kind kind);
